@@ -1,0 +1,43 @@
+# The one target that compiles JUCE. Every other target links `juce_modules`
+# and never a juce:: module target: the modules are INTERFACE libraries whose
+# sources would otherwise be compiled again into each consumer.
+
+add_library(juce_modules STATIC)
+
+target_link_libraries(juce_modules
+  PRIVATE
+    juce::juce_core
+    juce::juce_events
+    juce::juce_data_structures
+    juce::juce_graphics
+    juce::juce_gui_basics
+    juce::juce_gui_extra
+    juce::juce_audio_basics
+    juce::juce_audio_devices
+    juce::juce_audio_processors
+    juce::juce_audio_utils
+    # Debian builds JUCE against the system libpng/libjpeg; only targets made
+    # by juce_add_* get them on their own.
+    juce::pkgconfig_JUCE_IMG_LINUX_DEPS
+  PUBLIC
+    juce::juce_recommended_config_flags)
+
+# One JUCE configuration for every translation unit: these must never differ
+# between targets, so they live here and nowhere else.
+target_compile_definitions(juce_modules
+  PUBLIC
+    JUCE_WEB_BROWSER=0
+    JUCE_USE_CURL=0
+    JUCE_USE_FLAC=0
+    JUCE_USE_OGGVORBIS=0
+    JUCE_DISPLAY_SPLASH_SCREEN=0
+    JUCE_REPORT_APP_USAGE=0
+    JUCE_JACK=1
+    JUCE_ALSA=1
+    JUCE_MODAL_LOOPS_PERMITTED=1
+    JUCE_STRICT_REFCOUNTEDPOINTER=1
+  INTERFACE
+    $<TARGET_PROPERTY:juce_modules,COMPILE_DEFINITIONS>)
+
+target_include_directories(juce_modules SYSTEM INTERFACE
+  $<TARGET_PROPERTY:juce_modules,INCLUDE_DIRECTORIES>)

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "platform/LinuxFolders.h"
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace
+{
+/** Sets or clears an environment variable for one scope, then restores it. */
+class ScopedEnv
+{
+public:
+    ScopedEnv (const char* nameIn, std::optional<std::string> value) : name (nameIn)
+    {
+        if (const char* old = std::getenv (name))
+            previous = old;
+
+        if (value) ::setenv (name, value->c_str(), 1);
+        else       ::unsetenv (name);
+    }
+
+    ~ScopedEnv()
+    {
+        if (previous) ::setenv (name, previous->c_str(), 1);
+        else          ::unsetenv (name);
+    }
+
+private:
+    const char* name;
+    std::optional<std::string> previous;
+};
+
+struct FolderCase
+{
+    const char* variable;
+    std::optional<std::string> value;
+    juce::File (*folder)();
+    juce::String expectedBelowHomeOrAbsolute;
+};
+}
+
+TEST (LinuxFolders, FollowTheXdgVariablesAndFallBackBelowHome)
+{
+    const FolderCase cases[] {
+        { "XDG_DATA_HOME",   "/srv/data",      platform::sharedDocumentsFolder,        "/srv/data" },
+        { "XDG_DATA_HOME",   "/srv/data",      platform::userLibraryFolder,            "/srv/data" },
+        { "XDG_CONFIG_HOME", "/srv/config",    platform::userApplicationSupportFolder, "/srv/config" },
+        { "XDG_DATA_HOME",   std::nullopt,     platform::sharedDocumentsFolder,        ".local/share" },
+        { "XDG_DATA_HOME",   std::string(),    platform::userLibraryFolder,            ".local/share" },
+        { "XDG_CONFIG_HOME", std::nullopt,     platform::userApplicationSupportFolder, ".config" },
+        // A relative value is not a valid XDG folder and must not be used
+        // relative to whatever the working directory happens to be.
+        { "XDG_CONFIG_HOME", "relative/conf",  platform::userApplicationSupportFolder, ".config" },
+    };
+
+    for (const auto& c : cases)
+    {
+        ScopedEnv env (c.variable, c.value);
+        const auto expected = c.expectedBelowHomeOrAbsolute.startsWith ("/")
+                                ? juce::File (c.expectedBelowHomeOrAbsolute)
+                                : platform::homeFolder().getChildFile (c.expectedBelowHomeOrAbsolute);
+
+        EXPECT_EQ (c.folder().getFullPathName(), expected.getFullPathName())
+            << c.variable << "=" << c.value.value_or ("<unset>");
+    }
+}
+
+TEST (LinuxFolders, TestsRunInsideTheScratchHome)
+{
+    const auto home = platform::homeFolder().getFullPathName();
+    EXPECT_TRUE (home.contains ("velmora-test-")) << home;
+    EXPECT_TRUE (platform::userApplicationSupportFolder().isAChildOf (platform::homeFolder()));
+    EXPECT_TRUE (platform::sharedDocumentsFolder().isAChildOf (platform::homeFolder()));
+}

@@ -1,0 +1,30 @@
+#include <gtest/gtest.h>
+
+#include "platform/QuitSignals.h"
+
+#include <juce_events/juce_events.h>
+
+#include <csignal>
+
+TEST (QuitSignals, TerminationSignalsBecomeQuitRequestsOnTheMessageThread)
+{
+    for (int signalNumber : { SIGTERM, SIGINT, SIGHUP })
+    {
+        int requests = 0;
+        bool onMessageThread = false;
+
+        platform::routeQuitSignalsToMessageThread ([&]
+        {
+            ++requests;
+            onMessageThread = juce::MessageManager::getInstance()->isThisTheMessageThread();
+        });
+
+        ::raise (signalNumber);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+
+        EXPECT_EQ (requests, 1) << "signal " << signalNumber;
+        EXPECT_TRUE (onMessageThread);
+
+        platform::stopRoutingQuitSignals();
+    }
+}

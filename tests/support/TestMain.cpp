@@ -1,0 +1,18 @@
+#include <gtest/gtest.h>
+#include <juce_events/juce_events.h>
+
+#include "support/TestSandbox.h"
+
+/** Every test executable starts here: the folders the program writes to are
+    moved into a fresh scratch folder before anything reads them, and the JUCE
+    message manager is set up on the main thread, which becomes the message
+    thread for the tests. No display is needed. */
+int main (int argc, char** argv)
+{
+    ::testing::InitGoogleTest (&argc, argv);
+
+    testsupport::TestSandbox sandbox;
+    juce::ScopedJuceInitialiser_GUI juce;
+
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,31 @@
+#include "support/TestSandbox.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+namespace testsupport
+{
+TestSandbox::TestSandbox()
+{
+    const char* tmp = std::getenv ("TMPDIR");
+    std::string pattern = std::string (tmp != nullptr && *tmp != 0 ? tmp : "/tmp") + "/velmora-test-XXXXXX";
+
+    if (::mkdtemp (pattern.data()) == nullptr)
+        throw std::runtime_error ("cannot create a scratch folder for the tests");
+
+    rootPath = pattern;
+    const auto home = rootPath + "/home";
+    std::filesystem::create_directories (home);
+
+    ::setenv ("HOME", home.c_str(), 1);
+    ::setenv ("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+    ::setenv ("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
+}
+
+TestSandbox::~TestSandbox()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all (rootPath, ignored);
+}
+}

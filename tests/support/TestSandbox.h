@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+namespace testsupport
+{
+/** Points HOME, XDG_CONFIG_HOME and XDG_DATA_HOME at a new temporary folder for
+    the lifetime of the object and removes the folder afterwards, so a test can
+    never read or write a real user's files. */
+class TestSandbox
+{
+public:
+    TestSandbox();
+    ~TestSandbox();
+
+    TestSandbox (const TestSandbox&) = delete;
+    TestSandbox& operator= (const TestSandbox&) = delete;
+
+    const std::string& root() const { return rootPath; }
+
+private:
+    std::string rootPath;
+};
+}
