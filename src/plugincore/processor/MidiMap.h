@@ -1,0 +1,133 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <vector>
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "plugincore/processor/ParameterMap.h"
+#include "plugincore/processor/RealtimeSnapshot.h"
+
+namespace KRUtilities
+{
+/** One MIDI-learn assignment: a channel and controller bound to a parameter. */
+struct Vector3D
+{
+    int channel = -1;          ///< 1..16; -1 while unassigned
+    int controller = -1;       ///< 0..127; -1 while unassigned
+    juce::String parameterId;  ///< a `ParameterData::id`
+
+    bool operator== (const Vector3D&) const = default;
+};
+
+/** The MIDI-learn table: an ordered list of assignments plus the state of the
+    learn gesture, mirrored into the trees "MidiChannels" ("channel" + i),
+    "MidiCCs" ("cc" + i) and "MidiParameters" ("param" + i) that travel in the
+    plug-in state and in presets. The position of an entry is its index
+    everywhere (trees, panel rows).
+
+    Threads. The table, the trees and the learn target belong to the message
+    thread; the editor may edit `midiAssignments` directly and then calls
+    `saveMidiData` (after clearing the trees), as every writer does. The audio
+    thread touches only three things, none of which locks or allocates:
+      - `forEachMappedParameter`, the controller mapping's lookup, reads an
+        immutable copy of the table that `saveMidiData` publishes;
+      - `learnArmed` is an atomic flag;
+      - `captureLearnedController` queues a captured channel and controller in a
+        fixed FIFO; the message thread applies the queue with
+        `applyCapturedControllers` (the processor polls it, e.g. from a timer),
+        which assigns the learn target and rewrites the trees.
+*/
+class MidiMap
+{
+public:
+    /** `isMidiMappable` is the processor's rule for which identifiers may be
+        learned; it is called on the message thread only. */
+    MidiMap (ParameterMap& parameterMap, std::function<bool (const juce::String&)> isMidiMappable);
+
+    /** Message thread: makes `id` the learn target, creating or reusing its
+        entry (a previous target that never received a controller is replaced,
+        so a series of clicks leaves at most one unassigned entry). The section
+        selector "1group_Selection" and unmappable identifiers are ignored. */
+    void addMidiVectorParams (const juce::String& id);
+
+    /** Message thread: writes the entries into the three trees (sets
+        properties, removes none) and publishes the table to the audio thread.
+        Callers that removed or reordered entries clear the trees first; see
+        `rewriteTrees`. */
+    void saveMidiData();
+
+    /** Message thread: clears the three trees and writes them from the table. */
+    void rewriteTrees();
+
+    /** Message thread: makes the three trees the last children of `state`'s tree
+        (replacing the first child of each type); later writes through the map
+        change that tree directly. */
+    void saveState (juce::AudioProcessorValueTreeState& state);
+
+    /** Message thread: rebuilds the table from the trees in `state`, reading by
+        position, then rewrites the trees once from the table. Learn state is
+        kept. Missing trees give an empty table. */
+    void loadState (juce::AudioProcessorValueTreeState& state);
+
+    /** Audio thread: queues a controller message for MIDI learn when learning is
+        armed. Returns whether it was queued (false when not armed or the queue
+        is full). `channel` is 1..16, `controller` 0..127. */
+    bool captureLearnedController (int channel, int controller) noexcept;
+
+    /** Message thread: applies the queued captures in order. Each one takes the
+        controller away from every entry using it (on any channel) and gives the
+        channel and controller to the learn target's entry. Returns whether the
+        table changed. */
+    bool applyCapturedControllers();
+
+    /** Audio thread: calls `visit (parameterIndex)` for every entry, in table
+        order, assigned to `channel` and `controller` whose parameter has a record
+        in the parameter map (the index addresses both of its lists). */
+    template <typename Visitor>
+    void forEachMappedParameter (int channel, int controller, Visitor&& visit) const noexcept
+    {
+        const typename RealtimeSnapshot<ControllerTable>::ReadScope table { published };
+
+        for (const auto& entry : table->entries)
+            if (entry.channel == channel && entry.controller == controller && entry.parameterIndex >= 0)
+                visit (entry.parameterIndex);
+    }
+
+    std::vector<Vector3D> midiAssignments;
+    juce::ValueTree midiChannelsTree { "MidiChannels" };
+    juce::ValueTree midiCCsTree { "MidiCCs" };
+    juce::ValueTree midiParametersTree { "MidiParameters" };
+    std::atomic<bool> learnArmed { false };
+    ParameterMap& parameterMap;
+    const int unassignedChannel = -1;
+    const int unassignedController = -1;
+    juce::String learnTargetId;
+    int learnEntryIndex = -1;
+
+private:
+    /** What the audio thread needs of the table. */
+    struct ControllerTable
+    {
+        struct Entry
+        {
+            int channel, controller, parameterIndex;
+        };
+
+        std::vector<Entry> entries;
+    };
+
+    void applyCapture (int channel, int controller);
+
+    std::function<bool (const juce::String&)> isMidiMappable;
+    RealtimeSnapshot<ControllerTable> published;
+
+    // Captured (channel << 8 | controller) values, audio thread to message thread.
+    juce::AbstractFifo captureFifo { 256 };
+    std::array<int, 256> captures {};
+
+    JUCE_DECLARE_NON_COPYABLE (MidiMap)
+};
+} // namespace KRUtilities
