@@ -1,0 +1,81 @@
+#include "standalone_plugin/KRStandaloneFilterApp.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "VelmoraVersion.h"
+#include "platform/QuitSignals.h"
+
+KRStandaloneFilterApp::KRStandaloneFilterApp()
+{
+    // Before any window or processor exists: the host object answers
+    // getInstance() only in a process marked as the standalone wrapper.
+    juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_Standalone;
+
+    appProperties = std::make_unique<standalone::StandaloneSettings> (getApplicationName(), getApplicationVersion());
+}
+
+KRStandaloneFilterApp::~KRStandaloneFilterApp()
+{
+    mainWindow = nullptr;
+}
+
+const juce::String KRStandaloneFilterApp::getApplicationName()
+{
+    return VELMORA_PRODUCT_NAME;
+}
+
+const juce::String KRStandaloneFilterApp::getApplicationVersion()
+{
+    return VELMORA_VERSION_STRING;
+}
+
+void KRStandaloneFilterApp::initialise (const juce::String&)
+{
+    // A terminal's Ctrl-C or the session's SIGTERM is a quit request like any
+    // other, so the state is saved on that path too.
+    platform::routeQuitSignalsToMessageThread ([this] { systemRequestedQuit(); });
+
+    mainWindow = createWindow();
+    mainWindow->setVisible (true);
+}
+
+std::unique_ptr<KRStandaloneFilterWindow> KRStandaloneFilterApp::createWindow()
+{
+    return std::make_unique<KRStandaloneFilterWindow> (getApplicationName(),
+                                                       juce::Colour (0xff2e2e2e),
+                                                       appProperties->getUserSettings(),
+                                                       false);
+}
+
+void KRStandaloneFilterApp::shutdown()
+{
+    platform::stopRoutingQuitSignals();
+    mainWindow = nullptr;
+    appProperties->saveIfNeeded();
+}
+
+void KRStandaloneFilterApp::systemRequestedQuit()
+{
+    if (mainWindow != nullptr)
+        mainWindow->getPluginHolder()->savePluginState();
+
+    auto* modalManager = juce::ModalComponentManager::getInstance();
+    const auto numModal = modalManager->getNumModalComponents();
+
+    if (numModal == 0)
+    {
+        juce::MessageManager::getInstance()->stopDispatchLoop();
+        return;
+    }
+
+    // Index 0 is the most recently opened one, so this dismisses the earliest first.
+    for (int i = numModal - 1; i >= 0; --i)
+        if (auto* component = modalManager->getModalComponent (i))
+            component->exitModalState (0);
+
+    juce::Timer::callAfterDelay (100, []
+    {
+        if (auto* app = juce::JUCEApplicationBase::getInstance())
+            app->systemRequestedQuit();
+    });
+}

@@ -1,0 +1,106 @@
+#include "standalone_plugin/KRStandaloneFilterWindow.h"
+
+#include "standalone_plugin/SettingsKeys.h"
+#include "standalone_plugin/StartPosition.h"
+
+namespace keys = standalone::settingskeys;
+
+KRStandaloneFilterWindow::KRStandaloneFilterWindow (const juce::String& title,
+                                                    juce::Colour backgroundColour,
+                                                    juce::PropertySet* settings,
+                                                    bool takeOwnershipOfSettings,
+                                                    const juce::String& preferredDefaultDeviceName,
+                                                    const juce::Array<PluginInOuts>& channelConfigurations,
+                                                    KRStandalonePluginHolder::Services services)
+    : DocumentWindow (title, backgroundColour,
+                      DocumentWindow::minimiseButton | DocumentWindow::maximiseButton | DocumentWindow::closeButton,
+                      true)
+{
+    setConstrainer (&decoratorConstrainer);
+    setTitleBarHeight (34);
+    setTitleBarButtonsRequired (DocumentWindow::minimiseButton | DocumentWindow::maximiseButton | DocumentWindow::closeButton,
+                                true);
+    setOpaque (false);
+
+    pluginHolder = std::make_unique<KRStandalonePluginHolder> (settings, takeOwnershipOfSettings,
+                                                               preferredDefaultDeviceName,
+                                                               channelConfigurations,
+                                                               std::move (services));
+
+    auto* content = new MainContentComponent (*pluginHolder->getProcessor());
+    decoratorConstrainer.setContentComponent (content);
+    setContentOwned (content, true);
+
+    placeAtStartPosition();
+
+    if (auto* editor = pluginHolder->getProcessor()->getActiveEditor())
+        setResizable (editor->isResizable(), false);
+}
+
+KRStandaloneFilterWindow::~KRStandaloneFilterWindow()
+{
+    if (auto* settings = pluginHolder->getSettings())
+    {
+        settings->setValue (keys::windowX, getX());
+        settings->setValue (keys::windowY, getY());
+    }
+
+    pluginHolder->getPlayer().setProcessor (nullptr);
+
+    decoratorConstrainer.setContentComponent (nullptr);
+    clearContentComponent();
+    pluginHolder = nullptr;
+    setConstrainer (nullptr);
+}
+
+void KRStandaloneFilterWindow::placeAtStartPosition()
+{
+    auto savedX = keys::noSavedPosition;
+    auto savedY = keys::noSavedPosition;
+
+    if (auto* settings = pluginHolder->getSettings())
+    {
+        savedX = settings->getIntValue (keys::windowX, keys::noSavedPosition);
+        savedY = settings->getIntValue (keys::windowY, keys::noSavedPosition);
+    }
+
+    const auto position = standalone::chooseStartPosition (savedX, savedY,
+                                                           { getWidth(), getHeight() },
+                                                           standalone::currentDisplays());
+
+    decoratorConstrainer.setBoundsForComponent (this, getBounds().withPosition (position),
+                                                false, false, false, false);
+}
+
+void KRStandaloneFilterWindow::closeButtonPressed()
+{
+    pluginHolder->savePluginState();
+    juce::MessageManager::getInstance()->stopDispatchLoop();
+}
+
+void KRStandaloneFilterWindow::maximiseButtonPressed()
+{
+    // No constrainer on either path: the content hands the new size to the
+    // editor through the editor's own constrainer, and the window then follows
+    // whatever size the editor took.
+    if (isMaximised)
+    {
+        isMaximised = false;
+        setBounds (getX(), getY(), boundsBeforeMaximise.getWidth(), boundsBeforeMaximise.getHeight());
+        setTopLeftPosition (boundsBeforeMaximise.getPosition());
+        return;
+    }
+
+    boundsBeforeMaximise = getBounds();
+    isMaximised = true;
+
+    const auto displays = standalone::currentDisplays();
+    const auto index = standalone::findDisplayForBounds (displays, getBounds());
+
+    if (index < 0)
+        return;
+
+    const auto area = displays[(size_t) index].userArea;
+    setBounds (getX(), getY(), area.getWidth(), area.getHeight());
+    setTopLeftPosition (area.getPosition());
+}

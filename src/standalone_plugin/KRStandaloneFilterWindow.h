@@ -1,0 +1,59 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "standalone_plugin/DecoratorConstrainer.h"
+#include "standalone_plugin/KRStandalonePluginHolder.h"
+#include "standalone_plugin/MainContentComponent.h"
+
+#include <memory>
+
+/** The program's only top-level window. It creates and owns the host object,
+    shows the processor's editor through its content component, sizes itself to
+    the editor and lets the editor's size limits govern every resize.
+
+    Its position is restored from "windowX"/"windowY" at start-up (or it is
+    centred) and stored when it is deleted. The close button saves the
+    processor state and ends the message loop; the maximise button toggles
+    between the window's own bounds and its display's user area.
+
+    Message thread only. Needs a display: it is put on the desktop at once.
+*/
+class KRStandaloneFilterWindow : public juce::DocumentWindow
+{
+public:
+    using MainContentComponent = standalone::MainContentComponent;
+    using DecoratorConstrainer = standalone::DecoratorConstrainer;
+    using PluginInOuts = KRStandalonePluginHolder::PluginInOuts;
+
+    /** Builds the window (not yet visible), the host object with `settings`
+        (not owned unless `takeOwnershipOfSettings`), the content, and places
+        the window. */
+    KRStandaloneFilterWindow (const juce::String& title,
+                              juce::Colour backgroundColour,
+                              juce::PropertySet* settings,
+                              bool takeOwnershipOfSettings,
+                              const juce::String& preferredDefaultDeviceName = {},
+                              const juce::Array<PluginInOuts>& channelConfigurations = {},
+                              KRStandalonePluginHolder::Services services = {});
+
+    /** Stores the position, disconnects the processor, deletes the content
+        (and the editor) and then the host object. */
+    ~KRStandaloneFilterWindow() override;
+
+    void closeButtonPressed() override;
+    void maximiseButtonPressed() override;
+
+    /** The host object; stays owned by the window. */
+    virtual KRStandalonePluginHolder* getPluginHolder() { return pluginHolder.get(); }
+
+private:
+    void placeAtStartPosition();
+
+    std::unique_ptr<KRStandalonePluginHolder> pluginHolder;
+    bool isMaximised = false;
+    juce::Rectangle<int> boundsBeforeMaximise;
+    DecoratorConstrainer decoratorConstrainer { *this };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KRStandaloneFilterWindow)
+};

@@ -1,0 +1,207 @@
+#include "standalone_plugin/KRStandalonePluginHolder.h"
+
+#include "standalone_plugin/KRStandaloneFilterWindow.h"
+#include "standalone_plugin/ProcessorFactory.h"
+#include "standalone_plugin/SettingsKeys.h"
+
+namespace keys = standalone::settingskeys;
+
+KRStandalonePluginHolder::KRStandalonePluginHolder (juce::PropertySet* settingsToUse,
+                                                    bool takeOwnershipOfSettings,
+                                                    const juce::String& preferredDefaultDeviceName,
+                                                    const juce::Array<PluginInOuts>& channels,
+                                                    Services servicesToUse)
+    : services (std::move (servicesToUse)),
+      settings (settingsToUse, takeOwnershipOfSettings),
+      deviceManager (services.createDeviceTypes),
+      channelConfiguration (channels)
+{
+    shouldMuteInput.addListener (this);
+    shouldMuteInput = true;
+
+    createPlugin();
+
+    const auto audioInputRequired = channelConfiguration.isEmpty()
+                                        ? processor->getMainBusNumInputChannels() > 0
+                                        : channelConfiguration[0].numIns > 0;
+
+    init (audioInputRequired, preferredDefaultDeviceName);
+}
+
+KRStandalonePluginHolder::~KRStandalonePluginHolder()
+{
+    deletePlugin();
+    saveDeviceSettings();
+
+    deviceManager.removeMidiInputDeviceCallback ({}, &player);
+    deviceManager.removeAudioCallback (&maxSizeEnforcer);
+    shouldMuteInput.removeListener (this);
+}
+
+//==============================================================================
+void KRStandalonePluginHolder::createPlugin()
+{
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
+    auto created = services.createProcessor ? services.createProcessor() : standalone::createVelmoraProcessor();
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+
+    jassert (created != nullptr);
+
+    if (processor != nullptr)
+        deletePlugin();
+
+    processor = std::move (created);
+    processor->disableNonMainBuses();
+    processor->setRateAndBufferSizeDetails (44100.0, 512);
+
+    const auto numIns = channelConfiguration.isEmpty() ? processor->getMainBusNumInputChannels()
+                                                       : (int) channelConfiguration[0].numIns;
+    const auto numOuts = channelConfiguration.isEmpty() ? processor->getMainBusNumOutputChannels()
+                                                        : (int) channelConfiguration[0].numOuts;
+    processorHasPotentialFeedbackLoop = numIns > 0 && numOuts > 0;
+}
+
+void KRStandalonePluginHolder::deletePlugin()
+{
+    player.setProcessor (nullptr);
+    processor = nullptr;
+}
+
+//==============================================================================
+void KRStandalonePluginHolder::init (bool enableAudioInput, const juce::String& preferredDefaultDeviceName)
+{
+    deviceManager.addAudioCallback (&maxSizeEnforcer);
+
+    // Removing first keeps the player registered exactly once for "all enabled inputs".
+    deviceManager.removeMidiInputDeviceCallback ({}, &player);
+    deviceManager.addMidiInputDeviceCallback ({}, &player);
+
+    std::unique_ptr<juce::XmlElement> savedSetup;
+
+    if (settings != nullptr)
+    {
+        savedSetup = juce::parseXML (settings->getValue (keys::audioSetup));
+        shouldMuteInput = settings->getIntValue (keys::shouldMuteInput, 1) != 0;
+    }
+
+    const auto numIns = channelConfiguration.isEmpty() ? processor->getMainBusNumInputChannels()
+                                                       : (int) channelConfiguration[0].numIns;
+    const auto numOuts = channelConfiguration.isEmpty() ? processor->getMainBusNumOutputChannels()
+                                                        : (int) channelConfiguration[0].numOuts;
+
+    // The stored set-up is accepted whatever the letter case of its root tag;
+    // the device manager itself only knows the upper-case tag.
+    const auto isDeviceSetup = savedSetup != nullptr && savedSetup->getTagName().equalsIgnoreCase ("DEVICESETUP");
+
+    if (isDeviceSetup)
+        savedSetup->setTagName ("DEVICESETUP");
+
+    // A set-up whose device is gone falls back to the default device; the
+    // error text is of no use to anyone here, the program runs without sound.
+    deviceManager.initialise (enableAudioInput ? numIns : 0, numOuts,
+                              isDeviceSetup ? savedSetup.get() : nullptr,
+                              true, preferredDefaultDeviceName, nullptr);
+
+    restoreProcessorState();
+    player.setProcessor (processor.get());
+}
+
+void KRStandalonePluginHolder::restoreProcessorState()
+{
+    if (settings == nullptr)
+        return;
+
+    juce::MemoryBlock data;
+
+    if (data.fromBase64Encoding (settings->getValue (keys::filterState)) && data.getSize() > 0)
+        processor->setStateInformation (data.getData(), (int) data.getSize());
+}
+
+void KRStandalonePluginHolder::savePluginState()
+{
+    if (settings == nullptr || processor == nullptr)
+        return;
+
+    juce::MemoryBlock data;
+    processor->getStateInformation (data);
+    settings->setValue (keys::filterState, data.toBase64Encoding());
+}
+
+void KRStandalonePluginHolder::saveDeviceSettings()
+{
+    if (settings == nullptr)
+        return;
+
+    const auto setup = deviceManager.createStateXml();
+    settings->setValue (keys::audioSetup,
+                        setup != nullptr ? setup->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader())
+                                         : juce::String());
+    settings->setValue (keys::shouldMuteInput, (bool) shouldMuteInput.getValue());
+}
+
+KRStandalonePluginHolder* KRStandalonePluginHolder::getInstance()
+{
+    if (juce::PluginHostType::jucePlugInClientCurrentWrapperType != juce::AudioProcessor::wrapperType_Standalone)
+        return nullptr;
+
+    auto& desktop = juce::Desktop::getInstance();
+
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* window = dynamic_cast<KRStandaloneFilterWindow*> (desktop.getComponent (i)))
+            return window->getPluginHolder();
+
+    return nullptr;
+}
+
+void KRStandalonePluginHolder::valueChanged (juce::Value& value)
+{
+    muteInput.store ((bool) value.getValue());
+}
+
+//==============================================================================
+void KRStandalonePluginHolder::audioDeviceIOCallbackWithContext (const float* const* inputChannelData,
+                                                                 int numInputChannels,
+                                                                 float* const* outputChannelData,
+                                                                 int numOutputChannels,
+                                                                 int numSamples,
+                                                                 const juce::AudioIODeviceCallbackContext& context)
+{
+    if (muteInput.load())
+    {
+        if (! silentInputIsZero)
+        {
+            silentInput.clear();
+            silentInputIsZero = true;
+        }
+
+        // The silent input was sized for the announced block; a device that
+        // announced none (or fewer channels) gets no input rather than a read
+        // past the buffer's end.
+        const auto fits = numSamples <= silentInput.getNumSamples();
+        inputChannelData = silentInput.getArrayOfReadPointers();
+        numInputChannels = fits ? juce::jmin (numInputChannels, silentInput.getNumChannels()) : 0;
+    }
+
+    player.audioDeviceIOCallbackWithContext (inputChannelData, numInputChannels,
+                                             outputChannelData, numOutputChannels,
+                                             numSamples, context);
+}
+
+void KRStandalonePluginHolder::audioDeviceAboutToStart (juce::AudioIODevice* device)
+{
+    silentInput.setSize (device->getActiveInputChannels().countNumberOfSetBits(),
+                         device->getCurrentBufferSizeSamples(),
+                         false, false, false);
+    silentInput.clear();
+    silentInputIsZero = true;
+
+    player.audioDeviceAboutToStart (device);
+    player.setMidiOutput (deviceManager.getDefaultMidiOutput());
+}
+
+void KRStandalonePluginHolder::audioDeviceStopped()
+{
+    player.setMidiOutput (nullptr);
+    player.audioDeviceStopped();
+    silentInput.setSize (0, 0);
+}

@@ -1,0 +1,134 @@
+#pragma once
+
+#include <juce_audio_utils/juce_audio_utils.h>
+
+#include "standalone_plugin/CallbackMaxSizeEnforcer.h"
+#include "standalone_plugin/StandaloneDeviceManager.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+/** The standalone program's host object: it plays the part a plug-in host plays
+    for the synth processor.
+
+    It owns the processor, the audio device manager and the processor player
+    that feeds the processor from the audio device and the enabled MIDI inputs.
+    It restores the device set-up ("audioSetup"), the input muting
+    ("shouldMuteInput") and the processor state ("filterState") from the user
+    settings at start-up, and writes them back (the device keys in the
+    destructor, the state in `savePluginState`).
+
+    The device manager calls only the block splitter, which hands the holder
+    blocks no longer than the device's announced buffer size; the holder
+    replaces the input by silence while muted and passes the block to the
+    player.
+
+    Threads: construction, `init`, `savePluginState`, `deletePlugin`,
+    `getInstance` and destruction on the message thread; the audio callbacks on
+    the device thread. The input muting is the only state shared between them
+    (an atomic).
+*/
+class KRStandalonePluginHolder : public juce::AudioIODeviceCallback,
+                                 private juce::Value::Listener
+{
+public:
+    /** One preferred channel configuration. */
+    struct PluginInOuts
+    {
+        short numIns;
+        short numOuts;
+    };
+
+    using CallbackMaxSizeEnforcer = standalone::CallbackMaxSizeEnforcer;
+
+    /** Where the holder gets its processor and its audio device types. The
+        program leaves both empty: the synth processor
+        (`standalone::createVelmoraProcessor`) and the system's device types.
+        Tests put doubles here, since `createPlugin` runs inside the constructor
+        and cannot be overridden for that call. */
+    struct Services
+    {
+        std::function<std::unique_ptr<juce::AudioProcessor>()> createProcessor;
+        standalone::StandaloneDeviceManager::DeviceTypeFactory createDeviceTypes;
+    };
+
+    /** Creates the processor, opens the devices and restores the saved state;
+        afterwards the processor is connected to the player.
+        @param settings     the user settings file, or null (then nothing is read
+                            or written); owned only if `takeOwnershipOfSettings`.
+    */
+    KRStandalonePluginHolder (juce::PropertySet* settings,
+                              bool takeOwnershipOfSettings,
+                              const juce::String& preferredDefaultDeviceName,
+                              const juce::Array<PluginInOuts>& channels,
+                              Services services = {});
+
+    /** Deletes the processor, writes "audioSetup" and "shouldMuteInput", and
+        closes the devices. */
+    ~KRStandalonePluginHolder() override;
+
+    /** Device thread, from the block splitter only. */
+    void audioDeviceIOCallbackWithContext (const float* const* inputChannelData,
+                                           int numInputChannels,
+                                           float* const* outputChannelData,
+                                           int numOutputChannels,
+                                           int numSamples,
+                                           const juce::AudioIODeviceCallbackContext& context) override;
+    void audioDeviceAboutToStart (juce::AudioIODevice* device) override;
+    void audioDeviceStopped() override;
+
+    /** Makes the processor for the standalone wrapper (replacing a previous
+        one), keeps only its main buses, runs it at 44100 Hz / 512 samples until
+        a device starts and records whether it could feed back (inputs and
+        outputs). Called once by the constructor. */
+    virtual void createPlugin();
+
+    /** Disconnects the processor from the player, then deletes it. */
+    virtual void deletePlugin();
+
+    /** Registers the callbacks and the MIDI routing, restores the settings,
+        opens the device and connects the processor. Called by the constructor. */
+    void init (bool enableAudioInput, const juce::String& preferredDefaultDeviceName);
+
+    /** Stores the processor's state under "filterState" (when there are
+        settings and a processor). Message thread. */
+    void savePluginState();
+
+    /** The holder of the standalone main window; null outside the standalone
+        wrapper or while no such window with a holder is on the desktop. */
+    static KRStandalonePluginHolder* getInstance();
+
+    juce::AudioProcessor* getProcessor() const noexcept                   { return processor.get(); }
+    juce::AudioDeviceManager& getDeviceManager() noexcept                  { return deviceManager; }
+    juce::AudioProcessorPlayer& getPlayer() noexcept                       { return player; }
+    juce::PropertySet* getSettings() const noexcept                        { return settings.get(); }
+    const juce::Array<PluginInOuts>& getChannelConfigurations() const noexcept { return channelConfiguration; }
+    bool hasPotentialFeedbackLoop() const noexcept                         { return processorHasPotentialFeedbackLoop; }
+
+    /** The observable input muting (boolean); the audio thread follows it
+        asynchronously, once the message loop has delivered the change. */
+    juce::Value& getMuteInputValue() noexcept                              { return shouldMuteInput; }
+
+private:
+    void valueChanged (juce::Value& value) override;
+    void restoreProcessorState();
+    void saveDeviceSettings();
+
+    Services services;
+    juce::OptionalScopedPointer<juce::PropertySet> settings;
+    std::unique_ptr<juce::AudioProcessor> processor;
+    standalone::StandaloneDeviceManager deviceManager;
+    juce::AudioProcessorPlayer player;
+    juce::Array<PluginInOuts> channelConfiguration;
+
+    std::atomic<bool> muteInput { true };
+    juce::Value shouldMuteInput;
+    juce::AudioBuffer<float> silentInput;
+    bool silentInputIsZero = false;
+
+    CallbackMaxSizeEnforcer maxSizeEnforcer { *this };
+    bool processorHasPotentialFeedbackLoop = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KRStandalonePluginHolder)
+};
