@@ -1,0 +1,166 @@
+#include "preset_handling/store/KRPresetHandler.h"
+
+#include "platform/LinuxFolders.h"
+#include "plugincore/processor/PluginUtilis.h"
+#include "preset_handling/store/ComparatorForPresetSort.h"
+#include "preset_handling/store/FavouritesText.h"
+#include "preset_handling/store/PresetFileReader.h"
+#include "preset_handling/store/PresetFolders.h"
+#include "preset_handling/store/PresetVocabularies.h"
+
+KRPresetHandler::KRPresetHandler()
+    : searchHelper (std::make_unique<SearchHelper> (this))
+{
+}
+
+KRPresetHandler::~KRPresetHandler()
+{
+    if (libraryScanned)
+    {
+        saveUserOptions();
+
+        if (auto saved = saveFavourites(); saved.failed())
+            juce::Logger::writeToLog (saved.getErrorMessage());
+    }
+
+    searchHelper.reset();
+}
+
+juce::File KRPresetHandler::getPresetsFolder()
+{
+    // Maker and product are fixed here on purpose: user presets stay where they
+    // are whatever the folder locator is told.
+    const auto relative = juce::File::createLegalPathName (juce::String ("Audio/Presets/") + "Halvorn" + "/" + "Velmora");
+    const auto ensure = [] (const juce::File& folder)
+    {
+        if (! folder.isDirectory())
+            folder.createDirectory();
+
+        return folder;
+    };
+
+    const auto product = ensure (platform::userLibraryFolder().getChildFile (relative));
+    const auto folder = ensure (ensure (product.getChildFile ("Resources")).getChildFile ("Presets"));
+    return folder;
+}
+
+void KRPresetHandler::setInfoElement (juce::XmlElement& info, const preset& p)
+{
+    presetfile::writeInfo (info, p);
+}
+
+//==============================================================================
+void KRPresetHandler::initializePresetsInfo()
+{
+    allPresets.clear();
+    favouritePresets.clear();
+    favouritePresetNames.clear();
+    factoryPresets.clear();
+    factoryPresetNames.clear();
+
+    const auto& locator = PluginUtilis::Singleton::getInstance();
+    scanFactoryPresets (locator.getResourcesDirectory());
+
+    presetfolders::removeEmptyBankFolders (getPresetsFolder());
+
+    userPresets.clear();
+    userPresetNames.clear();
+    bankMap.clear();
+    scanUserBanks();
+
+    if (bankNames.contains ("User"))
+    {
+        bankNames.removeString ("User");
+        bankNames.insert (0, "User");
+    }
+
+    const auto resources = locator.getResourcesDirectory();
+    const auto application = locator.getApplicationDirectory();
+
+    buildTypeMap();
+    readFavourites (application, resources);
+    readUserOptions (application, resources);
+
+    libraryScanned = true;
+}
+
+void KRPresetHandler::scanFactoryPresets (const juce::File& resources)
+{
+    for (const auto& file : presetfolders::findPresetFilesRecursively (resources.getChildFile ("Presets/Factory")))
+    {
+        const auto record = presetfile::readRecord (file, {});
+        factoryPresetNames.add (record.name);
+        factoryPresets.add (record);
+        allPresets.add (record);
+    }
+
+    if (allPresets.size() > 1)
+    {
+        ComparatorForPresetSort byName { "Name" };
+        allPresets.sort (byName);
+        factoryPresetNames.sort (false);
+    }
+}
+
+void KRPresetHandler::scanUserBanks()
+{
+    for (const auto& folder : presetfolders::listBankFolders (getPresetsFolder()))
+    {
+        const auto bank = folder.getFileName();
+
+        for (const auto& file : presetfolders::findPresetFilesIn (folder))
+        {
+            const auto record = presetfile::readRecord (file, bank);
+            bankMap.getReference (bank).add (record);
+            userPresetNames.add (record.name);
+            userPresets.add (record);
+            allPresets.add (record);
+        }
+
+        bankNames.addIfNotAlreadyThere (bank);
+    }
+}
+
+void KRPresetHandler::buildTypeMap()
+{
+    for (const auto& [type, subtypes] : presetvocabulary::parseTypeGroups (kstrPresetTypes))
+        typeMap.set (type, subtypes);
+}
+
+void KRPresetHandler::readFavourites (const juce::File& application, const juce::File& resources)
+{
+    const auto file = presetfolders::firstExistingFile (application.getChildFile ("Presets/Favorites"),
+                                                        resources.getChildFile ("Presets/Favorites"));
+
+    if (! file.existsAsFile())
+        return;
+
+    for (const auto& entry : favouritestext::parse (file.loadFileAsString()))
+        AddToFavourites (entry.name, entry.bank);
+}
+
+void KRPresetHandler::readUserOptions (const juce::File& application, const juce::File& resources)
+{
+    const struct
+    {
+        const juce::String& builtIn;
+        juce::String& defaults;
+        juce::String& user;
+        const char* fileName;
+    } families[] = {
+        { kstrPresetStylesGenres, defaultGenres, userGenres, "presetStylesGenres" },
+        { kstrPresetStylesCharacteristics, defaultCharacteristics, userCharacteristics, "presetStylesCharacteristics" },
+        { kstrPresetStyles, defaultStyles, userStyles, "presetStyles" },
+    };
+
+    for (const auto& family : families)
+    {
+        family.defaults = family.builtIn;
+
+        const auto relative = juce::String ("Presets/UserStyles/") + family.fileName;
+        const auto file = presetfolders::firstExistingFile (application.getChildFile (relative),
+                                                            resources.getChildFile (relative));
+        if (file.existsAsFile())
+            family.user = file.loadFileAsString();
+    }
+}

@@ -1,0 +1,213 @@
+#pragma once
+
+#include "preset_handling/browser/PopupMenuLookAndFeel.h"
+#include "preset_handling/browser/SearchHelper.h"
+#include "preset_handling/store/Preset.h"
+
+#include <juce_data_structures/juce_data_structures.h>
+
+/** The preset store: every factory and user preset the synthesizer knows, the
+    lists derived from them, the user banks, the favourites, the option
+    vocabularies of the preset browser, the current preset and two change
+    signals.
+
+    The audio processor derives from it and implements the pure operations,
+    which touch preset files and the engine. Everything else is concrete.
+
+    Global preset index: with F = factoryPresetNames.size() and
+    U = userPresetNames.size(), index 0..F-1 is a factory preset in name order
+    (entry i of allPresets and of factoryPresetNames), index F..F+U-1 is user
+    preset j = i-F (entry i of allPresets, entry j of userPresets and
+    userPresetNames), and -1 means none; the name and bank queries read -1 as
+    the last user preset. Names, banks and paths compare exactly and
+    case-sensitively.
+
+    Thread: message thread only, no lock. A MIDI program change arrives on the
+    audio thread and must be handed over before it reaches selectPreset.
+
+    Files: the favourites and the three user option files live below the
+    application folder of PluginUtilis::Singleton; they are written whole and
+    atomically, the favourites whenever they change and all four when the store
+    is destroyed — but only once the library has been scanned, so a store that
+    never read them can never overwrite them with nothing.
+*/
+class KRPresetHandler
+{
+public:
+    KRPresetHandler();
+
+    /** Writes the three user option files and then the favourites file (when
+        the library was scanned), then releases everything. */
+    virtual ~KRPresetHandler();
+
+    //==============================================================================
+    // Implemented by the processor.
+
+    /** Shows or hides the editor's preset browser. */
+    virtual void showPresetBrowser (bool show) = 0;
+    /** Opens the save dialog. */
+    virtual void showSavePresetDailog() = 0;
+    /** Writes a new user preset file for `p` and registers the record. */
+    virtual void savePreset (const preset& p) = 0;
+    /** Rewrites the current user preset's file. */
+    virtual void overwritePreset() = 0;
+    /** Loads a preset file into the engine and the parameters. Called by
+        selectPreset on every selection, also with an empty path when the
+        selection found nothing. */
+    virtual void loadPreset (const juce::String& filePath) = 0;
+    /** A new element holding the engine data, owned by the caller. */
+    virtual std::unique_ptr<juce::XmlElement> getEngineDataAsXml() = 0;
+    /** Applies engine data; the element stays the caller's. */
+    virtual void loadEngineDataFromXml (juce::XmlElement* engineData) = 0;
+    /** Selects a preset by name. */
+    virtual void loadDefaultPreset (const juce::String& name) = 0;
+
+    /** Hook; nothing calls it. */
+    virtual void loadPresetSelection (const preset&, bool, bool) {}
+    /** Hook for the preset writer while it builds a preset file. */
+    virtual void addMiscChildElements() {}
+    /** Hook for the preset loader. */
+    virtual void loadPluginStateFromPreset (juce::XmlElement*) {}
+
+    //==============================================================================
+    // Library scan (once, while the processor is built; message thread).
+
+    /** Fills the store from disk: factory presets (sorted by name), tidies
+        and scans the user banks ("User" first in bankNames), builds the type
+        map, reads the favourites and the user option files. Never fails:
+        whatever cannot be read is simply not listed. */
+    void initializePresetsInfo();
+
+    /** The user presets folder, <user library>/Audio/Presets/Halvorn/Velmora/
+        Resources/Presets, created level by level when missing (a failed
+        creation is ignored; the folder is returned all the same). Bank
+        folders are its immediate sub-folders; build their paths with
+        presetnames::childInside so that no name can leave it. */
+    static juce::File getPresetsFolder();
+
+    /** Sets the seven attributes of a preset file's "Info" element from `p`. */
+    static void setInfoElement (juce::XmlElement& info, const preset& p);
+
+    //==============================================================================
+    // Lookup, stepping and selection.
+
+    /** Name of the current preset (see the index rules above); empty when the
+        index names no preset. */
+    juce::String getPresetName() const;
+    /** Bank of the current preset; empty for a factory preset or no preset. */
+    juce::String getPresetBank() const;
+    /** Global index of the factory preset `name` (empty bank; -1 when none) or
+        of the user preset `name` in `bank` (F+U when none). */
+    int getPresetIndex (const juce::String& name, const juce::String& bank) const;
+    /** Position in userPresets of the preset `name` in `bank`, or -1. */
+    int getIndexFromUserPresets (juce::String name, juce::String bank) const;
+    /** A copy of the user preset `name` in `bank`, or a new record. */
+    preset getPresetFromUserPresets (const juce::String& name, const juce::String& bank) const;
+    /** The user preset when `bank` is not empty, else the first factory preset
+        of that name; a new record when there is none. */
+    preset getPresetFromAllPresets (const juce::String& name, const juce::String& bank) const;
+    /** Position of the first record of `presets` with p's name and filePath, or -1. */
+    static int getPresetIndexIfPreset (const preset& p, const juce::Array<preset>& presets);
+
+    /** Makes a preset current and has the processor load it. With a name, the
+        preset `name` in `bank` is chosen and `index` plays no part; without,
+        the preset at global index `index` (truncated toward zero) is chosen,
+        resolved to the first preset of its name and bank. Afterwards the
+        current index is getPresetIndex of the choice, selectedPresetInfo and
+        selectedPresetFile describe it, and loadPreset(selectedPresetFile) has
+        been called — also with an empty path when nothing matched. */
+    void selectPreset (float index, const juce::String& name, const juce::String& bank);
+
+    /** Steps by `step` (normally +1 or -1) without wrapping, through all
+        presets or, with favouritesOnly, through the favourites in their list
+        order; at either end the end preset is selected and loaded again. */
+    void stepThroughPresets (int step);
+
+    /** Removes the user preset `p`, whose file the caller has deleted, from
+        allPresets, userPresets, userPresetNames, its bankMap entry and the
+        favourites. The current index and selection stay; the caller selects
+        a preset afterwards. A record not in the lists changes nothing. */
+    void updatePresetsDataAfterDelete (const preset& p);
+
+    //==============================================================================
+    // Favourites and user option files.
+
+    /** True when a favourite has exactly this name and bank. */
+    bool isInFavouritesList (juce::String name, juce::String bank) const;
+
+    /** Adds the preset `name` in `bank` to the favourites (a user preset only
+        once; a factory preset is appended every time) and raises
+        favouritesChangedValue. A name and bank that match no preset are kept
+        as given, so a favourite whose preset is missing for now survives. */
+    void AddToFavourites (juce::String name, juce::String bank);
+
+    /** Removes the favourite for `name` in `bank`, if any, and raises
+        favouritesChangedValue in every case. */
+    void RevomeFromFavourites (juce::String name, juce::String bank);
+
+    /** Removes the first favourite with p's name and an empty bank. Does not
+        raise the change signal. */
+    void removeFavFactoryPreset (const preset& p);
+
+    /** Removes the first favourite with p's name and bank. Does not raise the
+        change signal. */
+    void removeFavUserPreset (const preset& p);
+
+    /** Replaces the user option file `fileName` ("presetStylesGenres",
+        "presetStylesCharacteristics" or "presetStyles") below
+        <application folder>/Presets/UserStyles with `text`, atomically.
+        Any other file name is refused and nothing is written. */
+    static juce::Result writeToUserOutputFile (const juce::String& fileName, const juce::String& text);
+
+    //==============================================================================
+    // State, read and written directly by the processor, header and browser.
+
+    std::unique_ptr<SearchHelper> searchHelper;
+    int currentPresetIndex = 0;
+    juce::String currentPresetName;
+    juce::Value presetChangedValue { juce::var (-1) };      ///< inverted on every preset change
+    juce::Value favouritesChangedValue { juce::var (1) };   ///< raised by one on every favourites call
+    bool favouritesOnly = false;
+    bool presetModified = false;
+    bool presetLoading = false;
+    bool pendingDefaultPresetActive = true;
+    juce::OwnedArray<juce::XmlElement> presetXmlElements;
+
+    juce::String defaultGenres, defaultCharacteristics, defaultStyles;
+    /** User-added options, each preceded by "|" ("|First|Second"). */
+    juce::String userGenres, userCharacteristics, userStyles;
+
+    juce::Array<preset> allPresets;
+    juce::Array<preset> factoryPresets;
+    juce::Array<preset> userPresets;
+    juce::Array<preset> favouritePresets;
+    juce::String selectedBank;
+    juce::StringArray factoryPresetNames;
+    juce::StringArray userPresetNames;
+    juce::StringArray favouritePresetNames;
+    juce::StringArray bankNames;
+    juce::HashMap<juce::String, juce::Array<preset>> bankMap;
+    juce::HashMap<juce::String, juce::StringArray> typeMap;
+    PopupMenuLookAndFeel presetMenuLookAndFeel;
+    KRSelectedPresetInfo selectedPresetInfo;
+    juce::String selectedPresetFile;
+
+private:
+    void scanFactoryPresets (const juce::File& resources);
+    void scanUserBanks();
+    void buildTypeMap();
+    void readFavourites (const juce::File& application, const juce::File& resources);
+    void readUserOptions (const juce::File& application, const juce::File& resources);
+
+    int favouriteStepTarget (int step) const;
+    void raiseFavouritesChanged();
+    void favouritesEdited();
+    juce::Result saveFavourites() const;
+    void saveUserOptions() const;
+
+    /** Set once the scan has read the favourites and option files; until then
+        nothing of theirs is written. */
+    bool libraryScanned = false;
+
+    JUCE_DECLARE_NON_COPYABLE (KRPresetHandler)
+};

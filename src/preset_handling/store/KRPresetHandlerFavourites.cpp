@@ -1,0 +1,176 @@
+#include "preset_handling/store/KRPresetHandler.h"
+
+#include "plugincore/processor/PluginUtilis.h"
+#include "preset_handling/store/FavouritesText.h"
+#include "preset_handling/store/PresetFolders.h"
+
+// Favourites and the user option files. All four files live below
+// <application folder>/Presets and are always written whole, atomically.
+
+namespace
+{
+    juce::File presetsDataFolder()
+    {
+        const auto folder = PluginUtilis::Singleton::getInstance().getApplicationDirectory().getChildFile ("Presets");
+
+        if (! folder.isDirectory())
+            folder.createDirectory();
+
+        return folder;
+    }
+
+    /** True when a favourite of this name and bank reads back the same from
+        the favourites file: the name must not hold a record or field
+        separator, the bank no record separator, and neither may carry blanks
+        at its ends (the reader trims them). */
+    bool survivesFavouritesFile (const juce::String& name, const juce::String& bank)
+    {
+        return ! name.containsAnyOf (";|") && ! bank.containsChar (';')
+            && name == name.trim() && bank == bank.trim();
+    }
+
+    bool isFoundRecord (const preset& p)
+    {
+        return p.name.isNotEmpty() || p.filePath.isNotEmpty();
+    }
+}
+
+bool KRPresetHandler::isInFavouritesList (juce::String name, juce::String bank) const
+{
+    for (const auto& f : favouritePresets)
+        if (f.name == name && f.bank == bank)
+            return true;
+
+    return false;
+}
+
+void KRPresetHandler::AddToFavourites (juce::String name, juce::String bank)
+{
+    auto record = getPresetFromAllPresets (name, bank);
+    bool add = true;
+
+    if (! isFoundRecord (record))
+    {
+        // A favourite whose preset is missing for now (resources not
+        // installed, a bank renamed) is kept under the name and bank it was
+        // given, so it is written back unchanged instead of being lost.
+        // Text that would not read back the same is not added at all.
+        record.name = name;
+        record.bank = bank;
+        add = survivesFavouritesFile (name, bank);
+    }
+
+    if (add && record.bank.isNotEmpty())
+        add = ! isInFavouritesList (record.name, record.bank);
+
+    if (add)
+    {
+        favouritePresets.add (record);
+        favouritePresetNames.add (record.name);
+        favouritesEdited();
+    }
+
+    raiseFavouritesChanged();
+}
+
+void KRPresetHandler::RevomeFromFavourites (juce::String name, juce::String bank)
+{
+    auto record = getPresetFromAllPresets (name, bank);
+
+    // A favourite kept for a missing preset is removed by the pair it is
+    // listed under.
+    if (! isFoundRecord (record))
+    {
+        record.name = name;
+        record.bank = bank;
+    }
+
+    if (record.bank.isNotEmpty())
+        removeFavUserPreset (record);
+    else
+        removeFavFactoryPreset (record);
+
+    raiseFavouritesChanged();
+}
+
+void KRPresetHandler::removeFavFactoryPreset (const preset& p)
+{
+    // Matching the empty bank too, and removing the name at the record's
+    // position, keeps the two favourite lists in step even when a user
+    // favourite of the same name stands before the factory one.
+    for (int i = 0; i < favouritePresets.size(); ++i)
+    {
+        const auto& f = favouritePresets.getReference (i);
+
+        if (f.name == p.name && f.bank.isEmpty())
+        {
+            favouritePresets.remove (i);
+            favouritePresetNames.remove (i);
+            favouritesEdited();
+            return;
+        }
+    }
+}
+
+void KRPresetHandler::removeFavUserPreset (const preset& p)
+{
+    for (int i = 0; i < favouritePresets.size(); ++i)
+    {
+        const auto& f = favouritePresets.getReference (i);
+
+        if (f.name == p.name && f.bank == p.bank)
+        {
+            favouritePresetNames.remove (i);
+            favouritePresets.remove (i);
+            favouritesEdited();
+            return;
+        }
+    }
+}
+
+void KRPresetHandler::raiseFavouritesChanged()
+{
+    favouritesChangedValue = juce::var (static_cast<juce::int64> (favouritesChangedValue.getValue()) + 1);
+}
+
+void KRPresetHandler::favouritesEdited()
+{
+    // While the scan reads the favourites file nothing is written: the file
+    // already holds what is being read, and a part of it must not replace it.
+    if (! libraryScanned)
+        return;
+
+    if (auto saved = saveFavourites(); saved.failed())
+        juce::Logger::writeToLog (saved.getErrorMessage());
+}
+
+juce::Result KRPresetHandler::saveFavourites() const
+{
+    return presetfolders::writeTextAtomically (presetsDataFolder().getChildFile ("Favorites"),
+                                               favouritestext::format (favouritePresets));
+}
+
+//==============================================================================
+juce::Result KRPresetHandler::writeToUserOutputFile (const juce::String& fileName, const juce::String& text)
+{
+    static const juce::StringArray optionFiles { "presetStylesGenres", "presetStylesCharacteristics", "presetStyles" };
+
+    if (! optionFiles.contains (fileName))
+        return juce::Result::fail ("\"" + fileName + "\" is not a user option file.");
+
+    const auto folder = presetsDataFolder().getChildFile ("UserStyles");
+
+    if (! folder.isDirectory())
+        folder.createDirectory();
+
+    return presetfolders::writeTextAtomically (folder.getChildFile (fileName), text);
+}
+
+void KRPresetHandler::saveUserOptions() const
+{
+    for (const auto& [fileName, text] : { std::pair { "presetStylesGenres", &userGenres },
+                                          std::pair { "presetStylesCharacteristics", &userCharacteristics },
+                                          std::pair { "presetStyles", &userStyles } })
+        if (auto saved = writeToUserOutputFile (fileName, *text); saved.failed())
+            juce::Logger::writeToLog (saved.getErrorMessage());
+}

@@ -1,0 +1,53 @@
+#include "preset_handling/store/PresetFileReader.h"
+
+namespace presetfile
+{
+juce::String presetNameOf (const juce::File& file)
+{
+    if (! file.getFileExtension().equalsIgnoreCase (".Velmora"))
+        return {};
+
+    return file.getFileNameWithoutExtension().trim();
+}
+
+preset readRecord (const juce::File& file, const juce::String& bank)
+{
+    preset p;
+    p.name = file.getFileNameWithoutExtension().trim();
+    p.filePath = file.getFullPathName();
+    p.bank = bank;
+
+    const auto root = juce::parseXML (file);
+
+    if (root == nullptr)
+        return p;
+
+    for (auto* child : root->getChildIterator())
+    {
+        if (! child->getTagName().equalsIgnoreCase ("Info"))
+            continue;
+
+        p.category        = child->getStringAttribute ("Category");
+        p.styles          = child->getStringAttribute ("Styles");
+        p.characteristics = child->getStringAttribute ("Characteristics");
+        p.genres          = child->getStringAttribute ("Genres");
+        p.types           = child->getStringAttribute ("Types");
+        p.designer        = child->getStringAttribute ("Designer", "Halvorn");
+        p.description     = child->getStringAttribute ("Description");
+        break;
+    }
+
+    return p;
+}
+
+void writeInfo (juce::XmlElement& info, const preset& p)
+{
+    info.setAttribute ("Category", "User");
+    info.setAttribute ("Styles", p.styles);
+    info.setAttribute ("Characteristics", p.characteristics);
+    info.setAttribute ("Genres", p.genres);
+    info.setAttribute ("Types", p.types);
+    info.setAttribute ("Designer", p.designer);
+    info.setAttribute ("Description", p.description);
+}
+}

@@ -1,0 +1,298 @@
+#include "PresetStoreFixture.h"
+
+#include "platform/LinuxFolders.h"
+#include "preset_handling/store/PresetVocabularies.h"
+
+namespace storetest
+{
+namespace
+{
+using PresetLibraryScan = StoreFolders;
+
+juce::StringArray namesOf (const juce::Array<preset>& presets)
+{
+    juce::StringArray names;
+
+    for (const auto& p : presets)
+        names.add (p.name);
+
+    return names;
+}
+
+TEST (PresetRecord, ANewRecordCarriesTheFactoryDefaults)
+{
+    const preset p;
+    EXPECT_EQ (p.category, "Factory");
+    EXPECT_EQ (p.designer, "Halvorn");
+    EXPECT_EQ (p.description, "Classic music.");
+
+    for (const auto* field : { &p.name, &p.types, &p.genres, &p.styles, &p.characteristics, &p.filePath, &p.bank })
+        EXPECT_TRUE (field->isEmpty());
+}
+
+TEST_F (PresetLibraryScan, AFreshStoreIsEmptyWithItsSignalsAndFlagsSet)
+{
+    RecordingStore store;
+
+    EXPECT_EQ (store.currentPresetIndex, 0);
+    EXPECT_TRUE (store.allPresets.isEmpty() && store.bankNames.isEmpty() && store.typeMap.size() == 0);
+    EXPECT_EQ (static_cast<int> (store.presetChangedValue.getValue()), -1);
+    EXPECT_EQ (static_cast<int> (store.favouritesChangedValue.getValue()), 1);
+    EXPECT_TRUE (store.pendingDefaultPresetActive);
+    EXPECT_FALSE (store.favouritesOnly || store.presetModified || store.presetLoading);
+
+    ASSERT_NE (store.searchHelper, nullptr);
+    EXPECT_EQ (store.searchHelper->presetHandler, &store);
+    EXPECT_EQ (store.presetMenuLookAndFeel.findColour (juce::PopupMenu::backgroundColourId), juce::Colours::black);
+    EXPECT_EQ (store.presetMenuLookAndFeel.findColour (juce::PopupMenu::highlightedBackgroundColourId),
+               juce::Colour (0xff17181b));
+}
+
+TEST_F (PresetLibraryScan, WithNoPresetFilesOnlyTheVocabulariesAreFilled)
+{
+    RecordingStore store;
+    store.initializePresetsInfo();
+
+    EXPECT_TRUE (store.allPresets.isEmpty() && store.factoryPresets.isEmpty() && store.userPresets.isEmpty());
+    EXPECT_TRUE (store.bankNames.isEmpty());
+    EXPECT_TRUE (store.favouritePresets.isEmpty());
+    EXPECT_EQ (store.defaultGenres, kstrPresetStylesGenres);
+    EXPECT_EQ (store.defaultCharacteristics, kstrPresetStylesCharacteristics);
+    EXPECT_EQ (store.defaultStyles, kstrPresetStyles);
+    EXPECT_TRUE (userPresets().isDirectory());
+
+    ASSERT_EQ (store.typeMap.size(), 12);
+
+    for (const auto* type : { "Bass", "Strings", "Drums", "Sound Effects", "Brass and Winds", "Sequence",
+                              "Electric Piano", "Organ", "Vocal", "Lead", "Keys", "Pad" })
+        EXPECT_EQ (store.typeMap[type], juce::StringArray (type)) << type;
+}
+
+TEST (PresetTypeGroups, SubtypeTextIsTrimmedAsAWholeButItsPiecesAreKeptAsTheyAre)
+{
+    const auto groups = presetvocabulary::parseTypeGroups (" Bass , Sub, Reese,,|Drums|Keys,|");
+
+    ASSERT_EQ (groups.size(), 3);
+    EXPECT_EQ (groups[0].first, "Bass");
+    EXPECT_EQ (groups[0].second, juce::StringArray ("Sub", " Reese", "", ""));
+    EXPECT_EQ (groups[1].first, "Drums");
+    EXPECT_TRUE (groups[1].second.isEmpty());
+    EXPECT_EQ (groups[2].first, "Keys");
+    EXPECT_TRUE (groups[2].second.isEmpty());
+}
+
+TEST_F (PresetLibraryScan, FactoryPresetsAreNumberedInCodePointOrderAtAnyDepth)
+{
+    const auto factory = resources().getChildFile ("Presets/Factory");
+    writePreset (factory.getChildFile ("alpha.Velmora"));
+    writePreset (factory.getChildFile ("Leads/Zeta.velmora"));
+    writePreset (factory.getChildFile ("Pads/Deep/Pad 2.VELMORA"));
+    writePreset (factory.getChildFile ("Pad.Velmora"));
+    writePreset (factory.getChildFile ("Pads/Pad.Velmora"));
+    writePreset (factory.getChildFile (" Warm Pad .Velmora"));
+    writePreset (factory.getChildFile ("a.b.Velmora"));
+    writeText (factory.getChildFile ("Readme.txt"), "not a preset");
+    writeText (factory.getChildFile (".hidden.Velmora"), "hidden");
+
+    RecordingStore store;
+    store.initializePresetsInfo();
+
+    const juce::StringArray expected ("Pad", "Pad", "Pad 2", "Warm Pad", "Zeta", "a.b", "alpha");
+    EXPECT_EQ (store.factoryPresetNames, expected);
+    EXPECT_EQ (namesOf (store.allPresets), expected);
+    EXPECT_EQ (store.factoryPresets.size(), expected.size());
+    EXPECT_NE (store.allPresets[0].filePath, store.allPresets[1].filePath);
+
+    for (const auto& p : store.allPresets)
+        EXPECT_TRUE (p.bank.isEmpty());
+}
+
+TEST_F (PresetLibraryScan, FactoryScanDoesNotLoopOnASymbolicLinkCycle)
+{
+    const auto factory = resources().getChildFile ("Presets/Factory");
+    writePreset (factory.getChildFile ("Inner/Bass.Velmora"));
+    ASSERT_TRUE (factory.createSymbolicLink (factory.getChildFile ("Inner/Loop"), true));
+
+    RecordingStore store;
+    store.initializePresetsInfo();
+
+    EXPECT_EQ (store.factoryPresetNames, juce::StringArray ("Bass"));
+}
+
+TEST_F (PresetLibraryScan, InfoElementIsReadByAttributeTable)
+{
+    struct Case
+    {
+        const char* what;
+        juce::String info;          // the element text, or a whole file when it does not start with "<"
+        juce::String category, designer, description, genres;
+    };
+
+    const Case cases[] = {
+        { "all attributes", "<Info Category=\"Bass\" Styles=\"Dark|\" Characteristics=\"FM|\" Genres=\"Funk|Pop|\" "
+                            "Types=\"Bass\" Designer=\"Ann\" Description=\"Low\"/>",
+          "Bass", "Ann", "Low", "Funk|Pop|" },
+        { "tag in capitals", "<INFO Category=\"Lead\" Designer=\"Bo\"/>", "Lead", "Bo", "", "" },
+        { "attribute names are case-sensitive", "<Info Category=\"Pad\" designer=\"x\"/>", "Pad", "Halvorn", "", "" },
+        { "missing category is empty", "<Info Designer=\"\"/>", "", "", "", "" },
+        { "no Info keeps the new-record defaults", "<Other/>", "Factory", "Halvorn", "Classic music.", "" },
+        { "not XML keeps the defaults", "garbage", "Factory", "Halvorn", "Classic music.", "" },
+    };
+
+    const auto factory = resources().getChildFile ("Presets/Factory");
+
+    for (int i = 0; i < juce::numElementsInArray (cases); ++i)
+    {
+        const auto file = factory.getChildFile ("P" + juce::String (i) + ".Velmora");
+
+        if (cases[i].info.startsWith ("<"))
+            writePreset (file, cases[i].info);
+        else
+            writeText (file, cases[i].info);
+    }
+
+    RecordingStore store;
+    store.initializePresetsInfo();
+    ASSERT_EQ (store.allPresets.size(), juce::numElementsInArray (cases));
+
+    for (int i = 0; i < juce::numElementsInArray (cases); ++i)
+    {
+        SCOPED_TRACE (cases[i].what);
+        const auto& p = store.allPresets.getReference (i);
+        EXPECT_EQ (p.name, "P" + juce::String (i));
+        EXPECT_EQ (p.category, cases[i].category);
+        EXPECT_EQ (p.designer, cases[i].designer);
+        EXPECT_EQ (p.description, cases[i].description);
+        EXPECT_EQ (p.genres, cases[i].genres);
+    }
+}
+
+TEST_F (PresetLibraryScan, InfoWrittenForASavedPresetReadsBackWithCategoryUser)
+{
+    preset saved;
+    saved.category = "Factory";
+    saved.styles = "Warm|";
+    saved.characteristics = "Glide|";
+    saved.genres = "Funk|Pop|";
+    saved.types = "Lead";
+    saved.designer = "Me";
+    saved.description = "Bright lead";
+
+    juce::XmlElement root ("Preset");
+    auto* info = root.createNewChildElement ("Info");
+    KRPresetHandler::setInfoElement (*info, saved);
+
+    EXPECT_EQ (info->getNumAttributes(), 7);
+    EXPECT_EQ (info->getAttributeName (0), "Category");
+    EXPECT_EQ (info->getAttributeName (6), "Description");
+
+    writeText (userPresets().getChildFile ("User/Mine.Velmora"), root.toString());
+    RecordingStore store;
+    store.initializePresetsInfo();
+
+    ASSERT_EQ (store.userPresets.size(), 1);
+    const auto& p = store.userPresets.getReference (0);
+    EXPECT_EQ (p.category, "User");
+    EXPECT_EQ (p.bank, "User");
+    EXPECT_EQ (p.genres, saved.genres);
+    EXPECT_EQ (p.styles, saved.styles);
+    EXPECT_EQ (p.characteristics, saved.characteristics);
+    EXPECT_EQ (p.types, saved.types);
+    EXPECT_EQ (p.designer, saved.designer);
+    EXPECT_EQ (p.description, saved.description);
+}
+
+TEST_F (PresetLibraryScan, BanksAreTidiedListedWithUserFirstAndNumberedInScanOrder)
+{
+    const auto root = userPresets();
+    writePreset (root.getChildFile ("Drums/Beat.Velmora"));
+    writePreset (root.getChildFile ("Drums/Deeper/Hidden.Velmora"));
+    writePreset (root.getChildFile ("User/Solo.Velmora"));
+    writePreset (root.getChildFile ("User/Solo 2.velmora"));
+    writePreset (root.getChildFile ("user/Lower.Velmora"));
+    writeText (root.getChildFile ("Leads/notes.txt"), "text only");
+    writeText (root.getChildFile ("Kept/.keep"), "");
+    writePreset (root.getChildFile ("Loose.Velmora"));
+    root.getChildFile ("Empty").createDirectory();
+    root.getChildFile (".EmptyHidden").createDirectory();
+    writePreset (root.getChildFile (".trash/Old.Velmora"));
+
+    RecordingStore store;
+    store.initializePresetsInfo();
+
+    EXPECT_FALSE (root.getChildFile ("Empty").exists());
+    EXPECT_FALSE (root.getChildFile (".EmptyHidden").exists());
+    EXPECT_TRUE (root.getChildFile ("Kept/.keep").existsAsFile());
+    EXPECT_TRUE (root.getChildFile (".trash/Old.Velmora").existsAsFile());
+
+    ASSERT_EQ (store.bankNames.size(), 5);
+    EXPECT_EQ (store.bankNames[0], "User");
+    for (const auto* bank : { "Drums", "user", "Leads", "Kept" })
+        EXPECT_TRUE (store.bankNames.contains (bank)) << bank;
+
+    EXPECT_TRUE (store.bankMap.contains ("Drums") && store.bankMap.contains ("User") && store.bankMap.contains ("user"));
+    EXPECT_FALSE (store.bankMap.contains ("Leads") || store.bankMap.contains ("Kept"));
+    EXPECT_EQ (store.bankMap["User"].size(), 2);
+
+    // Only the presets directly inside visible bank folders, in scan order,
+    // after the (here absent) factory part.
+    ASSERT_EQ (store.userPresets.size(), 4);
+    EXPECT_EQ (store.userPresetNames.size(), 4);
+    for (int j = 0; j < 4; ++j)
+    {
+        EXPECT_EQ (store.userPresetNames[j], store.userPresets[j].name);
+        EXPECT_EQ (store.allPresets[j].filePath, store.userPresets[j].filePath);
+        EXPECT_EQ (juce::File (store.userPresets[j].filePath).getParentDirectory().getFileName(), store.userPresets[j].bank);
+    }
+}
+
+TEST_F (PresetLibraryScan, TidyUpNeverDeletesThroughALinkOrOutsideThePresetsFolder)
+{
+    const auto outside = platform::sharedDocumentsFolder().getChildFile ("Outside/EmptyTarget");
+    ASSERT_TRUE (outside.createDirectory());
+    ASSERT_TRUE (userPresets().createDirectory());
+    ASSERT_TRUE (outside.createSymbolicLink (userPresets().getChildFile ("Linked"), true));
+
+    RecordingStore store;
+    store.initializePresetsInfo();
+
+    EXPECT_TRUE (outside.isDirectory());
+}
+
+TEST_F (PresetLibraryScan, FavouritesAndOptionsAreReadFromTheApplicationFolderFirst)
+{
+    const auto factory = resources().getChildFile ("Presets/Factory");
+    writePreset (factory.getChildFile ("Pad.Velmora"));
+    writePreset (userPresets().getChildFile ("Drums/Lead 1.Velmora"));
+
+    writeText (resources().getChildFile ("Presets/Favorites"), "Ignored|;");
+    writeText (applicationFolder().getChildFile ("Presets/Favorites"), " Pad | ;Lead 1|Drums");
+    writeText (resources().getChildFile ("Presets/UserStyles/presetStylesGenres"), "|Fallback");
+    writeText (applicationFolder().getChildFile ("Presets/UserStyles/presetStylesGenres"), "|Funk Soul|Grime 2");
+    writeText (resources().getChildFile ("Presets/UserStyles/presetStyles"), "|From Resources");
+
+    RecordingStore store;
+    store.initializePresetsInfo();
+
+    EXPECT_EQ (store.favouritePresetNames, juce::StringArray ("Pad", "Lead 1"));
+    EXPECT_EQ (store.favouritePresets[0].filePath, factory.getChildFile ("Pad.Velmora").getFullPathName());
+    EXPECT_EQ (store.favouritePresets[1].bank, "Drums");
+    EXPECT_EQ (store.userGenres, "|Funk Soul|Grime 2");
+    EXPECT_EQ (store.userStyles, "|From Resources");
+    EXPECT_TRUE (store.userCharacteristics.isEmpty());
+    EXPECT_EQ (static_cast<int> (store.favouritesChangedValue.getValue()), 3);
+}
+
+TEST_F (PresetLibraryScan, AnEmptyFavouritesFileInTheApplicationFolderHidesTheResourcesOne)
+{
+    writePreset (resources().getChildFile ("Presets/Factory/Pad.Velmora"));
+    writeText (resources().getChildFile ("Presets/Favorites"), "Pad|;");
+    writeText (applicationFolder().getChildFile ("Presets/Favorites"), "");
+
+    RecordingStore store;
+    store.initializePresetsInfo();
+
+    EXPECT_TRUE (store.favouritePresets.isEmpty());
+}
+}
+}
