@@ -93,6 +93,8 @@ TEST_F (PresetLibraryScan, FactoryPresetsAreNumberedInCodePointOrderAtAnyDepth)
     writePreset (factory.getChildFile ("a.b.Velmora"));
     writeText (factory.getChildFile ("Readme.txt"), "not a preset");
     writeText (factory.getChildFile (".hidden.Velmora"), "hidden");
+    writePreset (factory.getChildFile ("Semi;colon.Velmora"));   // would break the favourites file
+    writePreset (juce::File (factory.getFullPathName() + "/~Tilde.Velmora"));   // getChildFile would expand "~"
 
     RecordingStore store;
     store.initializePresetsInfo();
