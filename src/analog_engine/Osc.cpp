@@ -1,0 +1,367 @@
+#include "analog_engine/Osc.h"
+
+#include "analog_engine/FastMath.h"
+#include "analog_engine/OscResiduals.h"
+
+/*  How the band limiting works
+
+    The plain waveforms are computed from the phase as usual. Every step of a
+    waveform (the saw's fall and the pulse's rise at the cycle start, the
+    pulse's fall at the pulse width, a sync restart) and every corner (the
+    triangle's trough and peak) is then smoothed by adding a residual on the
+    two samples before it and the two after it. Because the increment is known,
+    the distance to the next edge is known in advance ((1 - phase) / inc for
+    the cycle start), so no delay line is needed: each sample looks at the edges
+    that lie less than 2 samples before or after it and adds their residuals.
+
+    The increment is limited to 40000 Hz at 88200 Hz, so a cycle lasts more
+    than 2.2 samples and each window of 2 samples holds at most one cycle start
+    and one width crossing.
+
+    With sync, a master's restart takes the place of the slave's own edges:
+    ahead of a restart the slave's edges count only up to it, then come the
+    restart (a jump from wherever the slave would have been to the sync phase)
+    and the edges of the new cycle; behind a restart the new cycle's edges, the
+    restart and the old cycle's edges before it. The phase the slave was cut
+    off at is predicted in `resetPhase` ahead of the restart and kept in
+    `resetPhasePrevious` behind it, so both sides correct the same jump.
+*/
+namespace analog
+{
+namespace
+{
+    constexpr float maxFrequencyHz = 40000.0f;
+    constexpr float reach = 2.0f;         // samples a residual reaches on each side
+    constexpr float farAway = 1.0e30f;    // sync distance of an oscillator that stands still
+
+    float wrapPhase (float p) noexcept
+    {
+        auto whole = static_cast<float> (static_cast<std::int32_t> (p));
+        if (p < 0.0f)
+            whole -= 1.0f;
+        return p - whole;
+    }
+
+    float bipolar (std::uint32_t u) noexcept
+    {
+        return (static_cast<float> (u) * 0x1.0p-32f - 0.5f) * 2.0f;
+    }
+
+    float sineAt (float ph) noexcept              { return fastSin (ph * 6.2831855f * 0.15915494f); }
+    float sawAt (float ph) noexcept               { return 2.0f * ph - 1.0f; }
+    float pulseAt (float ph, float w) noexcept    { return ph < w ? 1.0f : -1.0f; }
+
+    // From -1 at phase 0 up to +1 at w and back to -1; w = 0 and w = 1 never
+    // divide by zero because the branch that would is then never taken.
+    float triangleAt (float ph, float w) noexcept
+    {
+        return ph < w ? 2.0f * ph / w - 1.0f : (w + 1.0f - 2.0f * ph) / (1.0f - w);
+    }
+
+    float triangleSlopePerCycle (float ph, float w) noexcept
+    {
+        return ph < w ? 2.0f / w : -2.0f / (1.0f - w);
+    }
+
+    // Cycles from phase ph forward to the next width crossing, and back to the last one.
+    float cyclesToWidth (float ph, float w) noexcept    { return ph < w ? w - ph : w + 1.0f - ph; }
+    float cyclesSinceWidth (float ph, float w) noexcept { return ph >= w ? ph - w : ph - w + 1.0f; }
+}
+
+struct Osc::Edge
+{
+    enum Kind { cycleStart, widthCrossing, restart } kind;
+    float jumpWeight;    // multiplies a jump H: -R(d)/2 before the edge, +R(d)/2 after it
+    float cornerWeight;  // multiplies a slope change (per sample): S(d)/2
+    float from, to;      // phases either side of a restart
+};
+
+struct Osc::SyncInputs
+{
+    const float* until;
+    const float* since;
+    const float* flag;
+    bool restarts;      // honour the flags
+    bool corrections;   // correct around restarts
+};
+
+//==============================================================================
+void Osc::prepare (const Setup& setup) noexcept
+{
+    blockSize = setup.blockSize;
+    sampleRate = setup.sampleRate;
+    noiseScale = setup.noiseScale;
+    pulseWidthSmoothing = setup.pulseWidthSmoothing;
+}
+
+void Osc::restart() noexcept
+{
+    auto& random = engineRandom();
+    jumpPulseWidth = true;
+    phase = 0.0f;
+    heldRandom = random.next();
+    randomFrom = 0.0f;
+    randomTo = bipolar (random.next());
+    resetPhasePrevious = resetPhase = 0.0f;
+}
+
+//==============================================================================
+void Osc::process (const float* syncUntilIn, const float* syncSinceIn, const float* syncFlagIn,
+                   float* out,
+                   float* syncUntilOut, float* syncSinceOut, float* syncFlagOut) noexcept
+{
+    if (jumpPulseWidth)
+    {
+        pulseWidthSmoothed = pulseWidth;
+        jumpPulseWidth = false;
+    }
+
+    const SyncInputs sync { syncUntilIn, syncSinceIn, syncFlagIn,
+                            syncEnabled && syncFlagIn != nullptr,
+                            syncEnabled && bandLimited };
+
+    const float target = frequency / sampleRate;
+    const float glide = 1.0f - 1.0f / (glideTime * sampleRate + 1.0f);
+    const float maxIncrement = maxFrequencyHz / sampleRate;
+    const float noiseGain = noiseScaled ? levels[(int) Waveform::noise] * noiseScale
+                                        : levels[(int) Waveform::noise];
+    const bool anyCorrected = bandLimited
+                              && (levels[(int) Waveform::sine] != 0.0f || levels[(int) Waveform::saw] != 0.0f
+                                  || levels[(int) Waveform::pulse] != 0.0f || levels[(int) Waveform::triangle] != 0.0f);
+
+    for (int i = 0; i < blockSize; ++i)
+    {
+        pulseWidthSmoothed = pulseWidth + (pulseWidthSmoothed - pulseWidth) * pulseWidthSmoothing;
+        // In single precision the glide stalls once a step is below half an
+        // ulp of the increment: a few cents short of the note at 0.5 s, tens of
+        // cents at several seconds. A step that no longer moves it lands it.
+        const float glided = target + (increment - target) * glide;
+        increment = glided != increment ? glided : target;
+        const float inc = increment < maxIncrement ? increment : maxIncrement;
+
+        const bool cycleStarted = advancePhase (inc, i, sync);
+
+        float value = anyCorrected ? bandLimitedValue (inc, i, sync) : plainValue();
+        value += randomValues (cycleStarted, noiseGain);
+        out[i] = value;
+
+        const bool moving = inc > 0.0f;
+
+        if (syncUntilOut != nullptr)
+            syncUntilOut[i] = moving ? (1.0f - phase) / inc : farAway;
+
+        if (syncSinceOut != nullptr)
+            syncSinceOut[i] = moving ? phase / inc : farAway;
+
+        if (syncFlagOut != nullptr)
+            syncFlagOut[i] = cycleStarted ? 1.0f : 0.0f;
+    }
+}
+
+bool Osc::advancePhase (float inc, int i, const SyncInputs& sync) noexcept
+{
+    bool cycleStarted = false;
+    float p;
+
+    if (sync.restarts && sync.flag[i] != 0.0f)
+    {
+        const float since = sync.since != nullptr ? sync.since[i] : 0.0f;
+        p = since * inc + syncPhase;
+        resetPhasePrevious = resetPhase;
+        cycleStarted = true;
+    }
+    else
+    {
+        p = phase + inc;
+    }
+
+    if (p >= 1.0f)
+        cycleStarted = true;
+
+    phase = wrapPhase (p);
+    return cycleStarted;
+}
+
+float Osc::plainValue() const noexcept
+{
+    const float w = pulseWidthSmoothed;
+    const auto level = [this] (Waveform wave) { return levels[static_cast<int> (wave)]; };
+    float value = 0.0f;
+
+    if (level (Waveform::sine) != 0.0f)      value += level (Waveform::sine) * sineAt (phase);
+    if (level (Waveform::saw) != 0.0f)       value += level (Waveform::saw) * sawAt (phase);
+    if (level (Waveform::pulse) != 0.0f)     value += level (Waveform::pulse) * pulseAt (phase, w);
+    if (level (Waveform::triangle) != 0.0f)  value += level (Waveform::triangle) * triangleAt (phase, w);
+
+    return value;
+}
+
+float Osc::randomValues (bool cycleStarted, float noiseGain) noexcept
+{
+    auto& random = engineRandom();
+    float value = 0.0f;
+
+    if (levels[(int) Waveform::noise] != 0.0f)
+        value += bipolar (random.next()) * noiseGain;
+
+    if (const float level = levels[(int) Waveform::sampleHold]; level != 0.0f)
+    {
+        if (cycleStarted)
+            heldRandom = random.next();
+
+        value += level * bipolar (heldRandom);
+    }
+
+    if (const float level = levels[(int) Waveform::smoothRandom]; level != 0.0f)
+    {
+        if (cycleStarted)
+        {
+            randomFrom = randomTo;
+            randomTo = bipolar (random.next());
+        }
+
+        value += level * (randomFrom + (randomTo - randomFrom) * phase);
+    }
+
+    return value;
+}
+
+//==============================================================================
+int Osc::gatherEdges (Edge* edges, float inc, int i, const SyncInputs& sync) noexcept
+{
+    if (! (inc > 0.0f))
+        return 0;
+
+    const float samplesPerCycle = 1.0f / inc;
+    const float w = pulseWidthSmoothed;
+    int count = 0;
+
+    const auto add = [&] (Edge::Kind kind, float d, bool ahead, float from = 0.0f, float to = 0.0f)
+    {
+        const float halfStep = 0.5f * residual::step (d);
+        edges[count++] = { kind, ahead ? -halfStep : halfStep, 0.5f * residual::corner (d), from, to };
+    };
+
+    // Ahead of this sample.
+    float aheadLimit = reach;
+
+    if (sync.corrections && sync.until != nullptr && sync.until[i] < reach)
+    {
+        const float restartIn = sync.until[i];
+        aheadLimit = restartIn;
+        resetPhase = wrapPhase (phase + restartIn * inc);
+        add (Edge::restart, restartIn, true, resetPhase, syncPhase);
+
+        if (const float d = restartIn + (1.0f - syncPhase) * samplesPerCycle; d < reach)
+            add (Edge::cycleStart, d, true);
+
+        if (const float d = restartIn + cyclesToWidth (syncPhase, w) * samplesPerCycle; d < reach)
+            add (Edge::widthCrossing, d, true);
+    }
+
+    if (const float d = (1.0f - phase) * samplesPerCycle; d < aheadLimit)
+        add (Edge::cycleStart, d, true);
+
+    if (const float d = cyclesToWidth (phase, w) * samplesPerCycle; d < aheadLimit)
+        add (Edge::widthCrossing, d, true);
+
+    // Behind this sample.
+    if (sync.corrections && sync.since != nullptr && sync.since[i] < reach)
+    {
+        const float restartAgo = sync.since[i];
+        add (Edge::restart, restartAgo, false, resetPhasePrevious, syncPhase);
+
+        if (const float d = restartAgo + resetPhasePrevious * samplesPerCycle; d < reach)
+            add (Edge::cycleStart, d, false);
+
+        if (const float d = restartAgo + cyclesSinceWidth (resetPhasePrevious, w) * samplesPerCycle; d < reach)
+            add (Edge::widthCrossing, d, false);
+
+        if (const float d = restartAgo - (1.0f - syncPhase) * samplesPerCycle; d >= 0.0f)
+            add (Edge::cycleStart, d, false);
+
+        if (const float d = restartAgo - cyclesToWidth (syncPhase, w) * samplesPerCycle; d >= 0.0f)
+            add (Edge::widthCrossing, d, false);
+    }
+    else
+    {
+        if (const float d = phase * samplesPerCycle; d < reach)
+            add (Edge::cycleStart, d, false);
+
+        if (const float d = cyclesSinceWidth (phase, w) * samplesPerCycle; d < reach)
+            add (Edge::widthCrossing, d, false);
+    }
+
+    return count;
+}
+
+float Osc::bandLimitedValue (float inc, int i, const SyncInputs& sync) noexcept
+{
+    Edge edges[10];
+    const int numEdges = gatherEdges (edges, inc, i, sync);
+
+    const float w = pulseWidthSmoothed;
+    // The triangle's slope change at its trough (the negative at its peak), per
+    // sample. At w = 0 or 1 the triangle has a step instead of two corners.
+    const float cornerChange = w > 0.0f && w < 1.0f ? 2.0f * inc / (w * (1.0f - w)) : 0.0f;
+    float value = 0.0f;
+
+    if (const float level = levels[(int) Waveform::sine]; level != 0.0f)
+    {
+        float v = sineAt (phase);
+        for (int e = 0; e < numEdges; ++e)
+            if (edges[e].kind == Edge::restart)
+                v += (sineAt (edges[e].to) - sineAt (edges[e].from)) * edges[e].jumpWeight;
+        value += level * v;
+    }
+
+    if (const float level = levels[(int) Waveform::saw]; level != 0.0f)
+    {
+        float v = sawAt (phase);
+        for (int e = 0; e < numEdges; ++e)
+        {
+            const auto& edge = edges[e];
+            if (edge.kind == Edge::cycleStart)
+                v += -2.0f * edge.jumpWeight;
+            else if (edge.kind == Edge::restart)
+                v += (sawAt (edge.to) - sawAt (edge.from)) * edge.jumpWeight;
+        }
+        value += level * v;
+    }
+
+    if (const float level = levels[(int) Waveform::pulse]; level != 0.0f)
+    {
+        float v = pulseAt (phase, w);
+        for (int e = 0; e < numEdges; ++e)
+        {
+            const auto& edge = edges[e];
+            if (edge.kind == Edge::cycleStart)
+                v += 2.0f * edge.jumpWeight;
+            else if (edge.kind == Edge::widthCrossing)
+                v += -2.0f * edge.jumpWeight;
+            else
+                v += (pulseAt (edge.to, w) - pulseAt (edge.from, w)) * edge.jumpWeight;
+        }
+        value += level * v;
+    }
+
+    if (const float level = levels[(int) Waveform::triangle]; level != 0.0f)
+    {
+        float v = triangleAt (phase, w);
+        for (int e = 0; e < numEdges; ++e)
+        {
+            const auto& edge = edges[e];
+            if (edge.kind == Edge::cycleStart)
+                v += cornerChange * edge.cornerWeight;
+            else if (edge.kind == Edge::widthCrossing)
+                v += -cornerChange * edge.cornerWeight;
+            else
+                v += (triangleAt (edge.to, w) - triangleAt (edge.from, w)) * edge.jumpWeight
+                     + (triangleSlopePerCycle (edge.to, w) - triangleSlopePerCycle (edge.from, w)) * inc * edge.cornerWeight;
+        }
+        value += level * v;
+    }
+
+    return value;
+}
+}

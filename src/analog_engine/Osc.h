@@ -1,0 +1,139 @@
+#pragma once
+
+#include <cstdint>
+
+namespace analog
+{
+/** The engine's one oscillator: the audio oscillators, their sub-oscillators
+    (which double as hard-sync masters), the noise source and every LFO.
+
+    An `Osc` mixes seven waveforms, each with its own level; a waveform whose
+    level is exactly 0 costs nothing and draws no random numbers. With band
+    limiting on, the saw, pulse and triangle (and any waveform at a sync
+    restart) are corrected on the two samples either side of every step and
+    corner with the polynomial residuals of OscResiduals.h, which keeps them
+    free of audible aliasing at 88200 Hz. Control-rate instances (LFOs) run
+    one sample per engine block without corrections.
+
+    Hard sync: a master hands over, per sample, how far its next cycle start
+    lies ahead (samples), how long ago its last one was, and whether one
+    happened in this sample. A slave given those three arrays as its sync
+    inputs restarts its own cycle at the same instant, corrected like any other
+    step when band limited.
+
+    Contract for owners (voices and the engine):
+    - Thread: audio thread only. Nothing here allocates, locks or throws.
+    - `prepare` once before rendering; `restart` at a note start.
+    - Frequency, glide time, levels, pulse width, and for LFOs the phase, may be
+      written between `process` calls; they take effect at the next call. The
+      frequency glides with the glide time; `setIncrement` skips the glide.
+    - The random waveforms draw from the engine-wide generator `engineRandom()`,
+      in this order within a sample: noise, sample-and-hold, smooth random.
+*/
+class Osc
+{
+public:
+    enum class Waveform : int { sine = 0, saw, pulse, triangle, noise, sampleHold, smoothRandom };
+    static constexpr int numWaveforms = 7;
+
+    /** The rendering rate and its derived constants. */
+    struct Setup
+    {
+        int blockSize;              ///< samples per `process` call
+        float sampleRate;           ///< Hz
+        float noiseScale;           ///< factor on the noise level when noise scaling is on
+        float pulseWidthSmoothing;  ///< one-pole coefficient per sample for the pulse width
+    };
+
+    /** Voice oscillators: 64 samples per call at 88200 Hz. */
+    static constexpr Setup audioRate { 64, 88200.0f, 1.4160320f, 0.9977375f };
+    /** LFOs: one sample per 32-sample engine block. */
+    static constexpr Setup controlRate { 1, 1378.125f, 0.177004f, 0.87326735f };
+
+    /** Neutral state: audio rate, 1000 Hz sine at level 1, no glide, pulse
+        width 0.5, no sync, no band limiting, no noise scaling, phase 0. */
+    Osc() noexcept = default;
+
+    void prepare (const Setup& setup) noexcept;
+    int getBlockSize() const noexcept                 { return blockSize; }
+    float getSampleRate() const noexcept              { return sampleRate; }
+
+    //==============================================================================
+    void setFrequency (float hz) noexcept              { frequency = hz; }
+    float getFrequency() const noexcept                { return frequency; }
+    /** Time constant of the frequency glide in seconds; 0 applies a new
+        frequency at the next sample. */
+    void setGlideTime (float seconds) noexcept         { glideTime = seconds; }
+    void setLevel (Waveform w, float level) noexcept   { levels[static_cast<int> (w)] = level; }
+    float getLevel (Waveform w) const noexcept         { return levels[static_cast<int> (w)]; }
+    /** 0..1: the pulse is high while the phase is below it; the triangle peaks
+        there. Smoothed per sample toward this target. */
+    void setPulseWidth (float width) noexcept          { pulseWidth = width; }
+    void setSyncEnabled (bool honourSyncInputs) noexcept { syncEnabled = honourSyncInputs; }
+    /** Phase (cycles) at which a synced cycle restarts. */
+    void setSyncPhase (float cycles) noexcept          { syncPhase = cycles; }
+    void setBandLimited (bool correctEdges) noexcept   { bandLimited = correctEdges; }
+    /** Multiply the noise level by the setup's noise scale. */
+    void setNoiseScaled (bool scaled) noexcept         { noiseScaled = scaled; }
+
+    /** Current phase in cycles, 0 <= phase < 1; LFOs set it directly. */
+    void setPhase (float cycles) noexcept              { phase = cycles; }
+    float getPhase() const noexcept                    { return phase; }
+    /** Smoothed phase increment (cycles per sample); set it to
+        frequency / sampleRate to skip a glide. */
+    void setIncrement (float cyclesPerSample) noexcept { increment = cyclesPerSample; }
+    float getIncrement() const noexcept                { return increment; }
+
+    /** Note start: phase 0, the pulse width jumps to its target on the next
+        call, fresh random values (two generator draws). */
+    void restart() noexcept;
+
+    //==============================================================================
+    /** Renders `getBlockSize()` samples into `out` (overwritten).
+
+        Every sync array holds `getBlockSize()` values and may be null.
+        Inputs (honoured only with sync enabled): a non-zero `syncFlagIn[i]`
+        restarts the cycle `syncSinceIn[i]` samples ago; with band limiting
+        `syncUntilIn` and `syncSinceIn` also place the restart's corrections.
+        Outputs: samples until this oscillator's next cycle start, samples since
+        its last one, and 1 where a cycle started in that sample (else 0).
+        A slave takes a master's three outputs as its three inputs; `out` must
+        not alias any sync array.
+    */
+    void process (const float* syncUntilIn, const float* syncSinceIn, const float* syncFlagIn,
+                  float* out,
+                  float* syncUntilOut, float* syncSinceOut, float* syncFlagOut) noexcept;
+
+private:
+    struct Edge;
+    struct SyncInputs;
+
+    bool advancePhase (float inc, int i, const SyncInputs& sync) noexcept;
+    float bandLimitedValue (float inc, int i, const SyncInputs& sync) noexcept;
+    float plainValue() const noexcept;
+    float randomValues (bool cycleStart, float noiseGain) noexcept;
+    int gatherEdges (Edge* edges, float inc, int i, const SyncInputs& sync) noexcept;
+
+    int blockSize = audioRate.blockSize;
+    float sampleRate = audioRate.sampleRate;
+    float noiseScale = audioRate.noiseScale;
+    float pulseWidthSmoothing = audioRate.pulseWidthSmoothing;
+
+    float frequency = 1000.0f;
+    float glideTime = 0.0f;
+    float levels[numWaveforms] { 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f };
+    float pulseWidth = 0.5f;
+    bool syncEnabled = false;
+    float syncPhase = 0.0f;
+    bool bandLimited = false;
+    bool noiseScaled = false;
+
+    float pulseWidthSmoothed = 0.5f;
+    bool jumpPulseWidth = false;
+    float phase = 0.0f;
+    std::uint32_t heldRandom = 0;
+    float randomFrom = 0.0f, randomTo = 0.0f;
+    float resetPhasePrevious = 0.0f, resetPhase = 0.0f;
+    float increment = 0.0f;
+};
+}
