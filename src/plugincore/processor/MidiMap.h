@@ -39,6 +39,10 @@ struct Vector3D
         fixed FIFO; the message thread applies the queue with
         `applyCapturedControllers` (the processor polls it, e.g. from a timer),
         which assigns the learn target and rewrites the trees.
+    The controller mapping then takes the user's range of each visited record
+    from `ParameterMap::getMidiRangeForAudio` and its full range from
+    `ParameterMap::parameterLimits` (never changed, so free to read), and hands
+    the resulting value to the message thread rather than writing the tree.
 */
 class MidiMap
 {

@@ -26,7 +26,8 @@ namespace KRUtilities
     files rely on these names) holding a double. They are read back by position.
 
     Threads: everything here runs on the message thread, except
-    `getMidiRangeForAudio`, which the audio thread may call at any time. The
+    `getMidiRangeForAudio`, which the audio thread may call at any time, and
+    `parameterLimits`, which never changes after construction. The
     editor may write `parameterRanges` directly; after changing a MIDI range that
     way it calls `publishMidiRanges` (or uses `setMidiRange`) so the audio
     thread's copy follows.
