@@ -27,7 +27,8 @@ namespace analog
     - `clear` whenever the filter starts sounding again (stale state would burst).
     Nothing allocates, locks or throws. While a filter holds still (targets
     reached) it skips the per-sample smoothing and coefficient work; the output
-    is the same to the bit.
+    is the same to the bit. `processGroup` runs several filters at once for the
+    same output at a fraction of the cost.
 
     Denormals: a silent, decaying filter produces them; the audio thread runs
     with flush-to-zero set by the processor.
@@ -64,6 +65,20 @@ public:
     /** Filters numSamples samples; `in` and `out` may be the same buffer. */
     void process (const float* in, float* out, int numSamples) noexcept;
 
+    /** Up to this many independent filters can run in lock-step. */
+    static constexpr int maxGroupSize = 4;
+
+    /** Runs `count` (1..maxGroupSize) independent filters over numSamples samples
+        each, in lock-step: filters[k] reads in[k] and writes out[k], each
+        exactly as its own `process` would. A filter's feedback loop is a long
+        chain of dependent operations, so one filter alone leaves the processor
+        mostly waiting; filters whose inputs do not depend on each other (the
+        three formant bands, or the same path of several voices) finish in
+        little more than the time of one. The filters must be distinct objects;
+        in[k] may equal out[k]. */
+    static void processGroup (Filter* const* filters, const float* const* in, float* const* out,
+                              int count, int numSamples) noexcept;
+
     float getCutoff() const noexcept { return cutoff; }
     float getResonance() const noexcept { return resonance; }
     const std::array<float, 5>& getWeights() const noexcept { return weights; }
@@ -75,8 +90,7 @@ public:
     static float saturate (float x, float gain, float offset) noexcept;
 
 private:
-    template <bool smoothCutoffAndResonance, bool smoothWeights>
-    void run (const float* in, float* out, int numSamples) noexcept;
+    friend struct FilterGroupRunner;
 
     float smoothing = defaultSmoothing;
     float cutoffFactor = defaultCutoffFactor;

@@ -73,8 +73,11 @@ void processFormantPath (const FormantPathSettings& settings, const std::array<F
         filter.setResonance (bandResonance);
         applyFilterDriveValue (filter, settings.driveValue);
         applyFormantBandModeValue (filter, settings.modeValue);
-        filter.process (bus, bandBuffers[b], numSamples);
     }
+
+    // The bands share their input but not their state: run them side by side.
+    const float* inputs[3] { bus, bus, bus };
+    Filter::processGroup (bandFilters.data(), inputs, bandBuffers.data(), 3, numSamples);
 
     const auto [g1, g2, g3] = bands.gain;
     const float* band1 = bandBuffers[0];

@@ -90,7 +90,7 @@ TEST (FormantFilter, PathReplacesTheBusWithTheWeightedBandsTunedAsBandPasses)
         for (int i = 0; i < blockSize; ++i)
         {
             ASSERT_TRUE (std::isfinite (bus[size_t (i)]));
-            ASSERT_FLOAT_EQ (b1[size_t (i)], reference[size_t (i)]);
+            ASSERT_EQ (b1[size_t (i)], reference[size_t (i)]);   // side by side gives the same samples as alone
             if (b > blocks / 2)
             {
                 sumPath += double (bus[size_t (i)]) * bus[size_t (i)];

@@ -223,6 +223,6 @@ TEST (ResamplerIIR, OutputIsOneContinuousStreamWhateverTheCallSizes)
         const auto fit = fitSine (whole, 1000.0, deviceRate, 2000);
         // The spline and its prefilter lift 1 kHz by 0.06 dB.
         EXPECT_NEAR (20.0 * std::log10 (fit.amplitude / 0.5), 0.0, 0.1);
-        EXPECT_LT (fit.residualRms, 1.0e-3);
+        EXPECT_LT (fit.residualRms, 1.0e-4);   // a glitch at any call boundary would show here
     }
 }
