@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <algorithm>
+#include <array>
 #include <complex>
 #include <string>
 #include <vector>
@@ -356,4 +357,50 @@ TEST (Filter, NoiseColourIsAOnePoleLowPass)
     EXPECT_EQ (filter.getInputDriveGain(), 0.0f);
     EXPECT_NEAR (measuredGainDb (filter, 1000.0), -3.0, 0.1);
     EXPECT_NEAR (measuredGainDb (filter, 10000.0), expectedGainDb (FilterMode::lowPass1, 1000.0, 10000.0), 0.05);
+}
+
+TEST (Filter, FiltersRunSideBySideGiveTheSameSamplesAsRunAlone)
+{
+    // Four filters in different states (moving and still, driven and clean),
+    // each with its own input, in lock-step and one by one.
+    std::array<Filter, 4> grouped, alone;
+    for (size_t k = 0; k < 4; ++k)
+        for (auto* f : { &grouped[k], &alone[k] })
+        {
+            f->setMode (static_cast<FilterMode> (1 + 4 * k));
+            f->setCutoff (300.0f * static_cast<float> (k + 1));
+            f->setResonance (static_cast<float> (k));
+            f->setInputDrive (k == 2 ? 0.0f : distK[k], distOffset[k + 3]);
+        }
+
+    RandomGenerator random (7);
+    std::array<std::vector<float>, 4> in, outGrouped, outAlone;
+    for (size_t k = 0; k < 4; ++k)
+    {
+        in[k].resize (blockSize);
+        outGrouped[k].resize (blockSize);
+        outAlone[k].resize (blockSize);
+    }
+
+    for (int b = 0; b < 200; ++b)
+    {
+        if (b == 50)
+            for (auto* f : { &grouped[1], &alone[1] })
+                f->setCutoff (5000.0f);   // one member starts moving
+
+        for (auto& channel : in)
+            for (auto& x : channel)
+                x = random.nextBipolar();
+
+        Filter* filters[4] { &grouped[0], &grouped[1], &grouped[2], &grouped[3] };
+        const float* ins[4] { in[0].data(), in[1].data(), in[2].data(), in[3].data() };
+        float* outs[4] { outGrouped[0].data(), outGrouped[1].data(), outGrouped[2].data(), outGrouped[3].data() };
+        Filter::processGroup (filters, ins, outs, 4, blockSize);
+
+        for (size_t k = 0; k < 4; ++k)
+        {
+            alone[k].process (in[k].data(), outAlone[k].data(), blockSize);
+            ASSERT_EQ (outGrouped[k], outAlone[k]) << "filter " << k << " block " << b;
+        }
+    }
 }
