@@ -1,0 +1,117 @@
+#include "FakeAudioDevice.h"
+
+namespace testsupport
+{
+namespace
+{
+    class FakeAudioDeviceType final : public juce::AudioIODeviceType
+    {
+    public:
+        explicit FakeAudioDeviceType (FakeAudioSystem& s) : AudioIODeviceType ("Fake"), system (s) {}
+
+        void scanForDevices() override {}
+        juce::StringArray getDeviceNames (bool) const override { return system.deviceNames; }
+        int getDefaultDeviceIndex (bool) const override { return 0; }
+        int getIndexOfDevice (juce::AudioIODevice* device, bool) const override
+        {
+            return device != nullptr ? system.deviceNames.indexOf (device->getName()) : -1;
+        }
+        bool hasSeparateInputsAndOutputs() const override { return false; }
+
+        juce::AudioIODevice* createDevice (const juce::String& outputName, const juce::String& inputName) override
+        {
+            const auto name = outputName.isNotEmpty() ? outputName : inputName;
+            return system.deviceNames.contains (name) ? new FakeAudioDevice (system, name) : nullptr;
+        }
+
+    private:
+        FakeAudioSystem& system;
+    };
+
+    juce::StringArray channelNames (int count)
+    {
+        juce::StringArray names;
+
+        for (int i = 0; i < count; ++i)
+            names.add ("channel " + juce::String (i + 1));
+
+        return names;
+    }
+}
+
+std::function<void (juce::OwnedArray<juce::AudioIODeviceType>&)> FakeAudioSystem::makeDeviceTypes()
+{
+    return [this] (juce::OwnedArray<juce::AudioIODeviceType>& types) { types.add (new FakeAudioDeviceType (*this)); };
+}
+
+FakeAudioDevice::FakeAudioDevice (FakeAudioSystem& s, const juce::String& deviceName)
+    : AudioIODevice (deviceName, "Fake"), system (s)
+{
+}
+
+FakeAudioDevice::~FakeAudioDevice()
+{
+    stop();
+}
+
+juce::StringArray FakeAudioDevice::getOutputChannelNames() { return channelNames (system.numOutputChannels); }
+juce::StringArray FakeAudioDevice::getInputChannelNames()  { return channelNames (system.numInputChannels); }
+
+juce::String FakeAudioDevice::open (const juce::BigInteger& inputChannels, const juce::BigInteger& outputChannels,
+                                    double sampleRate, int)
+{
+    activeInputs = inputChannels;
+    activeInputs.setRange (system.numInputChannels, activeInputs.getHighestBit() + 1, false);
+    activeOutputs = outputChannels;
+    activeOutputs.setRange (system.numOutputChannels, activeOutputs.getHighestBit() + 1, false);
+    rate = sampleRate > 0 ? sampleRate : 44100.0;
+    opened = true;
+    return {};
+}
+
+void FakeAudioDevice::close()
+{
+    stop();
+    opened = false;
+}
+
+void FakeAudioDevice::start (juce::AudioIODeviceCallback* callback)
+{
+    if (callback == nullptr || activeCallback != nullptr)
+        return;
+
+    callback->audioDeviceAboutToStart (this);
+    activeCallback = callback;
+    system.runningDevice = this;
+}
+
+void FakeAudioDevice::stop()
+{
+    if (auto* callback = std::exchange (activeCallback, nullptr))
+    {
+        callback->audioDeviceStopped();
+
+        if (system.runningDevice == this)
+            system.runningDevice = nullptr;
+    }
+}
+
+void FakeAudioDevice::deliver (int numSamples, float inputValue, juce::AudioBuffer<float>& output)
+{
+    const auto numIns = activeInputs.countNumberOfSetBits();
+    const auto numOuts = activeOutputs.countNumberOfSetBits();
+
+    juce::AudioBuffer<float> input (juce::jmax (1, numIns), juce::jmax (1, numSamples));
+
+    for (int ch = 0; ch < input.getNumChannels(); ++ch)
+        juce::FloatVectorOperations::fill (input.getWritePointer (ch), inputValue, input.getNumSamples());
+
+    output.setSize (juce::jmax (1, numOuts), juce::jmax (1, numSamples));
+    output.clear();
+
+    if (activeCallback != nullptr)
+        activeCallback->audioDeviceIOCallbackWithContext (input.getArrayOfReadPointers(), numIns,
+                                                          output.getArrayOfWritePointers(), numOuts,
+                                                          numSamples, {});
+}
+}

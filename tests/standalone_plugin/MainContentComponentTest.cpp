@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include "standalone_plugin/DecoratorConstrainer.h"
+#include "standalone_plugin/MainContentComponent.h"
+#include "standalone_plugin/PlaceholderProcessor.h"
+
+namespace
+{
+/** A window off the desktop (no display needed) that holds the content the
+    way the main window does: it resizes to fit its content. */
+struct WindowWithContent
+{
+    WindowWithContent()
+    {
+        window.setTitleBarHeight (34);
+        window.setResizable (true, false);
+        content = new standalone::MainContentComponent (processor);
+        constrainer.setContentComponent (content);
+        window.setConstrainer (&constrainer);
+        window.setContentOwned (content, true);
+        window.setTopLeftPosition (300, 200);
+    }
+
+    ~WindowWithContent()
+    {
+        constrainer.setContentComponent (nullptr);
+        window.clearContentComponent();
+        window.setConstrainer (nullptr);
+    }
+
+    juce::Rectangle<int> editorSizeAsWindow()
+    {
+        return window.getContentComponentBorder().addedTo (content->getEditor()->getLocalBounds());
+    }
+
+    standalone::PlaceholderProcessor processor;
+    juce::DocumentWindow window { "test", juce::Colours::black, juce::DocumentWindow::allButtons, false };
+    standalone::DecoratorConstrainer constrainer { window };
+    standalone::MainContentComponent* content = nullptr;
+};
+}
+
+TEST (MainContentComponent, ShowsTheProcessorsEditorAndReleasesItWithTheContent)
+{
+    WindowWithContent w;
+    auto* editor = w.content->getEditor();
+
+    ASSERT_NE (editor, nullptr);
+    EXPECT_EQ (w.processor.getActiveEditor(), editor);
+    EXPECT_EQ (w.content->getBounds().getWidth(), 900);
+    EXPECT_EQ (w.window.getWidth(), w.editorSizeAsWindow().getWidth());
+
+    w.constrainer.setContentComponent (nullptr);
+    w.window.clearContentComponent();
+    EXPECT_EQ (w.processor.getActiveEditor(), nullptr);
+}
+
+TEST (MainContentComponent, WindowFollowsTheEditorsOwnSizeChangeAndTheEditorKeepsIt)
+{
+    WindowWithContent w;
+    w.content->getEditor()->setSize (1200, 700);
+
+    EXPECT_EQ (w.content->getEditor()->getWidth(), 1200);
+    EXPECT_EQ (w.content->getEditor()->getHeight(), 700);
+    EXPECT_EQ (w.window.getWidth(), w.editorSizeAsWindow().getWidth());
+    EXPECT_EQ (w.window.getHeight(), w.editorSizeAsWindow().getHeight());
+}
+
+TEST (MainContentComponent, AWindowResizeReachesTheEditorThroughItsLimits)
+{
+    WindowWithContent w;
+    const auto border = w.window.getContentComponentBorder();
+
+    // As the maximise button does it: no window constrainer, the content
+    // passes the new area to the editor.
+    w.window.setSize (1500 + border.getLeftAndRight(), 900 + border.getTopAndBottom());
+    EXPECT_EQ (w.content->getEditor()->getBounds(), juce::Rectangle<int> (0, 0, 1500, 900));
+
+    // As a frame drag does it: through the window's constrainer.
+    w.window.setBoundsConstrained (w.window.getBounds().withSize (400, 300));
+    EXPECT_EQ (w.content->getEditor()->getWidth(), 900);
+    EXPECT_EQ (w.content->getEditor()->getHeight(), 520);
+    EXPECT_EQ (w.window.getBounds().getWidth(), w.editorSizeAsWindow().getWidth());
+    EXPECT_EQ (w.window.getBounds().getHeight(), w.editorSizeAsWindow().getHeight());
+}
+
+TEST (DecoratorConstrainer, DraggingOneEdgeNeverMovesTheOppositeEdge)
+{
+    WindowWithContent w;
+    const auto before = w.window.getBounds();
+    const juce::Rectangle<int> screen { 0, 0, 5000, 5000 };
+
+    struct DragCase { const char* name; juce::Rectangle<int> requested; bool top, left, bottom, right; };
+    const DragCase drags[] = {
+        { "left edge pulled in past the minimum", before.withLeft (before.getX() + 300), false, true, false, false },
+        { "top edge pulled in past the minimum", before.withTop (before.getY() + 200), true, false, false, false },
+        { "right edge pushed out", before.withRight (before.getRight() + 100), false, false, false, true },
+        { "bottom edge pushed out", before.withBottom (before.getBottom() + 80), false, false, true, false },
+    };
+
+    for (const auto& d : drags)
+    {
+        SCOPED_TRACE (d.name);
+        auto bounds = d.requested;
+        w.constrainer.checkBounds (bounds, before, screen, d.top, d.left, d.bottom, d.right);
+
+        const auto content = w.window.getContentComponentBorder().subtractedFrom (bounds);
+        EXPECT_GE (content.getWidth(), 900);
+        EXPECT_GE (content.getHeight(), 520);
+
+        if (d.left)
+        {
+            EXPECT_EQ (bounds.getRight(), before.getRight());
+        }
+        if (d.top)
+        {
+            EXPECT_EQ (bounds.getBottom(), before.getBottom());
+        }
+        if (d.right)
+        {
+            EXPECT_EQ (bounds.getX(), before.getX());
+            EXPECT_EQ (bounds.getRight(), d.requested.getRight());
+        }
+        if (d.bottom)
+        {
+            EXPECT_EQ (bounds.getY(), before.getY());
+            EXPECT_EQ (bounds.getBottom(), d.requested.getBottom());
+        }
+    }
+}

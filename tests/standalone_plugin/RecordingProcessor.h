@@ -1,0 +1,74 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <functional>
+
+namespace testsupport
+{
+    /** A processor that writes down what its host does to it: the order of
+        state restore, preparation and processing, the longest block and the
+        loudest input it saw. Its state is whatever bytes it was last given
+        (initially "default"); it rejects the bytes "reject". */
+    class RecordingProcessor final : public juce::AudioProcessor
+    {
+    public:
+        explicit RecordingProcessor (int numInputs = 0)
+            : AudioProcessor (numInputs > 0
+                                  ? BusesProperties().withInput ("Input", juce::AudioChannelSet::canonicalChannelSet (numInputs), true)
+                                                     .withOutput ("Output", juce::AudioChannelSet::stereo(), true)
+                                  : BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+        {
+        }
+
+        const juce::String getName() const override { return "Recording"; }
+        void prepareToPlay (double, int) override { events.add ("prepare"); }
+        void releaseResources() override {}
+
+        void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) override
+        {
+            if (events.isEmpty() || events[events.size() - 1] != "process")
+                events.add ("process");
+
+            longestBlock = juce::jmax (longestBlock, buffer.getNumSamples());
+
+            for (int ch = 0; ch < getTotalNumInputChannels(); ++ch)
+                loudestInput = juce::jmax (loudestInput, buffer.getMagnitude (ch, 0, buffer.getNumSamples()));
+
+            buffer.clear();
+        }
+        using AudioProcessor::processBlock;
+
+        double getTailLengthSeconds() const override { return 0.0; }
+        bool acceptsMidi() const override { return true; }
+        bool producesMidi() const override { return false; }
+        bool hasEditor() const override { return false; }
+        juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+        int getNumPrograms() override { return 1; }
+        int getCurrentProgram() override { return 0; }
+        void setCurrentProgram (int) override {}
+        const juce::String getProgramName (int) override { return {}; }
+        void changeProgramName (int, const juce::String&) override {}
+
+        void getStateInformation (juce::MemoryBlock& dest) override { dest.replaceAll (state.getData(), state.getSize()); }
+
+        void setStateInformation (const void* data, int size) override
+        {
+            events.add ("setState");
+
+            if (onSetState)
+                onSetState();
+
+            const juce::MemoryBlock given (data, (size_t) size);
+
+            if (given.toString() != "reject")
+                state = given;
+        }
+
+        std::function<void()> onSetState;
+        juce::StringArray events;
+        int longestBlock = 0;
+        float loudestInput = 0.0f;
+        juce::MemoryBlock state { "default", 7 };
+    };
+}

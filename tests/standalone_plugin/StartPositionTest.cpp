@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include "standalone_plugin/StartPosition.h"
+
+using standalone::DisplayArea;
+
+namespace
+{
+// Two side-by-side displays; the right one is main. Each user area leaves out
+// a 30 px panel at the top.
+const std::vector<DisplayArea> twoDisplays {
+    { { 0, 0, 1920, 1080 }, { 0, 30, 1920, 1050 }, false },
+    { { 1920, 0, 1280, 1024 }, { 1920, 30, 1280, 994 }, true },
+};
+
+struct StartCase
+{
+    const char* name;
+    int savedX, savedY;
+    juce::Point<int> size;
+    std::vector<DisplayArea> displays;
+    juce::Point<int> expected;
+};
+
+const StartCase startCases[] = {
+    { "no saved position: centred on the main display's user area", -100, -100, { 900, 554 }, twoDisplays,
+      { 1920 + 640 - 450, 30 + 497 - 277 } },
+    { "only x saved is no saved position", -100, 200, { 900, 554 }, twoDisplays, { 2110, 250 } },
+    { "only y saved is no saved position", 300, -100, { 900, 554 }, twoDisplays, { 2110, 250 } },
+    { "odd sizes halve by integer division", -100, -100, { 901, 555 }, twoDisplays, { 1920 + 640 - 450, 30 + 497 - 277 } },
+    { "a saved position inside a display is kept", 100, 200, { 900, 554 }, twoDisplays, { 100, 200 } },
+    { "a saved position above the user area is pulled into it", 100, 0, { 900, 554 }, twoDisplays, { 100, 30 } },
+    { "mostly on the second display: clamped into the second", 1900, 500, { 900, 554 }, twoDisplays, { 1920, 470 } },
+    { "right of every display: the last display's right edge", 9000, 100, { 900, 554 }, twoDisplays, { 1920 + 1280 - 900, 100 } },
+    { "wider than the user area: the area's left edge", 9000, 100, { 1500, 554 }, twoDisplays, { 1920, 100 } },
+    { "equal overlap with two displays: the later one wins", 1920 - 450, 100, { 900, 554 }, twoDisplays, { 1920, 100 } },
+    { "no main display marked: the first display", -100, -100, { 900, 554 },
+      { { { 0, 0, 1920, 1080 }, { 0, 0, 1920, 1080 }, false } }, { 510, 263 } },
+    { "no displays at all: the saved position as it is", 40, 50, { 900, 554 }, {}, { 40, 50 } },
+};
+}
+
+TEST (StartPosition, CentresWithoutASavedPositionAndOtherwiseKeepsTheWindowOnTheBestDisplay)
+{
+    for (const auto& c : startCases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_EQ (standalone::chooseStartPosition (c.savedX, c.savedY, c.size, c.displays), c.expected);
+    }
+}
+
+TEST (StartPosition, PicksTheDisplayWithTheLargestOverlapForMaximising)
+{
+    EXPECT_EQ (standalone::findDisplayForBounds (twoDisplays, { 100, 100, 500, 500 }), 0);
+    EXPECT_EQ (standalone::findDisplayForBounds (twoDisplays, { 1800, 100, 500, 500 }), 1);
+    EXPECT_EQ (standalone::findDisplayForBounds (twoDisplays, { -5000, 100, 500, 500 }), 1);
+    EXPECT_EQ (standalone::findDisplayForBounds ({}, { 0, 0, 10, 10 }), -1);
+}
