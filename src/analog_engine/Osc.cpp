@@ -36,6 +36,11 @@ namespace
 
     float wrapPhase (float p) noexcept
     {
+        // The usual case, exactly equal to the general one below and without
+        // its float-int round trip on the phase's dependency chain.
+        if (p >= 0.0f && p < 2.0f)
+            return p >= 1.0f ? p - 1.0f : p;
+
         auto whole = static_cast<float> (static_cast<std::int32_t> (p));
         if (p < 0.0f)
             whole -= 1.0f;
@@ -76,13 +81,16 @@ struct Osc::Edge
     float from, to;      // phases either side of a restart
 };
 
-struct Osc::SyncInputs
+// What stays fixed for one `process` call.
+struct Osc::Block
 {
     const float* until;
     const float* since;
     const float* flag;
-    bool restarts;      // honour the flags
+    bool restarts;      // honour the sync flags
     bool corrections;   // correct around restarts
+    bool widthEdges;    // a pulse or triangle is heard: track the width crossings
+    bool cycleEdges;    // a saw, pulse or triangle is heard: track the cycle starts
 };
 
 //==============================================================================
@@ -105,60 +113,7 @@ void Osc::restart() noexcept
     resetPhasePrevious = resetPhase = 0.0f;
 }
 
-//==============================================================================
-void Osc::process (const float* syncUntilIn, const float* syncSinceIn, const float* syncFlagIn,
-                   float* out,
-                   float* syncUntilOut, float* syncSinceOut, float* syncFlagOut) noexcept
-{
-    if (jumpPulseWidth)
-    {
-        pulseWidthSmoothed = pulseWidth;
-        jumpPulseWidth = false;
-    }
-
-    const SyncInputs sync { syncUntilIn, syncSinceIn, syncFlagIn,
-                            syncEnabled && syncFlagIn != nullptr,
-                            syncEnabled && bandLimited };
-
-    const float target = frequency / sampleRate;
-    const float glide = 1.0f - 1.0f / (glideTime * sampleRate + 1.0f);
-    const float maxIncrement = maxFrequencyHz / sampleRate;
-    const float noiseGain = noiseScaled ? levels[(int) Waveform::noise] * noiseScale
-                                        : levels[(int) Waveform::noise];
-    const bool anyCorrected = bandLimited
-                              && (levels[(int) Waveform::sine] != 0.0f || levels[(int) Waveform::saw] != 0.0f
-                                  || levels[(int) Waveform::pulse] != 0.0f || levels[(int) Waveform::triangle] != 0.0f);
-
-    for (int i = 0; i < blockSize; ++i)
-    {
-        pulseWidthSmoothed = pulseWidth + (pulseWidthSmoothed - pulseWidth) * pulseWidthSmoothing;
-        // In single precision the glide stalls once a step is below half an
-        // ulp of the increment: a few cents short of the note at 0.5 s, tens of
-        // cents at several seconds. A step that no longer moves it lands it.
-        const float glided = target + (increment - target) * glide;
-        increment = glided != increment ? glided : target;
-        const float inc = increment < maxIncrement ? increment : maxIncrement;
-
-        const bool cycleStarted = advancePhase (inc, i, sync);
-
-        float value = anyCorrected ? bandLimitedValue (inc, i, sync) : plainValue();
-        value += randomValues (cycleStarted, noiseGain);
-        out[i] = value;
-
-        const bool moving = inc > 0.0f;
-
-        if (syncUntilOut != nullptr)
-            syncUntilOut[i] = moving ? (1.0f - phase) / inc : farAway;
-
-        if (syncSinceOut != nullptr)
-            syncSinceOut[i] = moving ? phase / inc : farAway;
-
-        if (syncFlagOut != nullptr)
-            syncFlagOut[i] = cycleStarted ? 1.0f : 0.0f;
-    }
-}
-
-bool Osc::advancePhase (float inc, int i, const SyncInputs& sync) noexcept
+inline bool Osc::advancePhase (float& ph, float inc, int i, const Block& sync) noexcept
 {
     bool cycleStarted = false;
     float p;
@@ -172,31 +127,123 @@ bool Osc::advancePhase (float inc, int i, const SyncInputs& sync) noexcept
     }
     else
     {
-        p = phase + inc;
+        p = ph + inc;
     }
 
     if (p >= 1.0f)
         cycleStarted = true;
 
-    phase = wrapPhase (p);
+    ph = wrapPhase (p);
     return cycleStarted;
 }
 
-float Osc::plainValue() const noexcept
+inline float Osc::plainValue (float ph, float w) const noexcept
 {
-    const float w = pulseWidthSmoothed;
     const auto level = [this] (Waveform wave) { return levels[static_cast<int> (wave)]; };
     float value = 0.0f;
 
-    if (level (Waveform::sine) != 0.0f)      value += level (Waveform::sine) * sineAt (phase);
-    if (level (Waveform::saw) != 0.0f)       value += level (Waveform::saw) * sawAt (phase);
-    if (level (Waveform::pulse) != 0.0f)     value += level (Waveform::pulse) * pulseAt (phase, w);
-    if (level (Waveform::triangle) != 0.0f)  value += level (Waveform::triangle) * triangleAt (phase, w);
+    if (level (Waveform::sine) != 0.0f)      value += level (Waveform::sine) * sineAt (ph);
+    if (level (Waveform::saw) != 0.0f)       value += level (Waveform::saw) * sawAt (ph);
+    if (level (Waveform::pulse) != 0.0f)     value += level (Waveform::pulse) * pulseAt (ph, w);
+    if (level (Waveform::triangle) != 0.0f)  value += level (Waveform::triangle) * triangleAt (ph, w);
 
     return value;
 }
 
-float Osc::randomValues (bool cycleStarted, float noiseGain) noexcept
+// Cheap test of whether any correction reaches this sample: the same
+// distances `gatherEdges` compares, with sync taken as near whenever a restart
+// is less than 2 samples away on either side.
+inline bool Osc::nearAnEdge (float ph, float w, float samplesPerCycle, int i, const Block& sync) const noexcept
+{
+    if (sync.cycleEdges && (ph * samplesPerCycle < reach || (1.0f - ph) * samplesPerCycle < reach))
+        return true;
+
+    if (sync.widthEdges
+        && (cyclesToWidth (ph, w) * samplesPerCycle < reach || cyclesSinceWidth (ph, w) * samplesPerCycle < reach))
+        return true;
+
+    return sync.corrections
+           && ((sync.until != nullptr && sync.until[i] < reach) || (sync.since != nullptr && sync.since[i] < reach));
+}
+
+//==============================================================================
+void Osc::process (const float* syncUntilIn, const float* syncSinceIn, const float* syncFlagIn,
+                   float* out,
+                   float* syncUntilOut, float* syncSinceOut, float* syncFlagOut) noexcept
+{
+    if (jumpPulseWidth)
+    {
+        pulseWidthSmoothed = pulseWidth;
+        jumpPulseWidth = false;
+    }
+
+    const Block sync { syncUntilIn, syncSinceIn, syncFlagIn,
+                       syncEnabled && syncFlagIn != nullptr,
+                       syncEnabled && bandLimited,
+                       levels[(int) Waveform::pulse] != 0.0f || levels[(int) Waveform::triangle] != 0.0f,
+                       levels[(int) Waveform::saw] != 0.0f || levels[(int) Waveform::pulse] != 0.0f
+                           || levels[(int) Waveform::triangle] != 0.0f };
+
+    const float target = frequency / sampleRate;
+    const float glide = 1.0f - 1.0f / (glideTime * sampleRate + 1.0f);
+    const float maxIncrement = maxFrequencyHz / sampleRate;
+    const float noiseGain = noiseScaled ? levels[(int) Waveform::noise] * noiseScale
+                                        : levels[(int) Waveform::noise];
+    const bool anyCorrected = bandLimited
+                              && (levels[(int) Waveform::sine] != 0.0f || levels[(int) Waveform::saw] != 0.0f
+                                  || levels[(int) Waveform::pulse] != 0.0f || levels[(int) Waveform::triangle] != 0.0f);
+
+    const bool anyRandom = levels[(int) Waveform::noise] != 0.0f || levels[(int) Waveform::sampleHold] != 0.0f
+                           || levels[(int) Waveform::smoothRandom] != 0.0f;
+
+    // The running state lives in locals for the block: the output arrays could
+    // otherwise alias the members and force a reload on every sample.
+    float ph = phase, width = pulseWidthSmoothed, incr = increment;
+    float reciprocalOf = 0.0f, samplesPerCycle = farAway; // 1 / inc, recomputed when inc moves
+
+    for (int i = 0; i < blockSize; ++i)
+    {
+        width = pulseWidth + (width - pulseWidth) * pulseWidthSmoothing;
+        // In single precision the glide stalls once a step is below half an
+        // ulp of the increment: a few cents short of the note at 0.5 s, tens of
+        // cents at several seconds. A step that no longer moves it lands it.
+        const float glided = target + (incr - target) * glide;
+        incr = glided != incr ? glided : target;
+        const float inc = incr < maxIncrement ? incr : maxIncrement;
+
+        if (inc != reciprocalOf)
+        {
+            reciprocalOf = inc;
+            samplesPerCycle = inc > 0.0f ? 1.0f / inc : farAway;
+        }
+
+        const bool cycleStarted = advancePhase (ph, inc, i, sync);
+
+        float value = anyCorrected && nearAnEdge (ph, width, samplesPerCycle, i, sync)
+                          ? bandLimitedValue (ph, width, inc, samplesPerCycle, i, sync)
+                          : plainValue (ph, width);
+        if (anyRandom)
+            value += randomValues (cycleStarted, noiseGain, ph);
+        out[i] = value;
+
+        const bool moving = inc > 0.0f;
+
+        if (syncUntilOut != nullptr)
+            syncUntilOut[i] = moving ? (1.0f - ph) * samplesPerCycle : farAway;
+
+        if (syncSinceOut != nullptr)
+            syncSinceOut[i] = moving ? ph * samplesPerCycle : farAway;
+
+        if (syncFlagOut != nullptr)
+            syncFlagOut[i] = cycleStarted ? 1.0f : 0.0f;
+    }
+
+    phase = ph;
+    pulseWidthSmoothed = width;
+    increment = incr;
+}
+
+float Osc::randomValues (bool cycleStarted, float noiseGain, float ph) noexcept
 {
     auto& random = engineRandom();
     float value = 0.0f;
@@ -220,20 +267,18 @@ float Osc::randomValues (bool cycleStarted, float noiseGain) noexcept
             randomTo = bipolar (random.next());
         }
 
-        value += level * (randomFrom + (randomTo - randomFrom) * phase);
+        value += level * (randomFrom + (randomTo - randomFrom) * ph);
     }
 
     return value;
 }
 
 //==============================================================================
-int Osc::gatherEdges (Edge* edges, float inc, int i, const SyncInputs& sync) noexcept
+int Osc::gatherEdges (Edge* edges, float ph, float w, float inc, float samplesPerCycle, int i, const Block& sync) noexcept
 {
     if (! (inc > 0.0f))
         return 0;
 
-    const float samplesPerCycle = 1.0f / inc;
-    const float w = pulseWidthSmoothed;
     int count = 0;
 
     const auto add = [&] (Edge::Kind kind, float d, bool ahead, float from = 0.0f, float to = 0.0f)
@@ -249,7 +294,7 @@ int Osc::gatherEdges (Edge* edges, float inc, int i, const SyncInputs& sync) noe
     {
         const float restartIn = sync.until[i];
         aheadLimit = restartIn;
-        resetPhase = wrapPhase (phase + restartIn * inc);
+        resetPhase = wrapPhase (ph + restartIn * inc);
         add (Edge::restart, restartIn, true, resetPhase, syncPhase);
 
         if (const float d = restartIn + (1.0f - syncPhase) * samplesPerCycle; d < reach)
@@ -259,10 +304,10 @@ int Osc::gatherEdges (Edge* edges, float inc, int i, const SyncInputs& sync) noe
             add (Edge::widthCrossing, d, true);
     }
 
-    if (const float d = (1.0f - phase) * samplesPerCycle; d < aheadLimit)
+    if (const float d = (1.0f - ph) * samplesPerCycle; d < aheadLimit)
         add (Edge::cycleStart, d, true);
 
-    if (const float d = cyclesToWidth (phase, w) * samplesPerCycle; d < aheadLimit)
+    if (const float d = cyclesToWidth (ph, w) * samplesPerCycle; sync.widthEdges && d < aheadLimit)
         add (Edge::widthCrossing, d, true);
 
     // Behind this sample.
@@ -285,22 +330,21 @@ int Osc::gatherEdges (Edge* edges, float inc, int i, const SyncInputs& sync) noe
     }
     else
     {
-        if (const float d = phase * samplesPerCycle; d < reach)
+        if (const float d = ph * samplesPerCycle; d < reach)
             add (Edge::cycleStart, d, false);
 
-        if (const float d = cyclesSinceWidth (phase, w) * samplesPerCycle; d < reach)
+        if (const float d = cyclesSinceWidth (ph, w) * samplesPerCycle; sync.widthEdges && d < reach)
             add (Edge::widthCrossing, d, false);
     }
 
     return count;
 }
 
-float Osc::bandLimitedValue (float inc, int i, const SyncInputs& sync) noexcept
+float Osc::bandLimitedValue (float ph, float w, float inc, float samplesPerCycle, int i, const Block& sync) noexcept
 {
     Edge edges[10];
-    const int numEdges = gatherEdges (edges, inc, i, sync);
+    const int numEdges = gatherEdges (edges, ph, w, inc, samplesPerCycle, i, sync);
 
-    const float w = pulseWidthSmoothed;
     // The triangle's slope change at its trough (the negative at its peak), per
     // sample. At w = 0 or 1 the triangle has a step instead of two corners.
     const float cornerChange = w > 0.0f && w < 1.0f ? 2.0f * inc / (w * (1.0f - w)) : 0.0f;
@@ -308,7 +352,7 @@ float Osc::bandLimitedValue (float inc, int i, const SyncInputs& sync) noexcept
 
     if (const float level = levels[(int) Waveform::sine]; level != 0.0f)
     {
-        float v = sineAt (phase);
+        float v = sineAt (ph);
         for (int e = 0; e < numEdges; ++e)
             if (edges[e].kind == Edge::restart)
                 v += (sineAt (edges[e].to) - sineAt (edges[e].from)) * edges[e].jumpWeight;
@@ -317,7 +361,7 @@ float Osc::bandLimitedValue (float inc, int i, const SyncInputs& sync) noexcept
 
     if (const float level = levels[(int) Waveform::saw]; level != 0.0f)
     {
-        float v = sawAt (phase);
+        float v = sawAt (ph);
         for (int e = 0; e < numEdges; ++e)
         {
             const auto& edge = edges[e];
@@ -331,7 +375,7 @@ float Osc::bandLimitedValue (float inc, int i, const SyncInputs& sync) noexcept
 
     if (const float level = levels[(int) Waveform::pulse]; level != 0.0f)
     {
-        float v = pulseAt (phase, w);
+        float v = pulseAt (ph, w);
         for (int e = 0; e < numEdges; ++e)
         {
             const auto& edge = edges[e];
@@ -347,7 +391,7 @@ float Osc::bandLimitedValue (float inc, int i, const SyncInputs& sync) noexcept
 
     if (const float level = levels[(int) Waveform::triangle]; level != 0.0f)
     {
-        float v = triangleAt (phase, w);
+        float v = triangleAt (ph, w);
         for (int e = 0; e < numEdges; ++e)
         {
             const auto& edge = edges[e];

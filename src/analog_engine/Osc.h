@@ -29,6 +29,11 @@ namespace analog
       frequency glides with the glide time; `setIncrement` skips the glide.
     - The random waveforms draw from the engine-wide generator `engineRandom()`,
       in this order within a sample: noise, sample-and-hold, smooth random.
+      Noise adds uniform values within +-level (times the noise scale when
+      noise scaling is on); sample-and-hold holds one value per cycle; smooth
+      random draws a straight line from one random point to the next per cycle.
+    - The noise source is an `Osc` with only the noise level set (to the noise
+      gain), noise scaling on and band limiting off.
 */
 class Osc
 {
@@ -106,13 +111,14 @@ public:
 
 private:
     struct Edge;
-    struct SyncInputs;
+    struct Block;
 
-    bool advancePhase (float inc, int i, const SyncInputs& sync) noexcept;
-    float bandLimitedValue (float inc, int i, const SyncInputs& sync) noexcept;
-    float plainValue() const noexcept;
-    float randomValues (bool cycleStart, float noiseGain) noexcept;
-    int gatherEdges (Edge* edges, float inc, int i, const SyncInputs& sync) noexcept;
+    bool advancePhase (float& ph, float inc, int i, const Block& sync) noexcept;
+    float bandLimitedValue (float ph, float w, float inc, float samplesPerCycle, int i, const Block& sync) noexcept;
+    float plainValue (float ph, float w) const noexcept;
+    bool nearAnEdge (float ph, float w, float samplesPerCycle, int i, const Block& sync) const noexcept;
+    float randomValues (bool cycleStart, float noiseGain, float ph) noexcept;
+    int gatherEdges (Edge* edges, float ph, float w, float inc, float samplesPerCycle, int i, const Block& sync) noexcept;
 
     int blockSize = audioRate.blockSize;
     float sampleRate = audioRate.sampleRate;
