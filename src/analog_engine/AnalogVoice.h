@@ -1,0 +1,136 @@
+#pragma once
+
+#include "analog_engine/AnalogParameterTable.h"
+#include "analog_engine/Env.h"
+#include "analog_engine/Osc.h"
+#include "analog_engine/Voice.h"
+#include "analog_engine/VoiceAudioPath.h"
+
+#include <array>
+
+/** What the engine gives every sounding voice once per engine block. */
+struct VoiceBlockInputs
+{
+    /** This block's change flags (taken from the parameter table once per
+        block); the voice reads those of the filters' Enabled and Mode. Must
+        not be null when `process` is called. */
+    const AnalogParameterTable::ChangeFlags* changed = nullptr;
+    float lfo1Rate = 0.0f, lfo2Rate = 0.0f;     ///< engine LFO frequencies, Hz (tempo sync applied)
+    float lfo1Phase = 0.0f, lfo2Phase = 0.0f;   ///< engine LFO phases, 0..1
+    float sharedFilterEnv1 = 0.0f;              ///< this block's shared filter envelopes
+    float sharedFilterEnv2 = 0.0f;
+    float pitchBendSemitones = 0.0f;
+    float modWheelAmount = 0.0f;                ///< 0..1
+};
+
+/** One voice of the analog engine: a fixed two-oscillator structure driven
+    entirely by the engine's parameter table.
+
+    Per engine block (32 samples at 44100 Hz) the voice computes its modulation
+    once - two LFOs that follow the engine's, vibrato, the four note envelopes,
+    glide and pitch envelopes, velocity and key tracking - and hands it to its
+    audio path (`VoiceAudioPath`), which renders at 88200 Hz and decimates.
+
+    Life of a voice: free until `noteOn`; a note on a free voice resets it and
+    opens its envelopes; a note on a sounding voice (a steal) is stored, the old
+    note fades out over 44.1 samples and the new one starts in the block after.
+    It becomes free again when every enabled amplifier envelope has finished
+    (idle or stage 6) - also when a free-running envelope never had its gate
+    closed, so such notes give their voice back when they have died away.
+
+    Contract for the engine, all on the audio thread (nothing here allocates,
+    locks or throws):
+    - `setParameterTable` once after construction; `setSampleRate` before the
+      first render; `reset(1, 1, 1)` from the engine's reset;
+    - per block: `setAmpLegato`, then `process` for every voice whose
+      `isFree()` is false, with this block's `VoiceBlockInputs`.
+*/
+class AnalogVoice final : public Voice
+{
+public:
+    AnalogVoice() noexcept;
+
+    /** The table this voice reads (the engine's own); must outlive the voice. */
+    void setParameterTable (const AnalogParameterTable* table) noexcept { parameters = table; }
+
+    /** Applies the voice's fixed configuration; the arguments are ignored (the
+        voice always runs at 44100 Hz output, 88200 Hz inside). */
+    void setSampleRate (float sampleRate = 44100.0f, int maxBlockSize = 32) noexcept;
+
+    /** Returns the voice to the start of a note: oscillators restarted (drawing
+        from the engine's generator), filters and decimators cleared, envelopes
+        idle (an amplifier envelope only when asked), legato cleared when asked. */
+    void reset (char resetAmp1, char resetAmp2, char clearLegato) noexcept;
+    using Voice::reset;
+
+    void noteOn (char newNote, char newVelocity, char newUnisonIndex, char newLayer,
+                 NoteQueue* newOrigin, unsigned long long newTimeToken) noexcept override;
+    void noteOff() noexcept override { gate = 0; }
+
+    /** Free when each amplifier is off or its envelope is idle or finished
+        with its gate closed - or finished with its gate still open (a
+        free-running envelope whose key is up keeps its gate, but has nothing
+        more to play). */
+    bool isFree() const noexcept override;
+
+    /** Written by the engine before each block: in monophonic play a note that
+        takes over the voice keeps the amplifier envelope running. */
+    void setAmpLegato (bool amp1, bool amp2) noexcept { amp1Legato = amp1; amp2Legato = amp2; }
+
+    /** Renders one engine block: 32 samples into `left` and `right`, overwritten. */
+    void process (float* left, float* right, const VoiceBlockInputs& inputs) noexcept;
+
+    //==============================================================================
+    // Read-only views for the engine's tests and meters.
+    int getPlayingNote() const noexcept           { return playingNote; }
+    float getPitch() const noexcept               { return pitch; }
+    float getStealFade() const noexcept           { return stealFade; }
+    bool isNewNote() const noexcept               { return newNote; }
+    const analog::Env& getAmp1Env() const noexcept { return amp1Env; }
+    const analog::Env& getAmp2Env() const noexcept { return amp2Env; }
+
+private:
+    struct EnvelopeParams;
+
+    float value (int index) const noexcept { return parameters->getValue (index); }
+    bool isOn (int index) const noexcept   { return value (index) >= 0.5f; }
+
+    void closeGates() noexcept;
+    void computeAmpTargets() noexcept;
+    void drawKeyboardError() noexcept;
+    void renderVoiceLfos (const VoiceBlockInputs& inputs, float& lfo1, float& lfo2) noexcept;
+    void jumpSmoothedValues() noexcept;
+    void configureEnvelope (analog::Env& env, const EnvelopeParams& p) noexcept;
+    void renderEnvelopes (const VoiceBlockInputs& inputs, float& e1, float& e2, float* a1, float* a2) noexcept;
+    void applyAmpGainsAndStealFade (float* a1, float* a2) noexcept;
+    float renderVibrato (const VoiceBlockInputs& inputs) noexcept;
+    void setupGlide (analog::VoiceModulation& m) noexcept;
+    void openNoteGates() noexcept;
+    void finishBlock() noexcept;
+
+    const AnalogParameterTable* parameters = nullptr;
+    float engineRate = 44100.0f;
+    int blockSize = 32;
+
+    analog::Osc vibratoLfo, voiceLfo1, voiceLfo2;
+    analog::Env amp1Env, amp2Env, filter1Env, filter2Env, vibratoEnv, lfo1Env, lfo2Env;
+    analog::VoiceAudioPath audioPath;
+
+    float gainSmoothing = 0.9977375f;
+    float amp1Gain = 0.0f, amp2Gain = 0.0f;
+    float amp1GainTarget = 0.0f, amp2GainTarget = 0.0f;
+    float amp1BaseGain = 0.0f, amp2BaseGain = 0.0f;
+    bool amp1Legato = false, amp2Legato = false;
+    bool newNote = true;
+    bool legato = false;
+    bool fadeCompleted = false;
+    std::int8_t playingNote = 0, playingVelocity = 0, playingUnisonIndex = 0;
+    float stealFade = 0.0f;
+    float vibratoDepth = 0.0f;
+    float previousPitch = 60.0f, pitch = 60.0f;
+    float lfo1LastOffset = 0.0f, lfo2LastOffset = 0.0f;
+    std::array<float, 4> vibratoErrors {};
+
+    // A0/A1 paths after decimation, A2/A3 the amplifier envelopes.
+    std::array<std::array<float, 32>, 2> ampEnvelopes {};
+};

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "analog_engine/AnalogParameterTable.h"
+#include "analog_engine/Filter.h"
+#include "analog_engine/Osc.h"
+#include "analog_engine/Panner.h"
+#include "analog_engine/PitchEnvelope.h"
+#include "analog_engine/ResamplerIIRInt.h"
+
+#include <array>
+
+namespace analog
+{
+/** What the modulation half of a voice hands its audio path for one block. */
+struct VoiceModulation
+{
+    float lfo1 = 0.0f, lfo2 = 0.0f;       ///< the voice LFOs, after their delay/attack envelopes
+    float filterEnv1 = 0.0f;               ///< e1: filter-1 envelope (velocity-scaled or shared)
+    float filterEnv2 = 0.0f;               ///< e2
+    float amp1EnvFirst = 0.0f;             ///< first sample of amp1Env this block, before gain
+    float amp2EnvFirst = 0.0f;
+    float vibrato = 0.0f;                  ///< semitones / 2 (the path doubles it)
+    float glideTime = 0.0f;                ///< seconds, for the oscillators
+    bool glideSkipped = false;             ///< the oscillators jump to their new pitch
+    float pitch = 60.0f;                   ///< note number plus keyboard error
+    float previousPitch = 60.0f;           ///< pitch of the previous note (glide per octave)
+    bool newNote = false;                  ///< first block of a note
+    int unisonIndex = 0;                   ///< the playing note's unison index
+    float pitchBendSemitones = 0.0f;
+};
+
+/** The sound-making half of a voice: two oscillators with their
+    sub-oscillators (hard-sync masters in sync mode), noise with its colour
+    filter, the router onto two filter paths, filter 1 (which may feed filter 2)
+    and filter 2, each a multimode or formant filter, the decimators from
+    88200 Hz to 44100 Hz, the two amplifiers and their panners.
+
+    Per 32-sample engine block the owner calls `process` once, after it has
+    computed the block's modulation and rendered both amplifier envelopes
+    (already multiplied by their smoothed gains). Oscillators, noise, router and
+    filters run 64 samples at 88200 Hz; cutoff and resonance are set once per
+    block; gains, routes and the feed move per sample.
+
+    Thread: audio thread only. Nothing here allocates, locks or throws.
+*/
+class VoiceAudioPath
+{
+public:
+    static constexpr int engineBlock = 32;        ///< samples at 44100 Hz
+    static constexpr int oversampledBlock = 64;   ///< samples at 88200 Hz
+
+    VoiceAudioPath() noexcept;
+
+    /** Applies the fixed rates and settings of the voice's building blocks. */
+    void prepare() noexcept;
+
+    /** Note start: restarts the oscillators (sub1, sub2, osc1, osc2, noise:
+        ten generator draws), clears every filter and decimator, restarts the
+        pitch envelopes and makes the panners jump. */
+    void reset() noexcept;
+
+    /** Renders one block into `left` and `right` (32 samples each, overwritten).
+        `amp1` and `amp2` hold this block's amplifier envelopes times their
+        gains; they are used as scratch afterwards. */
+    void process (const AnalogParameterTable& parameters, const AnalogParameterTable::ChangeFlags& changed,
+                  const VoiceModulation& modulation, float* amp1, float* amp2,
+                  float* left, float* right) noexcept;
+
+    const Osc& getOsc1() const noexcept { return osc1; }
+    const Osc& getOsc2() const noexcept { return osc2; }
+
+private:
+    using Block = std::array<float, oversampledBlock>;
+
+    struct SmoothedGain
+    {
+        float value = 0.0f;
+        float target = 0.0f;
+    };
+
+    struct OscillatorSlot;
+    struct FilterSlot;
+
+    void renderOscillator (const AnalogParameterTable& p, const OscillatorSlot& slot, const VoiceModulation& m, float lfo) noexcept;
+    void renderNoise (const AnalogParameterTable& p) noexcept;
+    void route() noexcept;
+    float filterCutoff (const AnalogParameterTable& p, const FilterSlot& slot, float env, float lfo, float pitch) const noexcept;
+    void renderFilter (const AnalogParameterTable& p, const AnalogParameterTable::ChangeFlags& changed,
+                       const FilterSlot& slot, float env, float lfo, float pitch, float cutoff, float* bus) noexcept;
+    void feedPath2() noexcept;
+    void amplifyAndPan (const AnalogParameterTable& p, const VoiceModulation& m, float* amp1, float* amp2,
+                        float* left, float* right) noexcept;
+
+    Osc osc1, osc2, sub1, sub2, noiseOsc;
+    PitchEnvelope pitchEnv1, pitchEnv2;
+    Filter filter1, filter1Band2, filter1Band3, filter2, filter2Band2, filter2Band3, noiseFilter;
+    ResamplerIIRInt decimator1, decimator2;
+    Panner panner1, panner2;
+
+    float gainSmoothing = 0.9977375f;
+    SmoothedGain osc1Gain, sub1Gain, osc2Gain, sub2Gain;
+    SmoothedGain osc1Route, osc2Route, noiseRoute, filter1ToFilter2;
+    bool hasSounded = false;  ///< false until the first note: its pitch starts without glide
+
+    // B0 osc 1, B1 osc 2, B2 sub/noise, B3 bus 1, B4 bus 2, B5..B7 formant bands;
+    // B2..B4 first carry the sync information.
+    std::array<Block, 8> buffers {};
+};
+}
