@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# The program as a user runs it, with a JACK server (dummy backend) started
+# here: a first start with a fresh home folder opens the JACK device and shows
+# a centred window; the window's close button writes the settings file with all
+# five keys; a second start takes the window position from the file, and a
+# quit request (SIGTERM) saves the processor state it restored.
+# Uses $DISPLAY when set, else starts a private Xvfb. Every process started
+# here is ended by its id on exit.
+set -euo pipefail
+
+app=${1:?usage: app_end_to_end_test.sh <path-to-Velmora> <path-to-x_click>}
+x_click=${2:?usage: app_end_to_end_test.sh <path-to-Velmora> <path-to-x_click>}
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/velmora-e2e-XXXXXX")
+xvfb_pid=
+jackd_pid=
+app_pid=
+
+cleanup() {
+  [[ -n $app_pid ]] && kill -9 "$app_pid" 2>/dev/null || true
+  [[ -n $jackd_pid ]] && kill "$jackd_pid" 2>/dev/null && wait "$jackd_pid" 2>/dev/null || true
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  for log in "$scratch"/*.log; do echo "--- $(basename "$log") ---"; cat "$log"; done
+  [[ -f ${settings:-} ]] && { echo "--- settings ---"; cat "$settings"; }
+  exit 1
+}
+
+export HOME=$scratch/home XDG_CONFIG_HOME=$scratch/home/.config XDG_DATA_HOME=$scratch/home/.local/share
+mkdir -p "$HOME"
+settings=$XDG_CONFIG_HOME/Velmora/Velmora.1.0.1+128.settings
+
+if [[ -z ${DISPLAY:-} ]]; then
+  exec 3> "$scratch/display"
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do [[ -s $scratch/display ]] && break; sleep 0.05; done
+  export DISPLAY=:$(head -n1 "$scratch/display")
+fi
+
+# A server of our own, so that a JACK server the machine may run is not touched.
+export JACK_DEFAULT_SERVER=velmora-e2e-$$
+jackd --no-realtime -d dummy -r 48000 -p 512 > "$scratch/jackd.log" 2>&1 &
+jackd_pid=$!
+for _ in $(seq 100); do jack_lsp > /dev/null 2>&1 && break; sleep 0.05; done
+jack_lsp > /dev/null 2>&1 || fail "the JACK server did not start"
+
+setting() { sed -n "s/.*<VALUE name=\"$1\" val=\"\([^\"]*\)\".*/\1/p" "$settings"; }
+
+start_app() {
+  "$app" > "$scratch/app-$1.log" 2>&1 &
+  app_pid=$!
+  window=
+  for _ in $(seq 200); do
+    window=$(xwininfo -root -tree 2>/dev/null | awk '/"Velmora"/ { print $1; exit }')
+    [[ -n $window ]] && xwininfo -id "$window" | grep -q 'Map State: IsViewable' && break
+    kill -0 "$app_pid" 2>/dev/null || fail "run $1: the application ended before showing its window"
+    sleep 0.05
+  done
+  [[ -n $window ]] || fail "run $1: no window named Velmora appeared"
+  info=$(xwininfo -id "$window")
+  win_x=$(awk '/Absolute upper-left X/ { print $NF }' <<< "$info")
+  win_y=$(awk '/Absolute upper-left Y/ { print $NF }' <<< "$info")
+  win_w=$(awk '/Width:/ { print $NF }' <<< "$info")
+  win_h=$(awk '/Height:/ { print $NF }' <<< "$info")
+}
+
+wait_for_exit() {
+  for _ in $(seq 200); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done
+  kill -0 "$app_pid" 2>/dev/null && fail "run $1: the application did not quit within 10 s"
+  status=0
+  wait "$app_pid" || status=$?
+  app_pid=
+  [[ $status -eq 0 ]] || fail "run $1: exit code $status"
+  if grep -Eq 'Leaked objects|JUCE Assertion|Segmentation|AddressSanitizer' "$scratch/app-$1.log"; then
+    fail "run $1: the application reported a problem"
+  fi
+}
+
+# --- first run: fresh home ---------------------------------------------------
+start_app 1
+[[ -e $settings ]] && fail "a settings file exists before the first close"
+
+# Centred on the 1920x1080 screen. The window is placed before it becomes
+# resizable, which widens its frame by a few pixels on each side afterwards.
+if [[ -n ${xvfb_pid} ]]; then
+  off_x=$(( win_x - (1920 / 2 - win_w / 2) )) off_y=$(( win_y - (1080 / 2 - win_h / 2) ))
+  (( ${off_x#-} <= 4 && ${off_y#-} <= 4 )) || fail "first window at $win_x,$win_y (${win_w}x$win_h) is not centred"
+fi
+
+ports=
+for _ in $(seq 100); do
+  ports=$(jack_lsp 2>/dev/null | grep -v '^system:' || true)
+  [[ -n $ports ]] && break
+  sleep 0.05
+done
+[[ -n $ports ]] || fail "the application opened no JACK ports"
+
+# The close button is the first title-bar button on the left; the window's
+# frame is at most 4 px wide and the title bar 34 px high.
+"$x_click" $(( win_x + 22 )) $(( win_y + 20 )) || fail "could not click the close button"
+wait_for_exit 1
+
+[[ -f $settings ]] || fail "closing the window wrote no settings file at $settings"
+for key in audioSetup shouldMuteInput filterState windowX windowY; do
+  grep -q "<VALUE name=\"$key\"" "$settings" || fail "the settings file lacks \"$key\""
+done
+[[ $(setting windowX) == "$win_x" && $(setting windowY) == "$win_y" ]] || fail "the window position was not stored"
+[[ $(setting shouldMuteInput) == 1 ]] || fail "shouldMuteInput is not 1"
+first_state=$(setting filterState)
+[[ $first_state =~ ^[0-9]+\..+ ]] || fail "filterState is not a saved state: '$first_state'"
+
+# --- second run: the position and the state come from the file --------------
+sed -i -e 's/<VALUE name="windowX" val="[^"]*"/<VALUE name="windowX" val="123"/' \
+       -e 's/<VALUE name="windowY" val="[^"]*"/<VALUE name="windowY" val="77"/' "$settings"
+
+start_app 2
+[[ $win_x -eq 123 && $win_y -eq 77 ]] || fail "second window at $win_x,$win_y, not at the saved 123,77"
+
+kill -TERM "$app_pid"
+wait_for_exit 2
+
+[[ $(setting windowX) == 123 && $(setting windowY) == 77 ]] || fail "the second run did not keep its position"
+[[ $(setting filterState) == "$first_state" ]] || fail "the processor state did not survive the restart"
+
+echo "first run: JACK ports [$(echo $ports)], centred window closed by its button; second run: window at 123,77, state kept"
