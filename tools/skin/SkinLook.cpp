@@ -40,8 +40,18 @@ void glow (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour, 
 void spacedText (juce::Graphics& g, const juce::String& words, juce::Rectangle<float> area, const juce::Font& font,
                  juce::Colour colour, float extraKerning, juce::Justification justification)
 {
+    // A caption that does not fit its area is drawn narrower rather than cut
+    // off with an ellipsis: first without the extra spacing, then squeezed.
+    auto spaced = font.withExtraKerningFactor (extraKerning);
+    if (spaced.getStringWidthFloat (words) > area.getWidth())
+        spaced = font;
+
+    const auto width = spaced.getStringWidthFloat (words);
+    if (width > area.getWidth() && width > 0.0f)
+        spaced = spaced.withHorizontalScale (area.getWidth() / width);
+
     g.setColour (colour);
-    g.setFont (font.withExtraKerningFactor (extraKerning));
+    g.setFont (spaced);
     g.drawText (words, area, justification, false);
 }
 } // namespace velmora::skin::look
