@@ -3,7 +3,8 @@
 # here: a first start with a fresh home folder opens the JACK device and shows
 # a centred window; the window's close button writes the settings file with all
 # five keys; a second start takes the window position from the file, and a
-# quit request (SIGTERM) saves the processor state it restored.
+# quit request (SIGTERM) saves the processor state it restored; a third start,
+# after the JACK server has gone, falls back to the default device.
 # Uses $DISPLAY when set, else starts a private Xvfb. Every process started
 # here is ended by its id on exit.
 set -euo pipefail
@@ -46,20 +47,29 @@ fi
 export JACK_DEFAULT_SERVER=velmora-e2e-$$
 jackd --no-realtime -d dummy -r 48000 -p 512 > "$scratch/jackd.log" 2>&1 &
 jackd_pid=$!
-for _ in $(seq 100); do jack_lsp > /dev/null 2>&1 && break; sleep 0.05; done
+for _ in $(seq 200); do jack_lsp > /dev/null 2>&1 && break; sleep 0.05; done
 jack_lsp > /dev/null 2>&1 || fail "the JACK server did not start"
 
 setting() { sed -n "s/.*<VALUE name=\"$1\" val=\"\([^\"]*\)\".*/\1/p" "$settings"; }
 
+# The program runs once per machine (a lock in /var/tmp), so a start while
+# another test runs it ends at once and quietly: such a start is retried.
 start_app() {
-  "$app" > "$scratch/app-$1.log" 2>&1 &
-  app_pid=$!
   window=
-  for _ in $(seq 200); do
-    window=$(xwininfo -root -tree 2>/dev/null | awk '/"Velmora"/ { print $1; exit }')
-    [[ -n $window ]] && xwininfo -id "$window" | grep -q 'Map State: IsViewable' && break
-    kill -0 "$app_pid" 2>/dev/null || fail "run $1: the application ended before showing its window"
-    sleep 0.05
+  for _ in $(seq 60); do
+    "$app" > "$scratch/app-$1.log" 2>&1 &
+    app_pid=$!
+    for _ in $(seq 200); do
+      window=$(xwininfo -root -tree 2>/dev/null | awk '/"Velmora"/ { print $1; exit }')
+      [[ -n $window ]] && xwininfo -id "$window" | grep -q 'Map State: IsViewable' && break 2
+      kill -0 "$app_pid" 2>/dev/null || break
+      sleep 0.05
+    done
+    status=0
+    wait "$app_pid" || status=$?
+    app_pid=
+    [[ $status -eq 0 && ! -s $scratch/app-$1.log ]] || fail "run $1: the application ended before showing its window"
+    sleep 0.5
   done
   [[ -n $window ]] || fail "run $1: no window named Velmora appeared"
   info=$(xwininfo -id "$window")
@@ -127,4 +137,16 @@ wait_for_exit 2
 [[ $(setting windowX) == 123 && $(setting windowY) == 77 ]] || fail "the second run did not keep its position"
 [[ $(setting filterState) == "$first_state" ]] || fail "the processor state did not survive the restart"
 
-echo "first run: JACK ports [$(echo $ports)], centred window closed by its button; second run: window at 123,77, state kept"
+# --- third run: the saved JACK device is gone --------------------------------
+kill "$jackd_pid"; wait "$jackd_pid" 2>/dev/null || true
+jackd_pid=
+sed -i 's/<VALUE name="audioSetup" val="[^"]*"/<VALUE name="audioSetup" val="\&lt;DEVICESETUP deviceType=\&quot;JACK\&quot; audioOutputDeviceName=\&quot;system\&quot;\/\&gt;"/' "$settings"
+grep -q 'deviceType=&quot;JACK' "$settings" || fail "could not store a JACK set-up for the third run"
+
+start_app 3
+sleep 0.5
+kill -0 "$app_pid" 2>/dev/null || fail "run 3: the application died without its saved device"
+kill -TERM "$app_pid"
+wait_for_exit 3
+
+echo "first run: JACK ports [$(echo $ports)], centred window closed by its button; second run: window at 123,77, state kept; third run: started without the saved JACK device"
