@@ -90,23 +90,22 @@ public:
     const analog::Env& getAmp2Env() const noexcept { return amp2Env; }
 
 private:
-    struct EnvelopeParams;
-
     float value (int index) const noexcept { return parameters->getValue (index); }
     bool isOn (int index) const noexcept   { return value (index) >= 0.5f; }
 
+    // The steps of one block, in order.
     void closeGates() noexcept;
     void computeAmpTargets() noexcept;
     void drawKeyboardError() noexcept;
     void renderVoiceLfos (const VoiceBlockInputs& inputs, float& lfo1, float& lfo2) noexcept;
-    void jumpSmoothedValues() noexcept;
-    void configureEnvelope (analog::Env& env, const EnvelopeParams& p) noexcept;
+    void computeAmpGainTargets (float lfo1, float lfo2) noexcept;
+    void startNoteTimings() noexcept;
     void renderEnvelopes (const VoiceBlockInputs& inputs, float& e1, float& e2, float* a1, float* a2) noexcept;
-    void applyAmpGainsAndStealFade (float* a1, float* a2) noexcept;
+    void applyStealFade (float* a1, float* a2) noexcept;
     float renderVibrato (const VoiceBlockInputs& inputs) noexcept;
     void setupGlide (analog::VoiceModulation& m) noexcept;
-    void openNoteGates() noexcept;
     void finishBlock() noexcept;
+    void openNoteGates() noexcept;
 
     const AnalogParameterTable* parameters = nullptr;
     float engineRate = 44100.0f;
@@ -120,17 +119,20 @@ private:
     float amp1Gain = 0.0f, amp2Gain = 0.0f;
     float amp1GainTarget = 0.0f, amp2GainTarget = 0.0f;
     float amp1BaseGain = 0.0f, amp2BaseGain = 0.0f;
+    float amp1FirstSample = 0.0f, amp2FirstSample = 0.0f;  ///< envelopes' first samples this block, before gain
     bool amp1Legato = false, amp2Legato = false;
     bool newNote = true;
     bool legato = false;
     bool fadeCompleted = false;
     std::int8_t playingNote = 0, playingVelocity = 0, playingUnisonIndex = 0;
     float stealFade = 0.0f;
+    float glideSeconds = 0.0f;    ///< this note's glide time
+    bool glideSkipped = false;    ///< this note jumps to its pitch
     float vibratoDepth = 0.0f;
     float previousPitch = 60.0f, pitch = 60.0f;
     float lfo1LastOffset = 0.0f, lfo2LastOffset = 0.0f;
     std::array<float, 4> vibratoErrors {};
 
-    // A0/A1 paths after decimation, A2/A3 the amplifier envelopes.
+    // The amplifier envelopes of the block (A2 and A3), later the right channels.
     std::array<std::array<float, 32>, 2> ampEnvelopes {};
 };

@@ -11,6 +11,9 @@
 
 namespace analog
 {
+struct OscillatorRows;
+struct FilterRows;
+
 /** What the modulation half of a voice hands its audio path for one block. */
 struct VoiceModulation
 {
@@ -78,15 +81,32 @@ private:
         float target = 0.0f;
     };
 
-    struct OscillatorSlot;
-    struct FilterSlot;
+    struct OscillatorParts
+    {
+        Osc& osc;
+        Osc& sub;
+        PitchEnvelope& pitchEnv;
+        SmoothedGain& gain;
+        SmoothedGain& subGain;
+        float* out;
+    };
 
-    void renderOscillator (const AnalogParameterTable& p, const OscillatorSlot& slot, const VoiceModulation& m, float lfo) noexcept;
+    struct FilterParts
+    {
+        Filter& filter;
+        Filter& bandTwo;
+        Filter& bandThree;
+    };
+
+    void computeTargets (const AnalogParameterTable& p) noexcept;
+    void jumpToTargets() noexcept;
+    void renderOscillator (const AnalogParameterTable& p, const OscillatorRows& rows, const OscillatorParts& parts,
+                           const VoiceModulation& m, float lfo) noexcept;
     void renderNoise (const AnalogParameterTable& p) noexcept;
     void route() noexcept;
-    float filterCutoff (const AnalogParameterTable& p, const FilterSlot& slot, float env, float lfo, float pitch) const noexcept;
     void renderFilter (const AnalogParameterTable& p, const AnalogParameterTable::ChangeFlags& changed,
-                       const FilterSlot& slot, float env, float lfo, float pitch, float cutoff, float* bus) noexcept;
+                       const FilterRows& rows, const FilterParts& parts, float env, float lfo, float pitch,
+                       float cutoff, float* bus) noexcept;
     void feedPath2() noexcept;
     void amplifyAndPan (const AnalogParameterTable& p, const VoiceModulation& m, float* amp1, float* amp2,
                         float* left, float* right) noexcept;
