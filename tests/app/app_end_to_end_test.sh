@@ -131,6 +131,18 @@ sed -i -e 's/<VALUE name="windowX" val="[^"]*"/<VALUE name="windowX" val="123"/'
 start_app 2
 [[ $win_x -eq 123 && $win_y -eq 77 ]] || fail "second window at $win_x,$win_y, not at the saved 123,77"
 
+# The maximise button (third from the left) fills the screen; a second press
+# returns the window exactly to where it was.
+geometry() { xwininfo -id "$window" | awk '/Absolute upper-left X|Absolute upper-left Y|Width:|Height:/ { printf "%s ", $NF }'; }
+before=$(geometry)
+"$x_click" $(( win_x + 104 )) $(( win_y + 20 )) || fail "could not click the maximise button"
+for _ in $(seq 40); do [[ $(geometry) != "$before" ]] && break; sleep 0.05; done
+read -r max_x max_y max_w max_h <<< "$(geometry)"
+[[ $max_x -eq 0 && $max_y -eq 0 && $max_w -ge 1900 ]] || fail "maximised window is at $(geometry), not filling the screen"
+"$x_click" $(( max_x + 104 )) $(( max_y + 20 )) || fail "could not click the maximise button again"
+for _ in $(seq 40); do [[ $(geometry) == "$before" ]] && break; sleep 0.05; done
+[[ $(geometry) == "$before" ]] || fail "after maximising twice the window is at $(geometry), not $before"
+
 kill -TERM "$app_pid"
 wait_for_exit 2
 
@@ -149,4 +161,4 @@ kill -0 "$app_pid" 2>/dev/null || fail "run 3: the application died without its 
 kill -TERM "$app_pid"
 wait_for_exit 3
 
-echo "first run: JACK ports [$(echo $ports)], centred window closed by its button; second run: window at 123,77, state kept; third run: started without the saved JACK device"
+echo "first run: JACK ports [$(echo $ports)], centred window closed by its button; second run: window at 123,77, maximised and back, state kept; third run: started without the saved JACK device"
