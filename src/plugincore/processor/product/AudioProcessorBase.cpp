@@ -1,0 +1,174 @@
+#include "plugincore/processor/product/AudioProcessorBase.h"
+
+#include "plugincore/processor/BaseParameters.h"
+#include "plugincore/processor/PluginUtilis.h"
+
+namespace KRPluginCore
+{
+/** Drains the audio thread's hand-overs on the message thread. */
+class AudioProcessorBase::MessageThreadPoll final : private juce::Timer
+{
+public:
+    explicit MessageThreadPoll (AudioProcessorBase& p) : processor (p) { startTimer (intervalMs); }
+    ~MessageThreadPoll() override { stopTimer(); }
+
+private:
+    // Short enough that a learned controller, a program change or a mapped
+    // knob feels immediate; long enough to cost nothing.
+    static constexpr int intervalMs = 10;
+
+    void timerCallback() override { processor.handleAudioThreadRequests(); }
+
+    AudioProcessorBase& processor;
+};
+
+AudioProcessorBase::AudioProcessorBase (const std::vector<KRUtilities::ParameterData>& parameters, KREngine& e)
+    : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      parameterMap (parameters),
+      macroMap (parameterMap),
+      midiMap (parameterMap, [this] (const juce::String& id) { return isMidiMappable (id); }),
+      engine (&e),
+      lifetime (std::make_shared<AudioProcessorBase*> (this))
+{
+    renderBufferLeft.fill (0.0f);
+    renderBufferRight.fill (0.0f);
+    midiDispatcher = std::make_unique<DummySynth> (e, *this, parametersById, midiMap);
+}
+
+AudioProcessorBase::~AudioProcessorBase()
+{
+    // Pending one-shots of the loading guard must find nothing to touch.
+    *lifetime = nullptr;
+    poll.reset();
+    cancelPendingUpdate();
+
+    if (valueTreeState != nullptr)
+        valueTreeState->state.removeListener (this);
+}
+
+void AudioProcessorBase::initialiseForHost()
+{
+    jassert (valueTreeState == nullptr);
+
+    juce::AudioProcessorValueTreeState::ParameterLayout layout;
+    valueTreeState = std::make_unique<juce::AudioProcessorValueTreeState> (*this, nullptr, juce::Identifier (getStateName()),
+                                                                          createParameterLayout (layout));
+    valueTreeState->state.addListener (this);
+
+    parametersByIndex.clear();
+    for (const auto& record : parameterMap.parameterRanges)
+    {
+        const auto found = parametersById.find (record.id);
+        parametersByIndex.push_back (found != parametersById.end() ? found->second : nullptr);
+    }
+
+    auto& folders = PluginUtilis::Singleton::getInstance();
+    folders.companyFolder = "Halvorn";
+    folders.productFolder = "Velmora";
+
+    initializePresetsInfo();
+    pendingDefaultPresetName = "HN - Quillon";
+
+    // The embedded skin layout is parsed and the control factory made here once
+    // the skin library (GuiXmlParser, GuiFactory) is part of the build.
+
+    poll = std::make_unique<MessageThreadPoll> (*this);
+}
+
+//==============================================================================
+const juce::String AudioProcessorBase::getName() const { return "Velmora"; }
+
+juce::String AudioProcessorBase::getDisplayName (juce::String& text) { return text; }
+bool AudioProcessorBase::isMacroMappable (const juce::String&) const { return true; }
+bool AudioProcessorBase::isMidiMappable (const juce::String&) const { return true; }
+bool AudioProcessorBase::hasUIAttachment (const juce::String&) const { return true; }
+void AudioProcessorBase::onParamUpdated (const juce::String&, juce::RangedAudioParameter*) {}
+
+bool AudioProcessorBase::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto output = layouts.getMainOutputChannelSet();
+    return output == juce::AudioChannelSet::mono() || output == juce::AudioChannelSet::stereo();
+}
+
+//==============================================================================
+int AudioProcessorBase::getNumPrograms() { return juce::jmax (1, factoryPresetNames.size()); }
+
+int AudioProcessorBase::getCurrentProgram() { return currentPresetIndex; }
+
+void AudioProcessorBase::setCurrentProgram (int index)
+{
+    currentPresetIndex = index;
+    selectPreset (static_cast<float> (index), {}, {});
+}
+
+const juce::String AudioProcessorBase::getProgramName (int index) { return factoryPresetNames[index]; }
+
+void AudioProcessorBase::changeProgramName (int index, const juce::String&) { setCurrentProgram (index); }
+
+//==============================================================================
+void AudioProcessorBase::handleAudioThreadRequests()
+{
+    midiMap.applyCapturedControllers();
+
+    if (const auto program = audioMailbox.takeProgramChange(); program != AudioThreadMailbox::noProgram)
+        changeProgramName (program, {});
+
+    if (valueTreeState != nullptr)
+    {
+        audioMailbox.takeParameterValues ([this] (int index, float value)
+        {
+            if (index >= 0 && index < static_cast<int> (parametersByIndex.size()) && parametersByIndex[(size_t) index] != nullptr)
+                valueTreeState->getParameterAsValue (parametersByIndex[(size_t) index]->paramID).setValue (static_cast<double> (value));
+        });
+    }
+
+    const auto notify = [this] (const juce::String& id)
+    {
+        if (const auto found = parametersById.find (id); found != parametersById.end() && found->second != nullptr)
+            found->second->sendValueChangedMessageToListeners (found->second->getValue());
+    };
+
+    if (audioMailbox.takePitchBendMoved())
+        notify (KRBaseParameters::pitchBendID);
+
+    if (audioMailbox.takeModWheelMoved())
+        notify (KRBaseParameters::modWheelID);
+
+    if (audioMailbox.takeMidiActivity())
+        midiActivityValue = ! static_cast<bool> (midiActivityValue.getValue());
+}
+
+void AudioProcessorBase::togglePresetChanged()
+{
+    presetChangedValue = ! static_cast<bool> (presetChangedValue.getValue());
+}
+
+//==============================================================================
+void AudioProcessorBase::beginLoadingGuard()
+{
+    presetLoading = true;
+
+    std::weak_ptr<AudioProcessorBase*> weak = lifetime;
+    juce::Timer::callAfterDelay (300, [weak]
+    {
+        if (const auto alive = weak.lock(); alive != nullptr && *alive != nullptr)
+            (*alive)->endLoadingGuard();
+    });
+}
+
+void AudioProcessorBase::endLoadingGuard()
+{
+    // The values a load gave the parameters reach the tree on the framework's
+    // own timer, which may come after 300 ms; write them now, while the guard
+    // still stands, so the load itself never counts as an edit.
+    if (valueTreeState != nullptr)
+        for (auto* parameter : parametersByIndex)
+            if (parameter != nullptr)
+                valueTreeState->getParameterAsValue (parameter->paramID)
+                    .setValue (parameter->convertFrom0to1 (parameter->getValue()));
+
+    presetModified = false;
+    presetLoading = false;
+    togglePresetChanged();
+}
+} // namespace KRPluginCore

@@ -1,0 +1,223 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <atomic>
+#include <memory>
+#include <vector>
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "analog_engine/KREngine.h"
+#include "plugincore/processor/HostParameterLayout.h"
+#include "plugincore/processor/MacroMap.h"
+#include "plugincore/processor/MidiMap.h"
+#include "plugincore/processor/ParameterData.h"
+#include "plugincore/processor/ParameterMap.h"
+#include "plugincore/processor/product/AudioThreadMailbox.h"
+#include "plugincore/processor/product/DummySynth.h"
+#include "preset_handling/store/KRPresetHandler.h"
+
+namespace KRPluginCore
+{
+/** The product-independent audio processor: one engine, its parameter list and
+    host parameters, the three mapping models, the preset store it derives
+    from, MIDI dispatch, chunked rendering, the plug-in state and preset files.
+
+    A product derives from it, hands its parameter list and engine to the
+    constructor, implements the pure operations and may override the hooks
+    (empty virtual operations). The processor factory then calls
+    `initialiseForHost` once, which builds the parameter state and scans the
+    preset library; only after that is the processor complete.
+
+    Threads. The audio thread runs `processBlock` only; it never locks,
+    allocates or waits. What it must hand on (program changes, MIDI-learn
+    captures, mapped controller values, wheel notifications, the MIDI-activity
+    signal) goes through `audioMailbox` and the MIDI map's capture queue, and
+    `handleAudioThreadRequests` applies it on the message thread (a 10 ms
+    timer calls it once the processor is initialised). The message thread's
+    requests to the audio thread (release the held keys, reset the engine
+    after a preset load) are applied at the start of the next block. Every
+    other operation is message-thread only.
+*/
+class AudioProcessorBase : public juce::AudioProcessor,
+                           public KRPresetHandler,
+                           public juce::ChangeBroadcaster,
+                           private juce::ValueTree::Listener,
+                           private juce::AsyncUpdater
+{
+public:
+    /** Stores copies of `parameters` (the processor's parameter list) and the
+        address of `engine`, which need not be constructed yet: nothing here
+        calls it. */
+    AudioProcessorBase (const std::vector<KRUtilities::ParameterData>& parameters, KREngine& engine);
+    ~AudioProcessorBase() override;
+
+    //==========================================================================
+    // Framework operations.
+
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return true; }
+    bool producesMidi() const override { return false; }
+    bool hasEditor() const override { return true; }
+
+    /** Programs are the factory presets: their count (at least 1) and names;
+        the current program is the store's global preset index. Setting a
+        program selects the preset at that global index. Message thread. */
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+
+    /** True exactly when the main output is mono or stereo. */
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    juce::AudioProcessorEditor* createEditor() override = 0;
+
+    //==========================================================================
+    // The processor's own operations.
+
+    virtual juce::String getDisplayName (juce::String& text);
+    virtual bool isMacroMappable (const juce::String& id) const;
+    virtual bool isMidiMappable (const juce::String& id) const;
+    virtual bool hasUIAttachment (const juce::String& id) const;
+
+    // Preset files (message thread).
+    void showPresetBrowser (bool show) override;
+    void showSavePresetDailog() override;
+    void savePreset (const preset& p) override;
+    void overwritePreset() override;
+    void loadPreset (const juce::String& filePath) override;
+    void loadDefaultPreset (const juce::String& name) override;
+
+    /** Message thread: pushes every engine-bound parameter to the engine again,
+        re-applies the macros and rewrites the wheel's value. */
+    virtual void updateState();
+
+    /** Releases every note the dispatcher holds on all 16 engine channels. The
+        release happens at the start of the next audio block. */
+    virtual void releaseKeyState() = 0;
+
+    virtual juce::AudioProcessorValueTreeState::ParameterLayout
+        createParameterLayout (juce::AudioProcessorValueTreeState::ParameterLayout& layout) = 0;
+
+    virtual void preprocessEngineParamUpdate (KRUtilities::ParameterData*&) {}
+
+    /** Called for every change of a known parameter (message thread) and for
+        the pitch bend and mod wheel also from the audio thread as they move:
+        an override must then only touch atomics. Empty in the base. */
+    virtual void onParamUpdated (const juce::String& id, juce::RangedAudioParameter* parameter);
+
+    virtual void processMidi (juce::MidiBuffer&) {}
+    virtual void addMiscTreesToApvtsState() {}
+    virtual const juce::String& getXmlTagName() const = 0;
+    virtual juce::String getStateName() const = 0;
+    virtual void onPluginStateLoaded (juce::XmlElement*) {}
+    virtual void preprocessUIUpdateFromEngine (KRUtilities::ParameterData&, juce::RangedAudioParameter*&) {}
+    virtual void onUIupdatedFromEngine (const KRUtilities::ParameterData&) {}
+
+    /** Message thread: loads the pending default preset once, unless a
+        restored plug-in state cancelled it. */
+    void handleAsyncUpdate() override;
+
+    /** Any thread that changes the parameter state tree (only the message
+        thread does in this processor): marks the preset modified and pushes
+        the parameter to the engine unless a load is in progress. */
+    void valueTreePropertyChanged (juce::ValueTree& node, const juce::Identifier& property) override;
+
+    //==========================================================================
+    /** The factory's steps after construction, in order: the parameter state
+        "enginewrapperstate" from `createParameterLayout`, this processor as
+        its tree listener, the folder names "Halvorn" and "Velmora", the preset
+        library scan and the pending default preset "HN - Quillon". Call once,
+        on the message thread, before the processor is handed to a device. */
+    void initialiseForHost();
+
+    /** The current value of parameter `id` in its own range. Throws
+        std::out_of_range when `id` names no parameter; -1 for a parameter that
+        is not a float parameter. Lock-free, any thread. */
+    float getFloatValue (const juce::String& id) const;
+
+    /** Message thread: copies every engine value into its parameter (without
+        telling the host) and notifies the parameter's listeners. */
+    void updateUIFromEngine();
+
+    /** Message thread: applies what the audio thread handed over since the
+        last call (program change, learn captures, mapped controller values,
+        wheel notifications, MIDI-activity signal). Called by a 10 ms timer. */
+    void handleAudioThreadRequests();
+
+    /** The CPU load in percent (0..100) of the blocks before the latest. */
+    float getCpuLoadPercent() const noexcept { return cpuLoadPercent.load(); }
+
+    //==========================================================================
+    juce::Value midiActivityValue { juce::var (-1) };
+    std::atomic<float> editorWidth { 0.0f }, editorHeight { 0.0f };
+    juce::String pendingDefaultPresetName;
+    KRUtilities::ParameterMap parameterMap;
+    std::unique_ptr<juce::AudioProcessorValueTreeState> valueTreeState;
+    KRUtilities::ParametersById parametersById;
+    KRUtilities::MacroMap macroMap;
+    KRUtilities::MidiMap midiMap;
+    std::atomic<bool> soundOff { false };
+    std::unique_ptr<DummySynth> midiDispatcher;
+    juce::MidiKeyboardState keyboardState;
+    // The parsed layout and the control factory (GuiXmlParser, GuiFactory) join
+    // here when the skin library is linked; see initialiseForHost.
+    KREngine* engine = nullptr;
+    juce::CriticalSection engineLock;
+    std::array<float, 32> renderBufferLeft, renderBufferRight;
+    juce::AudioProcessLoadMeasurer loadMeasurer;
+    std::atomic<float> cpuLoadPercent { 0.0f };
+
+    AudioThreadMailbox audioMailbox;
+
+    /** Tells the player why a preset could not be saved or overwritten. When
+        empty, a message box is shown (if there is a screen). */
+    std::function<void (const juce::String& message)> presetErrorReporter;
+
+protected:
+    /** Asks the audio thread to release every held note at its next block. */
+    void requestHeldNotesRelease() noexcept { audioMailbox.requestHeldNotesRelease(); }
+
+    /** Starts the loading guard: until its 300 ms one-shot has fired, tree
+        changes neither mark the preset modified nor reach the engine. */
+    void beginLoadingGuard();
+
+private:
+    class MessageThreadPoll;
+
+    void applyMessageThreadRequests();
+    void captureLearnedControllers (const juce::MidiBuffer& midi);
+    void mapControllers (const juce::MidiBuffer& midi);
+    void render (juce::AudioBuffer<float>& buffer, double bpm, double position);
+    void storeCpuLoad();
+    void endLoadingGuard();
+    void pushToEngine (const KRUtilities::ParameterData& record, juce::RangedAudioParameter& parameter);
+    void togglePresetChanged();
+
+    juce::Result writePresetFile (const preset& p, const juce::File& file);
+    void reportPresetError (const juce::String& message);
+
+    /** Host parameters by parameter-list index (null where a record has none);
+        built once, read by the audio thread. */
+    std::vector<juce::RangedAudioParameter*> parametersByIndex;
+
+    std::unique_ptr<MessageThreadPoll> poll;
+
+    /** Shared with the loading guard's one-shots so that one firing after the
+        processor is gone does nothing. */
+    std::shared_ptr<AudioProcessorBase*> lifetime;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioProcessorBase)
+};
+} // namespace KRPluginCore

@@ -1,0 +1,160 @@
+#include "plugincore/processor/product/AudioProcessorBase.h"
+
+// The real-time half of the processor: preparing, one audio block, learn
+// capture, controller mapping and the chunked render. Everything below
+// processBlock runs on the audio thread and neither locks (apart from the
+// framework keyboard state's own short lock while it merges the on-screen
+// keys), allocates nor waits.
+
+namespace KRPluginCore
+{
+namespace
+{
+    constexpr int engineChunk = 32;
+    constexpr double defaultBpm = 120.0;
+}
+
+void AudioProcessorBase::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
+{
+    engine->setSampleRate (static_cast<float> (sampleRate));
+    midiDispatcher->setCurrentPlaybackSampleRate (sampleRate);
+    loadMeasurer.reset (sampleRate, maximumExpectedSamplesPerBlock);
+    keyboardState.reset();
+    triggerAsyncUpdate();
+}
+
+void AudioProcessorBase::releaseResources()
+{
+    keyboardState.reset();
+}
+
+void AudioProcessorBase::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    const juce::ScopedNoDenormals noDenormals;
+    const auto numSamples = buffer.getNumSamples();
+
+    for (auto channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
+        buffer.clear (channel, 0, numSamples);
+
+    const juce::AudioProcessLoadMeasurer::ScopedTimer loadTimer (loadMeasurer);
+
+    applyMessageThreadRequests();
+
+    if (soundOff.load())
+    {
+        buffer.clear();
+        engine->reset();
+        storeCpuLoad();
+        return;
+    }
+
+    keyboardState.processNextMidiBuffer (midi, 0, numSamples, true);
+    processMidi (midi);
+    midiDispatcher->dispatch (midi);
+
+    if (! midi.isEmpty())
+    {
+        captureLearnedControllers (midi);
+        mapControllers (midi);
+        audioMailbox.postMidiActivity();
+    }
+
+    double bpm = defaultBpm, position = 0.0;
+    if (auto* host = getPlayHead())
+    {
+        if (const auto info = host->getPosition())
+        {
+            bpm = info->getBpm().orFallback (defaultBpm);
+            position = info->getPpqPosition().orFallback (0.0);
+        }
+    }
+
+    render (buffer, bpm, position);
+    storeCpuLoad();
+    midi.clear();
+}
+
+void AudioProcessorBase::applyMessageThreadRequests()
+{
+    if (audioMailbox.takeHeldNotesRelease())
+        midiDispatcher->releaseAllHeldNotes();
+
+    if (audioMailbox.takeEngineReset())
+        engine->reset();
+}
+
+void AudioProcessorBase::captureLearnedControllers (const juce::MidiBuffer& midi)
+{
+    if (! midiMap.learnArmed.load())
+        return;
+
+    for (const auto metadata : midi)
+    {
+        const auto message = metadata.getMessage();
+        if (message.isController())
+            midiMap.captureLearnedController (message.getChannel(), message.getControllerNumber());
+    }
+}
+
+void AudioProcessorBase::mapControllers (const juce::MidiBuffer& midi)
+{
+    for (const auto metadata : midi)
+    {
+        const auto message = metadata.getMessage();
+        if (! message.isController())
+            continue;
+
+        const auto controllerValue = static_cast<float> (message.getControllerValue());
+
+        midiMap.forEachMappedParameter (message.getChannel(), message.getControllerNumber(), [&] (int index)
+        {
+            auto* parameter = index < static_cast<int> (parametersByIndex.size()) ? parametersByIndex[(size_t) index] : nullptr;
+            if (parameter == nullptr)
+                return;
+
+            const auto& range = parameter->getNormalisableRange();
+            const auto start = range.start, end = range.end;
+            const auto& limits = parameterMap.parameterLimits[(size_t) index];
+            const auto user = parameterMap.getMidiRangeForAudio (index);
+
+            // An empty user range drives nothing; a reversed one runs downwards.
+            if (user.maximum == user.minimum || end == start || limits.maxValue == limits.minValue)
+                return;
+
+            const auto v = start + ((end - start) * controllerValue) / 127.0f;
+            const auto x = ((v - start) * (user.maximum - user.minimum)) / (end - start) + user.minimum;
+            const auto out = ((x - limits.minValue) * (end - start)) / (limits.maxValue - limits.minValue) + start;
+
+            audioMailbox.postParameterValue (index, out);
+        });
+    }
+}
+
+void AudioProcessorBase::render (juce::AudioBuffer<float>& buffer, double bpm, double position)
+{
+    const auto numChannels = buffer.getNumChannels();
+    if (numChannels < 1 || numChannels > 2)
+        return;
+
+    for (int offset = 0, remaining = buffer.getNumSamples(); remaining > 0;)
+    {
+        const auto chunk = juce::jmin (engineChunk, remaining);
+
+        // A mono output renders stereo and takes the left channel, so the
+        // master gain is applied once.
+        engine->process (renderBufferLeft.data(), renderBufferRight.data(), chunk, bpm, position);
+
+        buffer.addFrom (0, offset, renderBufferLeft.data(), chunk);
+        if (numChannels == 2)
+            buffer.addFrom (1, offset, renderBufferRight.data(), chunk);
+
+        offset += chunk;
+        remaining -= chunk;
+    }
+}
+
+void AudioProcessorBase::storeCpuLoad()
+{
+    cpuLoadPercent.store (static_cast<float> (juce::jlimit (0.0, 1.0, loadMeasurer.getLoadAsProportion()) * 100.0));
+}
+} // namespace KRPluginCore

@@ -1,0 +1,83 @@
+#include "plugincore/processor/product/AudioProcessorBase.h"
+
+#include "plugincore/processor/product/XmlLookup.h"
+
+// The plug-in state: one XML document ("someXmlTag" in this product) holding a
+// copy of the parameter state tree with the editor size, the current preset
+// and the mapping trees, followed by the engine data; framed by the
+// framework's binary format ("VC2!", length, text, zero byte).
+
+namespace KRPluginCore
+{
+void AudioProcessorBase::getStateInformation (juce::MemoryBlock& destData)
+{
+    macroMap.saveState (*valueTreeState);
+    midiMap.saveState (*valueTreeState);
+    parameterMap.saveState (*valueTreeState);
+    addMiscTreesToApvtsState();
+
+    auto state = valueTreeState->copyState();
+    state.setProperty ("windowWidth", static_cast<double> (editorWidth.load()), nullptr);
+    state.setProperty ("windowHeight", static_cast<double> (editorHeight.load()), nullptr);
+
+    auto info = state.getChildWithName ("PresetInfo");
+    if (! info.isValid())
+    {
+        info = juce::ValueTree ("PresetInfo");
+        state.appendChild (info, nullptr);
+    }
+
+    info.setProperty ("presetIndex", currentPresetIndex, nullptr);
+    info.setProperty ("presetName", getPresetName(), nullptr);
+
+    juce::XmlElement root (getXmlTagName());
+    if (auto stateXml = state.createXml())
+        root.addChildElement (stateXml.release());
+    if (auto engineData = getEngineDataAsXml())
+        root.addChildElement (engineData.release());
+
+    copyXmlToBinary (root, destData);
+}
+
+void AudioProcessorBase::setStateInformation (const void* data, int sizeInBytes)
+{
+    beginLoadingGuard();
+
+    const auto root = getXmlFromBinary (data, sizeInBytes);
+    if (root == nullptr || ! root->getTagName().equalsIgnoreCase (getXmlTagName()))
+        return;
+
+    pendingDefaultPresetActive = false;
+
+    if (auto* engineData = findChildIgnoringCase (*root, "EngineData"))
+        loadEngineDataFromXml (engineData);
+
+    updateUIFromEngine();
+
+    auto* saved = findChildIgnoringCase (*root, getStateName());
+    if (saved == nullptr)
+        return;
+
+    juce::AudioProcessorValueTreeState restored (*this, nullptr);
+    restored.replaceState (juce::ValueTree::fromXml (*saved));
+
+    editorWidth.store (static_cast<float> (static_cast<double> (restored.state.getProperty ("windowWidth", 0.0))));
+    editorHeight.store (static_cast<float> (static_cast<double> (restored.state.getProperty ("windowHeight", 0.0))));
+
+    auto info = restored.state.getChildWithName ("PresetInfo");
+    if (! info.isValid())
+    {
+        info = juce::ValueTree ("PresetInfo");
+        restored.state.appendChild (info, nullptr);
+    }
+
+    currentPresetIndex = static_cast<int> (info.getProperty ("presetIndex", 0));
+    currentPresetName = info.getProperty ("presetName", juce::String()).toString();
+
+    midiMap.loadState (restored);
+    macroMap.loadState (restored);
+    parameterMap.loadState (restored);
+
+    onPluginStateLoaded (root.get());
+}
+} // namespace KRPluginCore

@@ -1,0 +1,116 @@
+#include "plugincore/processor/product/DummySynth.h"
+
+#include "plugincore/processor/BaseParameters.h"
+#include "plugincore/processor/product/AudioProcessorBase.h"
+
+namespace KRPluginCore
+{
+namespace
+{
+    constexpr int modWheelController = 1;
+    constexpr int allSoundOffController = 120;
+    constexpr int allNotesOffController = 123;
+    constexpr int numEngineChannels = 16;
+}
+
+DummySynth::DummySynth (KREngine& e, AudioProcessorBase& p, KRUtilities::ParametersById& byId, KRUtilities::MidiMap& map)
+    : engine (e), processor (p), parametersById (&byId), midiMap (map)
+{
+}
+
+DummySynth::~DummySynth() = default;
+
+void DummySynth::dispatch (const juce::MidiBuffer& midi)
+{
+    for (const auto metadata : midi)
+        if (metadata.samplePosition >= 0)
+            handleMidiEvent (metadata.getMessage());
+}
+
+void DummySynth::handleMidiEvent (const juce::MidiMessage& message)
+{
+    const auto channel = message.getChannel();
+
+    if (message.isNoteOn())
+        noteOn (channel, message.getNoteNumber(), message.getFloatVelocity());
+    else if (message.isNoteOff())
+        noteOff (channel, message.getNoteNumber(), message.getFloatVelocity(), true);
+    else if (message.isPitchWheel())
+        handlePitchWheel (channel, message.getPitchWheelValue());
+    else if (message.isController())
+    {
+        const auto controller = message.getControllerNumber();
+
+        if (controller == allNotesOffController || controller == allSoundOffController)
+        {
+            releaseAllHeldNotes();
+            if (controller == allSoundOffController)
+                engine.reset();
+        }
+        else
+        {
+            handleController (channel, controller, message.getControllerValue());
+        }
+    }
+    else if (message.isProgramChange())
+        handleProgramChange (channel, message.getProgramChangeNumber());
+}
+
+void DummySynth::noteOn (int midiChannel, int midiNoteNumber, float velocity)
+{
+    heldNotes.insert (midiNoteNumber);
+    engine.noteOn (static_cast<char> (midiChannel - 1), static_cast<char> (midiNoteNumber),
+                   static_cast<char> (static_cast<int> (velocity * 127.0f)));
+}
+
+void DummySynth::noteOff (int midiChannel, int midiNoteNumber, float, bool)
+{
+    heldNotes.erase (midiNoteNumber);
+    engine.noteOff (static_cast<char> (midiChannel - 1), static_cast<char> (midiNoteNumber));
+}
+
+void DummySynth::handlePitchWheel (int, int wheelValue)
+{
+    setBaseParameter (KRBaseParameters::pitchBendID, static_cast<float> (wheelValue) / 16383.0f);
+    processor.audioMailbox.postPitchBendMoved();
+}
+
+void DummySynth::handleController (int, int controllerNumber, int controllerValue)
+{
+    if (controllerNumber != modWheelController)
+        return;
+
+    setBaseParameter (KRBaseParameters::modWheelID, static_cast<float> (controllerValue) / 127.0f);
+    processor.audioMailbox.postModWheelMoved();
+}
+
+void DummySynth::handleProgramChange (int, int programNumber)
+{
+    // Selecting a preset reads files and rebuilds lists: message-thread work.
+    processor.audioMailbox.postProgramChange (programNumber);
+}
+
+void DummySynth::releaseAllHeldNotes()
+{
+    heldNotes.forEach ([this] (int note)
+    {
+        for (int channel = 0; channel < numEngineChannels; ++channel)
+            engine.noteOff (static_cast<char> (channel), static_cast<char> (note));
+    });
+
+    heldNotes.clear();
+}
+
+void DummySynth::setBaseParameter (const juce::String& id, float normalised)
+{
+    // The base parameters always exist (the processor adds them); setValue on a
+    // float parameter is a single atomic store.
+    const auto found = parametersById->find (id);
+    if (found == parametersById->end() || found->second == nullptr)
+        return;
+
+    auto* parameter = found->second;
+    parameter->setValue (normalised);
+    processor.onParamUpdated (id, parameter);
+}
+} // namespace KRPluginCore

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "analog_engine/KREngine.h"
+#include "plugincore/processor/HostParameterLayout.h"
+#include "plugincore/processor/MidiMap.h"
+#include "plugincore/processor/product/HeldNotes.h"
+
+namespace KRPluginCore
+{
+class AudioProcessorBase;
+
+/** The processor's MIDI dispatcher: turns one block's MIDI into engine note
+    events and base-parameter changes. It has no voices and no sounds; it is a
+    `juce::Synthesiser` only for the shape of its handlers.
+
+    Rules, per message:
+      - note-on: the note joins `heldNotes`; the engine gets (channel - 1, note,
+        velocity x 127 truncated), all three as 8-bit values;
+      - note-off: the note leaves `heldNotes`; the engine gets (channel - 1, note);
+      - pitch wheel: "PitchBend" takes wheel / 16383 (normalised);
+      - controller 1: "Mod-Wheel" takes value / 127 (normalised);
+      - all-notes-off (123): every held note is released through the engine's
+        envelopes; all-sound-off (120): the same, then the engine is silenced
+        at once. A player whose keyboard or sequencer sends these must not be
+        left with stuck notes;
+      - program change: handed to the message thread, which selects the preset
+        with that global index;
+      - everything else (other controllers, pedals, aftertouch) reaches nothing:
+        there are no voices to tell.
+
+    A wheel change is written into the engine at once (through the processor's
+    `onParamUpdated`, which only touches atomics) and its listeners are told on
+    the message thread.
+
+    Threads: `dispatch` and the handlers run on the audio thread inside the
+    processor's block; `releaseAllHeldNotes` is called by the processor at the
+    start of a block when the message thread asked for it. Nothing here locks
+    or allocates.
+*/
+class DummySynth : public juce::Synthesiser
+{
+public:
+    DummySynth (KREngine& engine, AudioProcessorBase& processor,
+                KRUtilities::ParametersById& parametersById, KRUtilities::MidiMap& midiMap);
+    ~DummySynth() override;
+
+    void noteOn (int midiChannel, int midiNoteNumber, float velocity) override;
+    void noteOff (int midiChannel, int midiNoteNumber, float velocity, bool allowTailOff) override;
+    void handlePitchWheel (int midiChannel, int wheelValue) override;
+    void handleController (int midiChannel, int controllerNumber, int controllerValue) override;
+    void handleProgramChange (int midiChannel, int programNumber) override;
+
+    /** Audio thread: hands every event of `midi`, in buffer order, to the rules
+        above. (The framework's renderNextBlock would do the same under the
+        synthesiser's lock, which guards voices this dispatcher does not have.) */
+    void dispatch (const juce::MidiBuffer& midi);
+
+    /** Audio thread: a note-off on every engine channel 0..15 for every held
+        note, lowest note first; then nothing is held. */
+    void releaseAllHeldNotes();
+
+    KREngine& engine;
+    AudioProcessorBase& processor;
+    KRUtilities::ParametersById* parametersById;
+    KRUtilities::MidiMap& midiMap;
+    HeldNotes heldNotes;
+
+protected:
+    void handleMidiEvent (const juce::MidiMessage& message) override;
+
+private:
+    void setBaseParameter (const juce::String& id, float normalised);
+
+    JUCE_DECLARE_NON_COPYABLE (DummySynth)
+};
+} // namespace KRPluginCore
