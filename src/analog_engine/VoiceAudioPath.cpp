@@ -158,7 +158,6 @@ void VoiceAudioPath::process (const AnalogParameterTable& p, const AnalogParamet
 
     renderOscillator (p, osc1Rows, { osc1, sub1, pitchEnv1, osc1Gain, sub1Gain, buffers[osc1Out].data() }, m, m.lfo1);
     renderOscillator (p, osc2Rows, { osc2, sub2, pitchEnv2, osc2Gain, sub2Gain, buffers[osc2Out].data() }, m, m.lfo2);
-    hasSounded = true;
 
     renderNoise (p);
     route();
@@ -267,12 +266,12 @@ void VoiceAudioPath::renderOscillator (const AnalogParameterTable& p, const Osci
     osc.setFrequency (oscFrequency);
     sub.setFrequency (subFrequency);
 
-    // A voice's very first note has no earlier pitch to glide from.
-    if (m.glideSkipped || ! hasSounded)
-    {
+    // An oscillator that has never run (increment 0) has no earlier pitch to
+    // glide from: it starts at its own, rather than sweeping up from 0 Hz.
+    if (m.glideSkipped || osc.getIncrement() == 0.0f)
         osc.setIncrement (oscFrequency / oversampledRate);
+    if (m.glideSkipped || sub.getIncrement() == 0.0f)
         sub.setIncrement (subFrequency / oversampledRate);
-    }
 
     float* syncUntil = buffers[subOrNoise].data();
     float* syncSince = buffers[bus1].data();

@@ -120,7 +120,6 @@ private:
     float gainSmoothing = 0.9977375f;
     SmoothedGain osc1Gain, sub1Gain, osc2Gain, sub2Gain;
     SmoothedGain osc1Route, osc2Route, noiseRoute, filter1ToFilter2;
-    bool hasSounded = false;  ///< false until the first note: its pitch starts without glide
 
     // B0 osc 1, B1 osc 2, B2 sub/noise, B3 bus 1, B4 bus 2, B5..B7 formant bands;
     // B2..B4 first carry the sync information.

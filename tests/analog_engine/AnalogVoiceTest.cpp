@@ -393,3 +393,67 @@ TEST (AnalogVoice, StaysFiniteWithEveryParameterAtItsMinimumOrMaximum)
         playAndCheck (rig, atMax ? "every row at its maximum" : "every row at its minimum", -1);
     }
 }
+
+TEST (AnalogVoice, GlideStartsAVoicesFirstNoteAtItsPitchAndGlidesLaterOnes)
+{
+    VoiceRig rig;
+    rig.plainSine();
+    rig.set (P::glissandoEnabled, 1.0f);
+    rig.set (P::glissandoTime, 20.0f);   // a 0.2 s time constant
+    rig.noteOn (57);
+    rig.render (50);
+
+    // The first note: no sweep up from 0 Hz.
+    EXPECT_NEAR (measuredFrequency (rig.left, 0), 220.0, 0.5);
+
+    rig.voice.noteOff();
+    rig.noteOn (69);           // taken over while releasing: starts after the fade
+    rig.render (3);
+    rig.left.clear();
+    rig.render (40);           // the first 30 ms of the glide
+    const double early = measuredFrequency (rig.left, 0);
+    EXPECT_GT (early, 222.0);
+    EXPECT_LT (early, 400.0);
+
+    rig.left.clear();
+    rig.render (3000);         // about 2.2 s: ten time constants
+    EXPECT_NEAR (measuredFrequency (rig.left, 66000), 440.0, 0.5);
+}
+
+TEST (AnalogVoice, VibratoNeedsTheModulationWheel)
+{
+    for (float wheel : { 0.0f, 1.0f })
+    {
+        SCOPED_TRACE (wheel);
+        VoiceRig rig;
+        rig.plainSine();
+        rig.set (P::vibratoEnabled, 1.0f);
+        rig.set (P::vibratoAmount, 100.0f);
+        rig.set (P::vibratoDelay, 0.0f);
+        rig.set (P::vibratoAttack, 0.0f);
+        rig.set (P::vibratoError, 0.0f);
+        rig.inputs.modWheelAmount = wheel;
+        rig.noteOn (69);
+        rig.render (1400);
+
+        // Shortest and longest period over the second half: a 2-semitone
+        // vibrato moves the pitch by about 12 %.
+        double shortest = 1e9, longest = 0.0, previous = -1.0;
+        for (size_t i = rig.left.size() / 2; i < rig.left.size(); ++i)
+            if (rig.left[i - 1] < 0.0f && rig.left[i] >= 0.0f)
+            {
+                const double t = double (i - 1) + double (rig.left[i - 1]) / double (rig.left[i - 1] - rig.left[i]);
+                if (previous >= 0.0)
+                {
+                    shortest = std::min (shortest, t - previous);
+                    longest = std::max (longest, t - previous);
+                }
+                previous = t;
+            }
+
+        if (wheel == 0.0f)
+            EXPECT_LT (longest / shortest, 1.001);
+        else
+            EXPECT_GT (longest / shortest, 1.15);
+    }
+}
