@@ -2,7 +2,7 @@
 
 #include "standalone_plugin/DecoratorConstrainer.h"
 #include "standalone_plugin/MainContentComponent.h"
-#include "standalone_plugin/PlaceholderProcessor.h"
+#include "RecordingProcessor.h"
 
 namespace
 {
@@ -33,7 +33,7 @@ struct WindowWithContent
         return window.getContentComponentBorder().addedTo (content->getEditor()->getLocalBounds());
     }
 
-    standalone::PlaceholderProcessor processor;
+    testsupport::RecordingProcessor processor;
     juce::DocumentWindow window { "test", juce::Colours::black, juce::DocumentWindow::allButtons, false };
     standalone::DecoratorConstrainer constrainer { window };
     standalone::MainContentComponent* content = nullptr;

@@ -9,10 +9,21 @@ namespace testsupport
     /** A processor that writes down what its host does to it: the order of
         state restore, preparation and processing, the longest block and the
         loudest input it saw. Its state is whatever bytes it was last given
-        (initially "default"); it rejects the bytes "reject". */
+        (initially "default"); it rejects the bytes "reject". Its editor, when
+        asked for, is resizable within 900 x 520 to 2880 x 1664, like the synth's. */
     class RecordingProcessor final : public juce::AudioProcessor
     {
     public:
+        struct LimitedEditor final : juce::AudioProcessorEditor
+        {
+            explicit LimitedEditor (juce::AudioProcessor& p) : AudioProcessorEditor (p)
+            {
+                setResizeLimits (900, 520, 2880, 1664);
+                setResizable (true, false);
+                setSize (900, 520);
+            }
+        };
+
         explicit RecordingProcessor (int numInputs = 0)
             : AudioProcessor (numInputs > 0
                                   ? BusesProperties().withInput ("Input", juce::AudioChannelSet::canonicalChannelSet (numInputs), true)
@@ -42,8 +53,8 @@ namespace testsupport
         double getTailLengthSeconds() const override { return 0.0; }
         bool acceptsMidi() const override { return true; }
         bool producesMidi() const override { return false; }
-        bool hasEditor() const override { return false; }
-        juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+        bool hasEditor() const override { return true; }
+        juce::AudioProcessorEditor* createEditor() override { return new LimitedEditor (*this); }
         int getNumPrograms() override { return 1; }
         int getCurrentProgram() override { return 0; }
         void setCurrentProgram (int) override {}
