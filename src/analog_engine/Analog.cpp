@@ -1,40 +1,354 @@
 #include "analog_engine/Analog.h"
 
 #include "analog_engine/AnalogEditorLists.h"
+#include "analog_engine/FastMath.h"
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
+namespace
+{
+/** Note lengths of "LFO1/LFO2 Rate Sync" (minus 1) in quarter notes: for each
+    length from 16 quarters down to 1/8 quarter, dotted, straight, triplet.
+    The editor labels them 4d, 4, 4t, 2d ... 1/32d, 1/32, 1/32t. */
+constexpr std::array<double, 24> lfoSyncQuarters = [] {
+    std::array<double, 24> table {};
+    double length = 16.0;
+    for (std::size_t i = 0; i < table.size(); i += 3, length *= 0.5)
+    {
+        table[i] = length * 1.5;
+        table[i + 1] = length;
+        table[i + 2] = length * 2.0 / 3.0;
+    }
+    return table;
+}();
+
+/** A host without a usable tempo (none, zero, negative, not a number) plays at 120. */
+double usableTempo (double bpm) noexcept
+{
+    return std::isfinite (bpm) && bpm > 0.0 ? bpm : 120.0;
+}
+
+/** Offsets of a filter's envelope parameters from its "Env Slope". */
+namespace EnvOffset
+{
+    constexpr int slope = 0, free = 2, attack = 3, decay = 4, sustain = 5, sustainTime = 6, release = 7, loop = 8;
+}
+static_assert (AnalogParam::filter1EnvAttack - AnalogParam::filter1EnvSlope == EnvOffset::attack);
+static_assert (AnalogParam::filter2EnvLoop - AnalogParam::filter2EnvSlope == EnvOffset::loop);
+static_assert (AnalogParam::filter1EnvFree - AnalogParam::filter1EnvSlope == EnvOffset::free);
+static_assert (AnalogParam::filter2EnvFree - AnalogParam::filter2EnvSlope == EnvOffset::free);
+}
+
+Analog::Analog()
+{
+    std::array<Voice*, numVoices> list {};
+    for (std::size_t i = 0; i < voices.size(); ++i)
+    {
+        voices[i].setParameterTable (&parameters);
+        list[i] = &voices[i];
+    }
+
+    voiceAllocator.setVoices (list.data(), numVoices);
+}
+
+//==============================================================================
 void Analog::setSampleRate (float deviceRate)
 {
     if (! std::isfinite (deviceRate) || deviceRate <= 0.0f)
         return;
 
-    reset();
+    // About 50 ms time constant for the master gain at any device rate.
+    masterGainCoefficient = (0.05f * deviceRate) / (1.0f + 0.05f * deviceRate);
+
+    for (auto* lfo : { &lfo1, &lfo2 })
+    {
+        // Pure phase clocks stepped once per engine block: the voices compute
+        // their own waveforms from the phase (or run their own when retriggered).
+        lfo->prepare (analog::Osc::controlRate);
+        lfo->setIncrement (0.0f);
+        lfo->setGlideTime (0.0f);
+        for (int w = 0; w < analog::Osc::numWaveforms; ++w)
+            lfo->setLevel (static_cast<analog::Osc::Waveform> (w), 0.0f);
+        lfo->setSyncEnabled (false);
+        lfo->setBandLimited (false);
+        lfo->setSyncPhase (0.0f);
+    }
+
+    sharedFilterEnv1.prepare (analog::Env::controlRate);
+    sharedFilterEnv2.prepare (analog::Env::controlRate);
+
+    for (auto& voice : voices)
+        voice.setSampleRate();
+
+    outputCapacity = static_cast<int> (static_cast<float> (engineBlockSize) * (deviceRate / engineRate)) + 2;
+    try
+    {
+        outputLeft.resize (static_cast<std::size_t> (outputCapacity));
+        outputRight.resize (static_cast<std::size_t> (outputCapacity));
+    }
+    catch (const std::bad_alloc&)
+    {
+        // process() renders silence until a later setSampleRate succeeds.
+        outputLeft = {};
+        outputRight = {};
+    }
+
+    resampleRatio = deviceRate > engineRate ? deviceRate / engineRate
+                  : deviceRate < engineRate ? -engineRate / deviceRate
+                                            : 1.0f;
+    if (resampleRatio != 1.0f)
+    {
+        outputResamplerLeft.setup (resampleRatio);
+        outputResamplerRight.setup (resampleRatio);
+    }
+
+    // Nothing renders now, so this thread may act as the consumer: commands
+    // sent before preparing are dropped with everything else.
+    for (EngineCommandQueue::Command c; commands.pop (c);) {}
+    resetOverflow.store (false);
+    resetNow();
 }
 
 void Analog::reset()
 {
     parameters.markAllChanged();
+
+    if (! commands.push ({ EngineCommandQueue::Type::reset, 0, 0 }))
+        resetOverflow.store (true, std::memory_order_release);
 }
 
-void Analog::noteOn (char, char, char)
+void Analog::noteOn (char, char note, char velocity)
 {
+    commands.push ({ EngineCommandQueue::Type::noteOn, static_cast<std::int8_t> (note), static_cast<std::int8_t> (velocity) });
 }
 
-void Analog::noteOff (char, char)
+void Analog::noteOff (char, char note)
 {
+    commands.push ({ EngineCommandQueue::Type::noteOff, static_cast<std::int8_t> (note), 0 });
 }
 
-void Analog::process (float* left, float* right, int numSamples, double, double)
+void Analog::applyCommands() noexcept
 {
-    if (numSamples <= 0)
+    for (EngineCommandQueue::Command c; commands.pop (c);)
+    {
+        switch (c.type)
+        {
+            case EngineCommandQueue::Type::noteOn:  noteQueue.noteOn (c.note, c.velocity); break;
+            case EngineCommandQueue::Type::noteOff: noteQueue.noteOff (c.note); break;
+            case EngineCommandQueue::Type::reset:   resetNow(); break;
+        }
+    }
+
+    // A reset that found the queue full came after everything in it.
+    if (resetOverflow.exchange (false, std::memory_order_acq_rel))
+        resetNow();
+}
+
+void Analog::resetNow() noexcept
+{
+    noteQueue.clear();
+    voiceAllocator.reset();
+
+    lfo1.restart();
+    lfo2.restart();
+    sharedFilterEnv1.returnToIdle();
+    sharedFilterEnv2.returnToIdle();
+
+    for (auto& voice : voices)
+        voice.reset (1, 1, 1);
+
+    parameters.markAllChanged();
+
+    // The gain glides from here to the master volume's target.
+    masterGainSmoothed = parameters.getNormalisedValue (AnalogParam::masterVolume);
+
+    outputAvailable = 0;
+    outputReadPosition = 0;
+    outputResamplerLeft.reset();
+    outputResamplerRight.reset();
+}
+
+//==============================================================================
+void Analog::process (float* left, float* right, int numSamples, double bpm, double)
+{
+    numSamples = std::max (numSamples, 0);
+
+    if (! hasOutputBuffers())
+    {
+        std::fill_n (left, numSamples, 0.0f);
+        std::fill_n (right, numSamples, 0.0f);
         return;
+    }
 
-    std::fill_n (left, numSamples, 0.0f);
-    std::fill_n (right, numSamples, 0.0f);
+    applyCommands();
+
+    int written = std::min (numSamples, outputAvailable - outputReadPosition);
+    std::copy_n (outputLeft.data() + outputReadPosition, written, left);
+    std::copy_n (outputRight.data() + outputReadPosition, written, right);
+    outputReadPosition += written;
+
+    deriveEngineSettings (bpm);
+
+    while (written < numSamples)
+    {
+        renderEngineBlock();
+
+        const int m = std::min (numSamples - written, outputAvailable);
+        std::copy_n (outputLeft.data(), m, left + written);
+        std::copy_n (outputRight.data(), m, right + written);
+        outputReadPosition = m;
+        written += m;
+    }
+
+    applyMasterGain (left, right, numSamples);
 }
 
+void Analog::deriveEngineSettings (double bpm) noexcept
+{
+    const int polyphony = static_cast<int> (value (AnalogParam::voices));
+    const int requestedUnison = isOn (AnalogParam::unisonEnabled) ? static_cast<int> (value (AnalogParam::unisonVoices)) : 1;
+    voiceAllocator.setPolyphony (polyphony);
+    voiceAllocator.setLayerPolyphony (polyphony);
+    voiceAllocator.setUnisonVoices (std::min (requestedUnison, polyphony));
+    voiceAllocator.setPriority (VoiceAllocator::priorityFromParameter (static_cast<int> (value (AnalogParam::voicePriority))));
+
+    const double secondsPerQuarter = 60.0 / usableTempo (bpm);
+    const auto lfoRate = [&] (int sync, int rateSync, int rateFree) {
+        if (! isOn (sync))
+            return value (rateFree);
+
+        const auto entry = std::clamp (static_cast<int> (value (rateSync) - 1.0f), 0, static_cast<int> (lfoSyncQuarters.size()) - 1);
+        return static_cast<float> (1.0 / (secondsPerQuarter * lfoSyncQuarters[static_cast<std::size_t> (entry)]));
+    };
+    lfo1Rate = lfoRate (AnalogParam::lfo1Sync, AnalogParam::lfo1RateSync, AnalogParam::lfo1RateFree);
+    lfo2Rate = lfoRate (AnalogParam::lfo2Sync, AnalogParam::lfo2RateSync, AnalogParam::lfo2RateFree);
+    lfo1.setFrequency (lfo1Rate);
+    lfo2.setFrequency (lfo2Rate);
+
+    deriveSharedEnvelope (sharedFilterEnv1, AnalogParam::filter1EnvSlope);
+    deriveSharedEnvelope (sharedFilterEnv2, AnalogParam::filter2EnvSlope);
+
+    // Amplifier legato only makes sense when one note holds every voice it may use.
+    const bool monophonic = requestedUnison >= polyphony;
+    const bool amp1Legato = monophonic && isOn (AnalogParam::amp1Legato);
+    const bool amp2Legato = monophonic && isOn (AnalogParam::amp2Legato);
+    for (auto& voice : voices)
+        voice.setAmpLegato (amp1Legato, amp2Legato);
+}
+
+void Analog::deriveSharedEnvelope (analog::Env& env, int first) noexcept
+{
+    const float curve = isOn (first + EnvOffset::slope) ? 0.2f : 0.5f;
+    env.setAttackCurve (curve);
+    env.setDecayCurve (curve);
+    env.setSustainCurve (curve);
+    env.setReleaseCurve (curve);
+    env.setAttackTime (value (first + EnvOffset::attack) * 0.001f);
+    env.setDecayTime (value (first + EnvOffset::decay) * 0.001f);
+    env.setSustainLevel (value (first + EnvOffset::sustain));
+
+    const float sustainTime = value (first + EnvOffset::sustainTime);
+    env.setSustainTime (isOn (first + EnvOffset::free) ? 0.0f
+                        : sustainTime < 1000.0f      ? sustainTime
+                                                     : analog::Env::holdForever);
+    env.setReleaseTime (value (first + EnvOffset::release) * 0.001f);
+    env.setLoopMode (static_cast<int> (value (first + EnvOffset::loop)) - 1);
+
+    // Engine-wide: open while any key is held.
+    env.setGate (noteQueue.getHeldKeyCount() != 0);
+}
+
+void Analog::renderEngineBlock() noexcept
+{
+    applyCommands();
+
+    mixLeft.fill (0.0f);
+    mixRight.fill (0.0f);
+
+    voiceAllocator.process (noteQueue);
+    noteQueue.clearEvents();
+
+    float lfoSample = 0.0f;
+    if (isOn (AnalogParam::lfo1Enabled))
+        lfo1.process (nullptr, nullptr, nullptr, &lfoSample, nullptr, nullptr, nullptr);
+    if (isOn (AnalogParam::lfo2Enabled))
+        lfo2.process (nullptr, nullptr, nullptr, &lfoSample, nullptr, nullptr, nullptr);
+
+    float sharedEnv1 = 0.0f, sharedEnv2 = 0.0f;
+    sharedFilterEnv1.process (&sharedEnv1);
+    sharedFilterEnv2.process (&sharedEnv2);
+
+    // Each block sees every parameter change since the previous block exactly once.
+    parameters.takeChanges (blockChanges);
+
+    VoiceBlockInputs inputs;
+    inputs.changed = &blockChanges;
+    inputs.lfo1Rate = lfo1Rate;
+    inputs.lfo2Rate = lfo2Rate;
+    inputs.lfo1Phase = lfo1.getPhase();
+    inputs.lfo2Phase = lfo2.getPhase();
+    inputs.sharedFilterEnv1 = sharedEnv1;
+    inputs.sharedFilterEnv2 = sharedEnv2;
+    inputs.pitchBendSemitones = pitchBendSemitones.load (std::memory_order_relaxed);
+    inputs.modWheelAmount = modWheelAmount.load (std::memory_order_relaxed);
+
+    for (auto& voice : voices)
+    {
+        if (voice.isFree())
+            continue;
+
+        voice.process (voiceLeft.data(), voiceRight.data(), inputs);
+        for (int i = 0; i < engineBlockSize; ++i)
+        {
+            mixLeft[static_cast<std::size_t> (i)] += voiceLeft[static_cast<std::size_t> (i)];
+            mixRight[static_cast<std::size_t> (i)] += voiceRight[static_cast<std::size_t> (i)];
+        }
+    }
+
+    convertToDeviceRate();
+    ++engineBlocks;
+}
+
+void Analog::convertToDeviceRate() noexcept
+{
+    if (resampleRatio == 1.0f)
+    {
+        std::copy (mixLeft.begin(), mixLeft.end(), outputLeft.begin());
+        std::copy (mixRight.begin(), mixRight.end(), outputRight.begin());
+        outputAvailable = engineBlockSize;
+        return;
+    }
+
+    int consumed = engineBlockSize;
+    int produced = outputCapacity;
+    outputResamplerLeft.process (mixLeft.data(), outputLeft.data(), &consumed, &produced);
+
+    // The capacity holds a block's worth at the device rate with room to spare,
+    // so both channels always consume the whole block and produce the same count.
+    jassert (consumed == engineBlockSize);
+    consumed = engineBlockSize;
+    produced = outputCapacity;
+    outputResamplerRight.process (mixRight.data(), outputRight.data(), &consumed, &produced);
+
+    outputAvailable = produced;
+}
+
+void Analog::applyMasterGain (float* left, float* right, int numSamples) noexcept
+{
+    const float volume = value (AnalogParam::masterVolume);
+    const float target = volume <= -80.0f ? 0.0f : analog::dbToGain (volume);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        masterGainSmoothed = (masterGainSmoothed - target) * masterGainCoefficient + target;
+        left[i] *= masterGainSmoothed;
+        right[i] *= masterGainSmoothed;
+    }
+}
+
+//==============================================================================
 void Analog::setParameterUnmapped (int index, float normalised)
 {
     parameters.setNormalisedValue (index, normalised);

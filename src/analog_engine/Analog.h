@@ -1,9 +1,18 @@
 #pragma once
 
 #include "analog_engine/AnalogParameterTable.h"
+#include "analog_engine/AnalogVoice.h"
+#include "analog_engine/EngineCommandQueue.h"
+#include "analog_engine/Env.h"
 #include "analog_engine/KREngine.h"
+#include "analog_engine/NoteQueue.h"
+#include "analog_engine/Osc.h"
+#include "analog_engine/ResamplerIIR.h"
+#include "analog_engine/VoiceAllocator.h"
 
+#include <array>
 #include <atomic>
+#include <vector>
 
 /** The two-oscillator analog engine: the only KREngine of this product.
 
@@ -12,33 +21,60 @@
     (and from controller mapping on the audio thread) while the audio thread
     renders; see AnalogParameterTable for how that stays lock-free.
 
-    Rendering: setSampleRate() must be called before the first process().
+    Rendering: the engine runs at a fixed 44100 Hz in engine blocks of exactly
+    32 samples, whatever the device rate and however many samples a call asks
+    for. Each engine block applies the note events that arrived since the
+    previous one, steps the two LFOs and the two shared filter envelopes once,
+    renders and mixes the 32 voices that are not free, and converts the block
+    to the device rate. Samples converted beyond what a call asked for are kept
+    and handed out first by the next call. Engine-level settings (polyphony,
+    unison, priority, LFO rates, shared envelopes, amplifier legato) are derived
+    once per call; the master volume is applied last through a smoothed gain.
+
+    Threads: noteOn, noteOff and reset may be called from any thread while the
+    audio thread renders: they only push a command into a lock-free queue that
+    process() applies, in order, at the start of its next engine block.
+    setSampleRate() must not run concurrently with process() (the processor
+    calls it while playback is being prepared). process() takes no lock and
+    allocates nothing.
 */
 class Analog final : public KREngine
 {
 public:
-    Analog() = default;
+    static constexpr int numVoices = VoiceAllocator::maxVoices;
+    static constexpr int engineBlockSize = 32;
+    static constexpr float engineRate = 44100.0f;
+
+    Analog();
 
     //==========================================================================
-    // Rendering. Until the voices, the allocator and the block render are in
-    // place the engine is silent: notes are accepted and dropped, and process()
-    // writes zeros.
+    // Rendering.
 
-    /** Prepares for the device rate and resets. A rate that is not a positive
-        number is refused and leaves the engine as it was. */
+    /** Prepares for the device rate (allocating the output buffers) and resets
+        at once. A rate that is not a positive number is refused and leaves the
+        engine as it was. Not concurrently with process(). */
     void setSampleRate (float deviceRate) override;
 
-    /** Silences the engine and marks every parameter changed. */
+    /** Silences the engine: notes, voices, LFOs, envelopes, output buffers.
+        Parameter values stay; every parameter is marked changed at once. Any
+        thread: the rest happens at the start of the next engine block, after
+        the notes sent before this call and before those sent after it. */
     void reset() override;
 
+    /** Any thread: the key goes down (note 0..127, else ignored); the voices
+        are assigned at the start of the next engine block. The channel is ignored. */
     void noteOn (char channel, char note, char velocity) override;
+
+    /** Any thread: the key goes up; ignored when it is not held. */
     void noteOff (char channel, char note) override;
     using KREngine::noteOff;
 
-    /** Overwrites numSamples samples of both channels. Audio thread. */
+    /** Audio thread: overwrites numSamples samples of both channels with the
+        engine's output at the device rate. `bpm` drives tempo-synced LFOs; a
+        tempo that is not a positive number counts as 120. `position` is unused.
+        Writes zeros until setSampleRate() has succeeded. */
     void process (float* left, float* right, int numSamples, double bpm, double position) override;
     using KREngine::process;
-
     //==========================================================================
     // Parameters. Indices outside 0..164 are ignored by writers; readers answer
     // 0 or an empty record for them.
@@ -78,8 +114,60 @@ public:
     juce::StringArray getParamsWithTooltipValue() const override;
     RadioButtonMap getRadioButtonMap() const override;
 
+    //==========================================================================
+    // Read-only views for tests and meters (audio thread, between calls).
+
+    const AnalogVoice& getVoice (int index) const noexcept { return voices[static_cast<std::size_t> (index)]; }
+    const VoiceAllocator& getVoiceAllocator() const noexcept { return voiceAllocator; }
+    const NoteQueue& getNoteQueue() const noexcept { return noteQueue; }
+    float getLfoFrequency (int lfoIndex) const noexcept { return (lfoIndex == 0 ? lfo1 : lfo2).getFrequency(); }
+    float getMasterGain() const noexcept { return masterGainSmoothed; }
+    /** Samples converted but not yet handed out. */
+    int getLeftoverCount() const noexcept { return outputAvailable - outputReadPosition; }
+    /** Engine blocks rendered since construction. */
+    long long getEngineBlockCount() const noexcept { return engineBlocks; }
+
 private:
+    using Mix = std::array<float, engineBlockSize>;
+
+    void resetNow() noexcept;
+    void applyCommands() noexcept;
+    void deriveEngineSettings (double bpm) noexcept;
+    void deriveSharedEnvelope (analog::Env& env, int firstParameter) noexcept;
+    void renderEngineBlock() noexcept;
+    void convertToDeviceRate() noexcept;
+    void applyMasterGain (float* left, float* right, int numSamples) noexcept;
+    bool hasOutputBuffers() const noexcept { return ! outputLeft.empty() && ! outputRight.empty(); }
+
+    float value (int index) const noexcept { return parameters.getValue (index); }
+    bool isOn (int index) const noexcept   { return value (index) >= 0.5f; }
+
+    EngineCommandQueue commands;
+    std::atomic<bool> resetOverflow { false };
+
+    NoteQueue noteQueue;
+    VoiceAllocator voiceAllocator;
+    analog::Osc lfo1, lfo2;
+    analog::Env sharedFilterEnv1, sharedFilterEnv2;
+    std::array<AnalogVoice, numVoices> voices;
+    analog::ResamplerIIR outputResamplerLeft, outputResamplerRight;
+    std::vector<float> outputLeft, outputRight;
+    int outputCapacity = 0;
+    float masterGainCoefficient = 0.0f;
+
     AnalogParameterTable parameters;
+    AnalogParameterTable::ChangeFlags blockChanges {};
     std::atomic<float> pitchBendSemitones { 0.0f };
     std::atomic<float> modWheelAmount { 0.0f };
+
+    float resampleRatio = 1.0f;
+    int outputAvailable = 0;
+    int outputReadPosition = 0;
+    float masterGainSmoothed = 0.0f;
+
+    // Per-call derived values handed to every voice.
+    float lfo1Rate = 0.0f, lfo2Rate = 0.0f;
+
+    Mix mixLeft {}, mixRight {}, voiceLeft {}, voiceRight {};
+    long long engineBlocks = 0;
 };

@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include "EngineRendering.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <thread>
+
+using namespace engine_rendering;
+
+namespace
+{
+float peak (const std::vector<float>& x, int from = 0)
+{
+    float p = 0.0f;
+    for (std::size_t i = static_cast<std::size_t> (from); i < x.size(); ++i)
+        p = std::max (p, std::abs (x[i]));
+    return p;
+}
+}
+
+//==============================================================================
+// Engine blocks, leftovers and timing
+
+TEST (AnalogRender, RendersOneEngineBlockPerThirtyTwoSamplesAt44100AndKeepsLeftoversForSmallerCalls)
+{
+    auto engine = makeEngine (44100.0f);
+    float l[32], r[32];
+
+    engine->process (l, r, 32, 120.0, 0.0);
+    EXPECT_EQ (engine->getEngineBlockCount(), 1);
+    EXPECT_EQ (engine->getLeftoverCount(), 0);
+
+    for (int call = 0; call < 4; ++call)
+    {
+        engine->process (l, r, 8, 120.0, 0.0);
+        EXPECT_EQ (engine->getEngineBlockCount(), 2) << "only the first of four calls renders";
+        EXPECT_EQ (engine->getLeftoverCount(), 24 - 8 * call);
+    }
+}
+
+TEST (AnalogRender, At48000ABlockYieldsAbout34Point8SamplesAndCallsHandOutLeftoversFirst)
+{
+    auto engine = makeEngine (48000.0f);
+    float l[32], r[32];
+
+    engine->process (l, r, 32, 120.0, 0.0);
+    EXPECT_EQ (engine->getEngineBlockCount(), 1);
+    EXPECT_GT (engine->getLeftoverCount(), 0);
+
+    constexpr int calls = 3000;
+    for (int i = 1; i < calls; ++i)
+        engine->process (l, r, 32, 120.0, 0.0);
+
+    const double expectedBlocks = calls * 32.0 * 44100.0 / 48000.0 / 32.0;
+    EXPECT_NEAR (static_cast<double> (engine->getEngineBlockCount()), expectedBlocks, 2.0);
+}
+
+TEST (AnalogRender, ACallOfZeroSamplesRendersNothingButStillDerivesTheSettings)
+{
+    auto engine = makeEngine (44100.0f);
+    set (*engine, AnalogParam::lfo1RateFree, 5.0f);
+    engine->process (nullptr, nullptr, 0, 120.0, 0.0);
+
+    EXPECT_EQ (engine->getEngineBlockCount(), 0);
+    EXPECT_FLOAT_EQ (engine->getLfoFrequency (0), 5.0f);
+}
+
+TEST (AnalogRender, NotesTakeEffectAtTheNextEngineBlockEvenWhenLeftoversCoverAWholeCall)
+{
+    auto engine = makeEngine (48000.0f);
+    float l[32], r[32];
+    engine->process (l, r, 32, 120.0, 0.0); // one block: about 2.8 samples left over
+
+    engine->noteOn (0, 60, 100);
+    engine->process (l, r, 2, 120.0, 0.0);  // leftovers only
+    EXPECT_EQ (engine->getEngineBlockCount(), 1);
+    EXPECT_EQ (engine->getVoice (0).getGate(), 0);
+
+    engine->process (l, r, 32, 120.0, 0.0);
+    EXPECT_EQ (engine->getEngineBlockCount(), 2);
+    EXPECT_EQ (engine->getVoice (0).getGate(), 1);
+    EXPECT_EQ (engine->getVoice (0).getNote(), 60);
+}
+
+TEST (AnalogRender, WritesSilenceBeforeItIsPrepared)
+{
+    Analog engine;
+    engine.noteOn (0, 60, 100);
+    std::vector<float> l (64, 1.0f), r (64, 1.0f);
+    engine.process (l.data(), r.data(), 64, 120.0, 0.0);
+    EXPECT_EQ (peak (l), 0.0f);
+    EXPECT_EQ (peak (r), 0.0f);
+    EXPECT_EQ (engine.getEngineBlockCount(), 0);
+}
+
+//==============================================================================
+// Engine-level settings
+
+TEST (AnalogRender, TempoSyncedLfoRatesFollowTheTempoAndAnUnusableTempoCountsAs120)
+{
+    struct Case { float rateSync; double bpm; float hz; };
+    const Case cases[] = {
+        { 14.0f, 120.0, 2.0f },           // a quarter note at 120 BPM
+        { 1.0f, 120.0, 1.0f / 12.0f },    // 4d: 24 quarters
+        { 3.0f, 120.0, 0.1875f },         // 4t: 32/3 quarters
+        { 24.0f, 60.0, 12.0f },           // 1/32t at 60 BPM
+        { 14.0f, 0.0, 2.0f },
+        { 14.0f, -90.0, 2.0f },
+        { 14.0f, std::numeric_limits<double>::quiet_NaN(), 2.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto engine = makeEngine (44100.0f);
+        set (*engine, AnalogParam::lfo2Sync, 1.0f);
+        set (*engine, AnalogParam::lfo2RateSync, c.rateSync);
+        set (*engine, AnalogParam::lfo1RateFree, 0.9f);
+        engine->process (nullptr, nullptr, 0, c.bpm, 0.0);
+
+        EXPECT_NEAR (engine->getLfoFrequency (1), c.hz, 1e-5f) << c.rateSync << " at " << c.bpm;
+        EXPECT_FLOAT_EQ (engine->getLfoFrequency (0), 0.9f) << "a free LFO ignores the tempo";
+    }
+}
+
+TEST (AnalogRender, DerivesPolyphonyUnisonAndPriorityOncePerCall)
+{
+    auto engine = makeEngine (44100.0f);
+    set (*engine, AnalogParam::voices, 2.0f);
+    set (*engine, AnalogParam::unisonEnabled, 1.0f);
+    set (*engine, AnalogParam::unisonVoices, 4.0f);
+    set (*engine, AnalogParam::voicePriority, 2.0f);
+    engine->process (nullptr, nullptr, 0, 120.0, 0.0);
+
+    EXPECT_EQ (engine->getVoiceAllocator().getPolyphony(), 2);
+    EXPECT_EQ (engine->getVoiceAllocator().getUnisonVoices(), 2) << "unison is capped by the voice count";
+    EXPECT_EQ (engine->getVoiceAllocator().getPriority(), VoiceAllocator::Priority::lowNote);
+
+    set (*engine, AnalogParam::unisonEnabled, 0.0f);
+    engine->process (nullptr, nullptr, 0, 120.0, 0.0);
+    EXPECT_EQ (engine->getVoiceAllocator().getUnisonVoices(), 1);
+}
+
+TEST (AnalogRender, MasterGainStartsAtTheNormalisedVolumeAfterResetAndGlidesToItsTarget)
+{
+    auto engine = makeEngine (44100.0f);
+    EXPECT_NEAR (engine->getMasterGain(), 0.9302325f, 1e-6f);
+
+    auto out = render (*engine, 44100, 32);
+    EXPECT_NEAR (engine->getMasterGain(), 1.0f, 1e-4f) << "0 dB is a gain of 1";
+
+    set (*engine, AnalogParam::masterVolume, 6.0f);
+    render (*engine, 44100, 32);
+    EXPECT_NEAR (engine->getMasterGain(), 1.9967f, 1e-3f);
+
+    set (*engine, AnalogParam::masterVolume, -80.0f);
+    render (*engine, 44100, 32);
+    EXPECT_LT (engine->getMasterGain(), 1e-6f) << "-80 dB is silence";
+}
+
+//==============================================================================
+// Note hand-over from other threads
+
+TEST (AnalogRender, AResetDropsTheNotesSentBeforeItButKeepsThoseSentAfter)
+{
+    auto engine = makeEngine (44100.0f);
+    float l[32], r[32];
+
+    engine->noteOn (0, 60, 100);
+    engine->reset();
+    engine->noteOn (0, 64, 100);
+    engine->process (l, r, 32, 120.0, 0.0);
+
+    EXPECT_EQ (engine->getNoteQueue().getKeyState (60).gate, 0);
+    EXPECT_EQ (engine->getNoteQueue().getKeyState (64).gate, 1);
+    EXPECT_EQ (engine->getNoteQueue().getHeldKeyCount(), 1);
+    EXPECT_TRUE (engine->getVoiceAllocator().isHeld (64));
+    EXPECT_FALSE (engine->getVoiceAllocator().isHeld (60));
+
+    engine->reset();
+    engine->noteOff (0, 64); // after a reset no key is held: ignored
+    engine->process (l, r, 32, 120.0, 0.0);
+    EXPECT_EQ (engine->getNoteQueue().getHeldKeyCount(), 0);
+}
+
+TEST (AnalogRender, NotesAndResetsFromAnotherThreadArriveInOrder)
+{
+    auto engine = makeEngine (44100.0f);
+    std::thread sender ([&] {
+        for (int n = 0; n < 100; ++n)
+            engine->noteOn (0, static_cast<char> (n), 100);
+        engine->reset();
+        engine->noteOn (0, 100, 90);
+    });
+    sender.join();
+
+    float l[32], r[32];
+    engine->process (l, r, 32, 120.0, 0.0);
+    EXPECT_EQ (engine->getNoteQueue().getHeldKeyCount(), 1);
+    EXPECT_EQ (engine->getNoteQueue().getKeyState (100).velocity, 90);
+}
