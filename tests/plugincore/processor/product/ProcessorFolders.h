@@ -1,0 +1,44 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "platform/LinuxFolders.h"
+
+namespace processortest
+{
+/** Empties the scratch data and configuration folders (the test main points
+    them into a temporary folder) so every test scans its own library. */
+inline void resetFolders()
+{
+    for (const auto& root : { platform::sharedDocumentsFolder(), platform::userApplicationSupportFolder() })
+    {
+        ASSERT_TRUE (root.getFullPathName().contains ("velmora-test-")) << root.getFullPathName();
+        root.deleteRecursively();
+        root.createDirectory();
+    }
+}
+
+inline juce::File factoryFolder()
+{
+    return platform::sharedDocumentsFolder().getChildFile ("Halvorn/Velmora/Resources/Presets/Factory");
+}
+
+inline juce::File userPresetsFolder()
+{
+    return platform::userLibraryFolder().getChildFile ("Audio/Presets/Halvorn/Velmora/Resources/Presets");
+}
+
+inline juce::File writeFile (const juce::File& file, const juce::String& text)
+{
+    file.getParentDirectory().createDirectory();
+    EXPECT_TRUE (file.replaceWithText (text, false, false, nullptr)) << file.getFullPathName();
+    return file;
+}
+
+/** A minimal factory preset file: info and empty engine data. */
+inline juce::File writeFactoryPreset (const juce::String& name)
+{
+    return writeFile (factoryFolder().getChildFile (name + ".Velmora"),
+                      "<?xml version=\"1.0\"?>\n<VelmoraAU><Info Designer=\"Test\"/><EngineData/></VelmoraAU>\n");
+}
+} // namespace processortest
