@@ -144,7 +144,10 @@ TEST (Filter, FullResonanceRingsAtTheCutoff)
     std::vector<float> signal (88200, 0.0f);
     signal[0] = 1.0f;
     for (size_t i = 0; i < signal.size(); i += blockSize)
-        filter.process (signal.data() + i, signal.data() + i, blockSize);
+    {
+        const auto count = static_cast<int> (std::min<size_t> (static_cast<size_t> (blockSize), signal.size() - i));
+        filter.process (signal.data() + i, signal.data() + i, count);
+    }
 
     // Frequency from the zero crossings between 10 and 110 ms, when the
     // impulse's own response has gone and only the ringing is left; it must
