@@ -28,6 +28,16 @@ void AudioProcessorBase::valueTreePropertyChanged (juce::ValueTree& node, const 
     auto* record = &parameterMap.parameterRanges[(size_t) index];
     auto* parameter = parametersByIndex.empty() ? nullptr : parametersByIndex[(size_t) index];
 
+    // The tree may be written directly (controller mapping, macros, the end of
+    // a load), and the framework's own tree listener may only bring the
+    // parameter up to date after this one: take the value from the node.
+    if (parameter != nullptr && node.hasProperty ("value"))
+    {
+        const auto normalised = parameter->convertTo0to1 (static_cast<float> (node.getProperty ("value")));
+        if (normalised != parameter->getValue())
+            parameter->setValue (normalised);
+    }
+
     if (record->sentToEngine && ! presetLoading && parameter != nullptr)
     {
         preprocessEngineParamUpdate (record);

@@ -105,3 +105,28 @@ inline juce::AudioBuffer<float> runBlock (KRPluginCore::AudioProcessorBase& proc
     return runBlock (processor, midi, numSamples);
 }
 } // namespace processortest
+
+#include "ProcessorFolders.h"
+
+namespace processortest
+{
+/** A complete test processor over a fresh library holding `factoryNames`. */
+inline std::unique_ptr<TestProcessor> makeTestProcessor (std::initializer_list<const char*> factoryNames = {},
+                                                         juce::StringArray flipped = {})
+{
+    resetFolders();
+    for (const auto* name : factoryNames)
+        writeFactoryPreset (name);
+
+    auto made = std::make_unique<TestProcessor> (flipped);
+    made->initialiseForHost();
+    made->prepareToPlay (44100.0, 512);
+    return made;
+}
+
+/** Runs the message loop for `ms` milliseconds (timers, one-shots). */
+inline void runMessageLoop (int ms)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
+}
+} // namespace processortest

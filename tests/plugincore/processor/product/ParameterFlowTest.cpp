@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include "TestProcessor.h"
+
+using processortest::makeTestProcessor;
+using processortest::runMessageLoop;
+
+namespace
+{
+bool changedValue (juce::Value& v) { return static_cast<bool> (v.getValue()); }
+
+/** Writes `value` (parameter units) into the parameter's node of the tree, as
+    the framework's flush does after a knob move. */
+void moveInTree (processortest::TestProcessor& p, const juce::String& id, float value)
+{
+    p.valueTreeState->getParameterAsValue (id).setValue (static_cast<double> (value));
+}
+} // namespace
+
+TEST (ParameterFlow, ATreeChangeReachesTheEngineMarksThePresetAndAWheelOnlySignals)
+{
+    auto owner = makeTestProcessor();
+    auto& p = *owner;
+    const auto signalBefore = changedValue (p.presetChangedValue);
+
+    moveInTree (p, "Resonance", 0.25f);
+    EXPECT_TRUE (p.presetModified);
+    EXPECT_NE (changedValue (p.presetChangedValue), signalBefore);
+    ASSERT_FALSE (p.recorder.parameterWrites.empty());
+    EXPECT_EQ (p.recorder.parameterWrites.back(), (std::pair<int, float> { 1, 0.25f }));
+    EXPECT_TRUE (p.updatedIds.contains ("Resonance"));
+
+    p.presetModified = false;
+    const auto writes = p.recorder.parameterWrites.size();
+    moveInTree (p, "Mod-Wheel", 64.0f);
+    EXPECT_FALSE (p.presetModified) << "moving a wheel is not an edit";
+    EXPECT_EQ (p.recorder.parameterWrites.size(), writes) << "wheels are not engine parameters";
+
+    // A mapping tree's property is not a parameter: only the flags move.
+    p.midiMap.midiChannelsTree.setProperty ("channel0", 3, nullptr);
+    p.midiMap.saveState (*p.valueTreeState);
+    p.midiMap.midiChannelsTree.setProperty ("channel0", 4, nullptr);
+    EXPECT_TRUE (p.presetModified);
+    EXPECT_EQ (p.recorder.parameterWrites.size(), writes);
+}
+
+TEST (ParameterFlow, InvertedParametersAreFlippedBothWays)
+{
+    auto owner = makeTestProcessor ({}, { "Cutoff" });
+    auto& p = *owner;
+
+    moveInTree (p, "Cutoff", 0.25f);
+    EXPECT_EQ (p.recorder.parameterWrites.back(), (std::pair<int, float> { 0, 0.75f }));
+
+    p.recorder.parameterWrites.clear();
+    p.updateState();
+    EXPECT_EQ (p.recorder.parameterWrites.front(), (std::pair<int, float> { 0, 0.75f }));
+
+    p.recorder.values[0] = 0.75f;
+    p.updateUIFromEngine();
+    EXPECT_FLOAT_EQ (p.getFloatValue ("Cutoff"), 0.25f);
+}
+
+TEST (ParameterFlow, TheLoadingGuardKeepsLoadsFromCountingAsEditsUntilItsOneShotFires)
+{
+    auto owner = makeTestProcessor();
+    auto& p = *owner;
+
+    // A state load: the engine's values come back into the parameters.
+    p.recorder.values[1] = 0.5f;
+    p.setStateInformation (nullptr, 0);
+    p.updateUIFromEngine();
+    EXPECT_TRUE (p.presetLoading);
+
+    p.recorder.parameterWrites.clear();
+    moveInTree (p, "Cutoff", 0.3f);
+    EXPECT_FALSE (p.presetModified);
+    EXPECT_TRUE (p.recorder.parameterWrites.empty()) << "nothing goes back to the engine while loading";
+
+    runMessageLoop (400);
+    EXPECT_FALSE (p.presetLoading);
+    EXPECT_FALSE (p.presetModified) << "the values of the load reached the tree before the guard ended";
+    EXPECT_FLOAT_EQ ((float) p.valueTreeState->getParameterAsValue ("Resonance").getValue(), 0.5f);
+
+    moveInTree (p, "Cutoff", 0.4f);
+    EXPECT_TRUE (p.presetModified);
+    EXPECT_FALSE (p.recorder.parameterWrites.empty());
+}
+
+TEST (ParameterFlow, AOneShotThatFiresAfterTheProcessorIsGoneDoesNothing)
+{
+    {
+        auto owner = makeTestProcessor();
+        owner->setStateInformation (nullptr, 0);
+    }
+    runMessageLoop (400); // would crash on a dangling processor
+    SUCCEED();
+}
+
+TEST (ParameterFlow, TheDefaultPresetLoadsOnceAndNotAfterARestoredState)
+{
+    auto owner = makeTestProcessor ({ "A", "HN - Quillon" });
+    auto& p = *owner;
+
+    p.handleAsyncUpdate();
+    p.handleAsyncUpdate();
+    EXPECT_EQ (p.engineDataLoads, 1);
+    EXPECT_EQ (p.currentPresetName, "HN - Quillon");
+    EXPECT_FALSE (p.pendingDefaultPresetActive);
+
+    auto restored = makeTestProcessor ({ "A", "HN - Quillon" });
+    juce::MemoryBlock state;
+    restored->getStateInformation (state);
+    restored->setStateInformation (state.getData(), (int) state.getSize());
+    restored->handleAsyncUpdate();
+    EXPECT_EQ (restored->engineDataLoads, 1) << "the state's engine data only";
+    EXPECT_EQ (restored->currentPresetName, "A");
+    EXPECT_TRUE (restored->pendingDefaultPresetName.isEmpty());
+}
+
+TEST (ParameterFlow, GetFloatValueReadsInParameterUnitsAndRefusesUnknownIdentifiers)
+{
+    auto owner = makeTestProcessor();
+    owner->parametersById.at ("Mod-Wheel")->setValueNotifyingHost (1.0f);
+    EXPECT_FLOAT_EQ (owner->getFloatValue ("Mod-Wheel"), 127.0f);
+    EXPECT_FLOAT_EQ (owner->getFloatValue ("PitchBend"), 512.0f);
+    EXPECT_THROW (owner->getFloatValue ("No such parameter"), std::out_of_range);
+}
