@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <utility>
 
 namespace
 {
@@ -131,18 +132,29 @@ void Analog::noteOff (char, char note)
 
 void Analog::applyCommands() noexcept
 {
+    // Consecutive resets (the sound-off switch sends one per audio block) are
+    // done once: a reset is carried out only before the next note, or at the end.
+    bool resetPending = false;
+
     for (EngineCommandQueue::Command c; commands.pop (c);)
     {
-        switch (c.type)
+        if (c.type == EngineCommandQueue::Type::reset)
         {
-            case EngineCommandQueue::Type::noteOn:  noteQueue.noteOn (c.note, c.velocity); break;
-            case EngineCommandQueue::Type::noteOff: noteQueue.noteOff (c.note); break;
-            case EngineCommandQueue::Type::reset:   resetNow(); break;
+            resetPending = true;
+            continue;
         }
+
+        if (std::exchange (resetPending, false))
+            resetNow();
+
+        if (c.type == EngineCommandQueue::Type::noteOn)
+            noteQueue.noteOn (c.note, c.velocity);
+        else
+            noteQueue.noteOff (c.note);
     }
 
     // A reset that found the queue full came after everything in it.
-    if (resetOverflow.exchange (false, std::memory_order_acq_rel))
+    if (resetOverflow.exchange (false, std::memory_order_acq_rel) || resetPending)
         resetNow();
 }
 
