@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <juce_events/juce_events.h>
+
 #include "platform/LinuxFolders.h"
 
 namespace processortest
@@ -40,5 +42,10 @@ inline juce::File writeFactoryPreset (const juce::String& name)
 {
     return writeFile (factoryFolder().getChildFile (name + ".Velmora"),
                       "<?xml version=\"1.0\"?>\n<VelmoraAU><Info Designer=\"Test\"/><EngineData/></VelmoraAU>\n");
+}
+/** Runs the message loop for `ms` milliseconds (timers, one-shots). */
+inline void runMessageLoop (int ms)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
 }
 } // namespace processortest

@@ -123,10 +123,4 @@ inline std::unique_ptr<TestProcessor> makeTestProcessor (std::initializer_list<c
     made->prepareToPlay (44100.0, 512);
     return made;
 }
-
-/** Runs the message loop for `ms` milliseconds (timers, one-shots). */
-inline void runMessageLoop (int ms)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
-}
 } // namespace processortest

@@ -1,0 +1,244 @@
+#include "AnalogProcessorFixture.h"
+
+#include "analog_engine/AnalogParameterIndex.h"
+
+using processortest::AnalogProcessorFixture;
+using processortest::userPresetsFolder;
+using processortest::writeFile;
+
+namespace
+{
+struct PresetFiles : AnalogProcessorFixture
+{
+    preset userRecord (const juce::String& name, const juce::String& bank)
+    {
+        preset p;
+        p.name = name;
+        p.bank = bank;
+        p.category = "User";
+        p.designer = "Tester";
+        p.filePath = userPresetsFolder().getChildFile (bank).getChildFile (name + ".Velmora").getFullPathName();
+        return p;
+    }
+
+    bool signal() { return static_cast<bool> (processor.presetChangedValue.getValue()); }
+
+    void runBlock()
+    {
+        juce::AudioBuffer<float> buffer (2, 32);
+        juce::MidiBuffer midi;
+        processor.processBlock (buffer, midi);
+    }
+};
+
+juce::StringArray childTags (const juce::XmlElement& e)
+{
+    juce::StringArray tags;
+    for (auto* child : e.getChildIterator())
+        tags.add (child->getTagName());
+    return tags;
+}
+} // namespace
+
+TEST_F (PresetFiles, SavingWritesInfoStateAndEngineDataIntoTheBankAndRegistersTheRecordOnce)
+{
+    processor.presetModified = true;
+    const auto before = signal();
+    processor.savePreset (userRecord ("Bass", "User"));
+
+    const auto file = userPresetsFolder().getChildFile ("User/Bass.Velmora");
+    ASSERT_TRUE (file.existsAsFile());
+    EXPECT_TRUE (file.loadFileAsString().startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"));
+
+    const auto xml = juce::parseXML (file);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getTagName(), "VelmoraAU");
+    EXPECT_EQ (xml->getNumAttributes(), 0);
+    EXPECT_EQ (childTags (*xml), juce::StringArray ({ "Info", "enginewrapperstate", "EngineData" }));
+    EXPECT_EQ (xml->getChildByName ("Info")->getStringAttribute ("Designer"), "Tester");
+
+    auto* state = xml->getChildByName ("enginewrapperstate");
+    EXPECT_EQ (state->getChildByName ("PresetInfo"), nullptr);
+    EXPECT_FALSE (state->hasAttribute ("windowWidth"));
+    const auto tags = childTags (*state);
+    EXPECT_EQ (tags.indexOf ("Macro1Parameters"), 171) << "after the 171 parameters";
+    EXPECT_EQ (tags[tags.size() - 1], "ParamMacroMaxesTree");
+
+    EXPECT_EQ (processor.userPresets.size(), 1);
+    EXPECT_EQ (processor.allPresets.size(), 3);
+    EXPECT_EQ (processor.currentPresetIndex, 2);
+    EXPECT_FALSE (processor.presetModified);
+    EXPECT_NE (signal(), before);
+
+    processor.savePreset (userRecord ("Bass", "User"));
+    EXPECT_EQ (processor.userPresets.size(), 1);
+    EXPECT_EQ (processor.allPresets.size(), 3);
+    EXPECT_EQ (processor.userPresetNames, juce::StringArray ({ "Bass" }));
+    EXPECT_EQ (processor.bankMap["User"].size(), 1);
+
+    processor.savePreset (userRecord ("Lead", "New Bank"));
+    EXPECT_EQ (processor.bankMap["New Bank"].size(), 1);
+    EXPECT_TRUE (userPresetsFolder().getChildFile ("New Bank/Lead.Velmora").existsAsFile());
+    EXPECT_TRUE (errors.isEmpty()) << errors.joinIntoString ("\n");
+}
+
+TEST_F (PresetFiles, NamesThatCannotNameAFileInsideTheBankAreRefusedWithAMessage)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "", "User" }, { "../Escape", "User" }, { "Bass", "" }, { "Bass", ".." }, { "Bass", "a/b" }, { ".hidden", "User" },
+    };
+
+    for (const auto& [name, bank] : cases)
+    {
+        errors.clear();
+        const auto signalBefore = signal();
+        processor.savePreset (userRecord (name, bank));
+
+        EXPECT_EQ (errors.size(), 1) << name << " in " << bank;
+        EXPECT_TRUE (processor.userPresets.isEmpty());
+        EXPECT_EQ (signal(), signalBefore);
+    }
+
+    juce::Array<juce::File> written;
+    userPresetsFolder().getParentDirectory().findChildFiles (written, juce::File::findFiles, true, "*.Velmora");
+    EXPECT_TRUE (written.isEmpty());
+}
+
+TEST_F (PresetFiles, OverwriteWritesOnlyTheCurrentUserPresetsOwnFile)
+{
+    processor.savePreset (userRecord ("Pad", "User"));
+    const auto file = userPresetsFolder().getChildFile ("User/Pad.Velmora");
+    file.replaceWithText ("old");
+
+    // A factory preset is current: nothing is written, the player is told.
+    processor.currentPresetIndex = 0;
+    processor.currentPresetName = "Alpha";
+    processor.presetModified = true;
+    processor.overwritePreset();
+    EXPECT_EQ (errors.size(), 1);
+    EXPECT_TRUE (processor.presetModified);
+    EXPECT_FALSE (userPresetsFolder().getChildFile ("Alpha.Velmora").exists());
+
+    // The index names "Pad" but the loaded preset was another one.
+    processor.currentPresetIndex = 2;
+    processor.currentPresetName = "Something else";
+    processor.overwritePreset();
+    EXPECT_EQ (errors.size(), 2);
+    EXPECT_EQ (file.loadFileAsString(), "old");
+
+    processor.currentPresetName = "Pad";
+    processor.overwritePreset();
+    EXPECT_EQ (errors.size(), 2);
+    EXPECT_FALSE (processor.presetModified);
+    EXPECT_NE (juce::parseXML (file), nullptr);
+    EXPECT_EQ (processor.userPresets.size(), 1);
+}
+
+TEST_F (PresetFiles, LoadingRestoresEngineAndMapsKeepsWheelsAndReleasesNotesAtTheNextBlock)
+{
+    processor.synthEngine.setParameterValue (AnalogParam::voices, 7.0f);
+    processor.midiMap.midiAssignments = { { 2, 30, "Voices" } };
+    processor.midiMap.rewriteTrees();
+    processor.savePreset (userRecord ("Keys", "User"));
+
+    processor.synthEngine.setParameterValue (AnalogParam::voices, 20.0f);
+    processor.midiMap.midiAssignments.clear();
+    processor.midiMap.rewriteTrees();
+    processor.parametersById.at ("Mod-Wheel")->setValueNotifyingHost (0.5f);
+    processor.parametersById.at ("Macro 1")->setValueNotifyingHost (1.0f);
+
+    processor.prepareToPlay (44100.0, 32);
+    juce::MidiBuffer notes;
+    notes.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+    juce::AudioBuffer<float> buffer (2, 32);
+    processor.processBlock (buffer, notes);
+    ASSERT_EQ (processor.midiDispatcher->heldNotes.size(), 1);
+
+    const auto before = signal();
+    processor.loadPreset (userPresetsFolder().getChildFile ("User/Keys.Velmora").getFullPathName());
+
+    EXPECT_EQ (processor.currentPresetName, "Keys");
+    EXPECT_EQ (engineValue (AnalogParam::voices), 7.0f);
+    EXPECT_NEAR (processor.getFloatValue ("Voices"), 7.0f, 1e-4);
+    EXPECT_EQ (processor.midiMap.midiAssignments, (std::vector<KRUtilities::Vector3D> { { 2, 30, "Voices" } }));
+    EXPECT_FLOAT_EQ (processor.parametersById.at ("Mod-Wheel")->getValue(), 0.5f);
+    EXPECT_FLOAT_EQ (processor.parametersById.at ("Macro 1")->getValue(), 1.0f);
+    EXPECT_NE (signal(), before);
+    EXPECT_TRUE (processor.presetLoading);
+
+    EXPECT_EQ (processor.midiDispatcher->heldNotes.size(), 1) << "released by the audio thread";
+    runBlock();
+    EXPECT_TRUE (processor.midiDispatcher->heldNotes.empty());
+
+    processortest::runMessageLoop (400);
+    EXPECT_FALSE (processor.presetLoading);
+    EXPECT_FALSE (processor.presetModified) << "a clean load never shows as modified";
+}
+
+TEST_F (PresetFiles, TagsAreMatchedIgnoringCaseAndAnyRootIsAccepted)
+{
+    const auto file = writeFile (userPresetsFolder().getChildFile ("User/Odd.Velmora"),
+                                 "<?xml version=\"1.0\"?><Other><ENGINEDATA><commondata a=\"-12\" b=\"9\"/></ENGINEDATA></Other>");
+    processor.loadPreset (file.getFullPathName());
+    EXPECT_EQ (engineValue (AnalogParam::masterVolume), -12.0f);
+    EXPECT_EQ (engineValue (AnalogParam::voices), 9.0f);
+}
+
+TEST_F (PresetFiles, BadFilesLoadNothingOfWhatTheyLack)
+{
+    const auto folder = userPresetsFolder().getChildFile ("Bad");
+    const auto noState = writeFile (folder.getChildFile ("NoState.Velmora"),
+                                    "<VelmoraAU><EngineData><CommonData a=\"-7\"/></EngineData></VelmoraAU>");
+    const auto noEngine = writeFile (folder.getChildFile ("NoEngine.Velmora"),
+                                     "<VelmoraAU><enginewrapperstate><MidiCCs/></enginewrapperstate></VelmoraAU>");
+    const auto notXml = writeFile (folder.getChildFile ("NotXml.Velmora"), "this is not < xml");
+
+    struct Case
+    {
+        const char* what;
+        juce::String path;
+        float masterVolume;
+        bool mapsLoaded, signalled;
+    };
+
+    const Case cases[] = {
+        { "missing", folder.getChildFile ("Missing.Velmora").getFullPathName(), -1.0f, false, true },
+        { "empty path", {}, -1.0f, false, true },
+        { "a folder", folder.getFullPathName(), -1.0f, false, true },
+        { "not XML", notXml.getFullPathName(), -1.0f, false, true },
+        { "no state element", noState.getFullPathName(), -7.0f, false, false },
+        { "no EngineData", noEngine.getFullPathName(), -1.0f, true, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        processor.synthEngine.setParameterValue (AnalogParam::masterVolume, -1.0f);
+        processor.midiMap.midiAssignments = { { 1, 5, "Voices" } };
+        processor.midiMap.rewriteTrees();
+        const auto before = signal();
+
+        processor.loadPreset (c.path);
+
+        EXPECT_EQ (engineValue (AnalogParam::masterVolume), c.masterVolume) << c.what;
+        EXPECT_EQ (processor.midiMap.midiAssignments.empty(), c.mapsLoaded) << c.what << ": a state without MIDI trees empties the map";
+        EXPECT_EQ (signal() != before, c.signalled) << c.what;
+    }
+}
+
+TEST_F (PresetFiles, AFailedWriteIsReportedAndLeavesListsAndFlagsAsTheyWere)
+{
+    writeFile (userPresetsFolder().getChildFile ("Blocked"), "a file where the bank folder should be");
+    processor.presetModified = true;
+    const auto before = signal();
+    const auto index = processor.currentPresetIndex;
+
+    processor.savePreset (userRecord ("Bass", "Blocked"));
+
+    EXPECT_EQ (errors.size(), 1);
+    EXPECT_TRUE (processor.presetModified);
+    EXPECT_EQ (signal(), before);
+    EXPECT_EQ (processor.currentPresetIndex, index);
+    EXPECT_TRUE (processor.userPresets.isEmpty());
+    EXPECT_TRUE (processor.userPresetNames.isEmpty());
+    EXPECT_FALSE (processor.bankMap.contains ("Blocked"));
+}
