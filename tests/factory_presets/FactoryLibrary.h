@@ -1,0 +1,55 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "FactoryPresetSource.h"
+#include "platform/LinuxFolders.h"
+#include "plugincore/processor/product/AnalogPluginProcessor.h"
+#include "plugincore/processor/product/PluginFactory.h"
+
+namespace factorytest
+{
+inline const factorypresets::Library& sourceLibrary()
+{
+    static const auto library = factorypresets::readLibrary (juce::File (VELMORA_FACTORY_PRESET_SOURCES));
+    return library;
+}
+
+inline juce::File stagedFactoryFolder() { return juce::File (VELMORA_STAGED_FACTORY_PRESETS); }
+
+/** Puts the staged factory library where a freshly started program looks
+    for it (inside the test's scratch folders), with no user presets and no
+    settings. */
+inline void installStagedLibrary()
+{
+    for (const auto& root : { platform::sharedDocumentsFolder(), platform::userApplicationSupportFolder() })
+    {
+        ASSERT_TRUE (root.getFullPathName().contains ("velmora-test-")) << root.getFullPathName();
+        root.deleteRecursively();
+        root.createDirectory();
+    }
+
+    const auto target = platform::sharedDocumentsFolder().getChildFile ("Halvorn/Velmora/Resources/Presets/Factory");
+    target.getParentDirectory().createDirectory();
+    ASSERT_TRUE (stagedFactoryFolder().copyDirectoryTo (target));
+}
+
+/** A fresh program start: the processor as the standalone host makes it,
+    prepared and past its first asynchronous update (the default preset). */
+inline std::unique_ptr<AnalogPluginProcessor> startProcessor()
+{
+    auto processor = createAnalogPluginProcessor();
+    processor->setRateAndBufferSizeDetails (44100.0, 512);
+    processor->prepareToPlay (44100.0, 512);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    return processor;
+}
+
+inline const factorypresets::SourcePreset* findSource (const juce::String& name)
+{
+    for (const auto& p : sourceLibrary().presets)
+        if (p.name == name)
+            return &p;
+    return nullptr;
+}
+} // namespace factorytest

@@ -1,0 +1,206 @@
+#include "FactoryLibrary.h"
+
+#include "FactoryPresetBuilder.h"
+#include "analog_engine/AnalogParameterTable.h"
+#include "plugincore/processor/MacroMap.h"
+
+#include <algorithm>
+#include <map>
+
+using namespace factorytest;
+
+namespace
+{
+float expectedValue (const factorypresets::SourcePreset& source, int index)
+{
+    for (const auto& [i, v] : source.values)
+        if (i == index)
+            return v;
+    return AnalogParameterTable::getRow (index).defaultValue;
+}
+
+float sourceValue (const factorypresets::SourcePreset& p, const char* identifier)
+{
+    for (int i = 0; i < AnalogParam::count; ++i)
+        if (*AnalogParameterTable::getRow (i).identifier == identifier)
+            return expectedValue (p, i);
+    ADD_FAILURE() << identifier;
+    return 0.0f;
+}
+
+/** The engine, its parameters' macro ranges and the macro map hold exactly
+    what the source says. */
+void expectLoaded (AnalogPluginProcessor& processor, const factorypresets::SourcePreset& source)
+{
+    for (int i = 0; i < AnalogParam::count; ++i)
+    {
+        const auto expected = expectedValue (source, i);
+        EXPECT_NEAR (processor.synthEngine.getParamByIndex (i).value, expected, 1.0e-5f * (1.0f + std::abs (expected)))
+            << source.name << ": " << *AnalogParameterTable::getRow (i).identifier;
+    }
+
+    auto& macros = processor.macroMap;
+    for (size_t m = 0; m < 4; ++m)
+    {
+        const auto& macro = source.macros[m];
+        EXPECT_EQ (macros.macroLabelsTree.getProperty (KRUtilities::MacroMap::defaultLabels[m]).toString(), macro.label)
+            << source.name;
+
+        const auto& list = *macros.macroGroups[m].parameters;
+        ASSERT_EQ (list.size(), macro.assignments.size()) << source.name << " macro " << m + 1;
+
+        for (size_t k = 0; k < list.size(); ++k)
+        {
+            const auto& a = macro.assignments[k];
+            EXPECT_EQ (list[k], a.identifier) << source.name;
+
+            const auto& record = processor.parameterMap.parameterRanges[(size_t) processor.parameterMap.indexOf (a.identifier)];
+            const auto [low, high] = factorypresets::storedMacroRange (a);
+            EXPECT_FLOAT_EQ (record.macroMin, low) << source.name << ": " << a.identifier;
+            EXPECT_FLOAT_EQ (record.macroMax, high) << source.name << ": " << a.identifier;
+        }
+    }
+}
+} // namespace
+
+TEST (FactoryLibrary, SourcesAreValidWithAtLeastFourPresetsOfEveryType)
+{
+    const auto& library = sourceLibrary();
+    ASSERT_TRUE (library.errors.isEmpty()) << library.errors.joinIntoString ("\n");
+    EXPECT_GE (library.presets.size(), 48u);
+
+    std::map<juce::String, int> perType;
+    for (const auto& p : library.presets)
+    {
+        EXPECT_TRUE (p.name.startsWith ("HN - ")) << p.name;
+        ++perType[p.type];
+    }
+
+    for (const auto* type : { "Bass", "Strings", "Drums", "Sound Effects", "Brass and Winds", "Sequence",
+                              "Electric Piano", "Organ", "Vocal", "Lead", "Keys", "Pad" })
+        EXPECT_GE (perType[type], 4) << type;
+    EXPECT_EQ (perType.size(), 12u);
+}
+
+TEST (FactoryLibrary, QuillonIsAKeysPresetWithBothOscillatorsAndBothFilterPaths)
+{
+    const auto* quillon = findSource ("HN - Quillon");
+    ASSERT_NE (quillon, nullptr);
+    EXPECT_EQ (quillon->type, "Keys");
+
+    for (const auto* on : { "Osc1 Enabled", "Osc2 Enabled", "Filter1 Enabled", "Filter2 Enabled", "Amp1 Enabled", "Amp2 Enabled" })
+        EXPECT_EQ (sourceValue (*quillon, on), 1.0f) << on;
+
+    // Oscillator 2 feeds path 2; path 1 keeps oscillator 1.
+    EXPECT_EQ (sourceValue (*quillon, "Osc1 F1_F2"), 0.0f);
+    EXPECT_EQ (sourceValue (*quillon, "Osc2 F1_F2"), 1.0f);
+}
+
+TEST (FactoryLibrary, TheLibraryUsesTheWholeEngine)
+{
+    // Each feature must appear in at least one preset.
+    const std::vector<std::pair<const char*, std::function<bool (const factorypresets::SourcePreset&)>>> features {
+        { "unison", [] (auto& p) { return sourceValue (p, "Unison Enabled") == 1.0f && sourceValue (p, "Unison Detune") > 0.0f; } },
+        { "glide", [] (auto& p) { return sourceValue (p, "Glissando Enabled") == 1.0f; } },
+        { "sync", [] (auto& p) { return sourceValue (p, "Osc1 Sub_Sync") == 2.0f || sourceValue (p, "Osc2 Sub_Sync") == 2.0f; } },
+        { "sub", [] (auto& p) { return sourceValue (p, "Osc1 Sub Level") > 0.0f || sourceValue (p, "Osc2 Sub Level") > 0.0f; } },
+        { "noise", [] (auto& p) { return sourceValue (p, "Noise Enabled") == 1.0f; } },
+        { "formant", [] (auto& p) { return sourceValue (p, "Filter1 Mode") >= 9.0f || (sourceValue (p, "Filter2 Enabled") == 1.0f && sourceValue (p, "Filter2 Mode") >= 9.0f); } },
+        { "follow", [] (auto& p) { return sourceValue (p, "Filter2 Enabled") == 1.0f && sourceValue (p, "Filter2 Follow") == 1.0f; } },
+        { "looping envelope", [] (auto& p) { return sourceValue (p, "Amp1 Loop") > 1.0f || sourceValue (p, "Filter1 Env Loop") > 1.0f || sourceValue (p, "Filter2 Env Loop") > 1.0f || sourceValue (p, "Amp2 Loop") > 1.0f; } },
+        { "one-shot envelope", [] (auto& p) { return sourceValue (p, "Amp1 Free") == 1.0f; } },
+        { "LFO sync", [] (auto& p) { return (sourceValue (p, "LFO1 Enabled") == 1.0f && sourceValue (p, "LFO1 Sync") == 1.0f) || (sourceValue (p, "LFO2 Enabled") == 1.0f && sourceValue (p, "LFO2 Sync") == 1.0f); } },
+        { "vibrato", [] (auto& p) { return sourceValue (p, "Vibrato Enabled") == 1.0f; } },
+        { "stretch tuning", [] (auto& p) { return sourceValue (p, "Keyboard Stretch Tuning") != 0.0f; } },
+        { "velocity", [] (auto& p) { return sourceValue (p, "Filter1 Env Vel_Env") > 0.0f || sourceValue (p, "Amp1 Vel_Att") > 0.0f; } },
+        { "shared filter envelope", [] (auto& p) { return sourceValue (p, "Filter1 Env Legato") == 1.0f || sourceValue (p, "Filter2 Env Legato") == 1.0f; } },
+    };
+
+    for (const auto& [feature, uses] : features)
+        EXPECT_TRUE (std::any_of (sourceLibrary().presets.begin(), sourceLibrary().presets.end(), uses)) << feature;
+}
+
+TEST (FactoryLibrary, EverySourcePresetIsStagedAsAFactoryFileOfItsType)
+{
+    const auto staged = stagedFactoryFolder().findChildFiles (juce::File::findFiles, true, "*.Velmora");
+    EXPECT_EQ ((size_t) staged.size(), sourceLibrary().presets.size());
+
+    for (const auto& p : sourceLibrary().presets)
+    {
+        const auto file = stagedFactoryFolder().getChildFile (p.type).getChildFile (p.name + ".Velmora");
+        ASSERT_TRUE (file.existsAsFile()) << file.getFullPathName();
+
+        EXPECT_TRUE (file.loadFileAsString().startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")) << p.name;
+        const auto document = juce::parseXML (file);
+        ASSERT_NE (document, nullptr) << p.name;
+        EXPECT_EQ (document->getTagName(), "VelmoraAU");
+
+        juce::StringArray children;
+        for (auto* child : document->getChildIterator())
+            children.add (child->getTagName());
+        EXPECT_EQ (children, juce::StringArray ({ "Info", "enginewrapperstate", "EngineData" })) << p.name;
+
+        const auto* info = document->getChildByName ("Info");
+        EXPECT_EQ (info->getStringAttribute ("Category"), "Factory") << p.name;
+        EXPECT_EQ (info->getStringAttribute ("Designer"), "Halvorn") << p.name;
+        EXPECT_EQ (info->getStringAttribute ("Types"), p.type) << p.name;
+    }
+}
+
+TEST (FactoryLibrary, TheLibraryScansIntoTheFactoryListInNameOrder)
+{
+    installStagedLibrary();
+    auto processor = createAnalogPluginProcessor();
+
+    std::vector<juce::String> names;
+    for (const auto& p : sourceLibrary().presets)
+        names.push_back (p.name);
+    std::sort (names.begin(), names.end(), [] (const juce::String& a, const juce::String& b) { return a.compare (b) < 0; });
+
+    ASSERT_EQ ((size_t) processor->factoryPresetNames.size(), names.size());
+    ASSERT_EQ ((size_t) processor->allPresets.size(), names.size());
+
+    for (size_t i = 0; i < names.size(); ++i)
+    {
+        EXPECT_EQ (processor->factoryPresetNames[(int) i], names[i]);
+
+        const auto record = processor->allPresets[(int) i];
+        const auto* source = findSource (record.name);
+        ASSERT_NE (source, nullptr) << record.name;
+        EXPECT_EQ (record.name, names[i]);
+        EXPECT_EQ (record.category, "Factory");
+        EXPECT_TRUE (record.bank.isEmpty());
+        EXPECT_EQ (record.designer, "Halvorn");
+        EXPECT_EQ (record.types, source->type);
+        EXPECT_EQ (record.description, source->description);
+        EXPECT_EQ (record.genres, factorypresets::joinOptions (source->genres));
+        EXPECT_EQ (record.characteristics, factorypresets::joinOptions (source->characteristics));
+        EXPECT_EQ (record.styles, factorypresets::joinOptions (source->styles));
+    }
+}
+
+TEST (FactoryLibrary, AFreshStartLoadsQuillonAsTheFirstPreset)
+{
+    installStagedLibrary();
+    auto processor = startProcessor();
+
+    EXPECT_EQ (processor->getPresetName(), "HN - Quillon");
+    EXPECT_EQ (processor->currentPresetName, "HN - Quillon");
+    EXPECT_EQ (processor->currentPresetIndex, processor->factoryPresetNames.indexOf ("HN - Quillon"));
+    expectLoaded (*processor, *findSource ("HN - Quillon"));
+}
+
+TEST (FactoryLibrary, EveryPresetLoadsWithItsValuesMacrosAndLabels)
+{
+    installStagedLibrary();
+    auto processor = startProcessor();
+
+    for (int i = 0; i < processor->factoryPresetNames.size(); ++i)
+    {
+        processor->selectPreset ((float) i, {}, {});
+        const auto name = processor->factoryPresetNames[i];
+        EXPECT_EQ (processor->currentPresetName, name);
+        EXPECT_EQ (processor->currentPresetIndex, i);
+        expectLoaded (*processor, *findSource (name));
+    }
+}
