@@ -53,7 +53,6 @@ void AudioProcessorBase::initialiseForHost()
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
     valueTreeState = std::make_unique<juce::AudioProcessorValueTreeState> (*this, nullptr, juce::Identifier (getStateName()),
                                                                           createParameterLayout (layout));
-    valueTreeState->state.addListener (this);
 
     parametersByIndex.clear();
     for (const auto& record : parameterMap.parameterRanges)
@@ -61,6 +60,22 @@ void AudioProcessorBase::initialiseForHost()
         const auto found = parametersById.find (record.id);
         parametersByIndex.push_back (found != parametersById.end() ? found->second : nullptr);
     }
+
+    // The parameters exchange normalised values with the engine, whose scale
+    // may be curved; start them from the engine's own values, so that the
+    // first push to the engine (a knob, updateState) changes nothing else and
+    // a saved state reads back the same. Done before the processor listens, so
+    // it is no edit.
+    updateUIFromEngine();
+    flushParametersToTree();
+
+    // The macro labels get their defaults when a state is read; start the
+    // maps as a read empty state leaves them, so the dials are labelled even
+    // before the first preset and a saved state reads back unchanged.
+    macroMap.saveState (*valueTreeState);
+    macroMap.loadState (*valueTreeState);
+
+    valueTreeState->state.addListener (this);
 
     auto& folders = PluginUtilis::Singleton::getInstance();
     folders.companyFolder = "Halvorn";
@@ -161,14 +176,19 @@ void AudioProcessorBase::endLoadingGuard()
     // The values a load gave the parameters reach the tree on the framework's
     // own timer, which may come after 300 ms; write them now, while the guard
     // still stands, so the load itself never counts as an edit.
-    if (valueTreeState != nullptr)
-        for (auto* parameter : parametersByIndex)
-            if (parameter != nullptr)
-                valueTreeState->getParameterAsValue (parameter->paramID)
-                    .setValue (parameter->convertFrom0to1 (parameter->getValue()));
+    flushParametersToTree();
 
     presetModified = false;
     presetLoading = false;
     togglePresetChanged();
+}
+void AudioProcessorBase::flushParametersToTree()
+{
+    if (valueTreeState == nullptr)
+        return;
+
+    for (auto* parameter : parametersByIndex)
+        if (parameter != nullptr)
+            valueTreeState->getParameterAsValue (parameter->paramID).setValue (parameter->convertFrom0to1 (parameter->getValue()));
 }
 } // namespace KRPluginCore

@@ -202,6 +202,7 @@ private:
     void render (juce::AudioBuffer<float>& buffer, double bpm, double position);
     void storeCpuLoad();
     void endLoadingGuard();
+    void flushParametersToTree();
     void pushToEngine (const KRUtilities::ParameterData& record, juce::RangedAudioParameter& parameter);
     void togglePresetChanged();
 

@@ -184,3 +184,17 @@ TEST_F (PluginState, EngineDataIsReadByPositionClampedAndRoundedAndAnUpperCaseRo
         EXPECT_EQ (engineValue (AnalogParam::keyboardPitchBendRange), 2.0f) << "positions past the list are kept";
     }
 }
+
+TEST_F (PluginState, AStateReadBackIsWrittenAgainUnchanged)
+{
+    processor.handleAsyncUpdate(); // the default preset is not in this library
+    const auto first = stateOf (processor);
+
+    auto second = make ({ "Alpha", "Beta" });
+    restore (*second, first);
+    second->handleAsyncUpdate();
+    const auto again = stateOf (*second);
+
+    const auto text = [] (const juce::MemoryBlock& b) { return juce::String::fromUTF8 ((const char*) b.getData() + 8, (int) b.getSize() - 9); };
+    EXPECT_EQ (text (again), text (first));
+}
