@@ -1,0 +1,275 @@
+#include "rui_components/KRMidiKeyboardComp.h"
+
+#include "rui_components/GuiFactory.h"
+#include "rui_components/KRConstants.h"
+#include "rui_components/SkinPictures.h"
+
+using rui_components::KRConstants;
+
+namespace
+{
+    bool isWhite (int note)
+    {
+        return ! juce::MidiMessage::isMidiNoteBlack (note);
+    }
+
+    juce::String keyName (int keyIndex)
+    {
+        return "key" + juce::String (keyIndex + 1);
+    }
+
+    void loadKeyPicture (std::map<int, juce::Image>& pictures, int keyIndex, const juce::String& folderPath)
+    {
+        if (auto picture = SkinPictures::loadFirstPngIn (SkinPictures::resolve (folderPath)); picture.isValid())
+            pictures[keyIndex] = std::move (picture);
+    }
+
+    juce::Image pictureAt (const std::map<int, juce::Image>& pictures, int keyIndex)
+    {
+        const auto found = pictures.find (keyIndex);
+        return found != pictures.end() ? found->second : juce::Image();
+    }
+
+    /** `picture` at its size / d x scale, high quality; null stays null. */
+    juce::Image rescaled (const juce::Image& picture, float d, juce::Point<float> scale)
+    {
+        if (! picture.isValid())
+            return {};
+
+        const auto w = (int) ((float) picture.getWidth() / d * scale.x);
+        const auto h = (int) ((float) picture.getHeight() / d * scale.y);
+
+        if (w <= 0 || h <= 0)
+            return {};
+
+        return picture.rescaled (w, h, juce::Graphics::highResamplingQuality);
+    }
+}
+
+KRMidiKeyboardComp::KRMidiKeyboardComp (juce::MidiKeyboardState& keyboardState, Orientation keyboardOrientation)
+    : juce::MidiKeyboardComponent (keyboardState, keyboardOrientation)
+{
+}
+
+KRMidiKeyboardComp::~KRMidiKeyboardComp() = default;
+
+void KRMidiKeyboardComp::setAvailableRange (int lowestNote, int highestNote)
+{
+    lowestNote = juce::jlimit (0, 127, lowestNote);
+    highestNote = juce::jlimit (lowestNote, 127, highestNote);
+
+    juce::MidiKeyboardComponent::setAvailableRange (lowestNote, highestNote);
+
+    for (int note = lowestNote + 1; note <= highestNote; ++note)
+        if (isWhite (note))
+            previousWhiteKey[note] = isWhite (note - 1) ? note - 1 : note - 2;
+}
+
+void KRMidiKeyboardComp::setParser (GuiXmlParser& parser, GuiFactory& factory)
+{
+    if (&parser != &layoutParser)
+        layoutParser = parser;
+
+    if (noteKeyHolder == nullptr)
+    {
+        noteKeyHolder = std::make_unique<ResizableImageBackgroundComp> ("keyboardNoteKey", layoutParser, nullptr);
+        addChildComponent (*noteKeyHolder);
+
+        for (int i = 0; i <= getRangeEnd() - getRangeStart(); ++i)
+        {
+            const auto name = keyName (i);
+
+            if (const auto control = factory.createdComponents.find (name);
+                control != factory.createdComponents.end() && control->second != nullptr)
+                keyControls[i] = control->second;
+
+            const auto data = layoutParser.getData (name);
+            const auto releasedFolder = data.image + "/" + name + "/";
+            const auto pressedFolder = data.onImage + "/" + name + "/";
+
+            loadKeyPicture (released1x, i, releasedFolder + KRConstants::ASSETS_1X_FOLDER_VALUE);
+            loadKeyPicture (released2x, i, releasedFolder + KRConstants::ASSETS_2X_FOLDER_VALUE);
+            loadKeyPicture (pressed1x, i, pressedFolder + KRConstants::ASSETS_1X_FOLDER_VALUE);
+            loadKeyPicture (pressed2x, i, pressedFolder + KRConstants::ASSETS_2X_FOLDER_VALUE);
+        }
+
+        scaledPicturesValid = false;
+    }
+
+    // The black keys' proportions follow the pictures of the two lowest keys
+    // (a white key and the black key above it); without both, keep the current.
+    const auto white = pictureAt (released1x, 0);
+    const auto black = pictureAt (released1x, 1);
+
+    if (white.isValid() && black.isValid())
+    {
+        const auto widthRatio = (float) black.getWidth() / (float) white.getWidth();
+        const auto lengthRatio = (float) black.getHeight() / (float) white.getHeight();
+
+        if (widthRatio > 0.0f && widthRatio <= 1.0f && widthRatio != getBlackNoteWidthProportion())
+            setBlackNoteWidthProportion (widthRatio);
+
+        if (lengthRatio > 0.0f && lengthRatio <= 1.0f && lengthRatio != getBlackNoteLengthProportion())
+            setBlackNoteLengthProportion (lengthRatio);
+    }
+}
+
+void KRMidiKeyboardComp::resized()
+{
+    juce::MidiKeyboardComponent::resized();
+    followDrawnBlackKeys();
+
+    uses2x = targetArea.getWidth() > sourceArea.getWidth();
+
+    if (noteKeyHolder == nullptr)
+        return;
+
+    noteKeyHolder->sourceArea = sourceArea;
+    noteKeyHolder->targetArea = targetArea;
+    noteKeyHolder->resized();
+    uses2x = targetArea.getWidth() > sourceArea.getWidth();
+
+    rescalePictures();
+}
+
+void KRMidiKeyboardComp::rescalePictures()
+{
+    auto scale = noteKeyHolder->scale;
+
+    if (scale.x == 0.0f)
+        scale.x = 1.0f;
+
+    if (scale.y == 0.0f)
+        scale.y = 1.0f;
+
+    if (scaledPicturesValid && scale == scaledPicturesScale && uses2x == scaledPicturesUse2x)
+        return;
+
+    scaledPicturesValid = true;
+    scaledPicturesScale = scale;
+    scaledPicturesUse2x = uses2x;
+
+    // At exactly 1x scale with the 1x set the pictures are drawn as loaded.
+    if (! uses2x && scale == juce::Point<float> (1.0f, 1.0f))
+    {
+        releasedScaled = released1x;
+        pressedScaled = pressed1x;
+        return;
+    }
+
+    const auto d = uses2x ? 2.0f : 1.0f;
+    const auto& releasedSource = uses2x ? released2x : released1x;
+    const auto& pressedSource = uses2x ? pressed2x : pressed1x;
+
+    for (int i = 0; i <= getRangeEnd() - getRangeStart(); ++i)
+    {
+        releasedScaled[i] = rescaled (pictureAt (releasedSource, i), d, scale);
+        pressedScaled[i] = rescaled (pictureAt (pressedSource, i), d, scale);
+    }
+}
+
+ResizableImageComponent* KRMidiKeyboardComp::keyControl (int keyIndex) const
+{
+    const auto found = keyControls.find (keyIndex);
+    return found != keyControls.end() ? found->second.getComponent() : nullptr;
+}
+
+juce::Range<float> KRMidiKeyboardComp::getKeyPosition (int midiNoteNumber, float targetKeyWidth) const
+{
+    if (keyControls.empty())
+        return juce::MidiKeyboardComponent::getKeyPosition (midiNoteNumber, targetKeyWidth);
+
+    const auto* control = keyControl (midiNoteNumber - getRangeStart());
+
+    if (control == nullptr)
+        return {};
+
+    // The framework measures every key from the lowest key's start, so the
+    // lowest key starts at the keyboard's edge and all others lie where drawn.
+    const auto left = control->floatBounds.getX() - (float) getX();
+    const auto right = control->floatBounds.getRight() - (float) getX();
+
+    if (midiNoteNumber == getRangeStart())
+        return { 0.0f, juce::jmax (0.0f, right) };
+
+    return { left, right };
+}
+
+void KRMidiKeyboardComp::followDrawnBlackKeys()
+{
+    // A black key is hit above the black-note length; make that length reach
+    // the bottom of the drawn black keys (placed ones only).
+    if (getHeight() <= 0)
+        return;
+
+    float lowestBottom = 0.0f;
+
+    for (const auto& [keyIndex, control] : keyControls)
+        if (control != nullptr && ! control->getBounds().isEmpty() && ! isWhite (getRangeStart() + keyIndex))
+            lowestBottom = juce::jmax (lowestBottom, control->floatBounds.getBottom() - (float) getY());
+
+    if (lowestBottom <= 0.0f)
+        return;
+
+    const auto proportion = juce::jlimit (0.0f, 1.0f, lowestBottom / (float) getHeight());
+
+    if (proportion != getBlackNoteLengthProportion())
+        setBlackNoteLengthProportion (proportion);
+}
+
+void KRMidiKeyboardComp::drawKey (int midiNoteNumber, juce::Graphics& g, bool isDown)
+{
+    const auto keyIndex = midiNoteNumber - getRangeStart();
+    const auto picture = pictureAt (isDown ? pressedScaled : releasedScaled, keyIndex);
+    const auto* control = keyControl (keyIndex);
+
+    if (control == nullptr)
+        return;
+
+    const juce::Graphics::ScopedSaveState saved (g);
+    const auto offset = control->getPosition() - getPosition();
+
+    g.reduceClipRegion ({ offset.x, offset.y, control->getWidth(), control->getHeight() });
+    g.setOrigin (offset);
+
+    if (! picture.isValid() || g.isClipEmpty())
+        return;
+
+    const auto& bounds = control->floatBounds;
+    g.drawImageTransformed (picture,
+                            juce::AffineTransform::scale (bounds.getWidth() / (float) picture.getWidth(),
+                                                          bounds.getHeight() / (float) picture.getHeight())
+                                .translated (bounds.getX() - (float) control->getX(),
+                                             bounds.getY() - (float) control->getY()));
+}
+
+void KRMidiKeyboardComp::drawWhiteNote (int midiNoteNumber, juce::Graphics& g, juce::Rectangle<float>,
+                                        bool isDown, bool, juce::Colour, juce::Colour)
+{
+    drawKey (midiNoteNumber, g, isDown);
+
+    if (! isDown)
+    {
+        lowerKeyRepaintAsked.erase (midiNoteNumber);
+        return;
+    }
+
+    // A pressed key's picture may reach into the white key below it, which
+    // must then be redrawn over it; ask once per press, not at every paint.
+    const auto previous = previousWhiteKey.find (midiNoteNumber);
+
+    if (previous == previousWhiteKey.end() || previous->second < getRangeStart()
+        || ! lowerKeyRepaintAsked.insert (midiNoteNumber).second)
+        return;
+
+    const auto area = getRectangleForKey (previous->second).getSmallestIntegerContainer().getIntersection (getLocalBounds());
+
+    if (! area.isEmpty())
+        repaint (area);
+}
+
+void KRMidiKeyboardComp::drawBlackNote (int midiNoteNumber, juce::Graphics& g, juce::Rectangle<float>,
+                                        bool isDown, bool, juce::Colour)
+{
+    drawKey (midiNoteNumber, g, isDown);
+}

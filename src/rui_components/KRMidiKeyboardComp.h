@@ -1,0 +1,83 @@
+#pragma once
+
+#include "rui_components/GuiXmlParser.h"
+#include "rui_components/ResizableImageBackgroundComp.h"
+
+#include <juce_audio_utils/juce_audio_utils.h>
+
+#include <map>
+#include <set>
+
+class GuiFactory;
+
+/** The on-screen keyboard with its keys drawn from pictures.
+
+    The framework keyboard still plays notes into its MidiKeyboardState; this
+    class changes how a key looks and where it is. Key index i (note = lowest
+    note of the range + i) is drawn at the placed bounds of the layout control
+    "key<i + 1>" from its released or pressed picture, and — once those
+    controls exist — the same placed bounds are the key's hit area, so a press
+    anywhere on a drawn key plays that key (black keys take precedence where
+    they overlap white keys, as on a real keyboard).
+
+    Set-up by the owner: setAvailableRange, then (after the control factory
+    made the key controls) setParser; at each layout pass set `targetArea`,
+    then the keyboard's bounds. The key controls must share the keyboard's
+    parent. Message thread only. */
+class KRMidiKeyboardComp : public juce::MidiKeyboardComponent
+{
+public:
+    KRMidiKeyboardComp (juce::MidiKeyboardState& keyboardState, Orientation keyboardOrientation);
+    ~KRMidiKeyboardComp() override;
+
+    /** Sets the note range (clamped to 0..127) and fills `previousWhiteKey`. */
+    void setAvailableRange (int lowestNote, int highestNote);
+
+    /** Copies the layout, creates the note-key holder, loads every key's four
+        pictures (first call only), records the key controls from the factory's
+        registry and takes the black-key proportions from the pictures. */
+    void setParser (GuiXmlParser& parser, GuiFactory& factory);
+
+    /** The framework's key layout, the hit areas of the drawn black keys, then
+        the key pictures rescaled for the current layout. */
+    void resized() override;
+
+    void drawWhiteNote (int midiNoteNumber, juce::Graphics& g, juce::Rectangle<float> area,
+                        bool isDown, bool isOver, juce::Colour lineColour, juce::Colour textColour) override;
+    void drawBlackNote (int midiNoteNumber, juce::Graphics& g, juce::Rectangle<float> area,
+                        bool isDown, bool isOver, juce::Colour noteFillColour) override;
+
+    bool uses2x = false;
+    std::map<int, juce::Image> releasedScaled;
+    std::map<int, juce::Image> released1x;
+    std::map<int, juce::Image> pressedScaled;
+    std::map<int, juce::Image> pressed1x;
+    std::map<int, juce::Image> released2x;
+    std::map<int, juce::Image> pressed2x;
+    juce::Rectangle<float> sourceArea;
+    juce::Rectangle<float> targetArea;
+    GuiXmlParser layoutParser;
+    std::unique_ptr<ResizableImageBackgroundComp> noteKeyHolder;
+    std::map<int, juce::Component::SafePointer<ResizableImageComponent>> keyControls;
+    std::map<int, int> previousWhiteKey;
+
+protected:
+    /** Once key controls are known, a key's horizontal extent is that of its
+        drawn control, measured from the keyboard's left edge (the lowest key
+        also owns any strip left of it); keys without a control have none.
+        Without key controls, the framework's geometry. */
+    juce::Range<float> getKeyPosition (int midiNoteNumber, float targetKeyWidth) const override;
+
+private:
+    ResizableImageComponent* keyControl (int keyIndex) const;
+    void drawKey (int midiNoteNumber, juce::Graphics& g, bool isDown);
+    void followDrawnBlackKeys();
+    void rescalePictures();
+
+    std::set<int> lowerKeyRepaintAsked;
+    bool scaledPicturesValid = false;
+    juce::Point<float> scaledPicturesScale;
+    bool scaledPicturesUse2x = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KRMidiKeyboardComp)
+};

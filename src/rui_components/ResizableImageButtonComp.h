@@ -1,0 +1,46 @@
+#pragma once
+
+#include "rui_components/MidiButton.h"
+#include "rui_components/ResizableImageComponent.h"
+
+/** The skinned on/off button (layout style "imageButton").
+
+    The inner MidiButton covers the control, takes the clicks and holds the
+    toggle state and radio group; the control draws the picture the inner
+    button's state calls for. Frames of `images`: 0 off, 1 on, 2 off pressed,
+    3 on pressed. The pictures are rescaled like the knobs' (size / d x scale),
+    so they stay sharp at large sizes, and installed into the inner button at
+    most once per layout pass. */
+class ResizableImageButtonComp : public ResizableImageComponent,
+                                 public juce::Button::Listener
+{
+public:
+    ResizableImageButtonComp (const juce::String& name, GuiXmlParser& parser, GuiFactory* factory);
+    ~ResizableImageButtonComp() override;
+
+    /** Draws the inner button's current picture into `floatBounds`, at 40%
+        opacity while the control (or a parent) is disabled. */
+    void paint (juce::Graphics& g) override;
+
+    /** Marks the pictures for refresh, places the control, covers it with the
+        inner button and installs pictures for the new scale. */
+    void resized() override;
+
+    void setFloatBounds (float x, float y, float w, float h) override;
+
+    /** Waits for the loader, then adopts and installs its pictures. */
+    void timerCallback() override;
+
+    /** Loads the four state pictures in both resolutions. Loader thread. */
+    void run() override;
+
+    /** Installs the state pictures of the set in use into the inner button. */
+    void onValueChanged (bool repaintNow) override;
+
+    void buttonClicked (juce::Button*) override;
+
+    MidiButton innerButton;
+
+private:
+    bool picturesInstalled = false;
+};

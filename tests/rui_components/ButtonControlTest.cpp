@@ -1,0 +1,147 @@
+#include "SkinFixture.h"
+
+#include "rui_components/GuiFactory.h"
+#include "rui_components/ResizableImageButtonComp.h"
+
+#include <gtest/gtest.h>
+
+using namespace ruitest;
+
+namespace
+{
+    juce::String buttonEntry (const juce::String& name, const juce::String& stem, const juce::String& extra = {})
+    {
+        const auto on = "Images/Buttons/_x_/" + stem + "_On.png";
+        const auto off = "Images/Buttons/_x_/" + stem + "_Off.png";
+        return "<uiControl name=\"" + name + "\" x=\"100\" y=\"40\" style=\"imageButton\" onImage=\"" + on
+               + "\" offImage=\"" + off + "\" " + extra + "/>";
+    }
+
+    struct ButtonRig
+    {
+        explicit ButtonRig (const juce::String& entries)
+            : factory (parameters, parserFor ("<mainNode>" + entries + "</mainNode>"))
+        {
+        }
+
+        ResizableImageButtonComp* make (const juce::String& name)
+        {
+            controls.push_back (factory.getComponentForData (name, factory.parser.getData (name)));
+            auto* button = dynamic_cast<ResizableImageButtonComp*> (controls.back().get());
+            pumpUntil ([button] { return ! button->isLoading(); });
+            return button;
+        }
+
+        SkinFixture skin;
+        GuiFactory::ParameterMap parameters;
+        GuiFactory factory;
+        std::vector<std::unique_ptr<ResizableImageComponent>> controls;
+    };
+
+    bool samePixels (const juce::Image& a, const juce::Image& b)
+    {
+        return a.getPixelData() == b.getPixelData();
+    }
+}
+
+TEST (ButtonControl, PressedPicturesFallBackToTheUnpressedOnes)
+{
+    const auto withPressed = "onDownImage=\"Images/Buttons/_x_/P_On.png\" offDownImage=\"Images/Buttons/_x_/P_Off.png\"";
+    ButtonRig rig (buttonEntry ("plain", "A") + buttonEntry ("pressed", "A", withPressed));
+    rig.skin.writeButton ("A", 20, 10);
+    rig.skin.writeButton ("P", 30, 15);
+
+    const auto* plain = rig.make ("plain");
+    ASSERT_EQ (plain->images.images1x.size(), 4u);
+    ASSERT_EQ (plain->images.images2x.size(), 4u);
+
+    for (const auto* set : { &plain->images.images1x, &plain->images.images2x })
+    {
+        EXPECT_EQ (set->at (2).getPixelAt (0, 0), set->at (0).getPixelAt (0, 0));
+        EXPECT_EQ (set->at (3).getPixelAt (0, 0), set->at (1).getPixelAt (0, 0));
+        EXPECT_NE (set->at (0).getPixelAt (0, 0), set->at (1).getPixelAt (0, 0));
+    }
+
+    EXPECT_EQ (plain->images.images2x.at (0).getWidth(), 40);
+
+    const auto* pressed = rig.make ("pressed");
+    EXPECT_EQ (pressed->images.images1x.at (2).getWidth(), 30);
+    EXPECT_EQ (pressed->images.images1x.at (3).getWidth(), 30);
+    EXPECT_EQ (pressed->images.images2x.at (3).getWidth(), 60);
+}
+
+TEST (ButtonControl, WithoutItsOffPictureItLoadsNothingAndLeavesTheCacheEmpty)
+{
+    ButtonRig rig (buttonEntry ("b", "Missing"));
+    const auto* button = rig.make ("b");
+
+    EXPECT_TRUE (button->images.images1x.empty());
+    EXPECT_TRUE (rig.factory.imageCache["b"].images1x.empty());
+}
+
+TEST (ButtonControl, RescalesItsPicturesLikeTheKnobsAndOnlyWhenTheScaleChanges)
+{
+    ButtonRig rig (buttonEntry ("b", "A"));
+    rig.skin.writeButton ("A", 50, 20);
+    auto* button = rig.make ("b");
+
+    place (*button, { 0, 0, 2000, 1000 });
+    EXPECT_EQ (button->innerButton.normalImage.getWidth(), 100) << "2x picture 100 wide, scale 2";
+    EXPECT_EQ (button->innerButton.normalImage.getHeight(), 40);
+
+    place (*button, { 0, 0, 1500, 750 });
+    EXPECT_EQ (button->innerButton.normalImageOn.getWidth(), 75);
+    EXPECT_EQ (button->innerButton.normalImageOn.getHeight(), 30);
+
+    const auto installed = button->innerButton.downImage;
+    place (*button, { 0, 0, 1500, 750 });
+    EXPECT_TRUE (samePixels (button->innerButton.downImage, installed)) << "same scale: pictures untouched";
+    EXPECT_FALSE (button->innerButton.needsImageRefresh);
+}
+
+TEST (ButtonControl, InstallsItsPicturesEvenWhenFirstPlacedAtTwiceTheDesignSize)
+{
+    ButtonRig rig (buttonEntry ("b", "A"));
+    rig.skin.writeButton ("A", 50, 20);
+    auto* button = rig.make ("b");
+
+    place (*button, { 0, 0, 2000, 1000 });
+    EXPECT_TRUE (button->innerButton.normalImage.isValid());
+}
+
+TEST (ButtonControl, DrawsThePictureOfItsStateAndDimsWhenDisabled)
+{
+    for (const auto twoX : { false, true })
+    {
+        SCOPED_TRACE (twoX ? "2x" : "1x");
+        ButtonRig rig (buttonEntry ("b", "A"));
+        rig.skin.writeButton ("A", 20, 10);
+        auto* button = rig.make ("b");
+        place (*button, twoX ? juce::Rectangle<float> (0, 0, 2000, 1000) : designArea);
+
+        EXPECT_EQ (centreColourOf (*button), frameColour (0, twoX));
+
+        button->innerButton.setToggleState (true, juce::dontSendNotification);
+        EXPECT_EQ (centreColourOf (*button), frameColour (1, twoX));
+
+        button->setEnabled (false);
+        EXPECT_NEAR (centreColourOf (*button).getFloatAlpha(), 0.4f, 0.01f);
+    }
+}
+
+TEST (ButtonControl, AGroupedButtonTurnsOnWhenClickedAndStaysOnWhenClickedAgain)
+{
+    // Switching the partners of a group off is the parameter binding's work:
+    // each inner button sits alone in its own control.
+    ButtonRig rig (buttonEntry ("first", "A", "radioGrpId=\"1010\""));
+    rig.skin.writeButton ("A", 20, 10);
+    auto* first = rig.make ("first");
+    EXPECT_EQ (first->innerButton.getRadioGroupId(), 1010);
+
+    first->innerButton.triggerClick();
+    EXPECT_TRUE (pumpUntil ([&] { return first->innerButton.getToggleState(); }, 1000));
+
+    first->innerButton.triggerClick();
+    pumpUntil ([] { return false; }, 50);
+    EXPECT_TRUE (first->innerButton.getToggleState());
+}
