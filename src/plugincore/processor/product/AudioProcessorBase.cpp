@@ -84,8 +84,8 @@ void AudioProcessorBase::initialiseForHost()
     initializePresetsInfo();
     pendingDefaultPresetName = "HN - Quillon";
 
-    // The embedded skin layout is parsed and the control factory made here once
-    // the skin library (GuiXmlParser, GuiFactory) is part of the build.
+    guiXmlParser.Populate();
+    guiFactory = std::make_unique<GuiFactory> (parametersById, guiXmlParser);
 
     poll = std::make_unique<MessageThreadPoll> (*this);
 }

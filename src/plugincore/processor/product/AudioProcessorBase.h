@@ -17,6 +17,8 @@
 #include "plugincore/processor/product/AudioThreadMailbox.h"
 #include "plugincore/processor/product/DummySynth.h"
 #include "preset_handling/store/KRPresetHandler.h"
+#include "rui_components/GuiFactory.h"
+#include "rui_components/GuiXmlParser.h"
 
 namespace KRPluginCore
 {
@@ -138,7 +140,8 @@ public:
     /** The factory's steps after construction, in order: the parameter state
         "enginewrapperstate" from `createParameterLayout`, this processor as
         its tree listener, the folder names "Halvorn" and "Velmora", the preset
-        library scan and the pending default preset "HN - Quillon". Call once,
+        library scan, the pending default preset "HN - Quillon", the embedded
+        skin layout and the control factory. Call once,
         on the message thread, before the processor is handed to a device. */
     void initialiseForHost();
 
@@ -171,8 +174,9 @@ public:
     std::atomic<bool> soundOff { false };
     std::unique_ptr<DummySynth> midiDispatcher;
     juce::MidiKeyboardState keyboardState;
-    // The parsed layout and the control factory (GuiXmlParser, GuiFactory) join
-    // here when the skin library is linked; see initialiseForHost.
+    GuiXmlParser guiXmlParser;
+    /** Owned here rather than by an editor, so its picture cache outlives editors. */
+    std::unique_ptr<GuiFactory> guiFactory;
     KREngine* engine = nullptr;
     juce::CriticalSection engineLock;
     std::array<float, 32> renderBufferLeft, renderBufferRight;

@@ -118,4 +118,11 @@ TEST_F (ParameterList, TheFactoryLeavesNameFoldersAndTheDefaultPresetPending)
     EXPECT_TRUE (processor.showSplashScreen);
     EXPECT_EQ (processor.getTotalNumInputChannels(), 0);
     EXPECT_EQ (processor.getMainBusNumOutputChannels(), 2);
+
+    // The embedded skin layout is parsed and the control factory works on the
+    // processor's own parameters.
+    EXPECT_FALSE (processor.guiXmlParser.dataMap.empty());
+    ASSERT_NE (processor.guiFactory, nullptr);
+    EXPECT_EQ (&processor.guiFactory->paramMap, &processor.parametersById);
+    EXPECT_EQ (processor.guiFactory->parser.dataMap.size(), processor.guiXmlParser.dataMap.size());
 }
