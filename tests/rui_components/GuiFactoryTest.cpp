@@ -1,0 +1,242 @@
+#include "SkinFixture.h"
+
+#include "rui_components/GuiFactory.h"
+#include "rui_components/ResizableImageBackgroundComp.h"
+#include "rui_components/ResizableImageButtonComp.h"
+#include "rui_components/ResizableImageFaderComp.h"
+#include "rui_components/ResizableImageKnobComp.h"
+#include "rui_components/ResizableImageMidiKeyComp.h"
+#include "rui_components/ResizableImageOverlayComp.h"
+
+#include <gtest/gtest.h>
+
+using namespace ruitest;
+
+namespace
+{
+    const juce::String layout =
+        "<mainNode>"
+        "<uiControl name=\"KNOB\" x=\"100\" y=\"40\" maxValue=\"64\" image=\"Images/Knobs/KNOB/\" style=\"imageSlider\" mouseDragType=\"Rotary\"/>"
+        "<uiControl name=\"WHEEL\" x=\"10\" y=\"40\" maxValue=\"63\" image=\"Images/Knobs/WHEEL/\" style=\"imageFader\"/>"
+        "<uiControl name=\"BUTTON\" x=\"300\" y=\"40\" style=\"imageButton\" onImage=\"Images/Buttons/_x_/B_On.png\" "
+        "offImage=\"Images/Buttons/_x_/B_Off.png\" radioGrpId=\"1004\"/>"
+        "<uiControl name=\"NOFOLDER\" maxValue=\"64\" image=\"Images/Knobs/NOFOLDER/\" style=\"imageSlider\"/>"
+        "<uiControl name=\"key1\" style=\"imageMidiKeyComponent\" image=\"Images/Keyboard/Normal/\"/>"
+        "<uiControl name=\"BG\" style=\"imageBgComponent\" image=\"Images/bg.png\" image2xPath=\"Images/bg_2x.png\"/>"
+        "</mainNode>";
+
+    struct FactoryRig
+    {
+        FactoryRig() : factory (parameters, parserFor (layout))
+        {
+            skin.writeSequence ("Images/Knobs/KNOB", 64, 40, 40);
+            skin.writeSequence ("Images/Knobs/WHEEL", 63, 20, 60);
+            skin.writeButton ("B", 20, 10);
+        }
+
+        std::unique_ptr<ResizableImageComponent> make (const juce::String& name, int style)
+        {
+            auto data = factory.parser.getData (name);
+            data.style = style;
+            return factory.getComponentForData (name, data);
+        }
+
+        std::unique_ptr<ResizableImageComponent> make (const juce::String& name)
+        {
+            return make (name, factory.parser.getData (name).style);
+        }
+
+        SkinFixture skin;
+        GuiFactory::ParameterMap parameters;
+        GuiFactory factory;
+    };
+
+    bool startedNoLoader (const ResizableImageComponent& control)
+    {
+        return ! control.isThreadRunning() && ! control.isTimerRunning();
+    }
+}
+
+TEST (GuiFactory, MakesTheControlOfEachStyleAndNothingForTheOthers)
+{
+    FactoryRig rig;
+
+    struct Case
+    {
+        int style;
+        std::function<bool (ResizableImageComponent*)> isExpected;
+    };
+
+    const Case cases[] = {
+        { 1, [] (auto* c) { return dynamic_cast<ResizableImageKnobComp*> (c) != nullptr && c->hasOverlay; } },
+        { 2, [] (auto* c) { return dynamic_cast<ResizableImageFaderComp*> (c) != nullptr && ! c->hasOverlay; } },
+        { 3, [] (auto* c) { return dynamic_cast<ResizableImageButtonComp*> (c) != nullptr && ! c->hasOverlay; } },
+        { 4, [] (auto* c) { return c == nullptr; } },
+        { 5, [] (auto* c) { return c != nullptr && typeid (*c) == typeid (ResizableImageComponent); } },
+        { 6, [] (auto* c) { return dynamic_cast<ResizableImageOverlayComp*> (c) != nullptr; } },
+        { 7, [] (auto* c) { return dynamic_cast<ResizableImageBackgroundComp*> (c) != nullptr
+                                   && dynamic_cast<ResizableImageMidiKeyComp*> (c) == nullptr; } },
+        { 8, [] (auto* c) { return dynamic_cast<ResizableImageMidiKeyComp*> (c) != nullptr; } },
+        { 0, [] (auto* c) { return c == nullptr; } },
+        { 9, [] (auto* c) { return c == nullptr; } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ("style " + juce::String (c.style));
+        const auto name = "control" + juce::String (c.style);
+        auto control = rig.make (name, c.style);
+
+        EXPECT_TRUE (c.isExpected (control.get()));
+        EXPECT_EQ (rig.factory.createdComponents.count (name), control != nullptr ? 1u : 0u);
+    }
+}
+
+TEST (GuiFactory, SetsUpKnobsFadersAndButtonsFromTheirEntries)
+{
+    FactoryRig rig;
+
+    auto knob = rig.make ("KNOB");
+    EXPECT_EQ (knob->ownedFader.getSliderStyle(), juce::Slider::Rotary);
+    EXPECT_EQ (knob->ownedFader.getMaximum(), 63.0);
+    EXPECT_EQ (knob->ownedFader.getTextBoxPosition(), juce::Slider::NoTextBox);
+    EXPECT_TRUE (knob->ownedFader.isVisible());
+    EXPECT_EQ (knob->ownedFader.getParentComponent(), knob.get());
+
+    auto wheel = rig.make ("WHEEL");
+    EXPECT_EQ (wheel->ownedFader.getSliderStyle(), juce::Slider::LinearVertical);
+    EXPECT_EQ (wheel->ownedFader.getMaximum(), 62.0);
+
+    auto button = rig.make ("BUTTON");
+    auto& inner = dynamic_cast<ResizableImageButtonComp&> (*button).innerButton;
+    EXPECT_EQ (inner.getRadioGroupId(), 1004);
+    EXPECT_TRUE (inner.getClickingTogglesState());
+    EXPECT_EQ (inner.getParentComponent(), button.get());
+
+    auto overlay = rig.make ("KNOB_Overlay", GuiXmlParser::imageOverlay);
+    auto& frame = dynamic_cast<ResizableImageOverlayComp&> (*overlay);
+    EXPECT_TRUE (frame.drawAsRectangle);
+    EXPECT_EQ (frame.mappingState, 1);
+    EXPECT_EQ (frame.getComponentEffect(), nullptr);
+}
+
+TEST (GuiFactory, TakesAKnobsRangeFromTheParameterOfItsNameWithoutAddingNames)
+{
+    FactoryRig rig;
+    juce::AudioParameterFloat parameter ("KNOB", "KNOB", juce::NormalisableRange<float> (0.0f, 10.0f), 5.0f);
+    rig.parameters["KNOB"] = &parameter;
+
+    auto knob = rig.make ("KNOB");
+    EXPECT_EQ (knob->ownedFader.getMaximum(), 10.0);
+    EXPECT_EQ (knob->ownedFader.getValue(), 0.0);
+
+    auto wheel = rig.make ("WHEEL");
+    EXPECT_EQ (rig.parameters.size(), 1u) << "looking a name up does not add it";
+}
+
+TEST (GuiFactory, AKnobWithoutItsFolderIsRegisteredButBare)
+{
+    FactoryRig rig;
+    auto knob = rig.make ("NOFOLDER");
+
+    EXPECT_EQ (rig.factory.createdComponents.at ("NOFOLDER"), knob.get());
+    EXPECT_FALSE (knob->ownedFader.isVisible());
+    EXPECT_EQ (knob->ownedFader.getParentComponent(), nullptr);
+    EXPECT_TRUE (startedNoLoader (*knob));
+    EXPECT_TRUE (knob->images.images1x.empty());
+    EXPECT_EQ (rig.factory.imageCache.count ("NOFOLDER"), 0u);
+}
+
+TEST (GuiFactory, ASecondEditorTakesEveryPictureFromTheCacheAndStartsNoLoader)
+{
+    FactoryRig rig;
+
+    {
+        std::vector<std::unique_ptr<ResizableImageComponent>> firstEditor;
+        for (const auto* name : { "KNOB", "WHEEL", "BUTTON" })
+            firstEditor.push_back (rig.make (name));
+
+        for (auto& control : firstEditor)
+            EXPECT_TRUE (control->isThreadRunning() || control->isTimerRunning());
+
+        ASSERT_TRUE (pumpUntil ([&] { return std::none_of (firstEditor.begin(), firstEditor.end(),
+                                                           [] (auto& c) { return c->isLoading(); }); }));
+    }
+
+    EXPECT_TRUE (rig.factory.createdComponents.empty()) << "destroyed controls leave the registry";
+    EXPECT_EQ (rig.factory.imageCache.at ("KNOB").images1x.size(), 64u);
+    EXPECT_EQ (rig.factory.imageCache.at ("WHEEL").images2x.size(), 63u);
+    EXPECT_EQ (rig.factory.imageCache.at ("BUTTON").images1x.size(), 4u);
+
+    for (const auto* name : { "KNOB", "WHEEL", "BUTTON" })
+    {
+        SCOPED_TRACE (name);
+        auto control = rig.make (name);
+        EXPECT_TRUE (startedNoLoader (*control));
+        EXPECT_FALSE (control->images.images1x.empty());
+        place (*control, designArea);
+        EXPECT_TRUE (control->currentImage.isValid());
+        EXPECT_GT (control->getWidth(), 0);
+    }
+}
+
+TEST (GuiFactory, DestroyingAControlWhileItLoadsReturnsPromptly)
+{
+    FactoryRig rig;
+    rig.skin.writeSequence ("Images/Knobs/KNOB", 64, 300, 300);
+
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    {
+        auto knob = rig.make ("KNOB");
+        ASSERT_TRUE (knob->isThreadRunning());
+    }
+    const auto elapsedMs = juce::Time::getMillisecondCounterHiRes() - started;
+
+    EXPECT_LT (elapsedMs, 500.0);
+    EXPECT_TRUE (rig.factory.createdComponents.empty());
+
+    // An interrupted load fills nothing, so the next control loads again.
+    auto again = rig.make ("KNOB");
+    if (rig.factory.imageCache.at ("KNOB").images1x.empty())
+    {
+        EXPECT_TRUE (again->isThreadRunning() || again->isTimerRunning());
+    }
+
+    ASSERT_TRUE (pumpUntil ([&] { return ! again->isLoading(); }));
+    EXPECT_EQ (rig.factory.imageCache.at ("KNOB").images1x.size(), 64u);
+}
+
+TEST (GuiFactory, AControlMadeWhileItsNamesakeLoadsLoadsAgainAndTheRegistryKeepsTheLatest)
+{
+    FactoryRig rig;
+    auto first = rig.make ("KNOB");
+    auto second = rig.make ("KNOB");
+
+    EXPECT_TRUE (second->images.images1x.empty());
+    EXPECT_TRUE (second->isThreadRunning() || second->isTimerRunning());
+    EXPECT_EQ (rig.factory.createdComponents.at ("KNOB"), second.get());
+
+    ASSERT_TRUE (pumpUntil ([&] { return ! first->isLoading() && ! second->isLoading(); }));
+    EXPECT_EQ (rig.factory.imageCache.at ("KNOB").images1x.size(), 64u);
+
+    first.reset();
+    EXPECT_EQ (rig.factory.createdComponents.at ("KNOB"), second.get()) << "an older namesake leaves the latest registered";
+}
+
+TEST (GuiFactory, LoadsAKeysPicturesAtOnceFromTheFirstPngOfItsFolders)
+{
+    FactoryRig rig;
+    rig.skin.writePicture ("Images/Keyboard/Normal/key1/100/one.png", 20, 100, juce::Colours::white);
+    rig.skin.writePicture ("Images/Keyboard/Normal/key1/200/one.png", 40, 200, juce::Colours::white);
+
+    auto key = rig.make ("key1");
+    auto& keyControl = dynamic_cast<ResizableImageMidiKeyComp&> (*key);
+    EXPECT_EQ (keyControl.picture1x.getWidth(), 20);
+    EXPECT_EQ (keyControl.picture2x.getWidth(), 40);
+    EXPECT_TRUE (startedNoLoader (*key));
+
+    rig.skin.root().getChildFile ("Images/Keyboard/Normal/key1/200").deleteRecursively();
+    auto halfKey = rig.make ("key1");
+    EXPECT_TRUE (dynamic_cast<ResizableImageMidiKeyComp&> (*halfKey).picture1x.isValid());
+    EXPECT_FALSE (dynamic_cast<ResizableImageMidiKeyComp&> (*halfKey).picture2x.isValid());
+}
