@@ -111,7 +111,35 @@ float ResamplerIIR::interpolate (float t) const noexcept
          + w3 * coefficients[3] + w4 * coefficients[4] + w5 * coefficients[5];
 }
 
+bool ResamplerIIR::isQuiet (const float* in, int count) const noexcept
+{
+    for (const auto& state : sectionStates)
+        if (state.s1 != 0.0f || state.s2 != 0.0f)
+            return false;
+
+    for (std::size_t i = 0; i < inputs.size(); ++i)
+        if (inputs[i] != 0.0f || coefficients[i] != 0.0f)
+            return false;
+
+    for (int i = 0; i < count; ++i)
+        if (in[i] != 0.0f)
+            return false;
+
+    return true;
+}
+
 void ResamplerIIR::process (const float* in, float* out, int* inCount, int* outCount) noexcept
+{
+    // Zeros into a converter at rest give zeros out and leave it at rest: only
+    // the position needs to move (the engine is idle most of the time).
+    if (isQuiet (in, *inCount))
+        run<true> (in, out, inCount, outCount);
+    else
+        run<false> (in, out, inCount, outCount);
+}
+
+template <bool quiet>
+void ResamplerIIR::run (const float* in, float* out, int* inCount, int* outCount) noexcept
 {
     const int available = *inCount;
     const int wanted = *outCount;
@@ -129,8 +157,17 @@ void ResamplerIIR::process (const float* in, float* out, int* inCount, int* outC
 
             if (position < 0.0f)
             {
-                consume (in[consumed++]);
+                if constexpr (quiet)
+                    ++consumed;
+                else
+                    consume (in[consumed++]);
                 position += ratio;
+            }
+
+            if constexpr (quiet)
+            {
+                out[produced++] = 0.0f;
+                continue;
             }
 
             float y = interpolate (1.0f - position / ratio);
@@ -154,10 +191,13 @@ void ResamplerIIR::process (const float* in, float* out, int* inCount, int* outC
             {
                 float x = in[consumed++];
 
-                if (antiAlias)
-                    x = processBiquadCascade (sections.data(), sectionStates.data(), sectionCount, x);
+                if constexpr (! quiet)
+                {
+                    if (antiAlias)
+                        x = processBiquadCascade (sections.data(), sectionStates.data(), sectionCount, x);
 
-                consume (x);
+                    consume (x);
+                }
                 before = position;
                 position -= 1.0f;
             }
@@ -166,7 +206,7 @@ void ResamplerIIR::process (const float* in, float* out, int* inCount, int* outC
                 break; // inputs ran out before the next output was due
 
             position -= ratio;
-            out[produced++] = interpolate (before);
+            out[produced++] = quiet ? 0.0f : interpolate (before);
         }
     }
 

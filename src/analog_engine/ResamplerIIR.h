@@ -21,7 +21,8 @@ namespace analog
     Stream contract: the position and histories carry over between calls, so any
     way of slicing the input into calls gives the same output samples. Inputs
     that a call did not consume must be offered again at the start of the next
-    call.
+    call. A converter at rest (all state zero) that is given zeros only moves
+    its position and writes zeros, which is what the full computation gives.
 
     Threads: `setup` and `reset` from the engine's setSampleRate/reset, `process`
     on the audio thread. Nothing allocates, locks or throws.
@@ -49,6 +50,10 @@ public:
     const BiquadCoefficients& getSection (int index) const noexcept { return sections[static_cast<std::size_t> (index)]; }
 
 private:
+    /** True when the state is all zeros and so are the `count` inputs. */
+    bool isQuiet (const float* in, int count) const noexcept;
+    template <bool quiet>
+    void run (const float* in, float* out, int* inCount, int* outCount) noexcept;
     void consume (float x) noexcept;
     float interpolate (float t) const noexcept;
 
