@@ -139,7 +139,7 @@ void AnalogPluginProcessor::onParamUpdated (const juce::String& id, juce::Ranged
 juce::AudioProcessorEditor* AnalogPluginProcessor::createEditor()
 {
     // The splash picture belongs to the synth's own editor; the generic one
-    // shows none, but the first editor still uses the splash up.
+    // shows none, but only the first editor would have shown it.
     showSplashScreen = false;
 
     auto* editor = new juce::GenericAudioProcessorEditor (*this);
