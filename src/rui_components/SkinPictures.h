@@ -4,19 +4,14 @@
 
 /** Where the skin's pictures are found and how they are read.
 
-    Every picture path of the layout is relative to the resources folder. The
-    folder is looked up on each call, so loader threads may call these
-    functions too (the folder is guarded by a lock, and file reading touches no
-    shared state). */
+    Every picture path of the layout is relative to the resources folder of the
+    process-wide folder locator, looked up on each call. The locator's names
+    are set before any editor exists and only read afterwards, so loader
+    threads may call these functions too. */
 namespace SkinPictures
 {
     /** The resources folder that layout paths are resolved against. */
     juce::File resourcesFolder();
-
-    /** Points picture loading at another resources folder; an empty File goes
-        back to the program's own folder. For the tests and for hosts that keep
-        the pictures elsewhere. */
-    void setResourcesFolder (const juce::File& folder);
 
     /** resources folder + `relativePath`; a doubled separator counts once. */
     juce::File resolve (const juce::String& relativePath);

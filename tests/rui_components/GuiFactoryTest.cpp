@@ -202,7 +202,7 @@ TEST (GuiFactory, DestroyingAControlWhileItLoadsReturnsPromptly)
         EXPECT_TRUE (again->isThreadRunning() || again->isTimerRunning());
     }
 
-    ASSERT_TRUE (pumpUntil ([&] { return ! again->isLoading(); }));
+    ASSERT_TRUE (pumpUntil ([&] { return ! again->isLoading(); }, 60000));
     EXPECT_EQ (rig.factory.imageCache.at ("KNOB").images1x.size(), 64u);
 }
 

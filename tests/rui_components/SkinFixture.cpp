@@ -1,6 +1,7 @@
 #include "SkinFixture.h"
 
-#include "rui_components/SkinPictures.h"
+#include "plugincore/processor/PluginUtilis.h"
+#include "platform/LinuxFolders.h"
 
 namespace ruitest
 {
@@ -12,14 +13,21 @@ namespace ruitest
 
     SkinFixture::SkinFixture()
     {
+        auto& locator = PluginUtilis::Singleton::getInstance();
+        locator.companyFolder = "Halvorn";
+        locator.productFolder = "Velmora";
         root().createDirectory();
-        SkinPictures::setResourcesFolder (root());
     }
 
     SkinFixture::~SkinFixture()
     {
-        SkinPictures::setResourcesFolder ({});
         root().deleteRecursively();
+    }
+
+    juce::File SkinFixture::root() const
+    {
+        // The test main points the shared documents folder into a scratch folder.
+        return platform::sharedDocumentsFolder().getChildFile ("Halvorn/Velmora/Resources");
     }
 
     void SkinFixture::writePicture (const juce::String& relativePath, int width, int height, juce::Colour colour) const

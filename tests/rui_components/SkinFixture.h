@@ -13,15 +13,16 @@ namespace ruitest
         reddish, 2x pictures greenish, and the blue channel counts frames. */
     juce::Colour frameColour (int frame, bool twoX);
 
-    /** A scratch resources tree the skin pictures are read from while the
-        fixture lives; it is removed afterwards. Pictures are solid-colour PNGs. */
+    /** The program's resources folder, filled with fixture pictures while the
+        fixture lives and removed afterwards (it lies in the test's scratch
+        folder). Pictures are solid-colour PNGs. */
     class SkinFixture
     {
     public:
         SkinFixture();
         ~SkinFixture();
 
-        juce::File root() const { return folder.getFile(); }
+        juce::File root() const;
 
         /** Writes a solid PNG of the given size at `relativePath`. */
         void writePicture (const juce::String& relativePath, int width, int height, juce::Colour colour) const;
@@ -31,9 +32,6 @@ namespace ruitest
 
         /** Writes a button's on/off pictures under Images/Buttons/100|200/<stem>_On|_Off.png. */
         void writeButton (const juce::String& stem, int width, int height) const;
-
-    private:
-        juce::TemporaryFile folder;
     };
 
     /** Pumps the message loop until `done` holds or `timeoutMs` passes. */
