@@ -306,21 +306,50 @@ void Analog::renderEngineBlock() noexcept
     inputs.pitchBendSemitones = pitchBendSemitones.load (std::memory_order_relaxed);
     inputs.modWheelAmount = modWheelAmount.load (std::memory_order_relaxed);
 
-    for (auto& voice : voices)
-    {
-        if (voice.isFree())
-            continue;
-
-        voice.process (voiceLeft.data(), voiceRight.data(), inputs);
-        for (int i = 0; i < engineBlockSize; ++i)
-        {
-            mixLeft[static_cast<std::size_t> (i)] += voiceLeft[static_cast<std::size_t> (i)];
-            mixRight[static_cast<std::size_t> (i)] += voiceRight[static_cast<std::size_t> (i)];
-        }
-    }
-
+    renderVoices (inputs);
     convertToDeviceRate();
     ++engineBlocks;
+}
+
+void Analog::renderVoices (const VoiceBlockInputs& inputs) noexcept
+{
+    // The sounding voices in groups of four, stage by stage, so that the same
+    // filter of the four runs side by side (see FilterLanes). Voices begin
+    // their blocks and are mixed in voice order, as one by one.
+    constexpr std::size_t groupSize = analog::Filter::maxGroupSize;
+    constexpr int oversampledBlock = analog::VoiceAudioPath::oversampledBlock;
+    std::array<AnalogVoice*, groupSize> group {};
+    analog::FilterLanes lanes;
+
+    for (std::size_t next = 0; next < voices.size();)
+    {
+        std::size_t count = 0;
+        for (; next < voices.size() && count < groupSize; ++next)
+            if (! voices[next].isFree())
+                group[count++] = &voices[next];
+
+        for (std::size_t k = 0; k < count; ++k)
+            group[k]->beginBlock (inputs, lanes);
+        lanes.run (oversampledBlock);
+
+        for (std::size_t k = 0; k < count; ++k)
+            group[k]->routeToFilter1 (lanes);
+        lanes.run (oversampledBlock);
+
+        for (std::size_t k = 0; k < count; ++k)
+            group[k]->feedFilter2 (lanes);
+        lanes.run (oversampledBlock);
+
+        for (std::size_t k = 0; k < count; ++k)
+        {
+            group[k]->endBlock (voiceLeft.data(), voiceRight.data());
+            for (int i = 0; i < engineBlockSize; ++i)
+            {
+                mixLeft[static_cast<std::size_t> (i)] += voiceLeft[static_cast<std::size_t> (i)];
+                mixRight[static_cast<std::size_t> (i)] += voiceRight[static_cast<std::size_t> (i)];
+            }
+        }
+    }
 }
 
 void Analog::convertToDeviceRate() noexcept

@@ -135,6 +135,7 @@ private:
     void deriveEngineSettings (double bpm) noexcept;
     void deriveSharedEnvelope (analog::Env& env, int firstParameter) noexcept;
     void renderEngineBlock() noexcept;
+    void renderVoices (const VoiceBlockInputs& inputs) noexcept;
     void convertToDeviceRate() noexcept;
     void applyMasterGain (float* left, float* right, int numSamples) noexcept;
     bool hasOutputBuffers() const noexcept { return ! outputLeft.empty() && ! outputRight.empty(); }

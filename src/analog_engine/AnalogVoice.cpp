@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using namespace analog;
 namespace P = AnalogParam;
@@ -159,7 +160,13 @@ void AnalogVoice::setSampleRate (float, int) noexcept
 
 void AnalogVoice::reset (char resetAmp1, char resetAmp2, char clearLegato) noexcept
 {
+    processingClearPending = false;
     audioPath.reset();  // restarts sub1, sub2, osc1, osc2 and the noise first
+    resetRest (resetAmp1, resetAmp2, clearLegato);
+}
+
+void AnalogVoice::resetRest (char resetAmp1, char resetAmp2, char clearLegato) noexcept
+{
     vibratoLfo.restart();
     voiceLfo1.restart();
     voiceLfo2.restart();
@@ -233,14 +240,24 @@ void AnalogVoice::openNoteGates() noexcept
 //==============================================================================
 void AnalogVoice::process (float* left, float* right, const VoiceBlockInputs& inputs) noexcept
 {
-    if (parameters == nullptr || inputs.changed == nullptr)
-    {
-        std::fill_n (left, blockSize, 0.0f);
-        std::fill_n (right, blockSize, 0.0f);
-        return;
-    }
+    analog::FilterLanes lanes;
+    beginBlock (inputs, lanes);
+    lanes.run (VoiceAudioPath::oversampledBlock);
+    routeToFilter1 (lanes);
+    lanes.run (VoiceAudioPath::oversampledBlock);
+    feedFilter2 (lanes);
+    lanes.run (VoiceAudioPath::oversampledBlock);
+    endBlock (left, right);
+}
 
-    VoiceModulation m;
+void AnalogVoice::beginBlock (const VoiceBlockInputs& inputs, analog::FilterLanes& lanes) noexcept
+{
+    blockChanges = inputs.changed;
+    if (parameters == nullptr || blockChanges == nullptr)
+        return;
+
+    VoiceModulation& m = blockModulation;
+    m = {};
 
     closeGates();
     computeAmpTargets();
@@ -266,9 +283,38 @@ void AnalogVoice::process (float* left, float* right, const VoiceBlockInputs& in
     m.pitchBendSemitones = inputs.pitchBendSemitones;
     setupGlide (m);
 
-    audioPath.process (*parameters, *inputs.changed, m, a1, a2, left, right);
+    audioPath.renderSources (*parameters, m, lanes);
 
+    // The last of this block's generator draws: what follows reads only the
+    // block's modulation and the audio path's processing state.
     finishBlock();
+}
+
+void AnalogVoice::routeToFilter1 (analog::FilterLanes& lanes) noexcept
+{
+    if (parameters != nullptr && blockChanges != nullptr)
+        audioPath.routeToFilter1 (*parameters, *blockChanges, blockModulation, lanes);
+}
+
+void AnalogVoice::feedFilter2 (analog::FilterLanes& lanes) noexcept
+{
+    if (parameters != nullptr && blockChanges != nullptr)
+        audioPath.feedFilter2 (*parameters, *blockChanges, blockModulation, lanes);
+}
+
+void AnalogVoice::endBlock (float* left, float* right) noexcept
+{
+    if (parameters == nullptr || blockChanges == nullptr)
+    {
+        std::fill_n (left, blockSize, 0.0f);
+        std::fill_n (right, blockSize, 0.0f);
+        return;
+    }
+
+    audioPath.finish (*parameters, blockModulation, ampEnvelopes[0].data(), ampEnvelopes[1].data(), left, right);
+
+    if (std::exchange (processingClearPending, false))
+        audioPath.clearProcessing();
 }
 
 void AnalogVoice::closeGates() noexcept
@@ -471,6 +517,10 @@ void AnalogVoice::finishBlock() noexcept
     playingNote = note;
     playingVelocity = velocity;
     playingUnisonIndex = unisonIndex;
-    reset (amp1Legato ? 0 : 1, amp2Legato ? 0 : 1, 0);
+    // Mid-block (see beginBlock): the filters, decimators and panners still
+    // have this block to finish, so they are cleared at its end.
+    audioPath.restartSources();
+    resetRest (amp1Legato ? 0 : 1, amp2Legato ? 0 : 1, 0);
+    processingClearPending = true;
     openNoteGates();
 }

@@ -80,6 +80,17 @@ public:
     /** Renders one engine block: 32 samples into `left` and `right`, overwritten. */
     void process (float* left, float* right, const VoiceBlockInputs& inputs) noexcept;
 
+    /** `process` in stages, so that the engine can run the filters of several
+        voices side by side: each of the first three stages queues filters on
+        `lanes`, which the caller runs before the voice's next stage. Every
+        generator draw of the block happens in `beginBlock`, so voices that
+        begin their blocks in the engine's voice order draw in the same order as
+        with `process`. `inputs` must stay valid until `endBlock`. */
+    void beginBlock (const VoiceBlockInputs& inputs, analog::FilterLanes& lanes) noexcept;
+    void routeToFilter1 (analog::FilterLanes& lanes) noexcept;
+    void feedFilter2 (analog::FilterLanes& lanes) noexcept;
+    void endBlock (float* left, float* right) noexcept;
+
     //==============================================================================
     // Read-only views for the engine's tests and meters.
     int getPlayingNote() const noexcept           { return playingNote; }
@@ -106,6 +117,7 @@ private:
     void setupGlide (analog::VoiceModulation& m) noexcept;
     void finishBlock() noexcept;
     void openNoteGates() noexcept;
+    void resetRest (char resetAmp1, char resetAmp2, char clearLegato) noexcept;
 
     const AnalogParameterTable* parameters = nullptr;
     float engineRate = 44100.0f;
@@ -132,6 +144,11 @@ private:
     float previousPitch = 60.0f, pitch = 60.0f;
     float lfo1LastOffset = 0.0f, lfo2LastOffset = 0.0f;
     std::array<float, 4> vibratoErrors {};
+
+    // The block in progress between beginBlock and endBlock.
+    analog::VoiceModulation blockModulation;
+    const AnalogParameterTable::ChangeFlags* blockChanges = nullptr;
+    bool processingClearPending = false;
 
     // The amplifier envelopes of the block (A2 and A3), later the right channels.
     std::array<std::array<float, 32>, 2> ampEnvelopes {};

@@ -29,9 +29,33 @@ namespace
     // filter alone (no fused multiply-add: the engine is built without it).
     using Lanes = float __attribute__ ((vector_size (16)));
     using LaneMask = int __attribute__ ((vector_size (16)));
-    static_assert (sizeof (Lanes) / sizeof (float) == Filter::maxGroupSize);
+    constexpr int laneWidth = static_cast<int> (sizeof (Lanes) / sizeof (float));
+    static_assert (Filter::maxGroupSize == 2 * laneWidth);
 
     inline Lanes splat (float v) noexcept { return Lanes { v, v, v, v }; }
+
+    /** `fastExp2` of FastMath.h, lane by lane, term for term (truncation,
+        the step down for a set sign bit, the polynomial and both limits). */
+    inline Lanes fastExp2Lanes (Lanes x) noexcept
+    {
+        LaneMask i = __builtin_convertvector (x, LaneMask);
+        i += reinterpret_cast<LaneMask> (x) >> 31;
+        const Lanes f = x - __builtin_convertvector (i, Lanes);
+        const Lanes c = reinterpret_cast<Lanes> ((i + 127) << 23);
+        Lanes y = ((0.07944154f * f + 0.22741129f) * f + 0.6931472f) * f * c + c;
+        y = x < -126.0f ? splat (0.0f) : y;
+        return x >= 128.0f ? splat (0x1.0p127f) : y;
+    }
+
+    /** `stageCoefficients`, lane by lane. */
+    inline void stageCoefficientLanes (Lanes cutoffHz, Lanes cutoffFactor, Lanes& g, Lanes& b0, Lanes& b1) noexcept
+    {
+        const Lanes clamped = cutoffHz < Filter::minCutoffHz ? splat (Filter::minCutoffHz)
+                            : (cutoffHz > Filter::maxCutoffHz ? splat (Filter::maxCutoffHz) : cutoffHz);
+        g = fastExp2Lanes (clamped * cutoffFactor * log2e);
+        b0 = (1.0f - g) / zeroNormaliser;
+        b1 = b0 * zeroPosition;
+    }
 
     /** `softClip` of FastMath.h, lane by lane, term for term (the clamp and
         the absolute value written as min, max and a sign-bit mask; they differ
@@ -57,8 +81,10 @@ struct FilterGroupRunner
     {
         if (count == 1)
             runOne<smoothCutoffAndResonance, smoothWeights> (*filters[0], in[0], out[0], numSamples);
+        else if (count <= laneWidth)
+            runLanes<1, smoothCutoffAndResonance, smoothWeights> (in, out, numSamples);
         else
-            runLanes<smoothCutoffAndResonance, smoothWeights> (in, out, numSamples);
+            runLanes<2, smoothCutoffAndResonance, smoothWeights> (in, out, numSamples);
     }
 
     template <bool smoothCutoffAndResonance, bool smoothWeights>
@@ -116,106 +142,126 @@ struct FilterGroupRunner
         f.stageInputs = { x1, x2, x3, x4 };
     }
 
-    template <bool smoothCutoffAndResonance, bool smoothWeights>
+    /** `count` filters in V vectors of four lanes. Lanes beyond `count` run on
+        silence with lane 0's settings and are thrown away. Inputs are gathered
+        and outputs scattered per chunk of up to 64 samples, so an output may
+        overwrite any input. */
+    template <int V, bool smoothCutoffAndResonance, bool smoothWeights>
     void runLanes (const float* const* in, float* const* out, int numSamples) const noexcept
     {
-        Lanes s {}, cutoffTarget {}, resonanceTarget {}, c {}, r {}, driveGain {}, driveOffset {}, driveRest {};
-        Lanes g {}, b0 {}, b1 {}, y1 {}, y2 {}, y3 {}, y4 {}, x1 {}, x2 {}, x3 {}, x4 {};
-        Lanes w[5] {}, weightTarget[5] {};
-        float cutoffFactor[Filter::maxGroupSize] {};
+        constexpr int width = laneWidth;
+        constexpr int lanes = V * width;
+        constexpr int chunk = 64;
 
-        for (int k = 0; k < count; ++k)
+        Lanes s[V] {}, cutoffTarget[V] {}, resonanceTarget[V] {}, c[V] {}, r[V] {}, cutoffFactor[V] {};
+        Lanes driveGain[V] {}, driveOffset[V] {}, driveRest[V] {};
+        Lanes g[V] {}, b0[V] {}, b1[V] {}, y1[V] {}, y2[V] {}, y3[V] {}, y4[V] {}, x1[V] {}, x2[V] {}, x3[V] {}, x4[V] {};
+        Lanes w[5][V] {}, weightTarget[5][V] {};
+        LaneMask driven[V] {};
+
+        static constexpr float silence[chunk] {};
+        float discarded[chunk];
+        const float* source[lanes];
+        float* destination[lanes];
+
+        for (int k = 0; k < lanes; ++k)
         {
-            const Filter& f = *filters[k];
-            s[k] = f.smoothing;
-            cutoffFactor[k] = f.cutoffFactor;
-            cutoffTarget[k] = f.cutoff;
-            resonanceTarget[k] = f.resonance;
-            c[k] = f.cutoffSmoothed;
-            r[k] = f.resonanceSmoothed;
-            driveGain[k] = f.inputDriveGain;
-            driveOffset[k] = f.inputDriveOffset;
-            driveRest[k] = softClip (f.inputDriveOffset); // keeps silence silent with an offset
+            const bool used = k < count;
+            const Filter& f = *filters[used ? k : 0];
+            const int v = k / width, j = k % width;
+            source[k] = used ? in[k] : silence;
+            destination[k] = used ? out[k] : discarded;
+
+            s[v][j] = f.smoothing;
+            cutoffFactor[v][j] = f.cutoffFactor;
+            cutoffTarget[v][j] = f.cutoff;
+            resonanceTarget[v][j] = f.resonance;
+            c[v][j] = f.cutoffSmoothed;
+            r[v][j] = f.resonanceSmoothed;
+            driveGain[v][j] = f.inputDriveGain;
+            driveOffset[v][j] = f.inputDriveOffset;
+            driveRest[v][j] = softClip (f.inputDriveOffset); // keeps silence silent with an offset
 
             for (std::size_t m = 0; m < 5; ++m)
             {
-                w[m][k] = f.weightsSmoothed[m];
-                weightTarget[m][k] = f.weights[m];
+                w[m][v][j] = f.weightsSmoothed[m];
+                weightTarget[m][v][j] = f.weights[m];
             }
 
-            const auto coeffs = stageCoefficients (f.cutoffSmoothed, f.cutoffFactor);
-            g[k] = coeffs.g;
-            b0[k] = coeffs.b0;
-            b1[k] = coeffs.b1;
-            y1[k] = f.stageOutputs[0]; y2[k] = f.stageOutputs[1]; y3[k] = f.stageOutputs[2]; y4[k] = f.stageOutputs[3];
-            x1[k] = f.stageInputs[0];  x2[k] = f.stageInputs[1];  x3[k] = f.stageInputs[2];  x4[k] = f.stageInputs[3];
+            if (used)
+            {
+                y1[v][j] = f.stageOutputs[0]; y2[v][j] = f.stageOutputs[1]; y3[v][j] = f.stageOutputs[2]; y4[v][j] = f.stageOutputs[3];
+                x1[v][j] = f.stageInputs[0];  x2[v][j] = f.stageInputs[1];  x3[v][j] = f.stageInputs[2];  x4[v][j] = f.stageInputs[3];
+            }
         }
 
-        const LaneMask driven = driveGain != 0.0f;
-        bool sharedInput = true;
-        for (int k = 1; k < count; ++k)
-            sharedInput = sharedInput && in[k] == in[0];
-
-        for (int i = 0; i < numSamples; ++i)
+        for (int v = 0; v < V; ++v)
         {
-            if constexpr (smoothCutoffAndResonance)
-            {
-                c = cutoffTarget + (c - cutoffTarget) * s;
-                r = resonanceTarget + (r - resonanceTarget) * s;
+            stageCoefficientLanes (c[v], cutoffFactor[v], g[v], b0[v], b1[v]);
+            driven[v] = driveGain[v] != 0.0f;
+        }
 
-                // Off the feedback loop's critical path: overlaps with it.
-                for (int k = 0; k < count; ++k)
+        for (int start = 0; start < numSamples; start += chunk)
+        {
+            const int n = numSamples - start < chunk ? numSamples - start : chunk;
+            Lanes block[V][chunk];
+
+            for (int v = 0; v < V; ++v)
+                for (int i = 0; i < n; ++i)
+                    block[v][i] = Lanes { source[v * width][start + i], source[v * width + 1][start + i],
+                                          source[v * width + 2][start + i], source[v * width + 3][start + i] };
+
+            for (int i = 0; i < n; ++i)
+            {
+                for (int v = 0; v < V; ++v)
                 {
-                    const auto coeffs = stageCoefficients (c[k], cutoffFactor[k]);
-                    g[k] = coeffs.g;
-                    b0[k] = coeffs.b0;
-                    b1[k] = coeffs.b1;
+                    if constexpr (smoothCutoffAndResonance)
+                    {
+                        c[v] = cutoffTarget[v] + (c[v] - cutoffTarget[v]) * s[v];
+                        r[v] = resonanceTarget[v] + (r[v] - resonanceTarget[v]) * s[v];
+                        // Off the feedback loop's critical path: overlaps with it.
+                        stageCoefficientLanes (c[v], cutoffFactor[v], g[v], b0[v], b1[v]);
+                    }
+
+                    if constexpr (smoothWeights)
+                        for (std::size_t m = 0; m < 5; ++m)
+                            w[m][v] = weightTarget[m][v] + (w[m][v] - weightTarget[m][v]) * s[v];
+
+                    const Lanes u = block[v][i] - r[v] * y4[v];
+                    const Lanes x = driven[v] ? (softClipLanes (driveGain[v] * u + driveOffset[v]) - driveRest[v]) / driveGain[v] : u;
+
+                    y1[v] = g[v] * y1[v] + b1[v] * x1[v] + b0[v] * x;
+                    x1[v] = x;
+                    y2[v] = g[v] * y2[v] + b1[v] * x2[v] + b0[v] * y1[v];
+                    x2[v] = y1[v];
+                    y3[v] = g[v] * y3[v] + b1[v] * x3[v] + b0[v] * y2[v];
+                    x3[v] = y2[v];
+                    y4[v] = g[v] * y4[v] + b1[v] * x4[v] + b0[v] * y3[v];
+                    x4[v] = y3[v];
+
+                    block[v][i] = w[0][v] * u + w[1][v] * y1[v] + w[2][v] * y2[v] + w[3][v] * y3[v] + w[4][v] * y4[v];
                 }
             }
 
-            if constexpr (smoothWeights)
-                for (std::size_t m = 0; m < 5; ++m)
-                    w[m] = weightTarget[m] + (w[m] - weightTarget[m]) * s;
-
-            Lanes input;
-            if (sharedInput)
+            for (int k = 0; k < lanes; ++k)
             {
-                input = splat (in[0][i]);
+                const int v = k / width, j = k % width;
+                float* target = destination[k] + (destination[k] == discarded ? 0 : start);
+                for (int i = 0; i < n; ++i)
+                    target[i] = block[v][i][j];
             }
-            else
-            {
-                input = Lanes {};
-                for (int k = 0; k < count; ++k)
-                    input[k] = in[k][i];
-            }
-
-            const Lanes u = input - r * y4;
-            const Lanes x = driven ? (softClipLanes (driveGain * u + driveOffset) - driveRest) / driveGain : u;
-
-            y1 = g * y1 + b1 * x1 + b0 * x;
-            x1 = x;
-            y2 = g * y2 + b1 * x2 + b0 * y1;
-            x2 = y1;
-            y3 = g * y3 + b1 * x3 + b0 * y2;
-            x3 = y2;
-            y4 = g * y4 + b1 * x4 + b0 * y3;
-            x4 = y3;
-
-            const Lanes mixed = w[0] * u + w[1] * y1 + w[2] * y2 + w[3] * y3 + w[4] * y4;
-
-            for (int k = 0; k < count; ++k)
-                out[k][i] = mixed[k];
         }
 
         for (int k = 0; k < count; ++k)
         {
             Filter& f = *filters[k];
-            f.cutoffSmoothed = c[k];
-            f.resonanceSmoothed = r[k];
+            const int v = k / width, j = k % width;
+            f.cutoffSmoothed = c[v][j];
+            f.resonanceSmoothed = r[v][j];
             for (std::size_t m = 0; m < 5; ++m)
-                f.weightsSmoothed[m] = w[m][k];
-            f.stageOutputs = { y1[k], y2[k], y3[k], y4[k] };
-            f.stageInputs = { x1[k], x2[k], x3[k], x4[k] };
+                f.weightsSmoothed[m] = w[m][v][j];
+            f.stageOutputs = { y1[v][j], y2[v][j], y3[v][j], y4[v][j] };
+            f.stageInputs = { x1[v][j], x2[v][j], x3[v][j], x4[v][j] };
         }
     }
 };

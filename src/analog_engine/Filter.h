@@ -66,7 +66,7 @@ public:
     void process (const float* in, float* out, int numSamples) noexcept;
 
     /** Up to this many independent filters can run in lock-step. */
-    static constexpr int maxGroupSize = 4;
+    static constexpr int maxGroupSize = 8;
 
     /** Runs `count` (1..maxGroupSize) independent filters over numSamples samples
         each, in lock-step: filters[k] reads in[k] and writes out[k], each

@@ -61,8 +61,7 @@ FormantBands computeFormantBands (const FormantPathSettings& settings) noexcept
     return bands;
 }
 
-void processFormantPath (const FormantPathSettings& settings, const std::array<Filter*, 3>& bandFilters,
-                         float* bus, const std::array<float*, 3>& bandBuffers, int numSamples) noexcept
+std::array<float, 3> prepareFormantPath (const FormantPathSettings& settings, const std::array<Filter*, 3>& bandFilters) noexcept
 {
     const auto bands = computeFormantBands (settings);
 
@@ -75,16 +74,30 @@ void processFormantPath (const FormantPathSettings& settings, const std::array<F
         applyFormantBandModeValue (filter, settings.modeValue);
     }
 
-    // The bands share their input but not their state: run them side by side.
-    const float* inputs[3] { bus, bus, bus };
-    Filter::processGroup (bandFilters.data(), inputs, bandBuffers.data(), 3, numSamples);
+    return bands.gain;
+}
 
-    const auto [g1, g2, g3] = bands.gain;
+void mixFormantBands (const std::array<float, 3>& gains, float* bus, const std::array<float*, 3>& bandBuffers,
+                      int numSamples) noexcept
+{
+    const auto [g1, g2, g3] = gains;
     const float* band1 = bandBuffers[0];
     const float* band2 = bandBuffers[1];
     const float* band3 = bandBuffers[2];
 
     for (int i = 0; i < numSamples; ++i)
         bus[i] = g1 * band1[i] + g2 * band2[i] + g3 * band3[i];
+}
+
+void processFormantPath (const FormantPathSettings& settings, const std::array<Filter*, 3>& bandFilters,
+                         float* bus, const std::array<float*, 3>& bandBuffers, int numSamples) noexcept
+{
+    const auto gains = prepareFormantPath (settings, bandFilters);
+
+    // The bands share their input but not their state: run them side by side.
+    const float* inputs[3] { bus, bus, bus };
+    Filter::processGroup (bandFilters.data(), inputs, bandBuffers.data(), 3, numSamples);
+
+    mixFormantBands (gains, bus, bandBuffers, numSamples);
 }
 }

@@ -66,6 +66,14 @@ VowelPoint findVowelPoint (float position) noexcept;
 /** The bands' cutoffs (clamped to 1..22000 Hz) and gains for one block. */
 FormantBands computeFormantBands (const FormantPathSettings& settings) noexcept;
 
+/** The first half of `processFormantPath`: sets up the three band filters and
+    returns the bands' linear gains. */
+std::array<float, 3> prepareFormantPath (const FormantPathSettings& settings, const std::array<Filter*, 3>& bandFilters) noexcept;
+
+/** The last half: overwrites `bus` with the gain-weighted sum of the bands. */
+void mixFormantBands (const std::array<float, 3>& gains, float* bus, const std::array<float*, 3>& bandBuffers,
+                      int numSamples) noexcept;
+
 /** Sets up the three band filters (cutoff, resonance 3.8, drive, band mode),
     filters `bus` through each into its band buffer, then overwrites `bus` with
     the gain-weighted sum of the bands. Buffers hold numSamples floats and must

@@ -128,16 +128,26 @@ void VoiceAudioPath::prepare() noexcept
 
 void VoiceAudioPath::reset() noexcept
 {
+    restartSources();
+    clearProcessing();
+}
+
+void VoiceAudioPath::restartSources() noexcept
+{
     for (auto* osc : { &sub1, &sub2, &osc1, &osc2, &noiseOsc })
         osc->restart();
 
+    pitchEnv1.restart = pitchEnv2.restart = true;
+}
+
+void VoiceAudioPath::clearProcessing() noexcept
+{
     for (auto* filter : { &filter1, &filter1Band2, &filter1Band3, &filter2, &filter2Band2, &filter2Band3, &noiseFilter })
         filter->clear();
 
     decimator1.reset();
     decimator2.reset();
 
-    pitchEnv1.restart = pitchEnv2.restart = true;
     panner1.jumpOnNextCall();
     panner2.jumpOnNextCall();
 }
@@ -145,6 +155,18 @@ void VoiceAudioPath::reset() noexcept
 //==============================================================================
 void VoiceAudioPath::process (const AnalogParameterTable& p, const AnalogParameterTable::ChangeFlags& changed,
                               const VoiceModulation& m, float* amp1, float* amp2, float* left, float* right) noexcept
+{
+    FilterLanes lanes;
+    renderSources (p, m, lanes);
+    lanes.run (oversampledBlock);
+    routeToFilter1 (p, changed, m, lanes);
+    lanes.run (oversampledBlock);
+    feedFilter2 (p, changed, m, lanes);
+    lanes.run (oversampledBlock);
+    finish (p, m, amp1, amp2, left, right);
+}
+
+void VoiceAudioPath::renderSources (const AnalogParameterTable& p, const VoiceModulation& m, FilterLanes& lanes) noexcept
 {
     computeTargets (p);
     if (m.newNote)
@@ -159,13 +181,24 @@ void VoiceAudioPath::process (const AnalogParameterTable& p, const AnalogParamet
     renderOscillator (p, osc1Rows, { osc1, sub1, pitchEnv1, osc1Gain, sub1Gain, buffers[osc1Out].data() }, m, m.lfo1);
     renderOscillator (p, osc2Rows, { osc2, sub2, pitchEnv2, osc2Gain, sub2Gain, buffers[osc2Out].data() }, m, m.lfo2);
 
-    renderNoise (p);
+    renderNoise (p, lanes);
+}
+
+void VoiceAudioPath::routeToFilter1 (const AnalogParameterTable& p, const AnalogParameterTable::ChangeFlags& changed,
+                                     const VoiceModulation& m, FilterLanes& lanes) noexcept
+{
     route();
 
-    const float cutoff1 = clampCutoff (p.getValue (P::filter1Frequency)
-                                       * fastExp2 (cutoffModulation (p, filter1Rows, m.filterEnv1, m.lfo1, m.pitch)));
-    renderFilter (p, changed, filter1Rows, { filter1, filter1Band2, filter1Band3 }, m.filterEnv1, m.lfo1, m.pitch,
-                  cutoff1, buffers[bus1].data());
+    cutoff1 = clampCutoff (p.getValue (P::filter1Frequency)
+                           * fastExp2 (cutoffModulation (p, filter1Rows, m.filterEnv1, m.lfo1, m.pitch)));
+    formantGains1 = prepareFilter (p, changed, filter1Rows, { filter1, filter1Band2, filter1Band3 }, m.filterEnv1, m.lfo1,
+                                   m.pitch, cutoff1, buffers[bus1].data(), lanes);
+}
+
+void VoiceAudioPath::feedFilter2 (const AnalogParameterTable& p, const AnalogParameterTable::ChangeFlags& changed,
+                                  const VoiceModulation& m, FilterLanes& lanes) noexcept
+{
+    finishFilter (formantGains1, buffers[bus1].data());
     feedPath2();
 
     float cutoff2 = clampCutoff (p.getValue (P::filter2Frequency)
@@ -174,12 +207,17 @@ void VoiceAudioPath::process (const AnalogParameterTable& p, const AnalogParamet
     {
         // Follow: filter 2 tracks filter 1 at a ratio set by its own frequency
         // control, c1 * 0.0537 * c2^0.43 (0.23 at 30 Hz, 1 near 886 Hz, 4 at 22 kHz).
-        // The formant modes ignore it (renderFilter uses the control directly).
+        // The formant modes ignore it (prepareFilter uses the control directly).
         cutoff2 = clampCutoff (cutoff1 * 0.053703386f * fastExp2 (fastLog (cutoff2) * 0.43087f * 1.442695f));
     }
-    renderFilter (p, changed, filter2Rows, { filter2, filter2Band2, filter2Band3 }, m.filterEnv2, m.lfo2, m.pitch,
-                  cutoff2, buffers[bus2].data());
+    formantGains2 = prepareFilter (p, changed, filter2Rows, { filter2, filter2Band2, filter2Band3 }, m.filterEnv2, m.lfo2,
+                                   m.pitch, cutoff2, buffers[bus2].data(), lanes);
+}
 
+void VoiceAudioPath::finish (const AnalogParameterTable& p, const VoiceModulation& m, float* amp1, float* amp2,
+                             float* left, float* right) noexcept
+{
+    finishFilter (formantGains2, buffers[bus2].data());
     amplifyAndPan (p, m, amp1, amp2, left, right);
 }
 
@@ -300,7 +338,7 @@ void VoiceAudioPath::renderOscillator (const AnalogParameterTable& p, const Osci
         out[i] *= smoothStep (gain.value, gain.target, gainSmoothing);
 }
 
-void VoiceAudioPath::renderNoise (const AnalogParameterTable& p) noexcept
+void VoiceAudioPath::renderNoise (const AnalogParameterTable& p, FilterLanes& lanes) noexcept
 {
     float* noise = buffers[subOrNoise].data();
 
@@ -313,7 +351,7 @@ void VoiceAudioPath::renderNoise (const AnalogParameterTable& p) noexcept
     noiseOsc.setLevel (Osc::Waveform::noise, dbToGain (p.getValue (P::noiseLevel)));
     noiseOsc.process (nullptr, nullptr, nullptr, noise, nullptr, nullptr, nullptr);
     noiseFilter.setCutoff (p.getValue (P::noiseColor));
-    noiseFilter.process (noise, noise, oversampledBlock);
+    lanes.add (noiseFilter, noise, noise, oversampledBlock);
 }
 
 void VoiceAudioPath::route() noexcept
@@ -335,12 +373,14 @@ void VoiceAudioPath::route() noexcept
     }
 }
 
-void VoiceAudioPath::renderFilter (const AnalogParameterTable& p, const AnalogParameterTable::ChangeFlags& changed,
-                                   const FilterRows& rows, const FilterParts& parts, float env, float lfo, float pitch,
-                                   float cutoff, float* bus) noexcept
+VoiceAudioPath::FormantGains VoiceAudioPath::prepareFilter (const AnalogParameterTable& p,
+                                                            const AnalogParameterTable::ChangeFlags& changed,
+                                                            const FilterRows& rows, const FilterParts& parts, float env,
+                                                            float lfo, float pitch, float cutoff, float* bus,
+                                                            FilterLanes& lanes) noexcept
 {
     if (p.getValue (rows.enabled) < 0.5f)
-        return;   // the path passes unfiltered
+        return {};   // the path passes unfiltered
 
     const int mode = static_cast<int> (p.getValue (rows.mode));
     const bool formant = mode > 8;
@@ -374,8 +414,8 @@ void VoiceAudioPath::renderFilter (const AnalogParameterTable& p, const AnalogPa
         filter.setResonance (4.0f * resonance);
         applyFilterDriveValue (filter, drive);
         applyFilterModeValue (filter, mode);
-        filter.process (bus, bus, oversampledBlock);
-        return;
+        lanes.add (filter, bus, bus, oversampledBlock);
+        return {};
     }
 
     FormantPathSettings settings;
@@ -385,8 +425,22 @@ void VoiceAudioPath::renderFilter (const AnalogParameterTable& p, const AnalogPa
     settings.frequencyNormalised = p.getNormalisedValue (rows.frequency);
     settings.modulationOctaves = cutoffModulation (p, rows, env, lfo, pitch);
 
-    processFormantPath (settings, { &parts.filter, &parts.bandTwo, &parts.bandThree }, bus,
-                        { buffers[band1].data(), buffers[band2].data(), buffers[band3].data() }, oversampledBlock);
+    const std::array<Filter*, 3> bands { &parts.filter, &parts.bandTwo, &parts.bandThree };
+    const auto gains = prepareFormantPath (settings, bands);
+
+    // The bands share their input but not their state; the bus is mixed from
+    // them by finishFilter.
+    for (std::size_t b = 0; b < 3; ++b)
+        lanes.add (*bands[b], bus, buffers[band1 + b].data(), oversampledBlock);
+
+    return { gains, true };
+}
+
+void VoiceAudioPath::finishFilter (const FormantGains& formant, float* bus) noexcept
+{
+    if (formant.active)
+        mixFormantBands (formant.gains, bus, { buffers[band1].data(), buffers[band2].data(), buffers[band3].data() },
+                         oversampledBlock);
 }
 
 void VoiceAudioPath::feedPath2() noexcept

@@ -2,6 +2,7 @@
 
 #include "analog_engine/AnalogParameterTable.h"
 #include "analog_engine/Filter.h"
+#include "analog_engine/FilterLanes.h"
 #include "analog_engine/Osc.h"
 #include "analog_engine/Panner.h"
 #include "analog_engine/PitchEnvelope.h"
@@ -62,12 +63,33 @@ public:
         pitch envelopes and makes the panners jump. */
     void reset() noexcept;
 
+    /** `reset` in two halves: the sources (oscillator restarts with their
+        generator draws, pitch envelopes), then the processing state (filters,
+        decimators, panners). A voice that starts a waiting note at the end of
+        `renderSources` restarts the sources at once but clears the
+        processing only after `finish`, as the rest of its block still runs. */
+    void restartSources() noexcept;
+    void clearProcessing() noexcept;
+
     /** Renders one block into `left` and `right` (32 samples each, overwritten).
         `amp1` and `amp2` hold this block's amplifier envelopes times their
-        gains; they are used as scratch afterwards. */
+        gains; they are used as scratch afterwards. The same as the four
+        stages below with the queued filters run after each of the first three. */
     void process (const AnalogParameterTable& parameters, const AnalogParameterTable::ChangeFlags& changed,
                   const VoiceModulation& modulation, float* amp1, float* amp2,
                   float* left, float* right) noexcept;
+
+    // The stages of `process`, so that the engine can run the filters of
+    // several voices side by side: each stage queues its filters on `lanes`, and
+    // the caller runs them before the next stage. Only `renderSources` draws
+    // from the engine's generator. The arguments are those of `process`.
+    void renderSources (const AnalogParameterTable& parameters, const VoiceModulation& modulation, FilterLanes& lanes) noexcept;
+    void routeToFilter1 (const AnalogParameterTable& parameters, const AnalogParameterTable::ChangeFlags& changed,
+                         const VoiceModulation& modulation, FilterLanes& lanes) noexcept;
+    void feedFilter2 (const AnalogParameterTable& parameters, const AnalogParameterTable::ChangeFlags& changed,
+                      const VoiceModulation& modulation, FilterLanes& lanes) noexcept;
+    void finish (const AnalogParameterTable& parameters, const VoiceModulation& modulation, float* amp1, float* amp2,
+                 float* left, float* right) noexcept;
 
     const Osc& getOsc1() const noexcept { return osc1; }
     const Osc& getOsc2() const noexcept { return osc2; }
@@ -102,11 +124,19 @@ private:
     void jumpToTargets() noexcept;
     void renderOscillator (const AnalogParameterTable& p, const OscillatorRows& rows, const OscillatorParts& parts,
                            const VoiceModulation& m, float lfo) noexcept;
-    void renderNoise (const AnalogParameterTable& p) noexcept;
+    /** A formant path's band gains, for mixing its bus once the bands have run. */
+    struct FormantGains
+    {
+        std::array<float, 3> gains {};
+        bool active = false;
+    };
+
+    void renderNoise (const AnalogParameterTable& p, FilterLanes& lanes) noexcept;
     void route() noexcept;
-    void renderFilter (const AnalogParameterTable& p, const AnalogParameterTable::ChangeFlags& changed,
-                       const FilterRows& rows, const FilterParts& parts, float env, float lfo, float pitch,
-                       float cutoff, float* bus) noexcept;
+    FormantGains prepareFilter (const AnalogParameterTable& p, const AnalogParameterTable::ChangeFlags& changed,
+                                const FilterRows& rows, const FilterParts& parts, float env, float lfo, float pitch,
+                                float cutoff, float* bus, FilterLanes& lanes) noexcept;
+    void finishFilter (const FormantGains& formant, float* bus) noexcept;
     void feedPath2() noexcept;
     void amplifyAndPan (const AnalogParameterTable& p, const VoiceModulation& m, float* amp1, float* amp2,
                         float* left, float* right) noexcept;
@@ -120,6 +150,9 @@ private:
     float gainSmoothing = 0.9977375f;
     SmoothedGain osc1Gain, sub1Gain, osc2Gain, sub2Gain;
     SmoothedGain osc1Route, osc2Route, noiseRoute, filter1ToFilter2;
+
+    float cutoff1 = 0.0f;                      // this block's filter-1 cutoff (Follow reads it)
+    FormantGains formantGains1, formantGains2; // this block's formant mixes, if any
 
     // B0 osc 1, B1 osc 2, B2 sub/noise, B3 bus 1, B4 bus 2, B5..B7 formant bands;
     // B2..B4 first carry the sync information.
