@@ -5,6 +5,8 @@
 #include "analog_engine/FormantFilter.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 
 namespace analog
@@ -91,6 +93,14 @@ float smoothStep (float& value, float target, float coefficient) noexcept
 {
     value = target + (value - target) * coefficient;
     return value;
+}
+
+/** True when a smoothing step leaves `value` exactly as it is; every later
+    step of the block then does too, so the block can use the value as a
+    constant (and the loop can run on vectors) for the same result. */
+bool holdsStill (float value, float target, float coefficient) noexcept
+{
+    return std::bit_cast<std::uint32_t> (target + (value - target) * coefficient) == std::bit_cast<std::uint32_t> (value);
 }
 }
 
@@ -329,13 +339,31 @@ void VoiceAudioPath::renderOscillator (const AnalogParameterTable& p, const Osci
         osc.process (nullptr, nullptr, nullptr, out, nullptr, nullptr, nullptr);
 
         auto& subGain = parts.subGain;
-        for (int i = 0; i < oversampledBlock; ++i)
-            out[i] += smoothStep (subGain.value, subGain.target, gainSmoothing) * subOut[i];
+        if (holdsStill (subGain.value, subGain.target, gainSmoothing))
+        {
+            const float g = subGain.value;
+            for (int i = 0; i < oversampledBlock; ++i)
+                out[i] += g * subOut[i];
+        }
+        else
+        {
+            for (int i = 0; i < oversampledBlock; ++i)
+                out[i] += smoothStep (subGain.value, subGain.target, gainSmoothing) * subOut[i];
+        }
     }
 
     auto& gain = parts.gain;
-    for (int i = 0; i < oversampledBlock; ++i)
-        out[i] *= smoothStep (gain.value, gain.target, gainSmoothing);
+    if (holdsStill (gain.value, gain.target, gainSmoothing))
+    {
+        const float g = gain.value;
+        for (int i = 0; i < oversampledBlock; ++i)
+            out[i] *= g;
+    }
+    else
+    {
+        for (int i = 0; i < oversampledBlock; ++i)
+            out[i] *= smoothStep (gain.value, gain.target, gainSmoothing);
+    }
 }
 
 void VoiceAudioPath::renderNoise (const AnalogParameterTable& p, FilterLanes& lanes) noexcept
@@ -361,6 +389,19 @@ void VoiceAudioPath::route() noexcept
     const float* o2 = buffers[osc2Out].data();
     float* path1 = buffers[bus1].data();
     float* path2 = buffers[bus2].data();
+
+    if (holdsStill (noiseRoute.value, noiseRoute.target, gainSmoothing)
+        && holdsStill (osc2Route.value, osc2Route.target, gainSmoothing)
+        && holdsStill (osc1Route.value, osc1Route.target, gainSmoothing))
+    {
+        const float rn = noiseRoute.value, r2 = osc2Route.value, r1 = osc1Route.value;
+        for (int i = 0; i < oversampledBlock; ++i)
+        {
+            path1[i] = (1.0f - rn) * noise[i] + (1.0f - r2) * o2[i] + (1.0f - r1) * o1[i];
+            path2[i] = rn * noise[i] + r2 * o2[i] + r1 * o1[i];
+        }
+        return;
+    }
 
     for (int i = 0; i < oversampledBlock; ++i)
     {
@@ -447,6 +488,14 @@ void VoiceAudioPath::feedPath2() noexcept
 {
     const float* path1 = buffers[bus1].data();
     float* path2 = buffers[bus2].data();
+
+    if (holdsStill (filter1ToFilter2.value, filter1ToFilter2.target, gainSmoothing))
+    {
+        const float feed = filter1ToFilter2.value;
+        for (int i = 0; i < oversampledBlock; ++i)
+            path2[i] += feed * path1[i];
+        return;
+    }
 
     for (int i = 0; i < oversampledBlock; ++i)
         path2[i] += smoothStep (filter1ToFilter2.value, filter1ToFilter2.target, gainSmoothing) * path1[i];
