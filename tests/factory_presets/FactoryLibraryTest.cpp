@@ -204,3 +204,27 @@ TEST (FactoryLibrary, EveryPresetLoadsWithItsValuesMacrosAndLabels)
         expectLoaded (*processor, *findSource (name));
     }
 }
+
+TEST (FactoryLibrary, MacrosAtRestLeaveEveryPresetAsItWasLoaded)
+{
+    // The macros rest at 32 and every macro range is centred on the preset's
+    // own value, so re-applying the parameters and macros (as the first touch
+    // of any control does) must not change the sound.
+    installStagedLibrary();
+    auto processor = startProcessor();
+
+    for (int i = 0; i < processor->factoryPresetNames.size(); ++i)
+    {
+        processor->selectPreset ((float) i, {}, {});
+        processor->updateState();
+
+        const auto& source = *findSource (processor->factoryPresetNames[i]);
+        for (int p = 0; p < AnalogParam::count; ++p)
+        {
+            const auto& row = AnalogParameterTable::getRow (p);
+            const auto expected = expectedValue (source, p);
+            EXPECT_NEAR (processor->synthEngine.getParamByIndex (p).value, expected, 1.0e-4f * (row.maxValue - row.minValue))
+                << source.name << ": " << *row.identifier;
+        }
+    }
+}
