@@ -246,3 +246,57 @@ TEST (SkinnedKeyboard, AKeyWithoutALayoutControlIsNeitherDrawnNorPlayed)
     const auto snapshot = rig.keyboard.createComponentSnapshot (rig.keyboard.getLocalBounds());
     EXPECT_EQ (snapshot.getPixelAt ((int) centre.x, rig.keyboard.getHeight() - 5).getAlpha(), 0);
 }
+
+namespace
+{
+    /** Records the keyboard's repaint requests without painting anything. */
+    struct RepaintRecorder : juce::CachedComponentImage
+    {
+        void paint (juce::Graphics&) override {}
+        bool invalidateAll() override { return true; }
+        bool invalidate (const juce::Rectangle<int>& area) override { areas.push_back (area); return true; }
+        void releaseResources() override {}
+
+        std::vector<juce::Rectangle<int>> areas;
+    };
+}
+
+TEST (SkinnedKeyboard, APressedWhiteKeyAsksOnceForTheWhiteKeyBelowItToBeRedrawn)
+{
+    KeyboardRig rig;
+    rig.layOut (designArea);
+    auto* recorder = new RepaintRecorder();
+    rig.keyboard.setCachedComponentImage (recorder);
+
+    const auto paintTwice = [&rig]
+    {
+        for (int i = 0; i < 2; ++i)
+            rig.keyboard.createComponentSnapshot (rig.keyboard.getLocalBounds());
+    };
+
+    struct Case
+    {
+        int pressed, lowerWhiteKey;
+    };
+
+    for (const auto& c : { Case { 40, 38 }, Case { 41, 40 }, Case { 37, -1 }, Case { 36, -1 }, Case { 40, 38 } })
+    {
+        SCOPED_TRACE ("pressed " + juce::String (c.pressed));
+        recorder->areas.clear();
+        rig.state.noteOn (1, c.pressed, 1.0f);
+        paintTwice();
+
+        if (c.lowerWhiteKey < 0)
+        {
+            EXPECT_TRUE (recorder->areas.empty());
+        }
+        else
+        {
+            ASSERT_EQ (recorder->areas.size(), 1u) << "asked once per press, not at every paint";
+            EXPECT_EQ (recorder->areas.front(), rig.keyboard.getRectangleForKey (c.lowerWhiteKey).getSmallestIntegerContainer());
+        }
+
+        rig.state.noteOff (1, c.pressed, 0.0f);
+        paintTwice();
+    }
+}
