@@ -313,13 +313,14 @@ void Analog::renderEngineBlock() noexcept
 
 void Analog::renderVoices (const VoiceBlockInputs& inputs) noexcept
 {
-    // The sounding voices in groups of four, stage by stage, so that the same
-    // filter of the four runs side by side (see FilterLanes). Voices begin
+    // The sounding voices in groups of eight, stage by stage, so that the same
+    // filter (and decimator) of the eight runs side by side (see FilterLanes). Voices begin
     // their blocks and are mixed in voice order, as one by one.
     constexpr std::size_t groupSize = analog::Filter::maxGroupSize;
     constexpr int oversampledBlock = analog::VoiceAudioPath::oversampledBlock;
     std::array<AnalogVoice*, groupSize> group {};
     analog::FilterLanes lanes;
+    analog::DecimatorLanes decimators;
 
     for (std::size_t next = 0; next < voices.size();)
     {
@@ -339,6 +340,10 @@ void Analog::renderVoices (const VoiceBlockInputs& inputs) noexcept
         for (std::size_t k = 0; k < count; ++k)
             group[k]->feedFilter2 (lanes);
         lanes.run (oversampledBlock);
+
+        for (std::size_t k = 0; k < count; ++k)
+            group[k]->decimate (decimators);
+        decimators.run (oversampledBlock);
 
         for (std::size_t k = 0; k < count; ++k)
         {

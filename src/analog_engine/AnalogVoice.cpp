@@ -247,6 +247,9 @@ void AnalogVoice::process (float* left, float* right, const VoiceBlockInputs& in
     lanes.run (VoiceAudioPath::oversampledBlock);
     feedFilter2 (lanes);
     lanes.run (VoiceAudioPath::oversampledBlock);
+    analog::DecimatorLanes decimators;
+    decimate (decimators);
+    decimators.run (VoiceAudioPath::oversampledBlock);
     endBlock (left, right);
 }
 
@@ -300,6 +303,12 @@ void AnalogVoice::feedFilter2 (analog::FilterLanes& lanes) noexcept
 {
     if (parameters != nullptr && blockChanges != nullptr)
         audioPath.feedFilter2 (*parameters, *blockChanges, blockModulation, lanes);
+}
+
+void AnalogVoice::decimate (analog::DecimatorLanes& lanes) noexcept
+{
+    if (parameters != nullptr && blockChanges != nullptr)
+        audioPath.decimate (lanes);
 }
 
 void AnalogVoice::endBlock (float* left, float* right) noexcept

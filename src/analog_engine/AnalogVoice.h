@@ -80,15 +80,17 @@ public:
     /** Renders one engine block: 32 samples into `left` and `right`, overwritten. */
     void process (float* left, float* right, const VoiceBlockInputs& inputs) noexcept;
 
-    /** `process` in stages, so that the engine can run the filters of several
-        voices side by side: each of the first three stages queues filters on
-        `lanes`, which the caller runs before the voice's next stage. Every
+    /** `process` in stages, so that the engine can run the filters and
+        decimators of several voices side by side: each stage but the last
+        queues work on `lanes`, which the caller runs before the voice's next
+        stage. Every
         generator draw of the block happens in `beginBlock`, so voices that
         begin their blocks in the engine's voice order draw in the same order as
         with `process`. `inputs` must stay valid until `endBlock`. */
     void beginBlock (const VoiceBlockInputs& inputs, analog::FilterLanes& lanes) noexcept;
     void routeToFilter1 (analog::FilterLanes& lanes) noexcept;
     void feedFilter2 (analog::FilterLanes& lanes) noexcept;
+    void decimate (analog::DecimatorLanes& lanes) noexcept;
     void endBlock (float* left, float* right) noexcept;
 
     //==============================================================================

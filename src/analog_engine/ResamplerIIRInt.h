@@ -50,11 +50,58 @@ public:
         count * n outputs. `in` and `out` may be the same buffer when decimating. */
     void process (const float* in, float* out, int count) noexcept;
 
+    /** Runs `number` resamplers over `count` inputs each, four at a time on
+        SIMD lanes where they decimate alike (same factor and sections): each
+        gives exactly what its own `process` would. The resamplers must be
+        distinct; in[k] may equal out[k] but no other buffer. */
+    static void processGroup (ResamplerIIRInt* const* resamplers, const float* const* in, float* const* out,
+                              int number, int count) noexcept;
+
 private:
+    static void decimateLanes (ResamplerIIRInt* const* resamplers, const float* const* in, float* const* out,
+                               int number, int count) noexcept;
+
     int factor = -2;
     float gain = 1.0f;
     int sectionCount = 0;
     const BiquadCoefficients* coefficients = nullptr;
     std::array<BiquadState, maxSections> sectionStates {};
+};
+
+/** Collects the voices' decimations of one block and runs them side by side
+    (see `ResamplerIIRInt::processGroup`). Audio thread; nothing allocates. */
+class DecimatorLanes
+{
+public:
+    /** Two filter paths of a group of eight voices. */
+    static constexpr int capacity = 16;
+
+    /** Queues `resampler` over `count` inputs; beyond the capacity it runs at once. */
+    void add (ResamplerIIRInt& resampler, const float* in, float* out, int count) noexcept
+    {
+        if (number == capacity)
+        {
+            resampler.process (in, out, count);
+            return;
+        }
+
+        const auto k = static_cast<std::size_t> (number++);
+        resamplers[k] = &resampler;
+        inputs[k] = in;
+        outputs[k] = out;
+    }
+
+    /** Runs and forgets every queued decimation. */
+    void run (int count) noexcept
+    {
+        ResamplerIIRInt::processGroup (resamplers.data(), inputs.data(), outputs.data(), number, count);
+        number = 0;
+    }
+
+private:
+    std::array<ResamplerIIRInt*, capacity> resamplers {};
+    std::array<const float*, capacity> inputs {};
+    std::array<float*, capacity> outputs {};
+    int number = 0;
 };
 }

@@ -173,6 +173,9 @@ void VoiceAudioPath::process (const AnalogParameterTable& p, const AnalogParamet
     lanes.run (oversampledBlock);
     feedFilter2 (p, changed, m, lanes);
     lanes.run (oversampledBlock);
+    DecimatorLanes decimators;
+    decimate (decimators);
+    decimators.run (oversampledBlock);
     finish (p, m, amp1, amp2, left, right);
 }
 
@@ -224,10 +227,18 @@ void VoiceAudioPath::feedFilter2 (const AnalogParameterTable& p, const AnalogPar
                                    m.pitch, cutoff2, buffers[bus2].data(), lanes);
 }
 
+void VoiceAudioPath::decimate (DecimatorLanes& lanes) noexcept
+{
+    finishFilter (formantGains2, buffers[bus2].data());
+
+    // Into the formant bands' buffers, which are free again.
+    lanes.add (decimator1, buffers[bus1].data(), buffers[band1].data(), oversampledBlock);
+    lanes.add (decimator2, buffers[bus2].data(), buffers[band2].data(), oversampledBlock);
+}
+
 void VoiceAudioPath::finish (const AnalogParameterTable& p, const VoiceModulation& m, float* amp1, float* amp2,
                              float* left, float* right) noexcept
 {
-    finishFilter (formantGains2, buffers[bus2].data());
     amplifyAndPan (p, m, amp1, amp2, left, right);
 }
 
@@ -504,10 +515,8 @@ void VoiceAudioPath::feedPath2() noexcept
 void VoiceAudioPath::amplifyAndPan (const AnalogParameterTable& p, const VoiceModulation& m, float* amp1, float* amp2,
                                     float* left, float* right) noexcept
 {
-    float* path1 = buffers[band1].data();   // the formant bands are free again
+    float* path1 = buffers[band1].data();   // decimated by `decimate`
     float* path2 = buffers[band2].data();
-    decimator1.process (buffers[bus1].data(), path1, oversampledBlock);
-    decimator2.process (buffers[bus2].data(), path2, oversampledBlock);
 
     for (int i = 0; i < engineBlock; ++i)
     {

@@ -79,15 +79,17 @@ public:
                   const VoiceModulation& modulation, float* amp1, float* amp2,
                   float* left, float* right) noexcept;
 
-    // The stages of `process`, so that the engine can run the filters of
-    // several voices side by side: each stage queues its filters on `lanes`, and
-    // the caller runs them before the next stage. Only `renderSources` draws
-    // from the engine's generator. The arguments are those of `process`.
+    // The stages of `process`, so that the engine can run the filters and
+    // decimators of several voices side by side: each stage but the last queues
+    // its work on `lanes`, and the caller runs it before the next stage. Only
+    // `renderSources` draws from the engine's generator. The arguments are
+    // those of `process`.
     void renderSources (const AnalogParameterTable& parameters, const VoiceModulation& modulation, FilterLanes& lanes) noexcept;
     void routeToFilter1 (const AnalogParameterTable& parameters, const AnalogParameterTable::ChangeFlags& changed,
                          const VoiceModulation& modulation, FilterLanes& lanes) noexcept;
     void feedFilter2 (const AnalogParameterTable& parameters, const AnalogParameterTable::ChangeFlags& changed,
                       const VoiceModulation& modulation, FilterLanes& lanes) noexcept;
+    void decimate (DecimatorLanes& lanes) noexcept;
     void finish (const AnalogParameterTable& parameters, const VoiceModulation& modulation, float* amp1, float* amp2,
                  float* left, float* right) noexcept;
 
