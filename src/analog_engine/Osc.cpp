@@ -137,15 +137,14 @@ inline bool Osc::advancePhase (float& ph, float inc, int i, const Block& sync) n
     return cycleStarted;
 }
 
-inline float Osc::plainValue (float ph, float w) const noexcept
+inline float Osc::plainValue (const float* level, float ph, float w) noexcept
 {
-    const auto level = [this] (Waveform wave) { return levels[static_cast<int> (wave)]; };
     float value = 0.0f;
 
-    if (level (Waveform::sine) != 0.0f)      value += level (Waveform::sine) * sineAt (ph);
-    if (level (Waveform::saw) != 0.0f)       value += level (Waveform::saw) * sawAt (ph);
-    if (level (Waveform::pulse) != 0.0f)     value += level (Waveform::pulse) * pulseAt (ph, w);
-    if (level (Waveform::triangle) != 0.0f)  value += level (Waveform::triangle) * triangleAt (ph, w);
+    if (level[(int) Waveform::sine] != 0.0f)      value += level[(int) Waveform::sine] * sineAt (ph);
+    if (level[(int) Waveform::saw] != 0.0f)       value += level[(int) Waveform::saw] * sawAt (ph);
+    if (level[(int) Waveform::pulse] != 0.0f)     value += level[(int) Waveform::pulse] * pulseAt (ph, w);
+    if (level[(int) Waveform::triangle] != 0.0f)  value += level[(int) Waveform::triangle] * triangleAt (ph, w);
 
     return value;
 }
@@ -196,14 +195,21 @@ void Osc::process (const float* syncUntilIn, const float* syncSinceIn, const flo
     const bool anyRandom = levels[(int) Waveform::noise] != 0.0f || levels[(int) Waveform::sampleHold] != 0.0f
                            || levels[(int) Waveform::smoothRandom] != 0.0f;
 
-    // The running state lives in locals for the block: the output arrays could
-    // otherwise alias the members and force a reload on every sample.
+    // The running state and the settings live in locals for the block: the
+    // output arrays could otherwise alias the members and force a reload on
+    // every sample (and the compiler can then specialise the loop).
     float ph = phase, width = pulseWidthSmoothed, incr = increment;
     float reciprocalOf = 0.0f, samplesPerCycle = farAway; // 1 / inc, recomputed when inc moves
+    const float pulseWidthTarget = pulseWidth, widthSmoothing = pulseWidthSmoothing;
+    float level[numWaveforms];
+    for (int w = 0; w < numWaveforms; ++w)
+        level[w] = levels[w];
+    RandomState randomState { engineRandom(), heldRandom, randomFrom, randomTo };
+    const int samples = blockSize;
 
-    for (int i = 0; i < blockSize; ++i)
+    for (int i = 0; i < samples; ++i)
     {
-        width = pulseWidth + (width - pulseWidth) * pulseWidthSmoothing;
+        width = pulseWidthTarget + (width - pulseWidthTarget) * widthSmoothing;
         // In single precision the glide stalls once a step is below half an
         // ulp of the increment: a few cents short of the note at 0.5 s, tens of
         // cents at several seconds. A step that no longer moves it lands it.
@@ -219,12 +225,20 @@ void Osc::process (const float* syncUntilIn, const float* syncSinceIn, const flo
 
         const bool cycleStarted = advancePhase (ph, inc, i, sync);
 
-        float value = anyCorrected && nearAnEdge (ph, width, samplesPerCycle, i, sync)
-                          ? bandLimitedValue (ph, width, inc, samplesPerCycle, i, sync)
-                          : plainValue (ph, width);
-        if (anyRandom)
-            value += randomValues (cycleStarted, noiseGain, ph);
-        out[i] = value;
+        if (out != nullptr || sync.corrections)
+        {
+            float value = anyCorrected && nearAnEdge (ph, width, samplesPerCycle, i, sync)
+                              ? bandLimitedValue (ph, width, inc, samplesPerCycle, i, sync)
+                              : plainValue (level, ph, width);
+            if (anyRandom)
+                value += randomValues (randomState, level, cycleStarted, noiseGain, ph);
+            if (out != nullptr)
+                out[i] = value;
+        }
+        else if (anyRandom)
+        {
+            randomValues (randomState, level, cycleStarted, noiseGain, ph);
+        }
 
         const bool moving = inc > 0.0f;
 
@@ -241,33 +255,36 @@ void Osc::process (const float* syncUntilIn, const float* syncSinceIn, const flo
     phase = ph;
     pulseWidthSmoothed = width;
     increment = incr;
+    heldRandom = randomState.held;
+    randomFrom = randomState.from;
+    randomTo = randomState.to;
 }
 
-float Osc::randomValues (bool cycleStarted, float noiseGain, float ph) noexcept
+inline float Osc::randomValues (RandomState& state, const float* level, bool cycleStarted, float noiseGain, float ph) noexcept
 {
-    auto& random = engineRandom();
+    auto& random = state.generator;
     float value = 0.0f;
 
-    if (levels[(int) Waveform::noise] != 0.0f)
+    if (level[(int) Waveform::noise] != 0.0f)
         value += bipolar (random.next()) * noiseGain;
 
-    if (const float level = levels[(int) Waveform::sampleHold]; level != 0.0f)
+    if (const float l = level[(int) Waveform::sampleHold]; l != 0.0f)
     {
         if (cycleStarted)
-            heldRandom = random.next();
+            state.held = random.next();
 
-        value += level * bipolar (heldRandom);
+        value += l * bipolar (state.held);
     }
 
-    if (const float level = levels[(int) Waveform::smoothRandom]; level != 0.0f)
+    if (const float l = level[(int) Waveform::smoothRandom]; l != 0.0f)
     {
         if (cycleStarted)
         {
-            randomFrom = randomTo;
-            randomTo = bipolar (random.next());
+            state.from = state.to;
+            state.to = bipolar (random.next());
         }
 
-        value += level * (randomFrom + (randomTo - randomFrom) * ph);
+        value += l * (state.from + (state.to - state.from) * ph);
     }
 
     return value;

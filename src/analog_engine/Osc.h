@@ -1,5 +1,7 @@
 #pragma once
 
+#include "analog_engine/FastMath.h"
+
 #include <cstdint>
 
 namespace analog
@@ -103,7 +105,8 @@ public:
         Outputs: samples until this oscillator's next cycle start, samples since
         its last one, and 1 where a cycle started in that sample (else 0).
         A slave takes a master's three outputs as its three inputs; `out` must
-        not alias any sync array.
+        not alias any sync array. `out` may be null when only the sync outputs
+        are wanted (the random waveforms still draw as they would).
     */
     void process (const float* syncUntilIn, const float* syncSinceIn, const float* syncFlagIn,
                   float* out,
@@ -115,9 +118,17 @@ private:
 
     bool advancePhase (float& ph, float inc, int i, const Block& sync) noexcept;
     float bandLimitedValue (float ph, float w, float inc, float samplesPerCycle, int i, const Block& sync) noexcept;
-    float plainValue (float ph, float w) const noexcept;
+    static float plainValue (const float* level, float ph, float w) noexcept;
     bool nearAnEdge (float ph, float w, float samplesPerCycle, int i, const Block& sync) const noexcept;
-    float randomValues (bool cycleStart, float noiseGain, float ph) noexcept;
+    /** The random waveforms' state, held in locals while a block renders. */
+    struct RandomState
+    {
+        RandomGenerator& generator;
+        std::uint32_t held;
+        float from, to;
+    };
+
+    static float randomValues (RandomState& state, const float* level, bool cycleStart, float noiseGain, float ph) noexcept;
     int gatherEdges (Edge* edges, float ph, float w, float inc, float samplesPerCycle, int i, const Block& sync) noexcept;
 
     int blockSize = audioRate.blockSize;

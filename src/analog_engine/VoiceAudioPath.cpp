@@ -339,7 +339,7 @@ void VoiceAudioPath::renderOscillator (const AnalogParameterTable& p, const Osci
     if (sync)
     {
         // The sub-oscillator is only the master: heard through the restarts it causes.
-        sub.process (nullptr, nullptr, nullptr, out, syncUntil, syncSince, syncFlag);
+        sub.process (nullptr, nullptr, nullptr, nullptr, syncUntil, syncSince, syncFlag);
         osc.process (syncUntil, syncSince, syncFlag, out, nullptr, nullptr, nullptr);
         parts.subGain.value = parts.subGain.target;
     }
