@@ -3,6 +3,10 @@
 #include "analog_engine/FastMath.h"
 #include "analog_engine/OscResiduals.h"
 
+#include <bit>
+#include <cmath>
+#include <type_traits>
+
 /*  How the band limiting works
 
     The plain waveforms are computed from the phase as usual. Every step of a
@@ -207,49 +211,84 @@ void Osc::process (const float* syncUntilIn, const float* syncSinceIn, const flo
     RandomState randomState { engineRandom(), heldRandom, randomFrom, randomTo };
     const int samples = blockSize;
 
-    for (int i = 0; i < samples; ++i)
+    // An increment at its target and a pulse width whose smoothing step leaves
+    // it as it is stay so for the whole block: the loop then skips both steps
+    // (specialised below), for the same values.
+    // Without glide (glide factor 0) the first step lands on a non-zero target
+    // exactly, so the increment is steady from the start.
+    if (glide == 0.0f && target != 0.0f && std::isfinite (incr - target))
+        incr = target;
+    const bool steadyIncrement = incr == target && std::bit_cast<std::uint32_t> (incr) == std::bit_cast<std::uint32_t> (target);
+    const bool steadyWidth = std::bit_cast<std::uint32_t> (pulseWidthTarget + (width - pulseWidthTarget) * widthSmoothing)
+                             == std::bit_cast<std::uint32_t> (width);
+
+    auto render = [&] (auto incrementIsSteady, auto widthIsSteady)
     {
-        width = pulseWidthTarget + (width - pulseWidthTarget) * widthSmoothing;
-        // In single precision the glide stalls once a step is below half an
-        // ulp of the increment: a few cents short of the note at 0.5 s, tens of
-        // cents at several seconds. A step that no longer moves it lands it.
-        const float glided = target + (incr - target) * glide;
-        incr = glided != incr ? glided : target;
-        const float inc = incr < maxIncrement ? incr : maxIncrement;
-
-        if (inc != reciprocalOf)
+        for (int i = 0; i < samples; ++i)
         {
-            reciprocalOf = inc;
-            samplesPerCycle = inc > 0.0f ? 1.0f / inc : farAway;
+            if constexpr (! decltype (widthIsSteady)::value)
+                width = pulseWidthTarget + (width - pulseWidthTarget) * widthSmoothing;
+
+            if constexpr (! decltype (incrementIsSteady)::value)
+            {
+                // In single precision the glide stalls once a step is below half an
+                // ulp of the increment: a few cents short of the note at 0.5 s, tens of
+                // cents at several seconds. A step that no longer moves it lands it.
+                const float glided = target + (incr - target) * glide;
+                incr = glided != incr ? glided : target;
+            }
+
+            const float inc = incr < maxIncrement ? incr : maxIncrement;
+
+            if (inc != reciprocalOf)
+            {
+                reciprocalOf = inc;
+                samplesPerCycle = inc > 0.0f ? 1.0f / inc : farAway;
+            }
+
+            const bool cycleStarted = advancePhase (ph, inc, i, sync);
+
+            if (out != nullptr || sync.corrections)
+            {
+                float value = anyCorrected && nearAnEdge (ph, width, samplesPerCycle, i, sync)
+                                  ? bandLimitedValue (ph, width, inc, samplesPerCycle, i, sync)
+                                  : plainValue (level, ph, width);
+                if (anyRandom)
+                    value += randomValues (randomState, level, cycleStarted, noiseGain, ph);
+                if (out != nullptr)
+                    out[i] = value;
+            }
+            else if (anyRandom)
+            {
+                randomValues (randomState, level, cycleStarted, noiseGain, ph);
+            }
+
+            const bool moving = inc > 0.0f;
+
+            if (syncUntilOut != nullptr)
+                syncUntilOut[i] = moving ? (1.0f - ph) * samplesPerCycle : farAway;
+
+            if (syncSinceOut != nullptr)
+                syncSinceOut[i] = moving ? ph * samplesPerCycle : farAway;
+
+            if (syncFlagOut != nullptr)
+                syncFlagOut[i] = cycleStarted ? 1.0f : 0.0f;
         }
+    };
 
-        const bool cycleStarted = advancePhase (ph, inc, i, sync);
-
-        if (out != nullptr || sync.corrections)
-        {
-            float value = anyCorrected && nearAnEdge (ph, width, samplesPerCycle, i, sync)
-                              ? bandLimitedValue (ph, width, inc, samplesPerCycle, i, sync)
-                              : plainValue (level, ph, width);
-            if (anyRandom)
-                value += randomValues (randomState, level, cycleStarted, noiseGain, ph);
-            if (out != nullptr)
-                out[i] = value;
-        }
-        else if (anyRandom)
-        {
-            randomValues (randomState, level, cycleStarted, noiseGain, ph);
-        }
-
-        const bool moving = inc > 0.0f;
-
-        if (syncUntilOut != nullptr)
-            syncUntilOut[i] = moving ? (1.0f - ph) * samplesPerCycle : farAway;
-
-        if (syncSinceOut != nullptr)
-            syncSinceOut[i] = moving ? ph * samplesPerCycle : farAway;
-
-        if (syncFlagOut != nullptr)
-            syncFlagOut[i] = cycleStarted ? 1.0f : 0.0f;
+    if (steadyIncrement)
+    {
+        if (steadyWidth)
+            render (std::true_type {}, std::true_type {});
+        else
+            render (std::true_type {}, std::false_type {});
+    }
+    else
+    {
+        if (steadyWidth)
+            render (std::false_type {}, std::true_type {});
+        else
+            render (std::false_type {}, std::false_type {});
     }
 
     phase = ph;
