@@ -2,6 +2,9 @@
 
 #include "analog_engine/FastMath.h"
 
+#include <bit>
+#include <cstdint>
+
 namespace analog
 {
 namespace
@@ -353,6 +356,26 @@ void Env::process (float* out) noexcept
 {
     updateCoefficients();
     handleGate();
+
+    // A stage that stands still (a held sustain) has one segment value for the
+    // whole block: only the output smoothing moves. The same steps as below
+    // without the per-sample segment work (+0 plus 0 stays +0, below 1).
+    if (stage != idle && stageIncrement == 0.0f && std::bit_cast<std::uint32_t> (stagePhase) == 0u)
+    {
+        const float base = span != 0.0f ? segmentValue() : offset;
+        const float smoothing = outputSmoothing;
+        float o = output;
+
+        for (int i = 0; i < blockSize; ++i)
+        {
+            o = base + (o - base) * smoothing;
+            out[i] = o;
+        }
+
+        output = o;
+        previousGate = gate;
+        return;
+    }
 
     int i = 0;
 
