@@ -151,6 +151,8 @@ void AudioProcessorBase::handleAudioThreadRequests()
 
     if (audioMailbox.takeMidiActivity())
         midiActivityValue = ! static_cast<bool> (midiActivityValue.getValue());
+
+    keyboardBridge.applyDeviceNotes();
 }
 
 void AudioProcessorBase::togglePresetChanged()

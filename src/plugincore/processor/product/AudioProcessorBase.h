@@ -16,6 +16,7 @@
 #include "plugincore/processor/ParameterMap.h"
 #include "plugincore/processor/product/AudioThreadMailbox.h"
 #include "plugincore/processor/product/DummySynth.h"
+#include "plugincore/processor/product/KeyboardStateBridge.h"
 #include "preset_handling/store/KRPresetHandler.h"
 #include "rui_components/GuiFactory.h"
 #include "rui_components/GuiXmlParser.h"
@@ -39,7 +40,9 @@ namespace KRPluginCore
     `handleAudioThreadRequests` applies it on the message thread (a 10 ms
     timer calls it once the processor is initialised). The message thread's
     requests to the audio thread (release the held keys, reset the engine
-    after a preset load) are applied at the start of the next block. Every
+    after a preset load) are applied at the start of the next block. The
+    on-screen keyboard's state is never touched by the audio thread: its keys
+    and the notes it should show cross through `KeyboardStateBridge`. Every
     other operation is message-thread only.
 */
 class AudioProcessorBase : public juce::AudioProcessor,
@@ -156,8 +159,13 @@ public:
 
     /** Message thread: applies what the audio thread handed over since the
         last call (program change, learn captures, mapped controller values,
-        wheel notifications, MIDI-activity signal). Called by a 10 ms timer. */
+        wheel notifications, MIDI-activity signal, device notes for the
+        on-screen keys). Called by a 10 ms timer. */
     void handleAudioThreadRequests();
+
+    /** The hand-over between `keyboardState` and the audio block; its drop
+        counters may be read from any thread. */
+    const KeyboardStateBridge& getKeyboardBridge() const noexcept { return keyboardBridge; }
 
     /** The CPU load in percent (0..100) of the blocks before the latest. */
     float getCpuLoadPercent() const noexcept { return cpuLoadPercent.load(); }
@@ -173,6 +181,8 @@ public:
     KRUtilities::MidiMap midiMap;
     std::atomic<bool> soundOff { false };
     std::unique_ptr<DummySynth> midiDispatcher;
+    /** The on-screen keyboard plays into and shows this state, on the message
+        thread only (see `KeyboardStateBridge`). */
     juce::MidiKeyboardState keyboardState;
     GuiXmlParser guiXmlParser;
     /** Owned here rather than by an editor, so its picture cache outlives editors. */
@@ -216,6 +226,9 @@ private:
     /** Host parameters by parameter-list index (null where a record has none);
         built once, read by the audio thread. */
     std::vector<juce::RangedAudioParameter*> parametersByIndex;
+
+    /** Declared after `keyboardState`, which it listens to. */
+    KeyboardStateBridge keyboardBridge { keyboardState };
 
     std::unique_ptr<MessageThreadPoll> poll;
 

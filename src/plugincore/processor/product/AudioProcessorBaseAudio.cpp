@@ -2,9 +2,8 @@
 
 // The real-time half of the processor: preparing, one audio block, learn
 // capture, controller mapping and the chunked render. Everything below
-// processBlock runs on the audio thread and neither locks (apart from the
-// framework keyboard state's own short lock while it merges the on-screen
-// keys), allocates nor waits.
+// processBlock runs on the audio thread and neither locks, allocates nor
+// waits; the on-screen keyboard's notes reach it through lock-free queues.
 
 namespace KRPluginCore
 {
@@ -20,15 +19,17 @@ void AudioProcessorBase::prepareToPlay (double sampleRate, int maximumExpectedSa
     midiDispatcher->setCurrentPlaybackSampleRate (sampleRate);
     loadMeasurer.reset (sampleRate, maximumExpectedSamplesPerBlock);
     keyboardState.reset();
+    keyboardBridge.prepare();
     triggerAsyncUpdate();
 }
 
 void AudioProcessorBase::releaseResources()
 {
     keyboardState.reset();
+    keyboardBridge.prepare();
 }
 
-void AudioProcessorBase::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+void AudioProcessorBase::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& hostMidi)
 {
     const juce::ScopedNoDenormals noDenormals;
     const auto numSamples = buffer.getNumSamples();
@@ -40,6 +41,8 @@ void AudioProcessorBase::processBlock (juce::AudioBuffer<float>& buffer, juce::M
 
     applyMessageThreadRequests();
 
+    // While the sound is off the on-screen notes stay queued; they play once
+    // it is back on.
     if (soundOff.load())
     {
         buffer.clear();
@@ -48,7 +51,10 @@ void AudioProcessorBase::processBlock (juce::AudioBuffer<float>& buffer, juce::M
         return;
     }
 
-    keyboardState.processNextMidiBuffer (midi, 0, numSamples, true);
+    // The keys show the device notes; the on-screen notes join the block.
+    keyboardBridge.recordDeviceNotes (hostMidi);
+    auto& midi = keyboardBridge.mergeOnScreenNotes (hostMidi);
+
     processMidi (midi);
     midiDispatcher->dispatch (midi);
 
@@ -72,6 +78,7 @@ void AudioProcessorBase::processBlock (juce::AudioBuffer<float>& buffer, juce::M
     render (buffer, bpm, position);
     storeCpuLoad();
     midi.clear();
+    hostMidi.clear();
 }
 
 void AudioProcessorBase::applyMessageThreadRequests()

@@ -186,6 +186,7 @@ TEST_F (AudioBlock, AllNotesOffReleasesEngineNotesAndAllSoundOffAlsoSilences)
     runBlock (processor, { juce::MidiMessage::allNotesOff (1) });
     EXPECT_EQ (engine().calls.size(), 32u) << "notes 60 and 72 on 16 channels";
     EXPECT_EQ (engine().resets, resets);
+    processor.handleAudioThreadRequests(); // the keys are shown by the message thread
     EXPECT_FALSE (processor.keyboardState.isNoteOn (1, 72)) << "the on-screen key is released too";
 
     runBlock (processor, { juce::MidiMessage::noteOn (1, 61, (juce::uint8) 100) });

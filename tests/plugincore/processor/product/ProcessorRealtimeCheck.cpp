@@ -1,0 +1,123 @@
+// The processor's real-time promise, checked: an audio block takes no memory
+// from the heap, with device MIDI and on-screen keys both arriving.
+//
+// JUCE's containers (a MidiBuffer's bytes among them) take their memory with
+// malloc and realloc, not operator new, so this executable counts at the C
+// allocator itself: it puts its own malloc, calloc, realloc and the aligned
+// forms in front of glibc's (operator new ends there too). It must therefore
+// be an executable of its own, and is not built with a sanitizer, which
+// brings its own allocator.
+
+#include <gtest/gtest.h>
+
+#include "plugincore/processor/product/AnalogPluginProcessor.h"
+#include "plugincore/processor/product/PluginFactory.h"
+
+#include "ProcessorFolders.h"
+
+#include <atomic>
+#include <cstdlib>
+
+namespace
+{
+std::atomic<bool> counting { false };
+std::atomic<long> allocations { 0 };
+std::atomic<int*> escaped { nullptr };
+
+void countAllocation() noexcept
+{
+    if (counting.load (std::memory_order_relaxed))
+        allocations.fetch_add (1, std::memory_order_relaxed);
+}
+
+/** Counts every allocation, on any thread, while it exists. */
+struct AllocationCounter
+{
+    AllocationCounter()  { allocations = 0; counting = true; }
+    ~AllocationCounter() { counting = false; }
+    long count() const   { return allocations.load(); }
+};
+} // namespace
+
+extern "C"
+{
+// glibc's own entry points, behind the public names replaced below.
+void* __libc_malloc (std::size_t);
+void* __libc_calloc (std::size_t, std::size_t);
+void* __libc_realloc (void*, std::size_t);
+void* __libc_memalign (std::size_t, std::size_t);
+
+void* malloc (std::size_t size) noexcept { countAllocation(); return __libc_malloc (size); }
+void* calloc (std::size_t count, std::size_t size) noexcept { countAllocation(); return __libc_calloc (count, size); }
+void* realloc (void* p, std::size_t size) noexcept { countAllocation(); return __libc_realloc (p, size); }
+void* aligned_alloc (std::size_t alignment, std::size_t size) noexcept { countAllocation(); return __libc_memalign (alignment, size); }
+void* memalign (std::size_t alignment, std::size_t size) noexcept { countAllocation(); return __libc_memalign (alignment, size); }
+int posix_memalign (void** out, std::size_t alignment, std::size_t size) noexcept
+{
+    countAllocation();
+    *out = __libc_memalign (alignment, size);
+    return *out != nullptr ? 0 : 12; // ENOMEM
+}
+}
+
+TEST (ProcessorRealtime, TheCounterSeesOperatorNewAndAGrowingMidiBuffer)
+{
+    juce::MidiBuffer midi;
+    long counted = 0;
+    {
+        AllocationCounter counter;
+        auto* numbers = new int[100];
+        escaped.store (numbers); // kept, so the pair is not optimised away
+        delete[] numbers;
+        midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+        counted = counter.count();
+    }
+    EXPECT_EQ (counted, 2);
+}
+
+TEST (ProcessorRealtime, BlocksWithDeviceMidiWheelsAndOnScreenKeysAllocateNothing)
+{
+    processortest::resetFolders();
+    auto processor = createAnalogPluginProcessor();
+    processor->prepareToPlay (44100.0, 256);
+
+    juce::AudioBuffer<float> audio (2, 256);
+    {
+        juce::MidiBuffer midi;
+        processor->processBlock (audio, midi); // first block outside the count
+    }
+
+    long allocated = 0;
+    int notesPlayed = 0;
+    for (int block = 0; block < 64; ++block)
+    {
+        // The message thread's side, outside the count: keys on screen and
+        // the poll that shows device notes.
+        for (int key = 0; key < 4; ++key)
+            processor->keyboardState.noteOn (1, 72 + (block + key) % 12, 0.9f);
+        processor->keyboardState.noteOff (1, 72 + block % 12, 0.0f);
+        if (block % 3 == 0)
+            processor->keyboardState.allNotesOff (1);
+        processor->handleAudioThreadRequests();
+
+        // A fresh buffer each time, as tight as a host may hand it: adding
+        // the on-screen keys to it would make it grow.
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::noteOn (2, 40 + block % 24, (juce::uint8) 100), 0);
+        midi.addEvent (juce::MidiMessage::noteOff (2, 40 + (block + 12) % 24), 3);
+        midi.addEvent (juce::MidiMessage::pitchWheel (1, block * 100), 6);
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, block), 7);
+        midi.addEvent (juce::MidiMessage::programChange (1, 0), 8);
+        if (block % 8 == 7)
+            midi.addEvent (juce::MidiMessage::allNotesOff (2), 5);
+
+        AllocationCounter counter;
+        processor->processBlock (audio, midi);
+        allocated += counter.count();
+        notesPlayed += processor->midiDispatcher->heldNotes.size() > 0 ? 1 : 0;
+    }
+
+    EXPECT_EQ (allocated, 0);
+    EXPECT_GT (notesPlayed, 0);
+    EXPECT_EQ (processor->getKeyboardBridge().droppedMergeEvents(), 0);
+}
