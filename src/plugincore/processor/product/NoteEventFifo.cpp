@@ -13,12 +13,15 @@ namespace
 std::array<juce::uint8, 3> NoteEvent::toBytes() const noexcept
 {
     const auto channelBits = static_cast<juce::uint8> ((juce::jlimit (1, 16, static_cast<int> (channel)) - 1) & 0x0F);
+    const auto status = [channelBits] (juce::uint8 kindBits) { return static_cast<juce::uint8> (kindBits | channelBits); };
+    const auto noteBits = static_cast<juce::uint8> (note & 0x7F);
+    const auto velocityBits = static_cast<juce::uint8> (velocity & 0x7F);
 
     switch (kind)
     {
-        case Kind::noteOn:      return { static_cast<juce::uint8> (noteOnStatus | channelBits), static_cast<juce::uint8> (note & 0x7F), static_cast<juce::uint8> (velocity & 0x7F) };
-        case Kind::noteOff:     return { static_cast<juce::uint8> (noteOffStatus | channelBits), static_cast<juce::uint8> (note & 0x7F), static_cast<juce::uint8> (velocity & 0x7F) };
-        case Kind::allNotesOff: return { static_cast<juce::uint8> (controllerStatus | channelBits), allNotesOffController, 0 };
+        case Kind::noteOn:      return { status (noteOnStatus), noteBits, velocityBits };
+        case Kind::noteOff:     return { status (noteOffStatus), noteBits, velocityBits };
+        case Kind::allNotesOff: return { status (controllerStatus), allNotesOffController, 0 };
     }
 
     jassertfalse;
