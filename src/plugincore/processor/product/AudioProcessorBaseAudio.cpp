@@ -1,4 +1,5 @@
 #include "plugincore/processor/product/AudioProcessorBase.h"
+#include "plugincore/processor/product/ChannelMessages.h"
 
 // The real-time half of the processor: preparing, one audio block, learn
 // capture, controller mapping and the chunked render. Everything below
@@ -97,6 +98,9 @@ void AudioProcessorBase::captureLearnedControllers (const juce::MidiBuffer& midi
 
     for (const auto metadata : midi)
     {
+        if (! isChannelMessage (metadata))
+            continue;
+
         const auto message = metadata.getMessage();
         if (message.isController())
             midiMap.captureLearnedController (message.getChannel(), message.getControllerNumber());
@@ -107,6 +111,9 @@ void AudioProcessorBase::mapControllers (const juce::MidiBuffer& midi)
 {
     for (const auto metadata : midi)
     {
+        if (! isChannelMessage (metadata))
+            continue;
+
         const auto message = metadata.getMessage();
         if (! message.isController())
             continue;

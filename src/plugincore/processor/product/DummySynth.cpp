@@ -2,6 +2,7 @@
 
 #include "plugincore/processor/BaseParameters.h"
 #include "plugincore/processor/product/AudioProcessorBase.h"
+#include "plugincore/processor/product/ChannelMessages.h"
 
 namespace KRPluginCore
 {
@@ -23,7 +24,7 @@ DummySynth::~DummySynth() = default;
 void DummySynth::dispatch (const juce::MidiBuffer& midi)
 {
     for (const auto metadata : midi)
-        if (metadata.samplePosition >= 0)
+        if (metadata.samplePosition >= 0 && isChannelMessage (metadata))
             handleMidiEvent (metadata.getMessage());
 }
 

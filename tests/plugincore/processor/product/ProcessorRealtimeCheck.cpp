@@ -111,6 +111,11 @@ TEST (ProcessorRealtime, BlocksWithDeviceMidiWheelsAndOnScreenKeysAllocateNothin
         if (block % 8 == 7)
             midi.addEvent (juce::MidiMessage::allNotesOff (2), 5);
 
+        // A device may send system-exclusive data between notes; a message
+        // object built from it would live on the heap.
+        const juce::uint8 sysex[32] {};
+        midi.addEvent (juce::MidiMessage::createSysExMessage (sysex, (int) sizeof (sysex)), 9);
+
         AllocationCounter counter;
         processor->processBlock (audio, midi);
         allocated += counter.count();
