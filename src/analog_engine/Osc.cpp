@@ -222,10 +222,37 @@ void Osc::process (const float* syncUntilIn, const float* syncSinceIn, const flo
     const bool steadyWidth = std::bit_cast<std::uint32_t> (pulseWidthTarget + (width - pulseWidthTarget) * widthSmoothing)
                              == std::bit_cast<std::uint32_t> (width);
 
-    auto render = [&] (auto incrementIsSteady, auto widthIsSteady)
+    // A pure noise source (the voice's noise, no sync either way) needs only
+    // its phase kept and one draw per sample: a loop of its own, same values.
+    const bool noiseOnly = ! sync.restarts && syncUntilOut == nullptr && syncSinceOut == nullptr && syncFlagOut == nullptr
+                           && out != nullptr && level[(int) Waveform::noise] != 0.0f
+                           && level[(int) Waveform::sampleHold] == 0.0f && level[(int) Waveform::smoothRandom] == 0.0f
+                           && level[(int) Waveform::sine] == 0.0f && level[(int) Waveform::saw] == 0.0f
+                           && level[(int) Waveform::pulse] == 0.0f && level[(int) Waveform::triangle] == 0.0f;
+
+    auto render = [&] (auto incrementIsSteady, auto widthIsSteady, auto noiseOnlyTag)
     {
         for (int i = 0; i < samples; ++i)
         {
+            if constexpr (decltype (noiseOnlyTag)::value)
+            {
+                if constexpr (! decltype (widthIsSteady)::value)
+                    width = pulseWidthTarget + (width - pulseWidthTarget) * widthSmoothing;
+
+                if constexpr (! decltype (incrementIsSteady)::value)
+                {
+                    const float glided = target + (incr - target) * glide;
+                    incr = glided != incr ? glided : target;
+                }
+
+                const float inc = incr < maxIncrement ? incr : maxIncrement;
+                ph = wrapPhase (ph + inc);
+                // The general loop's sums: no waveform (0) plus the random part
+                // (0 plus the noise).
+                out[i] = 0.0f + (0.0f + bipolar (randomState.generator.next()) * noiseGain);
+                continue;
+            }
+
             if constexpr (! decltype (widthIsSteady)::value)
                 width = pulseWidthTarget + (width - pulseWidthTarget) * widthSmoothing;
 
@@ -276,19 +303,27 @@ void Osc::process (const float* syncUntilIn, const float* syncSinceIn, const flo
         }
     };
 
+    auto renderKind = [&] (auto incrementIsSteady, auto widthIsSteady)
+    {
+        if (noiseOnly)
+            render (incrementIsSteady, widthIsSteady, std::true_type {});
+        else
+            render (incrementIsSteady, widthIsSteady, std::false_type {});
+    };
+
     if (steadyIncrement)
     {
         if (steadyWidth)
-            render (std::true_type {}, std::true_type {});
+            renderKind (std::true_type {}, std::true_type {});
         else
-            render (std::true_type {}, std::false_type {});
+            renderKind (std::true_type {}, std::false_type {});
     }
     else
     {
         if (steadyWidth)
-            render (std::false_type {}, std::true_type {});
+            renderKind (std::false_type {}, std::true_type {});
         else
-            render (std::false_type {}, std::false_type {});
+            renderKind (std::false_type {}, std::false_type {});
     }
 
     phase = ph;
