@@ -364,46 +364,58 @@ TEST (Filter, NoiseColourIsAOnePoleLowPass)
 
 TEST (Filter, FiltersRunSideBySideGiveTheSameSamplesAsRunAlone)
 {
-    // Four filters in different states (moving and still, driven and clean),
-    // each with its own input, in lock-step and one by one.
-    std::array<Filter, 4> grouped, alone;
-    for (size_t k = 0; k < 4; ++k)
-        for (auto* f : { &grouped[k], &alone[k] })
-        {
-            f->setMode (static_cast<FilterMode> (1 + 4 * k));
-            f->setCutoff (300.0f * static_cast<float> (k + 1));
-            f->setResonance (static_cast<float> (k));
-            f->setInputDrive (k == 2 ? 0.0f : distK[k], distOffset[k + 3]);
-        }
-
-    RandomGenerator random (7);
-    std::array<std::vector<float>, 4> in, outGrouped, outAlone;
-    for (size_t k = 0; k < 4; ++k)
+    // Groups of every width a group can take (one or two vectors, lanes left
+    // over), filters in different states (moving and still, driven and clean,
+    // power-of-two and other drive gains), inputs of their own, shared, and in
+    // place: in lock-step and one by one.
+    for (size_t count : { size_t (2), size_t (4), size_t (5), size_t (8) })
     {
-        in[k].resize (blockSize);
-        outGrouped[k].resize (blockSize);
-        outAlone[k].resize (blockSize);
-    }
+        SCOPED_TRACE (count);
+        std::vector<Filter> grouped (count), alone (count);
+        for (size_t k = 0; k < count; ++k)
+            for (auto* f : { &grouped[k], &alone[k] })
+            {
+                f->setMode (static_cast<FilterMode> (1 + (4 * k) % 17));
+                f->setCutoff (300.0f * static_cast<float> (k + 1));
+                f->setResonance (static_cast<float> (k % 4));
+                f->setInputDrive (k % 4 == 2 ? 0.0f : distK[k % 7], distOffset[k % 7]);
+            }
 
-    for (int b = 0; b < 200; ++b)
-    {
-        if (b == 50)
-            for (auto* f : { &grouped[1], &alone[1] })
-                f->setCutoff (5000.0f);   // one member starts moving
+        RandomGenerator random (7);
+        std::vector<std::vector<float>> in (count, std::vector<float> (blockSize));
+        std::vector<std::vector<float>> outGrouped (count, std::vector<float> (blockSize));
+        std::vector<std::vector<float>> outAlone (count, std::vector<float> (blockSize));
 
-        for (auto& channel : in)
-            for (auto& x : channel)
-                x = random.nextBipolar();
-
-        Filter* filters[4] { &grouped[0], &grouped[1], &grouped[2], &grouped[3] };
-        const float* ins[4] { in[0].data(), in[1].data(), in[2].data(), in[3].data() };
-        float* outs[4] { outGrouped[0].data(), outGrouped[1].data(), outGrouped[2].data(), outGrouped[3].data() };
-        Filter::processGroup (filters, ins, outs, 4, blockSize);
-
-        for (size_t k = 0; k < 4; ++k)
+        for (int b = 0; b < 200; ++b)
         {
-            alone[k].process (in[k].data(), outAlone[k].data(), blockSize);
-            ASSERT_EQ (outGrouped[k], outAlone[k]) << "filter " << k << " block " << b;
+            if (b == 50)
+                for (auto* f : { &grouped[1], &alone[1] })
+                    f->setCutoff (5000.0f);   // one member starts moving
+
+            for (auto& channel : in)
+                for (auto& x : channel)
+                    x = random.nextBipolar();
+
+            // The last filter reads the first one's input; filter 0 filters in place.
+            std::vector<Filter*> filters;
+            std::vector<const float*> ins;
+            std::vector<float*> outs;
+            for (size_t k = 0; k < count; ++k)
+            {
+                filters.push_back (&grouped[k]);
+                ins.push_back (k + 1 == count ? in[0].data() : in[k].data());
+                outs.push_back (outGrouped[k].data());
+            }
+
+            for (size_t k = 0; k < count; ++k)
+                alone[k].process (ins[k], outAlone[k].data(), blockSize);
+
+            std::copy (in[0].begin(), in[0].end(), outGrouped[0].begin());
+            ins[0] = outGrouped[0].data();
+            Filter::processGroup (filters.data(), ins.data(), outs.data(), static_cast<int> (count), blockSize);
+
+            for (size_t k = 0; k < count; ++k)
+                ASSERT_EQ (outGrouped[k], outAlone[k]) << "filter " << k << " block " << b;
         }
     }
 }

@@ -173,6 +173,67 @@ TEST (ResamplerIIRInt, DecimatesInPlaceAndResetsItsState)
         EXPECT_EQ (buffer[size_t (i)], 0.0f);
 }
 
+TEST (ResamplerIIRInt, DecimatorsRunSideBySideGiveTheSameSamplesAsRunAlone)
+{
+    // Six decimators (a vector and a half) and one interpolator in between,
+    // which runs on its own; the first decimates in place.
+    constexpr int count = 7, block = 64;
+    std::vector<ResamplerIIRInt> grouped (count), alone (count);
+    for (auto* r : { &grouped[3], &alone[3] })
+        r->setup (2, 1.0f, decimateBy2Sections.data(), static_cast<int> (decimateBy2Sections.size()));
+
+    std::vector<std::vector<float>> in (count, std::vector<float> (block));
+    std::vector<std::vector<float>> outGrouped (count, std::vector<float> (2 * block)), outAlone = outGrouped;
+
+    for (int b = 0; b < 50; ++b)
+    {
+        for (int k = 0; k < count; ++k)
+            for (int i = 0; i < block; ++i)
+                in[size_t (k)][size_t (i)] = static_cast<float> (std::sin (0.01 * (k + 1) * (b * block + i)));
+
+        std::vector<ResamplerIIRInt*> resamplers;
+        std::vector<const float*> ins;
+        std::vector<float*> outs;
+        for (size_t k = 0; k < count; ++k)
+        {
+            alone[k].process (in[k].data(), outAlone[k].data(), block);
+            resamplers.push_back (&grouped[k]);
+            ins.push_back (in[k].data());
+            outs.push_back (outGrouped[k].data());
+        }
+
+        std::copy (in[0].begin(), in[0].end(), outGrouped[0].begin());
+        ins[0] = outGrouped[0].data();
+        ResamplerIIRInt::processGroup (resamplers.data(), ins.data(), outs.data(), count, block);
+
+        for (size_t k = 0; k < count; ++k)
+        {
+            const size_t produced = k == 3 ? 2 * block : block / 2;
+            ASSERT_TRUE (std::equal (outAlone[k].begin(), outAlone[k].begin() + long (produced), outGrouped[k].begin()))
+                << "resampler " << k << " block " << b;
+        }
+    }
+}
+
+TEST (ResamplerIIR, SilenceBeforeAndAfterASoundConvertsAsOneStream)
+{
+    // Calls that hold only zeros while the converter rests take a short cut;
+    // one call over the whole input never does.
+    auto input = std::vector<float> (700, 0.0f);
+    const auto tone = sine (1000.0, 44100.0, 1000);
+    input.insert (input.end(), tone.begin(), tone.end());
+    input.resize (input.size() + 700, 0.0f);
+
+    for (double deviceRate : { 48000.0, 96000.0, 32000.0 })
+    {
+        SCOPED_TRACE (deviceRate);
+        const float ratio = deviceRate > 44100.0 ? static_cast<float> (deviceRate / 44100.0)
+                                                 : static_cast<float> (-44100.0 / deviceRate);
+        const int capacity = static_cast<int> (32.0f * static_cast<float> (deviceRate / 44100.0)) + 2;
+        ASSERT_EQ (convert (ratio, input, { 32 }, capacity), convert (ratio, input, { 100000 }, 200000));
+    }
+}
+
 TEST (ResamplerIIR, ConsumesAndProducesAtItsRatio)
 {
     struct Case { float ratio; int inputs; int outputsWanted; int expectedIn; int expectedOut; };
