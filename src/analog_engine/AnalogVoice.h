@@ -42,8 +42,10 @@ struct VoiceBlockInputs
     locks or throws):
     - `setParameterTable` once after construction; `setSampleRate` before the
       first render; `reset(1, 1, 1)` from the engine's reset;
-    - per block: `setAmpLegato`, then `process` for every voice whose
-      `isFree()` is false, with this block's `VoiceBlockInputs`.
+    - per block: `setAmpLegato`, then `process` (or its stages `beginBlock`
+      to `endBlock`) for every voice whose `isFree()` is false, with this
+      block's `VoiceBlockInputs`, the voices beginning their blocks in voice
+      order.
 */
 class AnalogVoice final : public Voice
 {

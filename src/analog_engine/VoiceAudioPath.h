@@ -39,9 +39,10 @@ struct VoiceModulation
     and filter 2, each a multimode or formant filter, the decimators from
     88200 Hz to 44100 Hz, the two amplifiers and their panners.
 
-    Per 32-sample engine block the owner calls `process` once, after it has
-    computed the block's modulation and rendered both amplifier envelopes
-    (already multiplied by their smoothed gains). Oscillators, noise, router and
+    Per 32-sample engine block the owner calls `process` once (or its stages,
+    in order, see below), after it has computed the block's modulation and
+    rendered both amplifier envelopes (already multiplied by their smoothed
+    gains). Oscillators, noise, router and
     filters run 64 samples at 88200 Hz; cutoff and resonance are set once per
     block; gains, routes and the feed move per sample.
 
