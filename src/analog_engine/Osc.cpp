@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <type_traits>
 
 /*  How the band limiting works
@@ -37,6 +38,9 @@ namespace
     constexpr float maxFrequencyHz = 40000.0f;
     constexpr float reach = 2.0f;         // samples a residual reaches on each side
     constexpr float farAway = 1.0e30f;    // sync distance of an oscillator that stands still
+
+    using Lanes = float __attribute__ ((vector_size (16)));
+    using LaneMask = int __attribute__ ((vector_size (16)));
 
     float wrapPhase (float p) noexcept
     {
@@ -141,14 +145,18 @@ inline bool Osc::advancePhase (float& ph, float inc, int i, const Block& sync) n
     return cycleStarted;
 }
 
+template <int shape>
 inline float Osc::plainValue (const float* level, float ph, float w) noexcept
 {
+    // `shape` names the one waveform heard, or is `anyShape`: the same sum
+    // without the tests of the levels that are known to be 0.
+    constexpr auto heard = [] (Waveform wave) { return shape == anyShape || shape == static_cast<int> (wave); };
     float value = 0.0f;
 
-    if (level[(int) Waveform::sine] != 0.0f)      value += level[(int) Waveform::sine] * sineAt (ph);
-    if (level[(int) Waveform::saw] != 0.0f)       value += level[(int) Waveform::saw] * sawAt (ph);
-    if (level[(int) Waveform::pulse] != 0.0f)     value += level[(int) Waveform::pulse] * pulseAt (ph, w);
-    if (level[(int) Waveform::triangle] != 0.0f)  value += level[(int) Waveform::triangle] * triangleAt (ph, w);
+    if (heard (Waveform::sine) && level[(int) Waveform::sine] != 0.0f)         value += level[(int) Waveform::sine] * sineAt (ph);
+    if (heard (Waveform::saw) && level[(int) Waveform::saw] != 0.0f)           value += level[(int) Waveform::saw] * sawAt (ph);
+    if (heard (Waveform::pulse) && level[(int) Waveform::pulse] != 0.0f)       value += level[(int) Waveform::pulse] * pulseAt (ph, w);
+    if (heard (Waveform::triangle) && level[(int) Waveform::triangle] != 0.0f) value += level[(int) Waveform::triangle] * triangleAt (ph, w);
 
     return value;
 }
@@ -230,11 +238,132 @@ void Osc::process (const float* syncUntilIn, const float* syncSinceIn, const flo
                            && level[(int) Waveform::sine] == 0.0f && level[(int) Waveform::saw] == 0.0f
                            && level[(int) Waveform::pulse] == 0.0f && level[(int) Waveform::triangle] == 0.0f;
 
-    auto render = [&] (auto incrementIsSteady, auto widthIsSteady, auto noiseOnlyTag)
+    // A plain oscillator (no sync arrays either way, no random waveform,
+    // output wanted) computes its phases first - a chain of additions that must stay
+    // in order - and then its values in a loop of their own, which the
+    // compiler vectorises; the samples near an edge are corrected last. Same
+    // values as the general loop. Its kind names the one waveform it plays
+    // among sine, saw, pulse and triangle, or is `anyShape`.
+    int kind = generalKind;
+    if (noiseOnly)
     {
+        kind = noiseKind;
+    }
+    else if (syncUntilIn == nullptr && syncSinceIn == nullptr && syncFlagIn == nullptr && syncUntilOut == nullptr
+             && syncSinceOut == nullptr && syncFlagOut == nullptr && out != nullptr && ! anyRandom)
+    {
+        kind = noShape;
+        for (int w = 0; w <= static_cast<int> (Waveform::triangle); ++w)
+            if (level[w] != 0.0f)
+                kind = kind == noShape ? w : anyShape;
+        if (kind == noShape)
+            kind = generalKind;
+    }
+
+    auto render = [&] (auto incrementIsSteady, auto widthIsSteady, auto kindTag)
+    {
+        constexpr int loopKind = decltype (kindTag)::value;
+
+        if constexpr (loopKind != generalKind && loopKind != noiseKind)
+        {
+            constexpr int chunk = 64;
+            float phases[chunk], widths[chunk], increments[chunk], cycleLengths[chunk];
+            const bool cycleEdges = sync.cycleEdges, widthEdges = sync.widthEdges;
+
+            for (int start = 0; start < samples; start += chunk)
+            {
+                const int n = samples - start < chunk ? samples - start : chunk;
+
+                for (int j = 0; j < n; ++j)
+                {
+                    if constexpr (! decltype (widthIsSteady)::value)
+                        width = pulseWidthTarget + (width - pulseWidthTarget) * widthSmoothing;
+
+                    if constexpr (! decltype (incrementIsSteady)::value)
+                    {
+                        const float glided = target + (incr - target) * glide;
+                        incr = glided != incr ? glided : target;
+                    }
+
+                    const float inc = incr < maxIncrement ? incr : maxIncrement;
+
+                    if (inc != reciprocalOf)
+                    {
+                        reciprocalOf = inc;
+                        samplesPerCycle = inc > 0.0f ? 1.0f / inc : farAway;
+                    }
+
+                    ph = wrapPhase (ph + inc);
+                    phases[j] = ph;
+                    widths[j] = width;
+                    increments[j] = inc;
+                    cycleLengths[j] = samplesPerCycle;
+                }
+
+                float* o = out + start;
+                if constexpr (loopKind == anyShape)
+                {
+                    for (int j = 0; j < n; ++j)
+                        o[j] = plainValue<anyShape> (level, phases[j], widths[j]);
+                }
+                else
+                {
+                    // The one level is not 0 (that is how the kind was chosen).
+                    const float l = level[loopKind];
+                    for (int j = 0; j < n; ++j)
+                    {
+                        const float p = phases[j];
+                        if constexpr (loopKind == (int) Waveform::sine)     o[j] = 0.0f + l * sineAt (p);
+                        if constexpr (loopKind == (int) Waveform::saw)      o[j] = 0.0f + l * sawAt (p);
+                        if constexpr (loopKind == (int) Waveform::pulse)    o[j] = 0.0f + l * pulseAt (p, widths[j]);
+                        if constexpr (loopKind == (int) Waveform::triangle) o[j] = 0.0f + l * triangleAt (p, widths[j]);
+                    }
+                }
+
+                if (! anyCorrected)
+                    continue;
+
+                // nearAnEdge without sync arrays, four samples at a time: the
+                // same products and comparisons, lane by lane.
+                const auto correct = [&] (int j)
+                {
+                    o[j] = bandLimitedValue (phases[j], widths[j], increments[j], cycleLengths[j], start + j, sync);
+                };
+                const LaneMask cycleMask = cycleEdges ? LaneMask { -1, -1, -1, -1 } : LaneMask {};
+                const LaneMask widthMask = widthEdges ? LaneMask { -1, -1, -1, -1 } : LaneMask {};
+                const Lanes two = Lanes {} + reach, one = Lanes {} + 1.0f;
+                int j = 0;
+
+                for (; j + 4 <= n; j += 4)
+                {
+                    Lanes p, w, length;
+                    std::memcpy (&p, phases + j, sizeof (p));
+                    std::memcpy (&w, widths + j, sizeof (w));
+                    std::memcpy (&length, cycleLengths + j, sizeof (length));
+
+                    const LaneMask nearCycleStart = (p * length < two) | ((one - p) * length < two);
+                    const Lanes toWidth = p < w ? w - p : w + one - p;
+                    const Lanes sinceWidth = p >= w ? p - w : p - w + one;
+                    const LaneMask nearWidth = (toWidth * length < two) | (sinceWidth * length < two);
+                    const LaneMask near = (cycleMask & nearCycleStart) | (widthMask & nearWidth);
+
+                    if ((near[0] | near[1] | near[2] | near[3]) != 0)
+                        for (int k = 0; k < 4; ++k)
+                            if (near[k] != 0)
+                                correct (j + k);
+                }
+
+                for (; j < n; ++j)
+                    if (nearAnEdge (phases[j], widths[j], cycleLengths[j], start + j, sync))
+                        correct (j);
+            }
+
+            return;
+        }
+
         for (int i = 0; i < samples; ++i)
         {
-            if constexpr (decltype (noiseOnlyTag)::value)
+            if constexpr (loopKind == noiseKind)
             {
                 if constexpr (! decltype (widthIsSteady)::value)
                     width = pulseWidthTarget + (width - pulseWidthTarget) * widthSmoothing;
@@ -279,7 +408,7 @@ void Osc::process (const float* syncUntilIn, const float* syncSinceIn, const flo
             {
                 float value = anyCorrected && nearAnEdge (ph, width, samplesPerCycle, i, sync)
                                   ? bandLimitedValue (ph, width, inc, samplesPerCycle, i, sync)
-                                  : plainValue (level, ph, width);
+                                  : plainValue<anyShape> (level, ph, width);
                 if (anyRandom)
                     value += randomValues (randomState, level, cycleStarted, noiseGain, ph);
                 if (out != nullptr)
@@ -305,10 +434,18 @@ void Osc::process (const float* syncUntilIn, const float* syncSinceIn, const flo
 
     auto renderKind = [&] (auto incrementIsSteady, auto widthIsSteady)
     {
-        if (noiseOnly)
-            render (incrementIsSteady, widthIsSteady, std::true_type {});
-        else
-            render (incrementIsSteady, widthIsSteady, std::false_type {});
+        using W = Waveform;
+        using std::integral_constant;
+        switch (kind)
+        {
+            case noiseKind:         render (incrementIsSteady, widthIsSteady, integral_constant<int, noiseKind> {}); break;
+            case (int) W::sine:     render (incrementIsSteady, widthIsSteady, integral_constant<int, (int) W::sine> {}); break;
+            case (int) W::saw:      render (incrementIsSteady, widthIsSteady, integral_constant<int, (int) W::saw> {}); break;
+            case (int) W::pulse:    render (incrementIsSteady, widthIsSteady, integral_constant<int, (int) W::pulse> {}); break;
+            case (int) W::triangle: render (incrementIsSteady, widthIsSteady, integral_constant<int, (int) W::triangle> {}); break;
+            case anyShape:          render (incrementIsSteady, widthIsSteady, integral_constant<int, anyShape> {}); break;
+            default:                render (incrementIsSteady, widthIsSteady, integral_constant<int, generalKind> {}); break;
+        }
     };
 
     if (steadyIncrement)

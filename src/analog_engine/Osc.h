@@ -118,6 +118,10 @@ private:
 
     bool advancePhase (float& ph, float inc, int i, const Block& sync) noexcept;
     float bandLimitedValue (float ph, float w, float inc, float samplesPerCycle, int i, const Block& sync) noexcept;
+    // Loop kinds of `process`: a waveform index for a plain oscillator playing
+    // that one waveform, or one of these.
+    static constexpr int noShape = -1, anyShape = -2, generalKind = -3, noiseKind = -4;
+    template <int shape>
     static float plainValue (const float* level, float ph, float w) noexcept;
     bool nearAnEdge (float ph, float w, float samplesPerCycle, int i, const Block& sync) const noexcept;
     /** The random waveforms' state, held in locals while a block renders. */
