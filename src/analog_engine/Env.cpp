@@ -366,10 +366,19 @@ void Env::process (float* out) noexcept
         const float smoothing = outputSmoothing;
         float o = output;
 
-        for (int i = 0; i < blockSize; ++i)
+        if (std::bit_cast<std::uint32_t> (base + (o - base) * smoothing) == std::bit_cast<std::uint32_t> (o))
         {
-            o = base + (o - base) * smoothing;
-            out[i] = o;
+            // The smoothing has settled: every step gives the same value.
+            for (int i = 0; i < blockSize; ++i)
+                out[i] = o;
+        }
+        else
+        {
+            for (int i = 0; i < blockSize; ++i)
+            {
+                o = base + (o - base) * smoothing;
+                out[i] = o;
+            }
         }
 
         output = o;
