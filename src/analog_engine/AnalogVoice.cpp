@@ -441,20 +441,26 @@ void AnalogVoice::renderEnvelopes (const VoiceBlockInputs& inputs, float& e1, fl
     e1 = filterEnvelope (filter1Env, filter1Rows, inputs.sharedFilterEnv1);
     e2 = filterEnvelope (filter2Env, filter2Rows, inputs.sharedFilterEnv2);
 
-    auto ampEnvelope = [&] (Env& env, const EnvelopeRows& rows, float* out, float& gain, float target, float& first)
-    {
-        configureNoteEnvelope (p, env, rows, vel);
-        env.process (out);
-        first = out[0];
-        for (int i = 0; i < blockSize; ++i)
-        {
-            gain = target + (gain - target) * gainSmoothing;
-            out[i] *= gain;
-        }
-    };
+    // Both envelopes first, then both gains in one loop: two independent
+    // smoothing chains side by side, each step as it was.
+    configureNoteEnvelope (p, amp1Env, amp1Rows, vel);
+    amp1Env.process (a1);
+    amp1FirstSample = a1[0];
+    configureNoteEnvelope (p, amp2Env, amp2Rows, vel);
+    amp2Env.process (a2);
+    amp2FirstSample = a2[0];
 
-    ampEnvelope (amp1Env, amp1Rows, a1, amp1Gain, amp1GainTarget, amp1FirstSample);
-    ampEnvelope (amp2Env, amp2Rows, a2, amp2Gain, amp2GainTarget, amp2FirstSample);
+    const float target1 = amp1GainTarget, target2 = amp2GainTarget, smoothing = gainSmoothing;
+    float gain1 = amp1Gain, gain2 = amp2Gain;
+    for (int i = 0; i < blockSize; ++i)
+    {
+        gain1 = target1 + (gain1 - target1) * smoothing;
+        a1[i] *= gain1;
+        gain2 = target2 + (gain2 - target2) * smoothing;
+        a2[i] *= gain2;
+    }
+    amp1Gain = gain1;
+    amp2Gain = gain2;
 }
 
 void AnalogVoice::applyStealFade (float* a1, float* a2) noexcept

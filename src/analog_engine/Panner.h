@@ -30,10 +30,19 @@ public:
         uses 32). `left` may be the same buffer as `in`; `right` may not. */
     void process (const float* in, float* left, float* right, int numSamples) noexcept;
 
+    /** `process` of two panners in one loop (their gain glides run side by
+        side), each exactly as alone. The buffers of one must not overlap the
+        other's. */
+    static void processPair (Panner& first, const float* in1, float* left1, float* right1,
+                             Panner& second, const float* in2, float* left2, float* right2, int numSamples) noexcept;
+
     float getGainLeft() const noexcept { return gainLeft; }
     float getGainRight() const noexcept { return gainRight; }
 
 private:
+    /** The block's target gains; applies a pending jump. */
+    void startBlock (float& targetLeft, float& targetRight) noexcept;
+
     float smoothing = defaultSmoothing;
     float pan = 0.5f;
     float gainLeft = 0.0f;

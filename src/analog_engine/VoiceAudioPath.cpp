@@ -531,8 +531,7 @@ void VoiceAudioPath::amplifyAndPan (const AnalogParameterTable& p, const VoiceMo
                                + p.getValue (P::amp2PanModKeyboard) * key + (p.getValue (P::amp2Pan) + 50.0f) * 0.01f));
 
     // The amplifier envelopes have been applied: their buffers take the right channels.
-    panner1.process (path1, path1, amp1, engineBlock);
-    panner2.process (path2, path2, amp2, engineBlock);
+    Panner::processPair (panner1, path1, path1, amp1, panner2, path2, path2, amp2, engineBlock);
 
     for (int i = 0; i < engineBlock; ++i)
     {
