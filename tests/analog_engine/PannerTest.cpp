@@ -47,3 +47,37 @@ TEST (Panner, APanChangeWithoutJumpGlidesWithA50msTimeConstant)
     EXPECT_LT (rightTrace.front(), 0.001f);
     EXPECT_NEAR (rightTrace[2204], 1.0f - std::exp (-1.0f), 0.005f);
 }
+
+TEST (Panner, TwoPannersInOneLoopGiveTheSameSamplesAsEachAlone)
+{
+    Panner pair1, pair2, alone1, alone2;
+    std::vector<float> in1 (32), in2 (32);
+    for (size_t i = 0; i < 32; ++i)
+    {
+        in1[i] = std::sin (0.3f * static_cast<float> (i));
+        in2[i] = std::cos (0.2f * static_cast<float> (i));
+    }
+
+    for (int block = 0; block < 20; ++block)
+    {
+        const float pan1 = 0.5f + 0.4f * std::sin (0.7f * static_cast<float> (block));
+        const float pan2 = static_cast<float> (block % 3) * 0.5f;
+        pair1.setPan (pan1); alone1.setPan (pan1);
+        pair2.setPan (pan2); alone2.setPan (pan2);
+        if (block == 5)
+        {
+            pair2.jumpOnNextCall();
+            alone2.jumpOnNextCall();
+        }
+
+        std::vector<float> l1 (32), r1 (32), l2 (32), r2 (32), el1 (32), er1 (32), el2 (32), er2 (32);
+        Panner::processPair (pair1, in1.data(), l1.data(), r1.data(), pair2, in2.data(), l2.data(), r2.data(), 32);
+        alone1.process (in1.data(), el1.data(), er1.data(), 32);
+        alone2.process (in2.data(), el2.data(), er2.data(), 32);
+
+        ASSERT_EQ (l1, el1) << block;
+        ASSERT_EQ (r1, er1) << block;
+        ASSERT_EQ (l2, el2) << block;
+        ASSERT_EQ (r2, er2) << block;
+    }
+}
