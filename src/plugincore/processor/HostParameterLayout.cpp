@@ -70,14 +70,14 @@ void addEngineParameters (juce::AudioProcessorValueTreeState::ParameterLayout& l
                           const juce::StringArray& blacklist,
                           ParametersById& parametersById)
 {
-    for (const auto& spec : engineParameters)
+    for (const auto& row : engineParameters)
     {
-        if (blacklist.contains (spec.id) || parametersById.contains (spec.id))
+        if (blacklist.contains (row.id) || parametersById.contains (row.id))
             continue;
 
         addAndRegister (layout, parametersById,
-                        makeParameter (spec.id, spec.id, engineRange (spec.minValue, spec.maxValue, spec.step),
-                                       spec.defaultValue));
+                        makeParameter (row.id, row.id, engineRange (row.minValue, row.maxValue, row.step),
+                                       row.defaultValue));
     }
 }
 
