@@ -17,16 +17,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-export HOME=$scratch/home XDG_CONFIG_HOME=$scratch/home/.config XDG_DATA_HOME=$scratch/home/.local/share
-mkdir -p "$HOME"
+source "$(dirname "${BASH_SOURCE[0]}")/app_test_env.sh"
+use_scratch_home "$scratch"
 
-if [[ -z ${DISPLAY:-} ]]; then
-  exec 3> "$scratch/display"
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 100); do [[ -s $scratch/display ]] && break; sleep 0.05; done
-  export DISPLAY=:$(head -n1 "$scratch/display")
-fi
+ensure_display "$scratch"
 
 "$app" > "$scratch/app.log" 2>&1 &
 app_pid=$!
