@@ -115,24 +115,35 @@ public:
 private:
     struct Edge;
     struct Block;
+    struct Settings;
+    struct Running;
+    struct RandomState;
 
-    bool advancePhase (float& ph, float inc, int i, const Block& sync) noexcept;
-    float bandLimitedValue (float ph, float w, float inc, float samplesPerCycle, int i, const Block& sync) noexcept;
     // Loop kinds of `process`: a waveform index for a plain oscillator playing
     // that one waveform, or one of these.
     static constexpr int noShape = -1, anyShape = -2, generalKind = -3, noiseKind = -4;
-    template <int shape>
-    static float plainValue (const float* level, float ph, float w) noexcept;
-    bool nearAnEdge (float ph, float w, float samplesPerCycle, int i, const Block& sync) const noexcept;
-    /** The random waveforms' state, held in locals while a block renders. */
-    struct RandomState
-    {
-        RandomGenerator& generator;
-        std::uint32_t held;
-        float from, to;
-    };
 
-    static float randomValues (RandomState& state, const float* level, bool cycleStart, float noiseGain, float ph) noexcept;
+    /** The loop kind for this call's levels and sync arrays. */
+    static int chooseLoop (const Settings& settings, const float* out,
+                           const float* syncUntilOut, const float* syncSinceOut, const float* syncFlagOut) noexcept;
+    // The loops of `process`, one file each (see OscLoop.h); each renders
+    // `Settings::samples` samples and moves `Running` on.
+    void renderPlain (int shape, const Settings& settings, Running& running, float* out) noexcept;
+    template <bool steadyIncrement, bool steadyWidth, int shape>
+    void renderPlainLoop (const Settings& settings, Running& running, float* out) noexcept;
+    void renderNoise (const Settings& settings, Running& running, RandomState& random, float* out) noexcept;
+    void renderGeneral (const Settings& settings, Running& running, RandomState& random, float* out,
+                        float* syncUntilOut, float* syncSinceOut, float* syncFlagOut) noexcept;
+
+    // Per-sample steps the loops share.
+    inline bool advancePhase (float& ph, float inc, int i, const Block& sync) noexcept;
+    template <int shape>
+    static inline float plainValue (const float* level, float ph, float w) noexcept;
+    static inline bool nearAnEdge (float ph, float w, float samplesPerCycle, int i, const Block& sync) noexcept;
+    static inline float randomValues (RandomState& state, const float* level, bool cycleStart, float noiseGain, float ph) noexcept;
+
+    // Band limiting (OscBandLimit.cpp).
+    float bandLimitedValue (float ph, float w, float inc, float samplesPerCycle, int i, const Block& sync) noexcept;
     int gatherEdges (Edge* edges, float ph, float w, float inc, float samplesPerCycle, int i, const Block& sync) noexcept;
 
     int blockSize = audioRate.blockSize;
