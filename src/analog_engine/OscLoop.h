@@ -32,9 +32,9 @@ struct Osc::Block
     bool cycleEdges;    // a saw, pulse or triangle is heard: track the cycle starts
 };
 
-// Everything else fixed for one `process` call. The loops copy it into a
-// local: the output arrays could otherwise alias it and force a reload on
-// every sample.
+// Everything else fixed for one `process` call. The loops that write their
+// output sample by sample copy it into a local: the output arrays could
+// otherwise alias it and force a reload on every sample.
 struct Osc::Settings
 {
     Block sync;
