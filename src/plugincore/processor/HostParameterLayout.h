@@ -51,8 +51,9 @@ namespace HostParameterLayout
                               ParametersById& parametersById);
 
     /** Adds "Mod-Wheel" (0..127) and "PitchBend" (0..1024), whose defaults are
-        their records' defaults carried into these ranges, then "Macro 1" to
-        "Macro 4" (0..64 in steps of 2, default 32). `parameterList` must hold
+        their records' defaults carried into these ranges and whose setValue
+        neither locks nor tells listeners (the audio thread sets them), then
+        "Macro 1" to "Macro 4" (0..64 in steps of 2, default 32). `parameterList` must hold
         the "Mod-Wheel" and "PitchBend" records. */
     void addBaseParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout,
                             const std::vector<ParameterData>& parameterList,

@@ -104,8 +104,9 @@ void DummySynth::releaseAllHeldNotes()
 
 void DummySynth::setBaseParameter (const juce::String& id, float normalised)
 {
-    // The base parameters always exist (the processor adds them); setValue on a
-    // float parameter is a single atomic store.
+    // The wheel parameters always exist (the processor adds them) and are
+    // plain float parameters: setValue is a single atomic store that neither
+    // locks nor calls the parameter state's listeners.
     const auto found = parametersById->find (id);
     if (found == parametersById->end() || found->second == nullptr)
         return;

@@ -141,6 +141,29 @@ TEST_F (AudioBlock, WheelsSetTheirParametersAndTellListenersOnTheMessageThread)
     wheel->removeListener (&listener);
 }
 
+TEST_F (AudioBlock, WheelsReachTheParameterStateListenersOnlyFromTheMessageThreadPoll)
+{
+    // The parameter state calls its listeners under its own lock; a wheel
+    // moved by the audio thread must not take that lock, nor run them there.
+    struct StateListener : juce::AudioProcessorValueTreeState::Listener
+    {
+        void parameterChanged (const juce::String& id, float) override { ids.add (id); }
+        juce::StringArray ids;
+    } listener;
+
+    processor.valueTreeState->addParameterListener ("PitchBend", &listener);
+    processor.valueTreeState->addParameterListener ("Mod-Wheel", &listener);
+
+    runBlock (processor, { juce::MidiMessage::pitchWheel (1, 0), juce::MidiMessage::controllerEvent (1, 1, 64) });
+    EXPECT_TRUE (listener.ids.isEmpty()) << listener.ids.joinIntoString (", ");
+
+    processor.handleAudioThreadRequests();
+    EXPECT_EQ (listener.ids, juce::StringArray ({ "PitchBend", "Mod-Wheel" }));
+
+    processor.valueTreeState->removeParameterListener ("PitchBend", &listener);
+    processor.valueTreeState->removeParameterListener ("Mod-Wheel", &listener);
+}
+
 TEST_F (AudioBlock, ProgramChangeSelectsThePresetOnTheMessageThread)
 {
     ASSERT_EQ (processor.factoryPresetNames.size(), 5);
