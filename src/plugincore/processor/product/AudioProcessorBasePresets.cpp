@@ -28,6 +28,13 @@ namespace
         if (auto result = presetnames::checkName (name, "preset name"); result.failed())
             return result;
 
+        // The library scan reads a preset's name back from its file name with
+        // the blanks at either end trimmed, and lists only names that pass the
+        // rules. A name that passes only untrimmed ("   ", " .x") would be
+        // written and then never be listed again, so it is refused here.
+        if (auto result = presetnames::checkName (name.trim(), "preset name"); result.failed())
+            return result;
+
         if (! bankFolder.isDirectory())
             if (auto result = bankFolder.createDirectory(); result.failed())
                 return juce::Result::fail ("The bank folder could not be created: " + result.getErrorMessage());

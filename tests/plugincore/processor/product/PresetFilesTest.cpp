@@ -86,6 +86,9 @@ TEST_F (PresetFiles, NamesThatCannotNameAFileInsideTheBankAreRefusedWithAMessage
 {
     const std::pair<const char*, const char*> cases[] = {
         { "", "User" }, { "../Escape", "User" }, { "Bass", "" }, { "Bass", ".." }, { "Bass", "a/b" }, { ".hidden", "User" },
+        // The library reads a preset's name back trimmed, so these would be
+        // saved and then never listed again.
+        { "   ", "User" }, { " .hidden", "User" }, { " ~home", "User" },
     };
 
     for (const auto& [name, bank] : cases)
