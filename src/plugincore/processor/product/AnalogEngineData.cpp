@@ -3,7 +3,7 @@
 #include "plugincore/processor/product/XmlLookup.h"
 
 #include <cmath>
-#include <cstdlib>
+#include <charconv>
 #include <optional>
 
 // The engine data of the plug-in state and the preset files: "EngineData"
@@ -20,11 +20,18 @@ std::optional<float> readNumber (const juce::String& text)
     if (trimmed.isEmpty())
         return std::nullopt;
 
+    // from_chars reads the C format whatever locale the process runs in; a
+    // locale with a decimal comma must not make every stored value unreadable.
     const auto utf8 = trimmed.toStdString();
-    char* end = nullptr;
-    const auto value = std::strtod (utf8.c_str(), &end);
+    const char* first = utf8.data();
+    const char* const last = first + utf8.size();
+    if (*first == '+')
+        ++first;
 
-    if (end != utf8.c_str() + utf8.size() || ! std::isfinite (value))
+    double value = 0.0;
+    const auto [end, error] = std::from_chars (first, last, value);
+
+    if (error != std::errc() || end != last || ! std::isfinite (value))
         return std::nullopt;
 
     return static_cast<float> (value);

@@ -7,6 +7,10 @@
 // forms in front of glibc's (operator new ends there too). It must therefore
 // be an executable of its own, and is not built with a sanitizer, which
 // brings its own allocator.
+//
+// It counts the locks the block's own thread takes the same way: JUCE's
+// CriticalSection and std::mutex both end in pthread_mutex_lock, which is
+// replaced here too (other threads, such as JUCE's timer thread, lock freely).
 
 #include <gtest/gtest.h>
 
@@ -17,6 +21,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <pthread.h>
 
 namespace
 {
@@ -30,12 +35,24 @@ void countAllocation() noexcept
         allocations.fetch_add (1, std::memory_order_relaxed);
 }
 
+std::atomic<long> locks { 0 };
+std::atomic<bool> countingLocks { false };
+pthread_t lockCountingThread {};
+
 /** Counts every allocation, on any thread, while it exists. */
 struct AllocationCounter
 {
     AllocationCounter()  { allocations = 0; counting = true; }
     ~AllocationCounter() { counting = false; }
     long count() const   { return allocations.load(); }
+};
+
+/** Counts the mutex locks taken by the thread that made it, while it exists. */
+struct LockCounter
+{
+    LockCounter()  { locks = 0; lockCountingThread = pthread_self(); countingLocks = true; }
+    ~LockCounter() { countingLocks = false; }
+    long count() const { return locks.load(); }
 };
 } // namespace
 
@@ -46,6 +63,15 @@ void* __libc_malloc (std::size_t);
 void* __libc_calloc (std::size_t, std::size_t);
 void* __libc_realloc (void*, std::size_t);
 void* __libc_memalign (std::size_t, std::size_t);
+
+int __pthread_mutex_lock (pthread_mutex_t*);
+
+int pthread_mutex_lock (pthread_mutex_t* mutex) noexcept
+{
+    if (countingLocks.load (std::memory_order_relaxed) && pthread_equal (pthread_self(), lockCountingThread))
+        locks.fetch_add (1, std::memory_order_relaxed);
+    return __pthread_mutex_lock (mutex);
+}
 
 void* malloc (std::size_t size) noexcept { countAllocation(); return __libc_malloc (size); }
 void* calloc (std::size_t count, std::size_t size) noexcept { countAllocation(); return __libc_calloc (count, size); }
@@ -60,7 +86,7 @@ int posix_memalign (void** out, std::size_t alignment, std::size_t size) noexcep
 }
 }
 
-TEST (ProcessorRealtime, TheCounterSeesOperatorNewAndAGrowingMidiBuffer)
+TEST (ProcessorRealtime, TheCountersSeeOperatorNewAGrowingMidiBufferAndALock)
 {
     juce::MidiBuffer midi;
     long counted = 0;
@@ -73,6 +99,15 @@ TEST (ProcessorRealtime, TheCounterSeesOperatorNewAndAGrowingMidiBuffer)
         counted = counter.count();
     }
     EXPECT_EQ (counted, 2);
+
+    juce::CriticalSection section;
+    long locked = 0;
+    {
+        LockCounter counter;
+        const juce::ScopedLock lock (section);
+        locked = counter.count();
+    }
+    EXPECT_EQ (locked, 1);
 }
 
 TEST (ProcessorRealtime, BlocksWithDeviceMidiWheelsAndOnScreenKeysAllocateNothing)
@@ -87,7 +122,7 @@ TEST (ProcessorRealtime, BlocksWithDeviceMidiWheelsAndOnScreenKeysAllocateNothin
         processor->processBlock (audio, midi); // first block outside the count
     }
 
-    long allocated = 0;
+    long allocated = 0, locked = 0;
     int notesPlayed = 0;
     for (int block = 0; block < 64; ++block)
     {
@@ -117,12 +152,15 @@ TEST (ProcessorRealtime, BlocksWithDeviceMidiWheelsAndOnScreenKeysAllocateNothin
         midi.addEvent (juce::MidiMessage::createSysExMessage (sysex, (int) sizeof (sysex)), 9);
 
         AllocationCounter counter;
+        LockCounter lockCounter;
         processor->processBlock (audio, midi);
         allocated += counter.count();
+        locked += lockCounter.count();
         notesPlayed += processor->midiDispatcher->heldNotes.size() > 0 ? 1 : 0;
     }
 
     EXPECT_EQ (allocated, 0);
+    EXPECT_EQ (locked, 0);
     EXPECT_GT (notesPlayed, 0);
     EXPECT_EQ (processor->getKeyboardBridge().droppedMergeEvents(), 0);
 }
