@@ -21,6 +21,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <pthread.h>
 
 namespace
@@ -64,13 +65,22 @@ void* __libc_calloc (std::size_t, std::size_t);
 void* __libc_realloc (void*, std::size_t);
 void* __libc_memalign (std::size_t, std::size_t);
 
-int __pthread_mutex_lock (pthread_mutex_t*);
-
 int pthread_mutex_lock (pthread_mutex_t* mutex) noexcept
 {
+    // glibc's own entry point, found once (glibc's internal locking, dlsym's
+    // included, does not come through here).
+    using Lock = int (*) (pthread_mutex_t*);
+    static std::atomic<Lock> real { nullptr };
+    auto lock = real.load (std::memory_order_relaxed);
+    if (lock == nullptr)
+    {
+        lock = reinterpret_cast<Lock> (dlsym (RTLD_NEXT, "pthread_mutex_lock"));
+        real.store (lock, std::memory_order_relaxed);
+    }
+
     if (countingLocks.load (std::memory_order_relaxed) && pthread_equal (pthread_self(), lockCountingThread))
         locks.fetch_add (1, std::memory_order_relaxed);
-    return __pthread_mutex_lock (mutex);
+    return lock (mutex);
 }
 
 void* malloc (std::size_t size) noexcept { countAllocation(); return __libc_malloc (size); }
