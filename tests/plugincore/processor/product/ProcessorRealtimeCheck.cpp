@@ -1,5 +1,5 @@
 // The processor's real-time promise, checked: an audio block takes no memory
-// from the heap, with device MIDI and on-screen keys both arriving.
+// from the heap and no lock, with device MIDI and on-screen keys both arriving.
 //
 // JUCE's containers (a MidiBuffer's bytes among them) take their memory with
 // malloc and realloc, not operator new, so this executable counts at the C
@@ -120,7 +120,7 @@ TEST (ProcessorRealtime, TheCountersSeeOperatorNewAGrowingMidiBufferAndALock)
     EXPECT_EQ (locked, 1);
 }
 
-TEST (ProcessorRealtime, BlocksWithDeviceMidiWheelsAndOnScreenKeysAllocateNothing)
+TEST (ProcessorRealtime, BlocksWithDeviceMidiWheelsAndOnScreenKeysNeitherAllocateNorLock)
 {
     processortest::resetFolders();
     auto processor = createAnalogPluginProcessor();
