@@ -196,12 +196,10 @@ void KRStandalonePluginHolder::audioDeviceAboutToStart (juce::AudioIODevice* dev
     silentInputIsZero = true;
 
     player.audioDeviceAboutToStart (device);
-    player.setMidiOutput (deviceManager.getDefaultMidiOutput());
 }
 
 void KRStandalonePluginHolder::audioDeviceStopped()
 {
-    player.setMidiOutput (nullptr);
     player.audioDeviceStopped();
     silentInput.setSize (0, 0);
 }

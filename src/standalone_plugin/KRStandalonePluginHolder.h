@@ -3,6 +3,7 @@
 #include <juce_audio_utils/juce_audio_utils.h>
 
 #include "standalone_plugin/CallbackMaxSizeEnforcer.h"
+#include "standalone_plugin/RealtimeProcessorPlayer.h"
 #include "standalone_plugin/StandaloneDeviceManager.h"
 
 #include <atomic>
@@ -22,7 +23,7 @@
     The device manager calls only the block splitter, which hands the holder
     blocks no longer than the device's announced buffer size; the holder
     replaces the input by silence while muted and passes the block to the
-    player.
+    player, which neither locks nor allocates on the audio thread.
 
     Threads: construction, `init`, `savePluginState`, `deletePlugin`,
     `getInstance` and destruction on the message thread; the audio callbacks on
@@ -101,7 +102,7 @@ public:
 
     juce::AudioProcessor* getProcessor() const noexcept                   { return processor.get(); }
     juce::AudioDeviceManager& getDeviceManager() noexcept                  { return deviceManager; }
-    juce::AudioProcessorPlayer& getPlayer() noexcept                       { return player; }
+    standalone::RealtimeProcessorPlayer& getPlayer() noexcept             { return player; }
     juce::PropertySet* getSettings() const noexcept                        { return settings.get(); }
     const juce::Array<PluginInOuts>& getChannelConfigurations() const noexcept { return channelConfiguration; }
     bool hasPotentialFeedbackLoop() const noexcept                         { return processorHasPotentialFeedbackLoop; }
@@ -119,7 +120,7 @@ private:
     juce::OptionalScopedPointer<juce::PropertySet> settings;
     std::unique_ptr<juce::AudioProcessor> processor;
     standalone::StandaloneDeviceManager deviceManager;
-    juce::AudioProcessorPlayer player;
+    standalone::RealtimeProcessorPlayer player;
     juce::Array<PluginInOuts> channelConfiguration;
 
     std::atomic<bool> muteInput { true };

@@ -2,13 +2,16 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
+#include <atomic>
 #include <functional>
 
 namespace testsupport
 {
     /** A processor that writes down what its host does to it: the order of
-        state restore, preparation and processing, the longest block and the
-        loudest input it saw. Its state is whatever bytes it was last given
+        state restore, preparation and processing, the longest block, the
+        loudest input and the first MIDI positions it saw, and blocks it was
+        given after being released. Its state is whatever bytes it was last given
         (initially "default"); it rejects the bytes "reject". Its editor, when
         asked for, is resizable within 900 x 520 to 2880 x 1664, like the synth's. */
     class RecordingProcessor final : public juce::AudioProcessor
@@ -33,15 +36,22 @@ namespace testsupport
         }
 
         const juce::String getName() const override { return "Recording"; }
-        void prepareToPlay (double, int) override { events.add ("prepare"); }
-        void releaseResources() override {}
+        void prepareToPlay (double, int) override { events.add ("prepare"); released = false; }
+        void releaseResources() override { released = true; }
 
-        void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) override
+        void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override
         {
             if (events.isEmpty() || events[events.size() - 1] != "process")
                 events.add ("process");
 
             longestBlock = juce::jmax (longestBlock, buffer.getNumSamples());
+
+            if (released)
+                ++blocksWhileReleased;
+
+            for (const auto event : midi)
+                if (midiEvents < (int) midiPositions.size())
+                    midiPositions[(size_t) midiEvents++] = event.samplePosition;
 
             for (int ch = 0; ch < getTotalNumInputChannels(); ++ch)
                 loudestInput = juce::jmax (loudestInput, buffer.getMagnitude (ch, 0, buffer.getNumSamples()));
@@ -81,5 +91,11 @@ namespace testsupport
         int longestBlock = 0;
         float loudestInput = 0.0f;
         juce::MemoryBlock state { "default", 7 };
+
+        // Written on the audio thread, without allocating.
+        std::atomic<bool> released { false };
+        std::atomic<int> blocksWhileReleased { 0 };
+        std::array<int, 16> midiPositions {};
+        int midiEvents = 0;
     };
 }

@@ -1,0 +1,258 @@
+#include "standalone_plugin/RealtimeProcessorPlayer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <thread>
+
+namespace standalone
+{
+namespace
+{
+    // The bytes one event takes in a MidiBuffer (position, size, data).
+    constexpr int bytesPerShortMidiEvent = (int) (sizeof (juce::int32) + sizeof (juce::uint16) + 3);
+
+    /** The channel counts to play `p` with on a device with the given inputs
+        and outputs: the device's own layout, else (for at most one device
+        input) the processor's inputs or as many inputs as outputs. */
+    std::pair<int, int> chooseLayout (const juce::AudioProcessor& p, int deviceIns, int deviceOuts)
+    {
+        if (p.isMidiEffect())
+            return { 0, 0 };
+
+        std::vector<std::pair<int, int>> candidates { { deviceIns, deviceOuts } };
+
+        if (deviceIns == 0 || deviceIns == 1)
+        {
+            candidates.emplace_back (p.getBusesLayout().getMainInputChannels(), deviceOuts);
+            candidates.emplace_back (deviceOuts, deviceOuts);
+        }
+
+        for (const auto& [ins, outs] : candidates)
+        {
+            juce::AudioProcessor::BusesLayout layout;
+            if (ins > 0)
+                layout.inputBuses.add (juce::AudioChannelSet::canonicalChannelSet (ins));
+            if (outs > 0)
+                layout.outputBuses.add (juce::AudioChannelSet::canonicalChannelSet (outs));
+
+            if (p.checkBusesLayoutSupported (layout))
+                return { ins, outs };
+        }
+
+        return candidates.front();
+    }
+}
+
+RealtimeProcessorPlayer::RealtimeProcessorPlayer()
+    : midiSlots ((size_t) midiQueueCapacity)
+{
+    incomingMidi.ensureSize ((size_t) (2 * midiQueueCapacity * bytesPerShortMidiEvent));
+}
+
+RealtimeProcessorPlayer::~RealtimeProcessorPlayer()
+{
+    setProcessor (nullptr);
+}
+
+//==============================================================================
+std::unique_ptr<RealtimeProcessorPlayer::Route> RealtimeProcessorPlayer::makePreparedRoute (juce::AudioProcessor* p)
+{
+    if (p == nullptr || ! prepared)
+        return nullptr;
+
+    auto route = std::make_unique<Route>();
+    route->processor = p;
+    route->sampleRate = deviceRate;
+    route->blockSize = deviceBlockSize;
+
+    const auto [ins, outs] = chooseLayout (*p, deviceIns, deviceOuts);
+    route->numIns = ins;
+    route->numOuts = outs;
+
+    if (p->isMidiEffect())
+        p->setRateAndBufferSizeDetails (deviceRate, deviceBlockSize);
+    else
+        p->setPlayConfigDetails (ins, outs, deviceRate, deviceBlockSize);
+
+    p->setProcessingPrecision (juce::AudioProcessor::singlePrecision);
+    p->prepareToPlay (deviceRate, deviceBlockSize);
+
+    const auto numChannels = std::max ({ ins, outs, deviceIns, deviceOuts, 1 });
+    route->channels.assign ((size_t) numChannels, nullptr);
+    route->spareChannels.setSize (numChannels, std::max (1, deviceBlockSize));
+    return route;
+}
+
+void RealtimeProcessorPlayer::install (std::unique_ptr<Route> next)
+{
+    liveRoute.store (next.get(), std::memory_order_seq_cst);
+    waitUntilTheAudioThreadLeavesTheOldRoute();
+    ownedRoute = std::move (next);
+}
+
+void RealtimeProcessorPlayer::waitUntilTheAudioThreadLeavesTheOldRoute()
+{
+    // A callback marks itself inside (odd count) before it loads the route, so
+    // an even count here means no callback can still hold the old one; an odd
+    // count means one may, until the count moves on.
+    const auto seen = callbacksEntered.load (std::memory_order_seq_cst);
+
+    if ((seen & 1u) == 0)
+        return;
+
+    while (callbacksEntered.load (std::memory_order_seq_cst) == seen)
+        std::this_thread::yield();
+}
+
+void RealtimeProcessorPlayer::setProcessor (juce::AudioProcessor* processorToPlay)
+{
+    const std::lock_guard<std::mutex> lock (configuration);
+
+    if (processor == processorToPlay)
+        return;
+
+    auto* old = processor;
+    const auto oldWasPrepared = ownedRoute != nullptr;
+
+    processor = processorToPlay;
+    install (makePreparedRoute (processor));
+
+    if (old != nullptr && oldWasPrepared)
+        old->releaseResources();
+}
+
+//==============================================================================
+void RealtimeProcessorPlayer::audioDeviceAboutToStart (juce::AudioIODevice* device)
+{
+    const std::lock_guard<std::mutex> lock (configuration);
+
+    if (ownedRoute != nullptr && processor != nullptr)
+        processor->releaseResources();
+
+    install (nullptr);
+
+    deviceRate = device->getCurrentSampleRate();
+    deviceBlockSize = device->getCurrentBufferSizeSamples();
+    deviceIns = device->getActiveInputChannels().countNumberOfSetBits();
+    deviceOuts = device->getActiveOutputChannels().countNumberOfSetBits();
+    prepared = deviceRate > 0.0 && deviceBlockSize > 0;
+
+    // What waited while no device ran would come out as one late chord.
+    midiFifo.read (midiFifo.getNumReady()); // no callback runs now: the reader's side is ours
+
+    install (makePreparedRoute (processor));
+}
+
+void RealtimeProcessorPlayer::audioDeviceStopped()
+{
+    const std::lock_guard<std::mutex> lock (configuration);
+
+    const auto wasPrepared = ownedRoute != nullptr;
+    install (nullptr);
+
+    if (processor != nullptr && wasPrepared)
+        processor->releaseResources();
+
+    prepared = false;
+    deviceRate = 0.0;
+    deviceBlockSize = 0;
+}
+
+//==============================================================================
+void RealtimeProcessorPlayer::handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage& message)
+{
+    const auto size = message.getRawDataSize();
+
+    if (size < 1 || size > 3 || message.isSysEx())
+        return;
+
+    const std::lock_guard<std::mutex> lock (midiWriters);
+    const auto scope = midiFifo.write (1);
+
+    if (scope.blockSize1 + scope.blockSize2 == 0)
+    {
+        dropped.fetch_add (1, std::memory_order_relaxed);
+        return;
+    }
+
+    auto& slot = midiSlots[(size_t) (scope.blockSize1 > 0 ? scope.startIndex1 : scope.startIndex2)];
+    std::memcpy (slot.bytes.data(), message.getRawData(), (size_t) size);
+    slot.size = size;
+    slot.timeStampSeconds = message.getTimeStamp();
+}
+
+void RealtimeProcessorPlayer::collectMidi (const Route* route, int numSamples)
+{
+    incomingMidi.clear();
+
+    const auto nowSeconds = juce::Time::getMillisecondCounterHiRes() * 0.001;
+    const auto scope = midiFifo.read (midiFifo.getNumReady());
+
+    if (route == nullptr)
+        return;
+
+    scope.forEach ([&] (int index)
+    {
+        const auto& slot = midiSlots[(size_t) index];
+        const auto ageInSamples = (nowSeconds - slot.timeStampSeconds) * route->sampleRate;
+        const auto position = juce::jlimit (0.0, (double) (numSamples - 1), (double) numSamples - ageInSamples);
+        incomingMidi.addEvent (slot.bytes.data(), slot.size, (int) position);
+    });
+}
+
+void RealtimeProcessorPlayer::fillChannels (Route& route, const float* const* ins, int numIns,
+                                            float* const* outs, int numOuts, int numSamples)
+{
+    const auto total = std::max (route.numIns, route.numOuts);
+    const auto numBytes = (size_t) numSamples * sizeof (float);
+
+    for (int i = 0; i < total; ++i)
+    {
+        // Inputs beyond the device's outputs get spare channels: the
+        // processor may write them, the device input must stay untouched.
+        auto* channel = i < numOuts ? outs[i] : route.spareChannels.getWritePointer (i);
+        route.channels[(size_t) i] = channel;
+
+        if (i < route.numIns && numIns > 0)
+            std::memcpy (channel, ins[i % numIns], numBytes);
+        else
+            std::memset (channel, 0, numBytes);
+    }
+
+    for (int i = total; i < numOuts; ++i)
+        juce::FloatVectorOperations::clear (outs[i], numSamples);
+}
+
+void RealtimeProcessorPlayer::audioDeviceIOCallbackWithContext (const float* const* inputChannelData,
+                                                                int numInputChannels,
+                                                                float* const* outputChannelData,
+                                                                int numOutputChannels,
+                                                                int numSamples,
+                                                                const juce::AudioIODeviceCallbackContext&)
+{
+    callbacksEntered.fetch_add (1, std::memory_order_seq_cst);
+    auto* route = liveRoute.load (std::memory_order_seq_cst);
+
+    collectMidi (route, numSamples);
+
+    const auto playable = route != nullptr && numSamples > 0 && numSamples <= route->blockSize
+                          && route->processor != nullptr && ! route->processor->isSuspended();
+
+    if (playable)
+    {
+        const auto numIns = inputChannelData != nullptr ? numInputChannels : 0;
+        const auto numOuts = outputChannelData != nullptr ? numOutputChannels : 0;
+        fillChannels (*route, inputChannelData, numIns, outputChannelData, numOuts, numSamples);
+
+        juce::AudioBuffer<float> buffer (route->channels.data(), std::max (route->numIns, route->numOuts), numSamples);
+        route->processor->processBlock (buffer, incomingMidi);
+    }
+    else if (outputChannelData != nullptr)
+    {
+        for (int i = 0; i < numOutputChannels; ++i)
+            juce::FloatVectorOperations::clear (outputChannelData[i], numSamples);
+    }
+
+    callbacksEntered.fetch_add (1, std::memory_order_seq_cst);
+}
+}
