@@ -1,16 +1,7 @@
 // The processor's real-time promise, checked: an audio block takes no memory
 // from the heap and no lock, with device MIDI and on-screen keys both arriving.
 //
-// JUCE's containers (a MidiBuffer's bytes among them) take their memory with
-// malloc and realloc, not operator new, so this executable counts at the C
-// allocator itself: it puts its own malloc, calloc, realloc and the aligned
-// forms in front of glibc's (operator new ends there too). It must therefore
-// be an executable of its own, and is not built with a sanitizer, which
-// brings its own allocator.
-//
-// It counts the locks the block's own thread takes the same way: JUCE's
-// CriticalSection and std::mutex both end in pthread_mutex_lock, which is
-// replaced here too (other threads, such as JUCE's timer thread, lock freely).
+// The counting itself is in tests/support/RealtimeCounters.
 
 #include <gtest/gtest.h>
 
@@ -19,103 +10,30 @@
 
 #include "ProcessorFolders.h"
 
-#include <atomic>
-#include <cstdlib>
-#include <dlfcn.h>
-#include <pthread.h>
+#include "support/RealtimeCounters.h"
 
-namespace
-{
-std::atomic<bool> counting { false };
-std::atomic<long> allocations { 0 };
-std::atomic<int*> escaped { nullptr };
-
-void countAllocation() noexcept
-{
-    if (counting.load (std::memory_order_relaxed))
-        allocations.fetch_add (1, std::memory_order_relaxed);
-}
-
-std::atomic<long> locks { 0 };
-std::atomic<bool> countingLocks { false };
-pthread_t lockCountingThread {};
-
-/** Counts every allocation, on any thread, while it exists. */
-struct AllocationCounter
-{
-    AllocationCounter()  { allocations = 0; counting = true; }
-    ~AllocationCounter() { counting = false; }
-    long count() const   { return allocations.load(); }
-};
-
-/** Counts the mutex locks taken by the thread that made it, while it exists. */
-struct LockCounter
-{
-    LockCounter()  { locks = 0; lockCountingThread = pthread_self(); countingLocks = true; }
-    ~LockCounter() { countingLocks = false; }
-    long count() const { return locks.load(); }
-};
-} // namespace
-
-extern "C"
-{
-// glibc's own entry points, behind the public names replaced below.
-void* __libc_malloc (std::size_t);
-void* __libc_calloc (std::size_t, std::size_t);
-void* __libc_realloc (void*, std::size_t);
-void* __libc_memalign (std::size_t, std::size_t);
-
-int pthread_mutex_lock (pthread_mutex_t* mutex) noexcept
-{
-    // glibc's own entry point, found once (glibc's internal locking, dlsym's
-    // included, does not come through here).
-    using Lock = int (*) (pthread_mutex_t*);
-    static std::atomic<Lock> real { nullptr };
-    auto lock = real.load (std::memory_order_relaxed);
-    if (lock == nullptr)
-    {
-        lock = reinterpret_cast<Lock> (dlsym (RTLD_NEXT, "pthread_mutex_lock"));
-        real.store (lock, std::memory_order_relaxed);
-    }
-
-    if (countingLocks.load (std::memory_order_relaxed) && pthread_equal (pthread_self(), lockCountingThread))
-        locks.fetch_add (1, std::memory_order_relaxed);
-    return lock (mutex);
-}
-
-void* malloc (std::size_t size) noexcept { countAllocation(); return __libc_malloc (size); }
-void* calloc (std::size_t count, std::size_t size) noexcept { countAllocation(); return __libc_calloc (count, size); }
-void* realloc (void* p, std::size_t size) noexcept { countAllocation(); return __libc_realloc (p, size); }
-void* aligned_alloc (std::size_t alignment, std::size_t size) noexcept { countAllocation(); return __libc_memalign (alignment, size); }
-void* memalign (std::size_t alignment, std::size_t size) noexcept { countAllocation(); return __libc_memalign (alignment, size); }
-int posix_memalign (void** out, std::size_t alignment, std::size_t size) noexcept
-{
-    countAllocation();
-    *out = __libc_memalign (alignment, size);
-    return *out != nullptr ? 0 : 12; // ENOMEM
-}
-}
+using testsupport::RealtimeCounter;
 
 TEST (ProcessorRealtime, TheCountersSeeOperatorNewAGrowingMidiBufferAndALock)
 {
     juce::MidiBuffer midi;
     long counted = 0;
     {
-        AllocationCounter counter;
+        RealtimeCounter counter;
         auto* numbers = new int[100];
-        escaped.store (numbers); // kept, so the pair is not optimised away
+        testsupport::keptAllocation.store (numbers); // kept, so the pair is not optimised away
         delete[] numbers;
         midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
-        counted = counter.count();
+        counted = counter.allocations();
     }
     EXPECT_EQ (counted, 2);
 
     juce::CriticalSection section;
     long locked = 0;
     {
-        LockCounter counter;
+        RealtimeCounter counter;
         const juce::ScopedLock lock (section);
-        locked = counter.count();
+        locked = counter.locks();
     }
     EXPECT_EQ (locked, 1);
 }
@@ -161,11 +79,10 @@ TEST (ProcessorRealtime, BlocksWithDeviceMidiWheelsAndOnScreenKeysNeitherAllocat
         const juce::uint8 sysex[32] {};
         midi.addEvent (juce::MidiMessage::createSysExMessage (sysex, (int) sizeof (sysex)), 9);
 
-        AllocationCounter counter;
-        LockCounter lockCounter;
+        RealtimeCounter counter;
         processor->processBlock (audio, midi);
-        allocated += counter.count();
-        locked += lockCounter.count();
+        allocated += counter.allocations();
+        locked += counter.locks();
         notesPlayed += processor->midiDispatcher->heldNotes.size() > 0 ? 1 : 0;
     }
 
