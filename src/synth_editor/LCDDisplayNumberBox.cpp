@@ -1,0 +1,36 @@
+#include "synth_editor/LCDDisplayNumberBox.h"
+
+#include "synth_editor/NumberBoxText.h"
+
+LCDDisplayNumberBox::LCDDisplayNumberBox (const juce::String& name) : LCDDisplayChildComp (name), numberBox (name)
+{
+    numberBox.setSliderStyle (juce::Slider::LinearBarVertical);
+    numberBox.setSliderSnapsToMousePosition (false);
+    numberBox.setMouseDragSensitivity (500);
+    numberBox.setTextBoxStyle (juce::Slider::TextBoxBelow, false, 96, 32);
+    numberBox.setColour (juce::Slider::trackColourId, juce::Colours::transparentBlack);
+    numberBox.setColour (juce::Slider::textBoxOutlineColourId, juce::Colours::transparentBlack);
+    numberBox.setColour (juce::Slider::textBoxTextColourId, juce::Colour (0xfff5f5f5u));
+    numberBox.setColour (juce::Slider::thumbColourId, juce::Colour (0xff324a76u));
+    addAndMakeVisible (numberBox);
+    numberBox.setTextBoxIsEditable (true);
+    numberBox.setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
+}
+
+void LCDDisplayNumberBox::resized()
+{
+    numberBox.setBounds (getLocalBounds());
+}
+
+void LCDDisplayNumberBox::setSuffix (const juce::String& suffix)
+{
+    numberBox.setTextValueSuffix (" " + suffix);
+}
+
+LCDDisplayTimeNumberBox::LCDDisplayTimeNumberBox (const juce::String& name) : LCDDisplayNumberBox (name)
+{
+    const bool inSeconds = numberBox.getName() == "sustainTime";
+    numberBox.valueUnit = inSeconds ? "s" : "ms";
+    numberBox.valueToText = [inSeconds] (double value) { return NumberBoxText::timeText (value, inSeconds); };
+    numberBox.updateText();
+}
