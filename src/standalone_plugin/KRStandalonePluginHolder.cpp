@@ -1,5 +1,6 @@
 #include "standalone_plugin/KRStandalonePluginHolder.h"
 
+#include "platform/UntrustedXml.h"
 #include "standalone_plugin/KRStandaloneFilterWindow.h"
 #include "standalone_plugin/ProcessorFactory.h"
 #include "standalone_plugin/SettingsKeys.h"
@@ -80,7 +81,7 @@ void KRStandalonePluginHolder::init (bool enableAudioInput, const juce::String& 
 
     if (settings != nullptr)
     {
-        savedSetup = juce::parseXML (settings->getValue (keys::audioSetup));
+        savedSetup = platform::untrustedxml::parse (settings->getValue (keys::audioSetup));
         shouldMuteInput = settings->getIntValue (keys::shouldMuteInput, 1) != 0;
     }
 

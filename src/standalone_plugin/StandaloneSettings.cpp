@@ -1,5 +1,6 @@
 #include "standalone_plugin/StandaloneSettings.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/LinuxFolders.h"
 
 namespace standalone
@@ -32,14 +33,25 @@ juce::File StandaloneSettings::getFile() const
 juce::PropertiesFile* StandaloneSettings::getUserSettings()
 {
     if (userSettings == nullptr)
-        userSettings = std::make_unique<juce::PropertiesFile> (getFile(), options);
+    {
+        // Opened once, at start: what a kill left of an earlier save goes.
+        platform::atomicfile::removeLeftoverTemporaries (getFile().getParentDirectory());
+        userSettings = std::make_unique<SettingsFile> (getFile(), options.millisecondsBeforeSaving);
+    }
 
     return userSettings.get();
 }
 
-void StandaloneSettings::saveIfNeeded()
+juce::Result StandaloneSettings::saveIfNeeded()
 {
-    if (userSettings != nullptr)
-        userSettings->saveIfNeeded();
+    if (userSettings == nullptr)
+        return juce::Result::ok();
+
+    const auto result = userSettings->writeIfNeeded();
+
+    if (result.failed())
+        juce::Logger::writeToLog (result.getErrorMessage());
+
+    return result;
 }
 }

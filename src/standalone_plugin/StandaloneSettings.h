@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "standalone_plugin/SettingsFile.h"
+
 namespace standalone
 {
     /** The application's user settings file: one XML properties file per
@@ -13,12 +15,16 @@ namespace standalone
 
         It plays the part of `juce::ApplicationProperties` for the user file
         only: JUCE's own default location on Linux is a dotted folder in $HOME,
-        so the file is named here and handed to `juce::PropertiesFile`.
+        so the file is named here. It is read and written by `SettingsFile`
+        (guarded reading, atomic writing) in the framework's format.
 
-        The file is opened lazily, at the first `getUserSettings()`; a missing
-        or unreadable file reads as empty, so every key takes its default.
-        Changes are written 3000 ms after the last one while the message loop
-        runs, and by `saveIfNeeded()`. Message thread only.
+        The file is opened lazily, at the first `getUserSettings()`, which also
+        removes temporary files an interrupted save left in its folder; a
+        missing, unreadable or damaged file reads as empty, so every key takes
+        its default. Changes are written 3000 ms after the last one while the
+        message loop runs, and by `saveIfNeeded()` (not by the framework's
+        `juce::PropertiesFile::saveIfNeeded`, which does nothing here).
+        Message thread only.
     */
     class StandaloneSettings
     {
@@ -34,12 +40,13 @@ namespace standalone
         /** Opens the file on first use; stays owned here. Never null. */
         juce::PropertiesFile* getUserSettings();
 
-        /** Writes the file when it has unsaved changes; a failed save is not
-            reported (the program carries on with what it has in memory). */
-        void saveIfNeeded();
+        /** Writes the file when it has unsaved changes. A failed write keeps
+            the old file whole, is logged and returned, and stays pending; the
+            program carries on with what it has in memory. */
+        juce::Result saveIfNeeded();
 
     private:
         juce::PropertiesFile::Options options;
-        std::unique_ptr<juce::PropertiesFile> userSettings;
+        std::unique_ptr<SettingsFile> userSettings;
     };
 }

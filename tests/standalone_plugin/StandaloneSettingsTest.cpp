@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "standalone_plugin/StandaloneSettings.h"
+#include "support/ScopedFileSizeLimit.h"
 
 #include <cstdlib>
 
@@ -43,4 +44,94 @@ TEST (StandaloneSettings, ReadsAnUnreadableFileAsEmpty)
 
     EXPECT_EQ (settings.getUserSettings()->getIntValue ("windowX", -100), -100);
     settings.getFile().deleteFile();
+}
+
+namespace
+{
+struct SettingsFiles : ::testing::Test
+{
+    standalone::StandaloneSettings settings { "Velmora", "test-damaged" };
+    juce::File file = settings.getFile();
+
+    void SetUp() override { ASSERT_TRUE (file.getParentDirectory().createDirectory()); }
+    void TearDown() override { file.getParentDirectory().deleteRecursively(); }
+};
+}
+
+TEST_F (SettingsFiles, AreWrittenByteForByteAsTheFrameworkWritesThem)
+{
+    const auto reference = file.getSiblingFile ("reference.settings");
+    {
+        juce::PropertiesFile framework (reference, settings.getOptions());
+        framework.setValue ("audioSetup", "<DEVICESETUP deviceType=\"ALSA\" audioOutputDeviceName=\"Out &amp; more\"/>");
+        framework.setValue ("filterState", "12.abcd");
+        framework.setValue ("windowX", -100);
+        ASSERT_TRUE (framework.saveIfNeeded());
+    }
+
+    auto* values = settings.getUserSettings();
+    values->setValue ("audioSetup", "<DEVICESETUP deviceType=\"ALSA\" audioOutputDeviceName=\"Out &amp; more\"/>");
+    values->setValue ("filterState", "12.abcd");
+    values->setValue ("windowX", -100);
+    ASSERT_TRUE (settings.saveIfNeeded().wasOk());
+
+    EXPECT_EQ (file.loadFileAsString(), reference.loadFileAsString());
+}
+
+TEST_F (SettingsFiles, ADamagedFileThatWouldHangTheParserReadsAsEmpty)
+{
+    // A processing instruction inside an element followed by text: the
+    // framework's parser loops for ever on it, at start and again at save.
+    ASSERT_TRUE (file.replaceWithText ("<PROPERTIES><?x?>a<VALUE name=\"windowX\" val=\"12\"/></PROPERTIES>"));
+    EXPECT_EQ (settings.getUserSettings()->getIntValue ("windowX", -100), -100);
+
+    settings.getUserSettings()->setValue ("windowX", 5);
+    EXPECT_TRUE (settings.saveIfNeeded().wasOk());
+    EXPECT_EQ (standalone::StandaloneSettings ("Velmora", "test-damaged").getUserSettings()->getIntValue ("windowX"), 5);
+}
+
+TEST_F (SettingsFiles, AValueThatWouldHangTheParserIsKeptAsText)
+{
+    const juce::String hostile = "<DEVICESETUP><?x?>a</DEVICESETUP>";
+    ASSERT_TRUE (file.replaceWithText ("<PROPERTIES><VALUE name=\"audioSetup\" val=\"&lt;DEVICESETUP&gt;&lt;?x?&gt;a&lt;/DEVICESETUP&gt;\"/></PROPERTIES>"));
+
+    auto* values = settings.getUserSettings();
+    EXPECT_EQ (values->getValue ("audioSetup"), hostile);
+
+    values->setValue ("windowX", 1);
+    ASSERT_TRUE (settings.saveIfNeeded().wasOk());
+    EXPECT_EQ (standalone::StandaloneSettings ("Velmora", "test-damaged").getUserSettings()->getValue ("audioSetup"), hostile);
+}
+
+TEST_F (SettingsFiles, ANearlyFullDiskKeepsTheOldFileAndTheChangesStayPending)
+{
+    settings.getUserSettings()->setValue ("audioSetup", "<DEVICESETUP deviceType=\"ALSA\"/>");
+    ASSERT_TRUE (settings.saveIfNeeded().wasOk());
+    const auto saved = file.loadFileAsString();
+
+    settings.getUserSettings()->setValue ("filterState", juce::String::repeatedString ("x", 5000));
+    {
+        testsupport::ScopedFileSizeLimit nearlyFull (1024);
+        const auto result = settings.saveIfNeeded();
+        EXPECT_TRUE (result.getErrorMessage().contains ("the disk is full")) << result.getErrorMessage();
+    }
+
+    EXPECT_EQ (file.loadFileAsString(), saved);
+    EXPECT_EQ (file.getParentDirectory().getNumberOfChildFiles (juce::File::findFiles, "*"), 1);
+
+    ASSERT_TRUE (settings.saveIfNeeded().wasOk());
+    EXPECT_EQ (standalone::StandaloneSettings ("Velmora", "test-damaged").getUserSettings()->getValue ("filterState").length(), 5000);
+}
+
+TEST_F (SettingsFiles, TemporaryFilesOfAnInterruptedSaveAreRemovedAtStart)
+{
+    const auto leftover = file.getSiblingFile ("." + file.getFileName() + ".tmp-0badf00d");
+    const auto unrelated = file.getSiblingFile ("notes.txt");
+    ASSERT_TRUE (leftover.replaceWithText ("<PROPERTIES><VALUE name=\"win"));
+    ASSERT_TRUE (unrelated.replaceWithText ("mine"));
+
+    settings.getUserSettings();
+
+    EXPECT_FALSE (leftover.exists());
+    EXPECT_TRUE (unrelated.existsAsFile());
 }
