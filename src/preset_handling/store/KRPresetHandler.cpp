@@ -6,6 +6,7 @@
 #include "preset_handling/store/FavouritesText.h"
 #include "preset_handling/store/PresetFileReader.h"
 #include "preset_handling/store/PresetFolders.h"
+#include "preset_handling/store/PresetNameRules.h"
 #include "preset_handling/store/PresetVocabularies.h"
 
 KRPresetHandler::KRPresetHandler()
@@ -61,6 +62,7 @@ void KRPresetHandler::initializePresetsInfo()
     const auto& locator = PluginUtilis::Singleton::getInstance();
     scanFactoryPresets (locator.getResourcesDirectory());
 
+    presetfolders::removeLeftoverTemporaries (getPresetsFolder(), locator.getApplicationDirectory());
     presetfolders::removeEmptyBankFolders (getPresetsFolder());
 
     userPresets.clear();
@@ -136,7 +138,7 @@ void KRPresetHandler::readFavourites (const juce::File& application, const juce:
         return;
 
     for (const auto& entry : favouritestext::parse (file.loadFileAsString()))
-        AddToFavourites (entry.name, entry.bank);
+        AddToFavourites (presetnames::normalise (entry.name), entry.bank);
 }
 
 void KRPresetHandler::readUserOptions (const juce::File& application, const juce::File& resources)

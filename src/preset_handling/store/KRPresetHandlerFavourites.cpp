@@ -1,8 +1,8 @@
 #include "preset_handling/store/KRPresetHandler.h"
 
+#include "platform/AtomicFile.h"
 #include "plugincore/processor/PluginUtilis.h"
 #include "preset_handling/store/FavouritesText.h"
-#include "preset_handling/store/PresetFolders.h"
 
 // Favourites and the user option files. All four files live below
 // <application folder>/Presets and are always written whole, atomically.
@@ -146,7 +146,7 @@ void KRPresetHandler::favouritesEdited()
 
 juce::Result KRPresetHandler::saveFavourites() const
 {
-    return presetfolders::writeTextAtomically (presetsDataFolder().getChildFile ("Favorites"),
+    return platform::atomicfile::replaceWithText (presetsDataFolder().getChildFile ("Favorites"),
                                                favouritestext::format (favouritePresets));
 }
 
@@ -163,7 +163,7 @@ juce::Result KRPresetHandler::writeToUserOutputFile (const juce::String& fileNam
     if (! folder.isDirectory())
         folder.createDirectory();
 
-    return presetfolders::writeTextAtomically (folder.getChildFile (fileName), text);
+    return platform::atomicfile::replaceWithText (folder.getChildFile (fileName), text);
 }
 
 void KRPresetHandler::saveUserOptions() const

@@ -1,5 +1,8 @@
 #include "preset_handling/store/PresetFileReader.h"
 
+#include "platform/UntrustedXml.h"
+#include "preset_handling/store/PresetNameRules.h"
+
 namespace presetfile
 {
 juce::String presetNameOf (const juce::File& file)
@@ -7,17 +10,17 @@ juce::String presetNameOf (const juce::File& file)
     if (! file.getFileExtension().equalsIgnoreCase (".Velmora"))
         return {};
 
-    return file.getFileNameWithoutExtension().trim();
+    return presetnames::normalise (file.getFileNameWithoutExtension());
 }
 
 preset readRecord (const juce::File& file, const juce::String& bank)
 {
     preset p;
-    p.name = file.getFileNameWithoutExtension().trim();
+    p.name = presetnames::normalise (file.getFileNameWithoutExtension());
     p.filePath = file.getFullPathName();
     p.bank = bank;
 
-    const auto root = juce::parseXML (file);
+    const auto root = platform::untrustedxml::parse (file);
 
     if (root == nullptr)
         return p;

@@ -11,11 +11,13 @@
 namespace presetfile
 {
 /** The record of the preset file `file` lying in user bank `bank` (empty for
-    a factory preset). `name` is the file name without its extension, trimmed.
+    a factory preset). `name` is the file name without its extension, trimmed
+    and in Unicode normal form C (`presetnames::normalise`).
     Attributes are read by exact name from the first root child whose tag is
     "Info" ignoring case; a missing "Designer" reads as "Halvorn", any other
-    missing attribute as empty text. A file that is not XML or has no "Info"
-    child keeps the defaults of a new record: it is listed all the same. */
+    missing attribute as empty text. A file that is not XML (or that the
+    guarded reader refuses) or has no "Info" child keeps the defaults of a new
+    record: it is listed all the same. */
 preset readRecord (const juce::File& file, const juce::String& bank);
 
 /** Sets the seven "Info" attributes from `p`, in file order. "Category" is

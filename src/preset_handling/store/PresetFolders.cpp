@@ -1,5 +1,6 @@
 #include "preset_handling/store/PresetFolders.h"
 
+#include "platform/AtomicFile.h"
 #include "preset_handling/store/PresetFileReader.h"
 #include "preset_handling/store/PresetNameRules.h"
 
@@ -61,39 +62,19 @@ void removeEmptyBankFolders (const juce::File& presetsFolder)
     }
 }
 
+void removeLeftoverTemporaries (const juce::File& presetsFolder, const juce::File& applicationFolder)
+{
+    auto folders = presetsFolder.findChildFiles (juce::File::findDirectories, false, "*", juce::File::FollowSymlinks::no);
+    folders.removeIf ([] (const juce::File& f) { return f.isSymbolicLink(); });
+    folders.addArray ({ presetsFolder, applicationFolder.getChildFile ("Presets"),
+                        applicationFolder.getChildFile ("Presets/UserStyles") });
+
+    for (const auto& folder : folders)
+        platform::atomicfile::removeLeftoverTemporaries (folder);
+}
+
 juce::File firstExistingFile (const juce::File& primary, const juce::File& fallback)
 {
     return primary.existsAsFile() ? primary : fallback;
-}
-
-juce::Result writeTextAtomically (const juce::File& target, const juce::String& text)
-{
-    const auto fail = [&target] (const juce::String& what)
-    {
-        return juce::Result::fail ("Could not " + what + " \"" + target.getFullPathName() + "\".");
-    };
-
-    if (! target.getParentDirectory().isDirectory())
-        return fail ("find the folder of");
-
-    juce::TemporaryFile temp (target);
-
-    {
-        juce::FileOutputStream out (temp.getFile());
-
-        if (! out.openedOk())
-            return fail ("write a temporary file for");
-
-        out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
-        out.flush();
-
-        if (out.getStatus().failed())
-            return fail ("write");
-    }
-
-    if (! temp.overwriteTargetFileWithTemporary())
-        return fail ("replace");
-
-    return juce::Result::ok();
 }
 }

@@ -3,7 +3,7 @@
 #include <juce_core/juce_core.h>
 
 /** The file-system work of the preset store: finding preset files and bank
-    folders, tidying empty banks and writing the store's text files safely.
+    folders, and tidying empty banks.
 
     Message thread; no state. Listings are not sorted: entries come in the
     order the file system lists them.
@@ -28,13 +28,14 @@ juce::Array<juce::File> listBankFolders (const juce::File& presetsFolder);
     touched. */
 void removeEmptyBankFolders (const juce::File& presetsFolder);
 
+/** Removes the temporary files interrupted saves left behind (see
+    `platform::atomicfile`) from the presets folder, each of its bank folders
+    (not through symbolic links) and the store's data folders below
+    `applicationFolder` ("Presets", "Presets/UserStyles"). Nothing else is
+    touched. Run by the library scan, before anything is saved. */
+void removeLeftoverTemporaries (const juce::File& presetsFolder, const juce::File& applicationFolder);
+
 /** `primary` when it exists as a file, else `fallback`. */
 juce::File firstExistingFile (const juce::File& primary, const juce::File& fallback);
 
-/** Replaces the whole content of `target` with `text` (UTF-8, no byte-order
-    mark, line ends untouched) in one step: the text goes to a temporary file
-    beside the target, which then takes the target's place, so a reader or a
-    crash sees either the old or the new content, never a part. The target's
-    folder must exist. */
-juce::Result writeTextAtomically (const juce::File& target, const juce::String& text);
 }

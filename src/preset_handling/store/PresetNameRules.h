@@ -10,7 +10,14 @@
     file is touched, so a name is refused when it is empty, "." or "..", holds
     a path separator or a control character, or starts with "~" or "." (home
     expansion, hidden and relative entries). ";" and "|" are refused too: they
-    separate the records of the favourites file.
+    separate the records of the favourites file. Invisible formatting
+    characters (a right-to-left override, a zero-width space) are refused, so
+    two names that look alike are alike; the two joiners that some scripts and
+    emoji need are allowed.
+
+    Names are compared and written trimmed and in Unicode normal form C
+    (`normalise`), so "Café" typed on one system and read from a file made on
+    another is one name.
 
     Message thread or any other thread; no state.
 */
@@ -20,6 +27,9 @@ namespace presetnames
     show to the user. `what` names the kind of name in the message, e.g.
     "preset name" or "bank name". */
 juce::Result checkName (const juce::String& name, const juce::String& what);
+
+/** `name` without white space at either end, in Unicode normal form C. */
+juce::String normalise (const juce::String& name);
 
 /** The entry called `name` directly inside `folder`, after `checkName` and a
     check that the resulting path lies inside `folder`. On failure `result` is

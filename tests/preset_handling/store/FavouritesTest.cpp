@@ -1,6 +1,7 @@
 #include "PresetStoreFixture.h"
 
 #include "platform/LinuxFolders.h"
+#include "support/ScopedFileSizeLimit.h"
 
 namespace storetest
 {
@@ -121,6 +122,30 @@ TEST_F (Favourites, AreKeptAcrossAStartWithoutTheResourcesFolder)
     }
 
     EXPECT_EQ (favouritesFile().loadFileAsString(), "Lead 1|Drums;|;Odd|b|c;");
+}
+
+TEST_F (Favourites, ANearlyFullDiskKeepsTheOldFilesWholeAndReportsTheFailure)
+{
+    writeText (favouritesFile(), "Pad|;");
+    writeText (optionFile ("presetStyles"), "|Mine");
+
+    RecordingStore store;
+    store.initializePresetsInfo();
+    {
+        testsupport::ScopedFileSizeLimit nearlyFull (8);
+        store.AddToFavourites ("Lead 1", "Drums");
+
+        const auto result = KRPresetHandler::writeToUserOutputFile ("presetStyles", "|Mine|Yours|Theirs");
+        EXPECT_TRUE (result.failed());
+        EXPECT_TRUE (result.getErrorMessage().contains ("the disk is full")) << result.getErrorMessage();
+    }
+
+    EXPECT_EQ (favouritesFile().loadFileAsString(), "Pad|;");
+    EXPECT_EQ (optionFile ("presetStyles").loadFileAsString(), "|Mine");
+
+    // With room again, the next change writes everything.
+    store.AddToFavourites ("Pad", "");
+    EXPECT_EQ (favouritesFile().loadFileAsString(), "Pad|;Lead 1|Drums;Pad|;");
 }
 
 TEST_F (Favourites, AStoreThatNeverScannedOverwritesNothing)

@@ -1,5 +1,7 @@
 #include "PresetStoreFixture.h"
 
+#include <string>
+
 #include "platform/LinuxFolders.h"
 #include "preset_handling/store/PresetVocabularies.h"
 
@@ -169,6 +171,30 @@ TEST_F (PresetLibraryScan, InfoElementIsReadByAttributeTable)
     }
 }
 
+TEST_F (PresetLibraryScan, DamagedFilesAreListedWithTheDefaultsAndTheScanEnds)
+{
+    // The first would make the framework's parser loop for ever (the program
+    // would never start), the second make it read past its buffer.
+    const std::string damaged[] = {
+        "<VelmoraAU><Info Designer=\"Ann\"/><?x?>a</VelmoraAU>",
+        "<VelmoraAU><Info Designer=\"Ann\" Description=\"ab\xf0",
+    };
+
+    const auto drums = userPresets().getChildFile ("Drums");
+    writePreset (drums.getChildFile ("Kick.Velmora"));
+
+    for (size_t i = 0; i < std::size (damaged); ++i)
+        ASSERT_TRUE (drums.getChildFile ("Damaged " + juce::String ((int) i) + ".Velmora")
+                         .replaceWithData (damaged[i].data(), damaged[i].size()));
+
+    RecordingStore store;
+    store.initializePresetsInfo();
+
+    ASSERT_EQ (store.userPresets.size(), 3);
+    for (const auto& p : store.userPresets)
+        EXPECT_EQ (p.designer, p.name == "Kick" ? "Test" : "Halvorn") << p.name;
+}
+
 TEST_F (PresetLibraryScan, InfoWrittenForASavedPresetReadsBackWithCategoryUser)
 {
     preset saved;
@@ -246,6 +272,39 @@ TEST_F (PresetLibraryScan, BanksAreTidiedListedWithUserFirstAndNumberedInScanOrd
         EXPECT_EQ (store.allPresets[j].filePath, store.userPresets[j].filePath);
         EXPECT_EQ (juce::File (store.userPresets[j].filePath).getParentDirectory().getFileName(), store.userPresets[j].bank);
     }
+}
+
+TEST_F (PresetLibraryScan, TemporaryFilesOfInterruptedSavesAreRemovedBeforeTheBanksAreTidied)
+{
+    const auto root = userPresets();
+    const auto leftovers = {
+        root.getChildFile ("Drums/.Beat.Velmora.tmp-1a2b3c4d"),
+        root.getChildFile ("Interrupted/.First.Velmora.tmp-00000001"),   // the bank's only entry
+        root.getChildFile (".Loose.Velmora.tmp-deadbeef"),
+        applicationFolder().getChildFile ("Presets/.Favorites.tmp-0000beef"),
+        applicationFolder().getChildFile ("Presets/UserStyles/.presetStyles.tmp-cafe0000"),
+    };
+    const auto kept = {
+        root.getChildFile ("Drums/Beat.Velmora"),
+        root.getChildFile ("Drums/Beat.tmp-1a2b3c4d"),                  // not hidden: the user's
+        root.getChildFile ("Drums/Deeper/.Old.Velmora.tmp-1a2b3c4d"),   // not where the program saves
+    };
+
+    for (const auto& f : leftovers)
+        writeText (f, "<VelmoraAU><Info");
+    for (const auto& f : kept)
+        writePreset (f);
+
+    RecordingStore store;
+    store.initializePresetsInfo();
+
+    for (const auto& f : leftovers)
+        EXPECT_FALSE (f.exists()) << f.getFullPathName();
+    for (const auto& f : kept)
+        EXPECT_TRUE (f.existsAsFile()) << f.getFullPathName();
+
+    EXPECT_FALSE (root.getChildFile ("Interrupted").exists()) << "emptied, then tidied away";
+    EXPECT_EQ (store.userPresetNames, juce::StringArray ({ "Beat" }));
 }
 
 TEST_F (PresetLibraryScan, TidyUpNeverDeletesThroughALinkOrOutsideThePresetsFolder)
