@@ -25,6 +25,18 @@ namespace
         const auto value = static_cast<float> (static_cast<double> (MappingTrees::valueAt (tree, position)));
         return std::isfinite (value) ? value : fallback;
     }
+
+    bool holdsIndexNamesInOrder (const juce::ValueTree& tree, size_t count)
+    {
+        if (static_cast<size_t> (tree.getNumProperties()) != count)
+            return false;
+
+        for (int i = 0; i < tree.getNumProperties(); ++i)
+            if (tree.getPropertyName (i).toString() != juce::String (i))
+                return false;
+
+        return true;
+    }
 } // namespace
 
 ParameterMap::ParameterMap (const std::vector<ParameterData>& parameters)
@@ -41,6 +53,13 @@ void ParameterMap::saveState (juce::AudioProcessorValueTreeState& state)
 {
     if (! state.state.isValid())
         return;
+
+    // Readers go by position: a tree loaded damaged (a position missing, or
+    // other names) is written afresh, so its properties stand in index order.
+    // An intact one is only updated, which leaves the tree's listeners alone.
+    for (auto* tree : { &midiMinsTree, &midiMaxesTree, &macroMinsTree, &macroMaxesTree })
+        if (! holdsIndexNamesInOrder (*tree, parameterRanges.size()))
+            tree->removeAllProperties (nullptr);
 
     for (size_t i = 0; i < parameterRanges.size(); ++i)
     {

@@ -108,6 +108,34 @@ TEST_F (ParameterMapFixture, LoadingReadsByPositionWhateverThePropertiesAreCalle
     expectLimitsUnchanged();
 }
 
+TEST_F (ParameterMapFixture, ALoadSaveCycleWritesDamagedTreesBackInIndexOrder)
+{
+    // A stored tree with position "1" missing: read by position, record 1
+    // takes what was written for record 2, and so on.
+    juce::ValueTree saved { "enginewrapperstate" };
+    for (const auto* type : rangeTrees)
+        saved.appendChild (rangeTree (type, { { "0", 1.0 }, { "2", 3.0 } }), nullptr);
+
+    map.loadState (*makeLoadedState (saved));
+    map.saveState (*state);
+    const auto stored = throughXml (state->state);
+
+    for (const auto* type : rangeTrees)
+    {
+        const auto tree = stored.getChildWithName (type);
+        ASSERT_EQ (tree.getNumProperties(), static_cast<int> (parameters.size())) << type;
+
+        for (int i = 0; i < tree.getNumProperties(); ++i)
+            EXPECT_EQ (tree.getPropertyName (i).toString(), juce::String (i)) << type;
+    }
+
+    // So the next load reads what this one read, not a shuffled copy.
+    const auto before = map.parameterRanges;
+    map.loadState (*makeLoadedState (stored));
+    for (size_t i = 0; i < parameters.size(); ++i)
+        EXPECT_TRUE (sameRecord (map.parameterRanges[i], before[i])) << parameters[i].id;
+}
+
 TEST_F (ParameterMapFixture, AnEmptyMidiMinimumTreeChangesNoRange)
 {
     map.setMidiRange (0, 5.0f, 6.0f);

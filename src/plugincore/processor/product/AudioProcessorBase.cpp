@@ -1,5 +1,8 @@
 #include "plugincore/processor/product/AudioProcessorBase.h"
 
+#include <cmath>
+#include <deque>
+
 #include "plugincore/processor/BaseParameters.h"
 #include "plugincore/processor/PluginUtilis.h"
 
@@ -22,13 +25,52 @@ private:
     AudioProcessorBase& processor;
 };
 
+/** The loading guard's one-shots, one deadline per load, on one timer. */
+class AudioProcessorBase::LoadingGuardTimer final : private juce::Timer
+{
+public:
+    explicit LoadingGuardTimer (AudioProcessorBase& p) : processor (p) {}
+    ~LoadingGuardTimer() override { stopTimer(); }
+
+    void start()
+    {
+        deadlines.push_back (juce::Time::getMillisecondCounter() + durationMs);
+
+        if (! isTimerRunning())
+            startTimer (durationMs);
+    }
+
+private:
+    static constexpr int durationMs = 300;
+
+    void timerCallback() override
+    {
+        const auto now = juce::Time::getMillisecondCounter();
+
+        // Compared as a difference, so the counter may wrap.
+        while (! deadlines.empty() && static_cast<juce::int32> (deadlines.front() - now) <= 0)
+        {
+            deadlines.pop_front();
+            processor.endLoadingGuard();
+        }
+
+        if (deadlines.empty())
+            stopTimer();
+        else
+            startTimer (static_cast<int> (deadlines.front() - now));
+    }
+
+    AudioProcessorBase& processor;
+    std::deque<juce::uint32> deadlines;
+};
+
 AudioProcessorBase::AudioProcessorBase (const std::vector<KRUtilities::ParameterData>& parameters, KREngine& e)
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       parameterMap (parameters),
       macroMap (parameterMap),
       midiMap (parameterMap, [this] (const juce::String& id) { return isMidiMappable (id); }),
       engine (&e),
-      lifetime (std::make_shared<AudioProcessorBase*> (this))
+      loadingGuardTimer (std::make_unique<LoadingGuardTimer> (*this))
 {
     renderBufferLeft.fill (0.0f);
     renderBufferRight.fill (0.0f);
@@ -37,8 +79,7 @@ AudioProcessorBase::AudioProcessorBase (const std::vector<KRUtilities::Parameter
 
 AudioProcessorBase::~AudioProcessorBase()
 {
-    // Pending one-shots of the loading guard must find nothing to touch.
-    *lifetime = nullptr;
+    loadingGuardTimer.reset();
     poll.reset();
     cancelPendingUpdate();
 
@@ -164,13 +205,7 @@ void AudioProcessorBase::togglePresetChanged()
 void AudioProcessorBase::beginLoadingGuard()
 {
     presetLoading = true;
-
-    std::weak_ptr<AudioProcessorBase*> weak = lifetime;
-    juce::Timer::callAfterDelay (300, [weak]
-    {
-        if (const auto alive = weak.lock(); alive != nullptr && *alive != nullptr)
-            (*alive)->endLoadingGuard();
-    });
+    loadingGuardTimer->start();
 }
 
 void AudioProcessorBase::endLoadingGuard()
@@ -182,7 +217,33 @@ void AudioProcessorBase::endLoadingGuard()
 
     presetModified = false;
     presetLoading = false;
+
+    // Changes made meanwhile (a knob, a macro, a controller) reached the
+    // parameters and the tree but not the engine.
+    pushParametersTheEngineMissed();
     togglePresetChanged();
+}
+
+void AudioProcessorBase::pushParametersTheEngineMissed()
+{
+    // More than the rounding of the parameter's own range conversion: a value
+    // the load itself gave the parameter reads back that close.
+    constexpr float tolerance = 1.0e-5f;
+
+    for (size_t i = 0; i < parameterMap.parameterRanges.size() && i < parametersByIndex.size(); ++i)
+    {
+        const auto& record = parameterMap.parameterRanges[i];
+        auto* parameter = parametersByIndex[i];
+
+        if (! record.sentToEngine || parameter == nullptr)
+            continue;
+
+        const auto fromEngine = engine->getParameterUnmapped (record.engineIndex);
+        const auto value = parameter->getValue();
+
+        if (std::abs ((record.inverted ? 1.0f - value : value) - fromEngine) > tolerance)
+            pushToEngine (record, *parameter);
+    }
 }
 void AudioProcessorBase::flushParametersToTree()
 {

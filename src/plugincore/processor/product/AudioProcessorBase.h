@@ -204,11 +204,14 @@ protected:
     void requestHeldNotesRelease() noexcept { audioMailbox.requestHeldNotesRelease(); }
 
     /** Starts the loading guard: until its 300 ms one-shot has fired, tree
-        changes neither mark the preset modified nor reach the engine. */
+        changes neither mark the preset modified nor reach the engine. Every
+        call starts a one-shot of its own, and each that runs out ends the
+        guard, so the first clears it even while a later load's time runs. */
     void beginLoadingGuard();
 
 private:
     class MessageThreadPoll;
+    class LoadingGuardTimer;
 
     void applyMessageThreadRequests();
     void captureLearnedControllers (const juce::MidiBuffer& midi);
@@ -216,6 +219,7 @@ private:
     void render (juce::AudioBuffer<float>& buffer, double bpm, double position);
     void storeCpuLoad();
     void endLoadingGuard();
+    void pushParametersTheEngineMissed();
     void flushParametersToTree();
     void pushToEngine (const KRUtilities::ParameterData& record, juce::RangedAudioParameter& parameter);
     void togglePresetChanged();
@@ -232,9 +236,8 @@ private:
 
     std::unique_ptr<MessageThreadPoll> poll;
 
-    /** Shared with the loading guard's one-shots so that one firing after the
-        processor is gone does nothing. */
-    std::shared_ptr<AudioProcessorBase*> lifetime;
+    /** Owned, so that no one-shot of the guard outlives the processor. */
+    std::unique_ptr<LoadingGuardTimer> loadingGuardTimer;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioProcessorBase)
 };

@@ -1,6 +1,10 @@
 #include "plugincore/processor/product/AudioProcessorBase.h"
 
+#include "platform/AtomicFile.h"
+#include "platform/UntrustedXml.h"
 #include "plugincore/processor/product/XmlLookup.h"
+#include "preset_handling/store/PresetFileReader.h"
+#include "preset_handling/store/PresetFolders.h"
 #include "preset_handling/store/PresetNameRules.h"
 
 // Preset files: writing a new user preset, overwriting the current one,
@@ -17,8 +21,9 @@ namespace
 {
     const juce::String presetExtension { ".Velmora" };
 
-    /** The file of preset `name` in user bank `bank`, created folder included.
-        Names come from the user, so neither may leave the presets folder. */
+    /** The file of preset `name` (normalised) in user bank `bank`, created
+        folder included. Names come from the user, so neither may leave the
+        presets folder. */
     juce::Result resolveUserPresetFile (const juce::String& name, const juce::String& bank, juce::File& file)
     {
         juce::File bankFolder;
@@ -28,16 +33,25 @@ namespace
         if (auto result = presetnames::checkName (name, "preset name"); result.failed())
             return result;
 
-        // The library scan reads a preset's name back from its file name with
-        // the blanks at either end trimmed, and lists only names that pass the
-        // rules. A name that passes only untrimmed ("   ", " .x") would be
-        // written and then never be listed again, so it is refused here.
-        if (auto result = presetnames::checkName (name.trim(), "preset name"); result.failed())
-            return result;
+        // Said up front, rather than as a failed write.
+        if ((name + presetExtension).getNumBytesAsUTF8() > static_cast<size_t> (platform::atomicfile::maxTargetNameBytes))
+            return juce::Result::fail ("The preset name \"" + name + "\" is too long. Please choose a shorter name.");
 
         if (! bankFolder.isDirectory())
             if (auto result = bankFolder.createDirectory(); result.failed())
                 return juce::Result::fail ("The bank folder could not be created: " + result.getErrorMessage());
+
+        // A file the library lists under this very name (saved with blanks
+        // around it, or in another Unicode form) is this preset: replace it
+        // rather than add a second preset nobody can tell apart.
+        for (const auto& existing : presetfolders::findPresetFilesIn (bankFolder))
+        {
+            if (presetfile::presetNameOf (existing) == name)
+            {
+                file = existing;
+                return juce::Result::ok();
+            }
+        }
 
         return presetnames::childInside (bankFolder, name + presetExtension, "preset name", file);
     }
@@ -45,6 +59,8 @@ namespace
 
 juce::Result AudioProcessorBase::writePresetFile (const preset& p, const juce::File& file)
 {
+    // Right after a load the parameters may not have reached the tree yet.
+    flushParametersToTree();
     macroMap.saveState (*valueTreeState);
     midiMap.saveState (*valueTreeState);
     parameterMap.saveState (*valueTreeState);
@@ -65,9 +81,9 @@ juce::Result AudioProcessorBase::writePresetFile (const preset& p, const juce::F
         if (element != nullptr)
             root.addChildElement (element);
 
-    // writeTo goes through a temporary file, so a failed write leaves any
-    // earlier file of that name as it was.
-    const auto written = root.writeTo (file, {});
+    // Through a temporary file with every byte checked: a full disk leaves
+    // an earlier file of that name as it was.
+    const auto written = platform::atomicfile::replaceWithText (file, root.toString());
 
     for (auto* element : presetXmlElements)
         if (element != nullptr)
@@ -75,16 +91,19 @@ juce::Result AudioProcessorBase::writePresetFile (const preset& p, const juce::F
 
     presetXmlElements.clear (true);
 
-    return written ? juce::Result::ok()
-                   : juce::Result::fail ("The preset could not be written to " + file.getFullPathName() + ".");
+    return written;
 }
 
 void AudioProcessorBase::savePreset (const preset& p)
 {
+    // The library reads a name back trimmed and normalised: save it so.
+    auto record = p;
+    record.name = presetnames::normalise (p.name);
+
     juce::File file;
-    auto result = resolveUserPresetFile (p.name, p.bank, file);
+    auto result = resolveUserPresetFile (record.name, record.bank, file);
     if (result.wasOk())
-        result = writePresetFile (p, file);
+        result = writePresetFile (record, file);
 
     if (result.failed())
     {
@@ -93,7 +112,6 @@ void AudioProcessorBase::savePreset (const preset& p)
     }
 
     // The record describes the file actually written.
-    auto record = p;
     record.filePath = file.getFullPathName();
 
     const auto putInto = [&record] (juce::Array<preset>& list)
@@ -169,11 +187,11 @@ void AudioProcessorBase::loadPreset (const juce::String& filePath)
         return finish();
 
     const juce::File file (filePath);
-    currentPresetName = file.getFileNameWithoutExtension().trim();
+    currentPresetName = presetnames::normalise (file.getFileNameWithoutExtension());
 
-    // A file that is not XML loads nothing, but the player's keys are still
-    // released, as for a missing file.
-    const auto document = juce::parseXML (file);
+    // A file that is not XML, or that the guarded reader refuses, loads
+    // nothing, but the player's keys are still released, as for a missing file.
+    const auto document = platform::untrustedxml::parse (file);
     if (document == nullptr)
         return finish();
 

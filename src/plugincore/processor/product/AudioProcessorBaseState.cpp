@@ -1,5 +1,6 @@
 #include "plugincore/processor/product/AudioProcessorBase.h"
 
+#include "platform/UntrustedXml.h"
 #include "plugincore/processor/product/XmlLookup.h"
 
 // The plug-in state: one XML document ("someXmlTag" in this product) holding a
@@ -9,8 +10,31 @@
 
 namespace KRPluginCore
 {
+namespace
+{
+    /** The framework's `getXmlFromBinary`, with the text going through the
+        guarded reader: the state comes from outside (a settings file). */
+    std::unique_ptr<juce::XmlElement> readFramedXml (const void* data, int sizeInBytes)
+    {
+        constexpr juce::uint32 magic = 0x21324356;   // "VC2!" read little-endian
+
+        if (sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != magic)
+            return nullptr;
+
+        const auto length = static_cast<int> (juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4)));
+
+        if (length <= 0)
+            return nullptr;
+
+        return platform::untrustedxml::parse (juce::addBytesToPointer (data, 8),
+                                              static_cast<size_t> (juce::jmin (sizeInBytes - 8, length)));
+    }
+} // namespace
+
 void AudioProcessorBase::getStateInformation (juce::MemoryBlock& destData)
 {
+    // Right after a load the parameters may not have reached the tree yet.
+    flushParametersToTree();
     macroMap.saveState (*valueTreeState);
     midiMap.saveState (*valueTreeState);
     parameterMap.saveState (*valueTreeState);
@@ -43,7 +67,7 @@ void AudioProcessorBase::setStateInformation (const void* data, int sizeInBytes)
 {
     beginLoadingGuard();
 
-    const auto root = getXmlFromBinary (data, sizeInBytes);
+    const auto root = readFramedXml (data, sizeInBytes);
     if (root == nullptr || ! root->getTagName().equalsIgnoreCase (getXmlTagName()))
         return;
 

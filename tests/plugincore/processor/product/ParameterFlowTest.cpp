@@ -81,6 +81,9 @@ TEST (ParameterFlow, TheLoadingGuardKeepsLoadsFromCountingAsEditsUntilItsOneShot
     EXPECT_FALSE (p.presetLoading);
     EXPECT_FALSE (p.presetModified) << "the values of the load reached the tree before the guard ended";
     EXPECT_FLOAT_EQ ((float) p.valueTreeState->getParameterAsValue ("Resonance").getValue(), 0.5f);
+    EXPECT_EQ (p.recorder.parameterWrites, (std::vector<std::pair<int, float>> { { 0, 0.3f } }))
+        << "the change made meanwhile, and only that, reaches the engine as the guard ends";
+    p.recorder.parameterWrites.clear();
 
     moveInTree (p, "Cutoff", 0.4f);
     EXPECT_TRUE (p.presetModified);

@@ -2,6 +2,8 @@
 
 #include "analog_engine/AnalogParameterIndex.h"
 
+#include <string>
+
 using processortest::AnalogProcessorFixture;
 
 namespace
@@ -20,15 +22,20 @@ void restore (AnalogPluginProcessor& p, const juce::MemoryBlock& block)
     p.setStateInformation (block.getData(), (int) block.getSize());
 }
 
-/** A framed state around `text`, as the framework writes it. */
-juce::MemoryBlock framed (const juce::String& text)
+/** A framed state around the bytes `text`, as the framework writes it. */
+juce::MemoryBlock framedBytes (const std::string& text)
 {
     juce::MemoryOutputStream out;
     out.writeInt (0x21324356);
-    out.writeInt ((int) text.getNumBytesAsUTF8() + 1);
-    out << text;
+    out.writeInt ((int) text.size() + 1);
+    out.write (text.data(), text.size());
     out.writeByte (0);
     return out.getMemoryBlock();
+}
+
+juce::MemoryBlock framed (const juce::String& text)
+{
+    return framedBytes (text.toStdString());
 }
 } // namespace
 
@@ -133,6 +140,10 @@ TEST_F (PluginState, BadStateDataChangesNothing)
         { "negative length", negativeLength },
         { "truncated text", truncated },
         { "other root", framed (text.replace ("someXmlTag", "otherTag")) },
+        // The framework's parser loops for ever on the first and reads past
+        // its buffer on the second.
+        { "instruction then text", framed (text.replace ("<EngineData", "<?x?>a<EngineData")) },
+        { "invalid UTF-8", framedBytes (text.upToFirstOccurrenceOf ("<EngineData", false, false).toStdString() + "<x a=\"\xf0") },
     };
 
     for (const auto& [what, block] : cases)

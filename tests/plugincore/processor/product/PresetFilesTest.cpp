@@ -1,6 +1,7 @@
 #include "AnalogProcessorFixture.h"
 
 #include "analog_engine/AnalogParameterIndex.h"
+#include "support/ScopedFileSizeLimit.h"
 
 using processortest::AnalogProcessorFixture;
 using processortest::userPresetsFolder;
@@ -89,13 +90,15 @@ TEST_F (PresetFiles, NamesThatCannotNameAFileInsideTheBankAreRefusedWithAMessage
         // The library reads a preset's name back trimmed, so these would be
         // saved and then never listed again.
         { "   ", "User" }, { " .hidden", "User" }, { " ~home", "User" },
+        // Invisible formatting characters.
+        { "Pad\xe2\x80\x8b", "User" }, { "\xe2\x80\xae" "exe.daP", "User" },
     };
 
     for (const auto& [name, bank] : cases)
     {
         errors.clear();
         const auto signalBefore = signal();
-        processor.savePreset (userRecord (name, bank));
+        processor.savePreset (userRecord (juce::String::fromUTF8 (name), juce::String::fromUTF8 (bank)));
 
         EXPECT_EQ (errors.size(), 1) << name << " in " << bank;
         EXPECT_TRUE (processor.userPresets.isEmpty());
@@ -105,6 +108,41 @@ TEST_F (PresetFiles, NamesThatCannotNameAFileInsideTheBankAreRefusedWithAMessage
     juce::Array<juce::File> written;
     userPresetsFolder().getParentDirectory().findChildFiles (written, juce::File::findFiles, true, "*.Velmora");
     EXPECT_TRUE (written.isEmpty());
+}
+
+TEST_F (PresetFiles, NamesAreSavedTrimmedComposedAndOnceWhateverFormTheyCameIn)
+{
+    const auto bank = userPresetsFolder().getChildFile ("User");
+    const auto composed = juce::String::fromUTF8 ("Caf\xc3\xa9");
+    const auto decomposed = juce::String::fromUTF8 ("Cafe\xcc\x81");
+    writeFile (bank.getChildFile (" Bass.Velmora"), "<VelmoraAU/>");   // from an earlier version
+
+    for (const auto& name : { juce::String (" Lead"), juce::String ("Lead "), decomposed, composed, juce::String ("Bass") })
+        processor.savePreset (userRecord (name, "User"));
+
+    EXPECT_TRUE (errors.isEmpty()) << errors.joinIntoString ("\n");
+    EXPECT_EQ (processor.userPresetNames, juce::StringArray ("Lead", composed, "Bass"));
+
+    juce::StringArray files;
+    for (const auto& f : bank.findChildFiles (juce::File::findFiles, false))
+        files.add (f.getFileName());
+    files.sort (false);
+    EXPECT_EQ (files, juce::StringArray (" Bass.Velmora", composed + ".Velmora", "Lead.Velmora"));
+    EXPECT_NE (juce::parseXML (bank.getChildFile (" Bass.Velmora"))->getChildByName ("EngineData"), nullptr)
+        << "the file listed as Bass was replaced, not joined by a second one";
+}
+
+TEST_F (PresetFiles, ANameTooLongForAFileIsRefusedSayingSo)
+{
+    processor.savePreset (userRecord (juce::String::repeatedString ("n", 240), "User"));
+
+    ASSERT_EQ (errors.size(), 1);
+    EXPECT_TRUE (errors[0].contains ("too long")) << errors[0];
+    EXPECT_TRUE (processor.userPresets.isEmpty());
+
+    errors.clear();
+    processor.savePreset (userRecord (juce::String::repeatedString ("n", 233), "User"));
+    EXPECT_TRUE (errors.isEmpty()) << errors.joinIntoString ("\n");
 }
 
 TEST_F (PresetFiles, OverwriteWritesOnlyTheCurrentUserPresetsOwnFile)
@@ -195,6 +233,9 @@ TEST_F (PresetFiles, BadFilesLoadNothingOfWhatTheyLack)
     const auto noEngine = writeFile (folder.getChildFile ("NoEngine.Velmora"),
                                      "<VelmoraAU><enginewrapperstate><MidiCCs/></enginewrapperstate></VelmoraAU>");
     const auto notXml = writeFile (folder.getChildFile ("NotXml.Velmora"), "this is not < xml");
+    // The framework's parser would loop for ever on this one.
+    const auto hanging = writeFile (folder.getChildFile ("Hanging.Velmora"),
+                                    "<VelmoraAU><?x?>a<EngineData><CommonData a=\"-7\"/></EngineData></VelmoraAU>");
 
     struct Case
     {
@@ -209,6 +250,7 @@ TEST_F (PresetFiles, BadFilesLoadNothingOfWhatTheyLack)
         { "empty path", {}, -1.0f, false, true },
         { "a folder", folder.getFullPathName(), -1.0f, false, true },
         { "not XML", notXml.getFullPathName(), -1.0f, false, true },
+        { "damaged", hanging.getFullPathName(), -1.0f, false, true },
         { "no state element", noState.getFullPathName(), -7.0f, false, false },
         { "no EngineData", noEngine.getFullPathName(), -1.0f, true, true },
     };
@@ -244,4 +286,24 @@ TEST_F (PresetFiles, AFailedWriteIsReportedAndLeavesListsAndFlagsAsTheyWere)
     EXPECT_TRUE (processor.userPresets.isEmpty());
     EXPECT_TRUE (processor.userPresetNames.isEmpty());
     EXPECT_FALSE (processor.bankMap.contains ("Blocked"));
+}
+
+TEST_F (PresetFiles, OverwritingOnANearlyFullDiskKeepsTheOldFileAndTellsThePlayer)
+{
+    processor.savePreset (userRecord ("Pad", "User"));
+    const auto file = userPresetsFolder().getChildFile ("User/Pad.Velmora");
+    const auto saved = file.loadFileAsString();
+    ASSERT_GT (saved.getNumBytesAsUTF8(), 4096u);
+
+    processor.currentPresetName = "Pad";
+    processor.presetModified = true;
+    {
+        testsupport::ScopedFileSizeLimit nearlyFull (4096);
+        processor.overwritePreset();
+    }
+
+    ASSERT_EQ (errors.size(), 1);
+    EXPECT_TRUE (errors[0].contains ("the disk is full")) << errors[0];
+    EXPECT_TRUE (processor.presetModified);
+    EXPECT_EQ (file.loadFileAsString(), saved);
 }
