@@ -38,7 +38,13 @@ int findDisplayForBounds (const std::vector<DisplayArea>& displays, juce::Rectan
 
 juce::Point<int> chooseStartPosition (int savedX, int savedY, juce::Point<int> size, const std::vector<DisplayArea>& displays)
 {
-    const bool hasSavedPosition = savedX != settingskeys::noSavedPosition && savedY != settingskeys::noSavedPosition;
+    // No desktop reaches this far; a damaged settings file can, and near the
+    // int limits the rectangle arithmetic below would overflow.
+    constexpr int farthestCoordinate = 1'000'000;
+    const auto plausible = [] (int c) { return c >= -farthestCoordinate && c <= farthestCoordinate; };
+
+    const bool hasSavedPosition = savedX != settingskeys::noSavedPosition && savedY != settingskeys::noSavedPosition
+                               && plausible (savedX) && plausible (savedY);
 
     if (displays.empty())
         return hasSavedPosition ? juce::Point<int> (savedX, savedY) : juce::Point<int>();

@@ -24,8 +24,8 @@ namespace standalone
 
     /** Where the main window starts, for a window of `size`.
 
-        Without a saved position (either coordinate `settingskeys::noSavedPosition`)
-        the window is centred in the main display's user area (integer halves).
+        Without a saved position (either coordinate `settingskeys::noSavedPosition`,
+        or beyond a million pixels from the origin) the window is centred in the main display's user area (integer halves).
         Otherwise the saved position is kept on the display chosen by
         `findDisplayForBounds`, clamped into its user area (the left/top edge
         wins when the window is larger than the area). An empty display list

@@ -2,6 +2,8 @@
 
 #include "standalone_plugin/StartPosition.h"
 
+#include <limits>
+
 using standalone::DisplayArea;
 
 namespace
@@ -37,6 +39,12 @@ const StartCase startCases[] = {
     { "no main display marked: the first display", -100, -100, { 900, 554 },
       { { { 0, 0, 1920, 1080 }, { 0, 0, 1920, 1080 }, false } }, { 510, 263 } },
     { "no displays at all: the saved position as it is", 40, 50, { 900, 554 }, {}, { 40, 50 } },
+    // A damaged settings file: coordinates no desktop has are no saved
+    // position (near the int limits the placement arithmetic would overflow).
+    { "x at the int maximum", std::numeric_limits<int>::max(), 100, { 900, 554 }, twoDisplays, { 2110, 250 } },
+    { "y at the int minimum", 100, std::numeric_limits<int>::min(), { 900, 554 }, twoDisplays, { 2110, 250 } },
+    { "x far beyond any desktop", 50'000'000, 100, { 900, 554 }, twoDisplays, { 2110, 250 } },
+    { "x far before any desktop, no displays", -50'000'000, 100, { 900, 554 }, {}, { 0, 0 } },
 };
 }
 
