@@ -1,5 +1,6 @@
 #include "standalone_plugin/KRStandaloneFilterWindow.h"
 
+#include "platform/WindowChrome.h"
 #include "standalone_plugin/SettingsKeys.h"
 #include "standalone_plugin/StartPosition.h"
 
@@ -103,4 +104,12 @@ void KRStandaloneFilterWindow::maximiseButtonPressed()
     const auto area = displays[(size_t) index].userArea;
     setBounds (getX(), getY(), area.getWidth(), area.getHeight());
     setTopLeftPosition (area.getPosition());
+}
+
+void KRStandaloneFilterWindow::minimiseButtonPressed()
+{
+    // The framework only asks the window manager, and nothing answers on a
+    // screen without one.
+    if (auto* peer = getPeer())
+        platform::minimiseWindow (peer->getNativeHandle());
 }

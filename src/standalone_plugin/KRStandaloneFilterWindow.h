@@ -44,6 +44,10 @@ public:
     void closeButtonPressed() override;
     void maximiseButtonPressed() override;
 
+    /** Iconifies the window, through the window manager when one runs and by
+        the window itself on a bare X server (see platform/WindowChrome.h). */
+    void minimiseButtonPressed() override;
+
     /** The host object; stays owned by the window. */
     virtual KRStandalonePluginHolder* getPluginHolder() { return pluginHolder.get(); }
 
