@@ -27,10 +27,12 @@ KRStandalonePluginHolder::KRStandalonePluginHolder (juce::PropertySet* settingsT
                                         : channelConfiguration[0].numIns > 0;
 
     init (audioInputRequired, preferredDefaultDeviceName);
+    deviceManager.addChangeListener (this);
 }
 
 KRStandalonePluginHolder::~KRStandalonePluginHolder()
 {
+    deviceManager.removeChangeListener (this);
     deletePlugin();
     saveDeviceSettings();
 
@@ -128,16 +130,31 @@ void KRStandalonePluginHolder::savePluginState()
     settings->setValue (keys::filterState, data.toBase64Encoding());
 }
 
+juce::String KRStandalonePluginHolder::chosenDeviceSetup() const
+{
+    const auto setup = deviceManager.createStateXml();
+    return setup != nullptr ? setup->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader())
+                            : juce::String();
+}
+
 void KRStandalonePluginHolder::saveDeviceSettings()
 {
     if (settings == nullptr)
         return;
 
-    const auto setup = deviceManager.createStateXml();
-    settings->setValue (keys::audioSetup,
-                        setup != nullptr ? setup->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader())
-                                         : juce::String());
+    settings->setValue (keys::audioSetup, chosenDeviceSetup());
     settings->setValue (keys::shouldMuteInput, (bool) shouldMuteInput.getValue());
+}
+
+void KRStandalonePluginHolder::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    // Only a set-up somebody chose is worth keeping at once; the defaults the
+    // manager falls back to are written (as empty text) at shut-down, as before.
+    if (settings == nullptr)
+        return;
+
+    if (const auto chosen = chosenDeviceSetup(); chosen.isNotEmpty())
+        settings->setValue (keys::audioSetup, chosen);
 }
 
 KRStandalonePluginHolder* KRStandalonePluginHolder::getInstance()

@@ -18,7 +18,10 @@
     It restores the device set-up ("audioSetup"), the input muting
     ("shouldMuteInput") and the processor state ("filterState") from the user
     settings at start-up, and writes them back (the device keys in the
-    destructor, the state in `savePluginState`).
+    destructor, the state in `savePluginState`). A device set-up chosen while
+    the program runs (in the audio/MIDI settings panel) is written as soon as
+    the device manager reports it, so the choice is kept even if the program
+    never gets to shut down cleanly.
 
     The device manager calls only the block splitter, which hands the holder
     blocks no longer than the device's announced buffer size; the holder
@@ -31,7 +34,8 @@
     (an atomic).
 */
 class KRStandalonePluginHolder : public juce::AudioIODeviceCallback,
-                                 private juce::Value::Listener
+                                 private juce::Value::Listener,
+                                 private juce::ChangeListener
 {
 public:
     /** One preferred channel configuration. */
@@ -113,8 +117,10 @@ public:
 
 private:
     void valueChanged (juce::Value& value) override;
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void restoreProcessorState();
     void saveDeviceSettings();
+    juce::String chosenDeviceSetup() const;
 
     Services services;
     juce::OptionalScopedPointer<juce::PropertySet> settings;

@@ -57,9 +57,18 @@ FakeAudioDevice::~FakeAudioDevice()
 juce::StringArray FakeAudioDevice::getOutputChannelNames() { return channelNames (system.numOutputChannels); }
 juce::StringArray FakeAudioDevice::getInputChannelNames()  { return channelNames (system.numInputChannels); }
 
-juce::String FakeAudioDevice::open (const juce::BigInteger& inputChannels, const juce::BigInteger& outputChannels,
-                                    double sampleRate, int)
+juce::Array<int> FakeAudioDevice::getAvailableBufferSizes()
 {
+    auto sizes = system.otherBufferSizes;
+    sizes.addIfNotAlreadyThere (system.announcedBufferSize);
+    sizes.sort();
+    return sizes;
+}
+
+juce::String FakeAudioDevice::open (const juce::BigInteger& inputChannels, const juce::BigInteger& outputChannels,
+                                    double sampleRate, int bufferSizeSamples)
+{
+    bufferSize = getAvailableBufferSizes().contains (bufferSizeSamples) ? bufferSizeSamples : system.announcedBufferSize;
     activeInputs = inputChannels;
     activeInputs.setRange (system.numInputChannels, activeInputs.getHighestBit() + 1, false);
     activeOutputs = outputChannels;

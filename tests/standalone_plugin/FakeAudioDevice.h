@@ -12,6 +12,11 @@ namespace testsupport
     {
         juce::StringArray deviceNames { "Fake Device" };
         int announcedBufferSize = 512;
+
+        /** Further buffer sizes a device offers besides `announcedBufferSize`,
+            which stays its default; a size asked for at opening is used when
+            offered. */
+        juce::Array<int> otherBufferSizes;
         int numInputChannels = 2;
         int numOutputChannels = 2;
 
@@ -36,7 +41,7 @@ namespace testsupport
         juce::StringArray getOutputChannelNames() override;
         juce::StringArray getInputChannelNames() override;
         juce::Array<double> getAvailableSampleRates() override { return { 44100.0, 48000.0 }; }
-        juce::Array<int> getAvailableBufferSizes() override    { return { system.announcedBufferSize }; }
+        juce::Array<int> getAvailableBufferSizes() override;
         int getDefaultBufferSize() override                     { return system.announcedBufferSize; }
 
         juce::String open (const juce::BigInteger& inputChannels, const juce::BigInteger& outputChannels,
@@ -48,7 +53,7 @@ namespace testsupport
         bool isPlaying() override { return activeCallback != nullptr; }
         juce::String getLastError() override { return {}; }
 
-        int getCurrentBufferSizeSamples() override        { return system.announcedBufferSize; }
+        int getCurrentBufferSizeSamples() override        { return opened ? bufferSize : system.announcedBufferSize; }
         double getCurrentSampleRate() override            { return rate; }
         int getCurrentBitDepth() override                 { return 32; }
         juce::BigInteger getActiveOutputChannels() const override { return activeOutputs; }
@@ -60,6 +65,7 @@ namespace testsupport
         FakeAudioSystem& system;
         bool opened = false;
         double rate = 44100.0;
+        int bufferSize = 0;
         juce::BigInteger activeInputs, activeOutputs;
         juce::AudioIODeviceCallback* activeCallback = nullptr;
     };

@@ -68,6 +68,17 @@ namespace testsupport
                                                                  juce::String(), channels, std::move (services));
         }
 
+        /** The holder as the program makes it: the synth processor itself, on
+            the fake sound system. `processor` stays null. */
+        void startHolderWithSynth()
+        {
+            KRStandalonePluginHolder::Services services;
+            services.createDeviceTypes = system.makeDeviceTypes();
+            holder = std::make_unique<KRStandalonePluginHolder> (&settings(), false, juce::String(),
+                                                                 juce::Array<KRStandalonePluginHolder::PluginInOuts>(),
+                                                                 std::move (services));
+        }
+
         void stopHolder()
         {
             holder = nullptr;
@@ -80,6 +91,17 @@ namespace testsupport
             ASSERT_NE (system.runningDevice, nullptr);
             juce::AudioBuffer<float> output;
             system.runningDevice->deliver (numSamples, inputValue, output);
+        }
+
+        /** One device block of `numSamples` of silent input; the loudest output sample. */
+        float deliverAndMeasure (int numSamples)
+        {
+            if (system.runningDevice == nullptr)
+                return -1.0f;
+
+            juce::AudioBuffer<float> output;
+            system.runningDevice->deliver (numSamples, 0.0f, output);
+            return output.getMagnitude (0, output.getNumSamples());
         }
 
         static juce::String decodeState (const juce::String& stored)

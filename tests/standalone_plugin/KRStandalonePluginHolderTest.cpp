@@ -158,3 +158,23 @@ TEST_F (HolderTest, IsFoundOnlyInAStandaloneProcessWithAMainWindow)
 
     juce::PluginHostType::jucePlugInClientCurrentWrapperType = saved;
 }
+
+TEST_F (HolderTest, WritesADeviceSetUpChosenWhileRunningAtOnceButNotTheDefaults)
+{
+    system.deviceNames = { "Fake Device", "Second Device" };
+    startHolder();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+
+    // The defaults of a first start leave the settings untouched until shut-down.
+    EXPECT_FALSE (settings().containsKey (keys::audioSetup));
+    EXPECT_FALSE (settings().needsToBeSaved());
+
+    auto& manager = holder->getDeviceManager();
+    auto setup = manager.getAudioDeviceSetup();
+    setup.outputDeviceName = setup.inputDeviceName = "Second Device";
+    ASSERT_EQ (manager.setAudioDeviceSetup (setup, true), juce::String());
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+
+    EXPECT_TRUE (settings().getValue (keys::audioSetup).contains ("audioOutputDeviceName=\"Second Device\""));
+    EXPECT_TRUE (settings().needsToBeSaved());
+}

@@ -81,3 +81,51 @@ TEST_F (HolderTest, PlaysBlocksWithoutAllocatingOrLockingWhileDeviceMidiArrivesF
     EXPECT_GT (sent.load(), 0);
     EXPECT_GT (processor->midiEvents, 0);
 }
+
+TEST_F (HolderTest, TheSynthPlaysWithoutAllocatingOrLockingAfterTheDeviceChanges)
+{
+    system.deviceNames = { "Fake Device", "Second Device" };
+    system.otherBufferSizes = { 256 };
+    startHolderWithSynth();
+
+    struct Change { const char* name; std::function<void (juce::AudioDeviceManager::AudioDeviceSetup&)> apply; };
+    const Change changes[] = {
+        { "another device", [] (auto& s) { s.outputDeviceName = s.inputDeviceName = "Second Device"; } },
+        { "another buffer size", [] (auto& s) { s.bufferSize = 256; } },
+        { "another sample rate", [] (auto& s) { s.sampleRate = 48000.0; } },
+    };
+
+    for (const auto& change : changes)
+    {
+        SCOPED_TRACE (change.name);
+        auto& manager = holder->getDeviceManager();
+        auto setup = manager.getAudioDeviceSetup();
+        change.apply (setup);
+        ASSERT_EQ (manager.setAudioDeviceSetup (setup, true), juce::String());
+
+        const auto blockSize = manager.getCurrentAudioDevice()->getCurrentBufferSizeSamples();
+        juce::AudioBuffer<float> input (2, blockSize), output (2, blockSize);
+        input.clear();
+
+        // Every block from the first one on the new device, with notes
+        // starting and ending on the way.
+        long allocated = 0, locked = 0;
+        for (int i = 0; i < 100; ++i)
+        {
+            auto message = i % 10 == 0 ? juce::MidiMessage::noteOn (1, 48 + i / 10, (juce::uint8) 100)
+                                       : juce::MidiMessage::noteOff (1, 48 + i / 10 - 1);
+            message.setTimeStamp (juce::Time::getMillisecondCounterHiRes() * 0.001);
+            holder->getPlayer().handleIncomingMidiMessage (nullptr, message);
+
+            RealtimeCounter counter;
+            holder->audioDeviceIOCallbackWithContext (input.getArrayOfReadPointers(), 2,
+                                                      output.getArrayOfWritePointers(), 2, blockSize, {});
+            allocated += counter.allocations();
+            locked += counter.locks();
+        }
+
+        EXPECT_EQ (allocated, 0);
+        EXPECT_EQ (locked, 0);
+        EXPECT_GT (output.getMagnitude (0, blockSize), 0.0f) << "the synth should be sounding";
+    }
+}
