@@ -214,18 +214,25 @@ void AnalogVoice::noteOn (char newNote_, char newVelocity, char newUnisonIndex, 
 
 bool AnalogVoice::isFree() const noexcept
 {
-    // An amplifier is done when it is off, when its envelope has finished, or
-    // when it is idle and not about to start. "About to start" is an open gate
-    // before the note's first block; an open gate on an idle envelope after
-    // that is a free-running envelope that has died away with its key still
-    // marked held, and would otherwise keep the voice for ever.
+    // An amplifier is done when it is off, or when its envelope is idle or
+    // finished and nothing will open it again: its gate is closed, or its key
+    // is up. While the key is held the voice stays busy even when the
+    // amplifier has run out (a one-shot, or a sustain that has fallen away):
+    // a free voice would make its held note look voiceless, and the next key
+    // event would hand it fresh voices and start it again. A free-running
+    // envelope keeps its gate open after the key is up, so for it the key
+    // decides, or the voice would never come free. The open gate of a note
+    // before its first block (idle, about to start) keeps the voice busy.
     auto ampDone = [this] (int enabledRow, const Env& env)
     {
         if (parameters != nullptr && parameters->getValue (enabledRow) < 0.5f)
             return true;
 
         const int stage = env.getStage();
-        return stage == Env::finished || (stage == Env::idle && (! env.getGate() || ! newNote));
+        if (stage != Env::idle && stage != Env::finished)
+            return false;
+
+        return ! env.getGate() || (getGate() == 0 && ! newNote);
     };
 
     return ampDone (P::amp1Enabled, amp1Env) && ampDone (P::amp2Enabled, amp2Env);

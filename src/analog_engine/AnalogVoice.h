@@ -35,8 +35,9 @@ struct VoiceBlockInputs
     opens its envelopes; a note on a sounding voice (a steal) is stored, the old
     note fades out over 44.1 samples and the new one starts in the block after.
     It becomes free again when every enabled amplifier envelope has finished
-    (idle or stage 6) - also when a free-running envelope never had its gate
-    closed, so such notes give their voice back when they have died away.
+    (idle or stage 6) and its key is up - also when a free-running envelope
+    never had its gate closed, so such notes give their voice back when they
+    have died away. A held note whose amplifier has run out keeps its voice.
 
     Contract for the engine, all on the audio thread (nothing here allocates,
     locks or throws):
@@ -70,9 +71,9 @@ public:
     void noteOff() noexcept override { gate = 0; }
 
     /** Free when each amplifier is off or its envelope is idle or finished
-        with its gate closed - or finished with its gate still open (a
-        free-running envelope whose key is up keeps its gate, but has nothing
-        more to play). */
+        with its gate closed - or with its gate still open once the key is up
+        (a free-running envelope keeps its gate, but has nothing more to
+        play). A held key keeps the voice even when its amplifier has run out. */
     bool isFree() const noexcept override;
 
     /** Written by the engine before each block: in monophonic play a note that

@@ -123,25 +123,28 @@ TEST (AnalogVoice, IsFreeFollowsTheEnabledAmplifiersAndTheirEnvelopes)
     {
         const char* what;
         float amp1Enabled, amp2Enabled;
-        float amp1Free, amp1Loop;
+        float amp1Free, amp1Loop, sustainTime;
         bool play, release;
         int blocks;
         bool expectFree;
     };
 
     const Case cases[] {
-        { "a voice that never played",                      1, 1, 0, 1, false, false, 0,   true },
-        { "both amplifiers off, right after a note-on",      0, 0, 0, 1, true,  false, 0,   true },
-        { "a note-on before its first block",                1, 0, 0, 1, true,  false, 0,   false },
-        { "a held note",                                     1, 0, 0, 1, true,  false, 20,  false },
-        { "a held note on amplifier 2 alone",                0, 1, 0, 1, true,  false, 20,  false },
-        { "a released note, release still running",          1, 0, 0, 1, true,  true,  2,   false },
-        { "a released note after its release",               1, 0, 0, 1, true,  true,  200, true },
+        { "a voice that never played",                      1, 1, 0, 1, 1000, false, false, 0,   true },
+        { "both amplifiers off, right after a note-on",      0, 0, 0, 1, 1000, true,  false, 0,   true },
+        { "a note-on before its first block",                1, 0, 0, 1, 1000, true,  false, 0,   false },
+        { "a held note",                                     1, 0, 0, 1, 1000, true,  false, 20,  false },
+        { "a held note on amplifier 2 alone",                0, 1, 0, 1, 1000, true,  false, 20,  false },
+        { "a released note, release still running",          1, 0, 0, 1, 1000, true,  true,  2,   false },
+        { "a released note after its release",               1, 0, 0, 1, 1000, true,  true,  200, true },
+        // A held key keeps its voice when its amplifier has run out, or the
+        // allocator would hand the held note new voices at the next key event.
+        { "a held note whose sustain time has run out",      1, 0, 0, 1, 0.1f, true,  false, 400, false },
+        { "a held free-running one-shot that finished",      1, 0, 1, 1, 1000, true,  false, 400, false },
         // A free-running one-shot envelope keeps its gate open after the key is
         // up; once it has finished, the voice must be free all the same.
-        { "a released free-running one-shot that finished", 1, 0, 1, 1, true,  true,  400, true },
-        { "a held free-running one-shot that finished",     1, 0, 1, 1, true,  false, 400, true },
-        { "a free-running loop still looping",              1, 0, 1, 2, true,  true,  400, false },
+        { "a released free-running one-shot that finished",  1, 0, 1, 1, 1000, true,  true,  400, true },
+        { "a free-running loop still looping",               1, 0, 1, 2, 1000, true,  true,  400, false },
     };
 
     for (const auto& c : cases)
@@ -158,6 +161,7 @@ TEST (AnalogVoice, IsFreeFollowsTheEnabledAmplifiersAndTheirEnvelopes)
             rig.set (amp == 0 ? P::amp1Loop : P::amp2Loop, c.amp1Loop);
             rig.set (amp == 0 ? P::amp1Decay : P::amp2Decay, 50.0f);
             rig.set (amp == 0 ? P::amp1Sustain : P::amp2Sustain, 0.5f);
+            rig.set (amp == 0 ? P::amp1SustainTime : P::amp2SustainTime, c.sustainTime);
         }
 
         if (c.play)
