@@ -116,7 +116,7 @@ void Analog::reset()
 {
     parameters.markAllChanged();
 
-    if (! commands.push ({ EngineCommandQueue::Type::reset, 0, 0 }))
+    if (! commands.pushReset())
         resetOverflow.store (true, std::memory_order_release);
 }
 
@@ -132,8 +132,8 @@ void Analog::noteOff (char, char note)
 
 void Analog::applyCommands() noexcept
 {
-    // Consecutive resets (the sound-off switch sends one per audio block) are
-    // done once: a reset is carried out only before the next note, or at the end.
+    // Consecutive resets (pushed side by side by racing callers) are done
+    // once: a reset is carried out only before the next note, or at the end.
     bool resetPending = false;
 
     for (EngineCommandQueue::Command c; commands.pop (c);)

@@ -58,7 +58,10 @@ public:
     /** Silences the engine: notes, voices, LFOs, envelopes, output buffers.
         Parameter values stay; every parameter is marked changed at once. Any
         thread: the rest happens at the start of the next engine block, after
-        the notes sent before this call and before those sent after it. */
+        the notes sent before this call and before those sent after it.
+        Repeated resets with nothing between them take one place in the
+        command queue, so resetting once per audio block while nothing renders
+        never crowds out the notes that follow. */
     void reset() override;
 
     /** Any thread: the key goes down (note 0..127, else ignored); the voices

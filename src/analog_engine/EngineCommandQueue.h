@@ -49,32 +49,35 @@ public:
     /** Returns false, dropping the command, when the queue is full. */
     bool push (const Command& command) noexcept
     {
-        auto position = writePosition.load (std::memory_order_relaxed);
+        std::size_t position = 0;
+        return pushAt (command, position);
+    }
 
-        for (;;)
-        {
-            auto& cell = cells[position & mask];
-            const auto sequence = cell.sequence.load (std::memory_order_acquire);
-            const auto lag = static_cast<std::ptrdiff_t> (sequence) - static_cast<std::ptrdiff_t> (position);
+    /** Pushes a reset unless the newest command in the queue is a reset the
+        consumer has not taken yet: a reset right after a reset would change
+        nothing, and a caller that resets once per audio block while nothing
+        renders (the sound-off switch) must not fill the queue and so drop the
+        notes that follow. Returns false when the queue is full.
 
-            if (lag == 0)
-            {
-                if (writePosition.compare_exchange_weak (position, position + 1, std::memory_order_relaxed))
-                {
-                    cell.command = command;
-                    cell.sequence.store (position + 1, std::memory_order_release);
-                    return true;
-                }
-            }
-            else if (lag < 0)
-            {
-                return false;
-            }
-            else
-            {
-                position = writePosition.load (std::memory_order_relaxed);
-            }
-        }
+        The check is conservative: when another producer pushes at the same
+        moment, or the consumer is taking the earlier reset, the reset is
+        pushed. It is skipped only while the earlier reset is still waiting
+        with nothing behind it, so it takes effect after this call as well. */
+    bool pushReset() noexcept
+    {
+        const auto last = lastResetPosition.load (std::memory_order_acquire);
+
+        if (last != noPosition
+            && cells[last & mask].sequence.load (std::memory_order_acquire) <= last + 1
+            && writePosition.load (std::memory_order_acquire) == last + 1)
+            return true;
+
+        std::size_t position = 0;
+        if (! pushAt ({ Type::reset, 0, 0 }, position))
+            return false;
+
+        lastResetPosition.store (position, std::memory_order_release);
+        return true;
     }
 
     /** Takes the oldest complete command; false when there is none. Consumer only. */
@@ -93,6 +96,39 @@ public:
 private:
     static_assert ((capacity & (capacity - 1)) == 0, "capacity must be a power of two");
     static constexpr std::size_t mask = capacity - 1;
+    static constexpr std::size_t noPosition = ~std::size_t { 0 };
+
+    /** Claims the next cell, fills it and tells which position it took. */
+    bool pushAt (const Command& command, std::size_t& claimed) noexcept
+    {
+        auto position = writePosition.load (std::memory_order_relaxed);
+
+        for (;;)
+        {
+            auto& cell = cells[position & mask];
+            const auto sequence = cell.sequence.load (std::memory_order_acquire);
+            const auto lag = static_cast<std::ptrdiff_t> (sequence) - static_cast<std::ptrdiff_t> (position);
+
+            if (lag == 0)
+            {
+                if (writePosition.compare_exchange_weak (position, position + 1, std::memory_order_relaxed))
+                {
+                    cell.command = command;
+                    cell.sequence.store (position + 1, std::memory_order_release);
+                    claimed = position;
+                    return true;
+                }
+            }
+            else if (lag < 0)
+            {
+                return false;
+            }
+            else
+            {
+                position = writePosition.load (std::memory_order_relaxed);
+            }
+        }
+    }
 
     struct Cell
     {
@@ -102,5 +138,6 @@ private:
 
     std::array<Cell, capacity> cells;
     alignas (64) std::atomic<std::size_t> writePosition { 0 };
+    std::atomic<std::size_t> lastResetPosition { noPosition };   ///< where the newest reset went
     alignas (64) std::size_t readPosition = 0;
 };

@@ -200,3 +200,18 @@ TEST (AnalogRender, NotesAndResetsFromAnotherThreadArriveInOrder)
     EXPECT_EQ (engine->getNoteQueue().getHeldKeyCount(), 1);
     EXPECT_EQ (engine->getNoteQueue().getKeyState (100).velocity, 90);
 }
+
+TEST (AnalogRender, RepeatedResetsWhileNothingRendersNeverCrowdOutTheNotesAfterThem)
+{
+    // The sound-off switch resets once per audio block and renders nothing.
+    auto engine = makeEngine (44100.0f);
+    engine->noteOn (0, 62, 100);
+    for (std::size_t n = 0; n < 4 * EngineCommandQueue::capacity; ++n)
+        engine->reset();
+    engine->noteOn (0, 60, 100);
+
+    float l[32], r[32];
+    engine->process (l, r, 32, 120.0, 0.0);
+    EXPECT_TRUE (engine->getVoiceAllocator().isHeld (60));
+    EXPECT_FALSE (engine->getVoiceAllocator().isHeld (62)) << "reset after it";
+}
