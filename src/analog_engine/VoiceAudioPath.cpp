@@ -189,6 +189,12 @@ void VoiceAudioPath::renderSources (const AnalogParameterTable& p, const VoiceMo
     {
         pitchEnv1.set (p.getValue (P::osc1PitchEnvInitial), p.getValue (P::osc1PitchEnvTime));
         pitchEnv2.set (p.getValue (P::osc2PitchEnvInitial), p.getValue (P::osc2PitchEnvTime));
+
+        // Every oscillator takes the note's glide time, also one that is off
+        // now: switched on later in the note it must not glide with the time
+        // of an earlier note.
+        for (auto* osc : { &osc1, &sub1, &osc2, &sub2 })
+            osc->setGlideTime (m.glideTime);
     }
 
     renderOscillator (p, osc1Rows, { osc1, sub1, pitchEnv1, osc1Gain, sub1Gain, buffers[osc1Out].data() }, m, m.lfo1);
@@ -315,12 +321,6 @@ void VoiceAudioPath::renderOscillator (const AnalogParameterTable& p, const Osci
     const bool sync = isSyncMode (p, rows);
     const float oscFrequency = sync ? (p.getValue (rows.syncRatio) * 0.19f + 1.0f) * frequency : frequency;
     const float subFrequency = sync ? frequency : 0.5f * frequency;
-
-    if (m.newNote)
-    {
-        osc.setGlideTime (m.glideTime);
-        sub.setGlideTime (m.glideTime);
-    }
 
     osc.setFrequency (oscFrequency);
     sub.setFrequency (subFrequency);

@@ -424,6 +424,33 @@ TEST (AnalogVoice, GlideStartsAVoicesFirstNoteAtItsPitchAndGlidesLaterOnes)
     EXPECT_NEAR (measuredFrequency (rig.left, 66000), 440.0, 0.5);
 }
 
+TEST (AnalogVoice, AnOscillatorSwitchedOnMidNoteTakesThatNotesGlideTime)
+{
+    VoiceRig rig;
+    rig.plainSine();
+    rig.set (P::osc1Enabled, 0.0f);
+    rig.set (P::osc2Enabled, 1.0f);      // oscillator 2 alone: a sine on path 1
+    rig.set (P::osc2Waveform, 1.0f);
+    rig.set (P::osc2F1F2, 0.0f);
+    rig.set (P::glissandoEnabled, 1.0f);
+    rig.set (P::glissandoTime, 100.0f);  // a 1 s time constant
+    rig.noteOn (45);                     // 110 Hz
+    rig.render (50);
+    rig.voice.noteOff();
+    rig.renderWhileSounding (1000);
+    ASSERT_TRUE (rig.voice.isFree());
+
+    // The next note has no glide, and oscillator 2 is off in its first block.
+    rig.set (P::glissandoEnabled, 0.0f);
+    rig.set (P::osc2Enabled, 0.0f);
+    rig.noteOn (69);
+    rig.render (2);
+    rig.set (P::osc2Enabled, 1.0f);
+    rig.left.clear();
+    rig.render (60);
+    EXPECT_NEAR (measuredFrequency (rig.left, 0), 440.0, 0.5) << "no glide from the earlier note";
+}
+
 TEST (AnalogVoice, VibratoNeedsTheModulationWheel)
 {
     for (float wheel : { 0.0f, 1.0f })
