@@ -141,36 +141,27 @@ void AudioProcessorBase::savePreset (const preset& p)
 
 void AudioProcessorBase::overwritePreset()
 {
-    // Only ever the file of the user preset the player is on: the current
-    // index must name an existing user preset whose name is the current
-    // preset name. Anything else (a factory preset, a stale index from an
-    // older library) becomes a save as a new preset.
-    const auto firstUser = factoryPresetNames.size();
-    const auto index = currentPresetIndex;
+    // The preset the processor reports as current (the one just loaded, or
+    // just saved as a new preset) is rewritten, and only when it is a user
+    // preset whose file exists. Anything else (a factory preset, an index that
+    // names no preset) is refused with a message, editor or not.
+    const auto record = getPresetFromAllPresets (getPresetName(), getPresetBank());
+    const juce::File file (record.filePath);
 
-    if (index >= firstUser && index < allPresets.size())
+    if (record.bank.isNotEmpty() && record.name.isNotEmpty() && file.existsAsFile())
     {
-        const auto record = allPresets[index];
-        const juce::File file (record.filePath);
-
-        if (record.bank.isNotEmpty() && record.name == currentPresetName && file.existsAsFile())
+        if (const auto result = writePresetFile (record, file); result.failed())
         {
-            if (const auto result = writePresetFile (record, file); result.failed())
-            {
-                reportPresetError (result.getErrorMessage());
-                return;
-            }
-
-            presetModified = false;
-            togglePresetChanged();
+            reportPresetError (result.getErrorMessage());
             return;
         }
+
+        presetModified = false;
+        togglePresetChanged();
+        return;
     }
 
-    if (getActiveEditor() != nullptr)
-        showSavePresetDailog();
-    else
-        reportPresetError ("Only a user preset can be overwritten. Save this sound as a new preset instead.");
+    reportPresetError ("Only a user preset can be overwritten. Save this sound as a new preset instead.");
 }
 
 void AudioProcessorBase::loadPreset (const juce::String& filePath)

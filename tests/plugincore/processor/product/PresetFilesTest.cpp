@@ -145,34 +145,39 @@ TEST_F (PresetFiles, ANameTooLongForAFileIsRefusedSayingSo)
     EXPECT_TRUE (errors.isEmpty()) << errors.joinIntoString ("\n");
 }
 
-TEST_F (PresetFiles, OverwriteWritesOnlyTheCurrentUserPresetsOwnFile)
+TEST_F (PresetFiles, OverwriteRewritesTheCurrentUserPresetAlsoRightAfterSavingItAndRefusesAFactoryPreset)
 {
-    processor.savePreset (userRecord ("Pad", "User"));
-    const auto file = userPresetsFolder().getChildFile ("User/Pad.Velmora");
-    file.replaceWithText ("old");
-
-    // A factory preset is current: nothing is written, the player is told.
+    // Playing a factory preset, then saving the sound as a new preset: the new
+    // one is current, and "overwrite" rewrites it at once, editor open or not.
     processor.currentPresetIndex = 0;
     processor.currentPresetName = "Alpha";
-    processor.presetModified = true;
-    processor.overwritePreset();
-    EXPECT_EQ (errors.size(), 1);
-    EXPECT_TRUE (processor.presetModified);
-    EXPECT_FALSE (userPresetsFolder().getChildFile ("Alpha.Velmora").exists());
+    processor.savePreset (userRecord ("Pad", "User"));
+    const auto file = userPresetsFolder().getChildFile ("User/Pad.Velmora");
+    ASSERT_EQ (processor.getPresetName(), "Pad");
 
-    // The index names "Pad" but the loaded preset was another one.
-    processor.currentPresetIndex = 2;
-    processor.currentPresetName = "Something else";
-    processor.overwritePreset();
-    EXPECT_EQ (errors.size(), 2);
-    EXPECT_EQ (file.loadFileAsString(), "old");
+    for (const bool withEditor : { false, true })
+    {
+        SCOPED_TRACE (withEditor ? "with an editor" : "without an editor");
+        const std::unique_ptr<juce::AudioProcessorEditor> editor (withEditor ? processor.createEditorIfNeeded() : nullptr);
+        errors.clear();
 
-    processor.currentPresetName = "Pad";
-    processor.overwritePreset();
-    EXPECT_EQ (errors.size(), 2);
-    EXPECT_FALSE (processor.presetModified);
-    EXPECT_NE (juce::parseXML (file), nullptr);
-    EXPECT_EQ (processor.userPresets.size(), 1);
+        file.replaceWithText ("old");
+        processor.presetModified = true;
+        processor.overwritePreset();
+        EXPECT_TRUE (errors.isEmpty()) << errors.joinIntoString ("\n");
+        EXPECT_FALSE (processor.presetModified);
+        EXPECT_NE (juce::parseXML (file), nullptr);
+        EXPECT_EQ (processor.userPresets.size(), 1);
+
+        // A factory preset is current: nothing is written, the player is told.
+        processor.currentPresetIndex = 0;
+        processor.presetModified = true;
+        processor.overwritePreset();
+        EXPECT_EQ (errors.size(), 1);
+        EXPECT_TRUE (processor.presetModified);
+        EXPECT_FALSE (userPresetsFolder().getChildFile ("Alpha.Velmora").exists());
+        processor.currentPresetIndex = 2;
+    }
 }
 
 TEST_F (PresetFiles, LoadingRestoresEngineAndMapsKeepsWheelsAndReleasesNotesAtTheNextBlock)
