@@ -67,6 +67,9 @@ void MidiMap::saveMidiData()
         table->entries.push_back ({ entry.channel, entry.controller, parameterMap.indexOf (entry.parameterId) });
     }
 
+    // So the audio thread can follow a capture before it is applied.
+    table->learnEntry = learnTargetEntry();
+
     published.publish (std::move (table));
 }
 
@@ -110,7 +113,7 @@ void MidiMap::loadState (juce::AudioProcessorValueTreeState& state)
     rewriteTrees();
 }
 
-bool MidiMap::captureLearnedController (int channel, int controller) noexcept
+bool MidiMap::captureLearnedController (int channel, int controller, FreshCaptures* fresh) noexcept
 {
     if (! learnArmed.load())
         return false;
@@ -121,6 +124,14 @@ bool MidiMap::captureLearnedController (int channel, int controller) noexcept
 
     const auto slot = scope.blockSize1 > 0 ? scope.startIndex1 : scope.startIndex2;
     captures[static_cast<size_t> (slot)] = (channel << 8) | (controller & 0xff);
+
+    if (fresh != nullptr)
+    {
+        fresh->controllers.set (static_cast<size_t> (controller & 0x7f));
+        fresh->channel = channel;
+        fresh->controller = controller;
+    }
+
     return true;
 }
 
@@ -150,12 +161,21 @@ bool MidiMap::applyCapturedControllers()
     return changed;
 }
 
-void MidiMap::applyCapture (int channel, int controller)
+int MidiMap::learnTargetEntry() const
 {
+    if (! isMidiMappable (learnTargetId))
+        return -1;
+
     const auto target = std::find_if (midiAssignments.begin(), midiAssignments.end(),
                                       [this] (const Vector3D& v) { return v.parameterId == learnTargetId; });
 
-    if (target == midiAssignments.end() || ! isMidiMappable (learnTargetId))
+    return target == midiAssignments.end() ? -1 : static_cast<int> (target - midiAssignments.begin());
+}
+
+void MidiMap::applyCapture (int channel, int controller)
+{
+    const auto target = learnTargetEntry();
+    if (target < 0)
         return;
 
     // A controller drives one assignment at a time: whoever had it loses it,
@@ -169,7 +189,7 @@ void MidiMap::applyCapture (int channel, int controller)
         }
     }
 
-    target->channel = channel;
-    target->controller = controller;
+    midiAssignments[static_cast<size_t> (target)].channel = channel;
+    midiAssignments[static_cast<size_t> (target)].controller = controller;
 }
 } // namespace KRUtilities

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <bitset>
 #include <functional>
 #include <vector>
 
@@ -33,7 +34,8 @@ struct Vector3D
     `saveMidiData` (after clearing the trees), as every writer does. The audio
     thread touches only three things, none of which locks or allocates:
       - `forEachMappedParameter`, the controller mapping's lookup, reads an
-        immutable copy of the table that `saveMidiData` publishes;
+        immutable copy of the table that `saveMidiData` publishes (it names
+        the learn target's entry, so a block can map by its own captures);
       - `learnArmed` is an atomic flag;
       - `captureLearnedController` queues a captured channel and controller in a
         fixed FIFO; the message thread applies the queue with
@@ -76,10 +78,23 @@ public:
         kept. Missing trees give an empty table. */
     void loadState (juce::AudioProcessorValueTreeState& state);
 
+    /** The learn captures queued during one audio block, kept by the audio
+        thread so that the same block's controller mapping follows them: the
+        message that completes learning moves its parameter at once, before the
+        message thread has applied the capture to the table. */
+    struct FreshCaptures
+    {
+        std::bitset<128> controllers;            ///< every controller captured
+        int channel = -1, controller = -1;       ///< the last capture
+
+        bool any() const noexcept { return controller >= 0; }
+    };
+
     /** Audio thread: queues a controller message for MIDI learn when learning is
         armed. Returns whether it was queued (false when not armed or the queue
-        is full). `channel` is 1..16, `controller` 0..127. */
-    bool captureLearnedController (int channel, int controller) noexcept;
+        is full). `channel` is 1..16, `controller` 0..127. A queued capture is
+        also noted in `fresh`, when given. */
+    bool captureLearnedController (int channel, int controller, FreshCaptures* fresh = nullptr) noexcept;
 
     /** Message thread: applies the queued captures in order. Each one takes the
         controller away from every entry using it (on any channel) and gives the
@@ -89,15 +104,34 @@ public:
 
     /** Audio thread: calls `visit (parameterIndex)` for every entry, in table
         order, assigned to `channel` and `controller` whose parameter has a record
-        in the parameter map (the index addresses both of its lists). */
+        in the parameter map (the index addresses both of its lists). The
+        assignments are those of the published table as `fresh` changes them:
+        the learn target takes the last fresh capture, and every other entry
+        loses a controller captured afresh - as the message thread will apply
+        them. */
+    template <typename Visitor>
+    void forEachMappedParameter (int channel, int controller, const FreshCaptures& fresh, Visitor&& visit) const noexcept
+    {
+        const typename RealtimeSnapshot<ControllerTable>::ReadScope table { published };
+        const auto learnEntry = fresh.any() ? table->learnEntry : -1;
+        const auto capturedAfresh = controller >= 0 && controller < 128 && fresh.controllers[(size_t) controller];
+
+        for (size_t i = 0; i < table->entries.size(); ++i)
+        {
+            const auto& entry = table->entries[i];
+            const auto assigned = learnEntry < 0                  ? entry.channel == channel && entry.controller == controller
+                                : static_cast<int> (i) == learnEntry ? fresh.channel == channel && fresh.controller == controller
+                                : entry.channel == channel && entry.controller == controller && ! capturedAfresh;
+
+            if (assigned && entry.parameterIndex >= 0)
+                visit (entry.parameterIndex);
+        }
+    }
+
     template <typename Visitor>
     void forEachMappedParameter (int channel, int controller, Visitor&& visit) const noexcept
     {
-        const typename RealtimeSnapshot<ControllerTable>::ReadScope table { published };
-
-        for (const auto& entry : table->entries)
-            if (entry.channel == channel && entry.controller == controller && entry.parameterIndex >= 0)
-                visit (entry.parameterIndex);
+        forEachMappedParameter (channel, controller, FreshCaptures {}, std::forward<Visitor> (visit));
     }
 
     std::vector<Vector3D> midiAssignments;
@@ -121,9 +155,13 @@ private:
         };
 
         std::vector<Entry> entries;
+        int learnEntry = -1;   ///< the entry a capture assigns, or -1 when a capture assigns nothing
     };
 
     void applyCapture (int channel, int controller);
+    /** The position of the entry a capture assigns (the learn target's, when
+        it may be mapped), or -1. */
+    int learnTargetEntry() const;
 
     std::function<bool (const juce::String&)> isMidiMappable;
     RealtimeSnapshot<ControllerTable> published;

@@ -214,8 +214,8 @@ private:
     class LoadingGuardTimer;
 
     void applyMessageThreadRequests();
-    void captureLearnedControllers (const juce::MidiBuffer& midi);
-    void mapControllers (const juce::MidiBuffer& midi);
+    KRUtilities::MidiMap::FreshCaptures captureLearnedControllers (const juce::MidiBuffer& midi);
+    void mapControllers (const juce::MidiBuffer& midi, const KRUtilities::MidiMap::FreshCaptures& fresh);
     void render (juce::AudioBuffer<float>& buffer, double bpm, double position);
     void storeCpuLoad();
     void endLoadingGuard();

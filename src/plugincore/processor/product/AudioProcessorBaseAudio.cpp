@@ -61,8 +61,8 @@ void AudioProcessorBase::processBlock (juce::AudioBuffer<float>& buffer, juce::M
 
     if (! midi.isEmpty())
     {
-        captureLearnedControllers (midi);
-        mapControllers (midi);
+        const auto fresh = captureLearnedControllers (midi);
+        mapControllers (midi, fresh);
         audioMailbox.postMidiActivity();
     }
 
@@ -91,10 +91,11 @@ void AudioProcessorBase::applyMessageThreadRequests()
         engine->reset();
 }
 
-void AudioProcessorBase::captureLearnedControllers (const juce::MidiBuffer& midi)
+KRUtilities::MidiMap::FreshCaptures AudioProcessorBase::captureLearnedControllers (const juce::MidiBuffer& midi)
 {
+    KRUtilities::MidiMap::FreshCaptures fresh;
     if (! midiMap.learnArmed.load())
-        return;
+        return fresh;
 
     for (const auto metadata : midi)
     {
@@ -103,11 +104,13 @@ void AudioProcessorBase::captureLearnedControllers (const juce::MidiBuffer& midi
 
         const auto message = metadata.getMessage();
         if (message.isController())
-            midiMap.captureLearnedController (message.getChannel(), message.getControllerNumber());
+            midiMap.captureLearnedController (message.getChannel(), message.getControllerNumber(), &fresh);
     }
+
+    return fresh;
 }
 
-void AudioProcessorBase::mapControllers (const juce::MidiBuffer& midi)
+void AudioProcessorBase::mapControllers (const juce::MidiBuffer& midi, const KRUtilities::MidiMap::FreshCaptures& fresh)
 {
     for (const auto metadata : midi)
     {
@@ -120,7 +123,9 @@ void AudioProcessorBase::mapControllers (const juce::MidiBuffer& midi)
 
         const auto controllerValue = static_cast<float> (message.getControllerValue());
 
-        midiMap.forEachMappedParameter (message.getChannel(), message.getControllerNumber(), [&] (int index)
+        // This block's captures count already: the message that completes
+        // learning moves the learned parameter.
+        midiMap.forEachMappedParameter (message.getChannel(), message.getControllerNumber(), fresh, [&] (int index)
         {
             auto* parameter = index < static_cast<int> (parametersByIndex.size()) ? parametersByIndex[(size_t) index] : nullptr;
             if (parameter == nullptr)

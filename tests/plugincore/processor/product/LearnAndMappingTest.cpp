@@ -105,3 +105,45 @@ TEST_F (LearnAndMapping, OnlyTheMatchingChannelAndControllerMoveAParameterAndOne
     EXPECT_FLOAT_EQ (processor.getFloatValue ("Resonance"), 1.0f);
     EXPECT_FLOAT_EQ (processor.getFloatValue ("Voices"), 1.0f) << "untouched at its default";
 }
+
+TEST_F (LearnAndMapping, TheControllerMessageThatCompletesLearningMovesItsParameterInTheSameBlock)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<juce::MidiMessage> block;
+        int learned;
+    };
+
+    const Case cases[] = {
+        { "one message", { juce::MidiMessage::controllerEvent (2, 74, 127) }, 74 },
+        { "two controllers in one block: the last one is learned",
+          { juce::MidiMessage::controllerEvent (2, 74, 0), juce::MidiMessage::controllerEvent (2, 75, 127) }, 75 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto& map = processor.midiMap;
+        map.learnArmed = false;
+        map.midiAssignments = { { 2, 74, "Resonance" } };
+        map.rewriteTrees();
+        for (const auto* id : { "Cutoff", "Resonance" })
+        {
+            processor.parametersById.at (id)->setValueNotifyingHost (0.5f);
+            processor.valueTreeState->getParameterAsValue (id).setValue (0.5f); // as the framework's flush would
+        }
+
+        map.addMidiVectorParams ("Cutoff");
+        map.learnArmed = true;
+        juce::MidiBuffer block;
+        for (const auto& m : c.block)
+            block.addEvent (m, 0);
+        runBlock (processor, block);
+        processor.handleAudioThreadRequests();
+
+        EXPECT_FLOAT_EQ (processor.getFloatValue ("Cutoff"), 1.0f) << "the learned parameter follows the message";
+        EXPECT_FLOAT_EQ (processor.getFloatValue ("Resonance"), 0.5f) << "controller 74 was taken from it";
+        EXPECT_EQ (map.midiAssignments.back(), (Vector3D { 2, c.learned, "Cutoff" }));
+    }
+}

@@ -38,11 +38,16 @@ TEST (ProcessorRealtime, TheCountersSeeOperatorNewAGrowingMidiBufferAndALock)
     EXPECT_EQ (locked, 1);
 }
 
-TEST (ProcessorRealtime, BlocksWithDeviceMidiWheelsAndOnScreenKeysNeitherAllocateNorLock)
+TEST (ProcessorRealtime, BlocksWithDeviceMidiWheelsOnScreenKeysLearningAndSoundOffNeitherAllocateNorLock)
 {
     processortest::resetFolders();
     auto processor = createAnalogPluginProcessor();
     processor->prepareToPlay (44100.0, 256);
+
+    // Learning stays armed, so every block captures controller 74 and maps it
+    // by its own capture.
+    processor->midiMap.addMidiVectorParams ("Filter1 Frequency");
+    processor->midiMap.learnArmed = true;
 
     juce::AudioBuffer<float> audio (2, 256);
     {
@@ -70,6 +75,7 @@ TEST (ProcessorRealtime, BlocksWithDeviceMidiWheelsAndOnScreenKeysNeitherAllocat
         midi.addEvent (juce::MidiMessage::noteOff (2, 40 + (block + 12) % 24), 3);
         midi.addEvent (juce::MidiMessage::pitchWheel (1, block * 100), 6);
         midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, block), 7);
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, 74, block), 7);
         midi.addEvent (juce::MidiMessage::programChange (1, 0), 8);
         if (block % 8 == 7)
             midi.addEvent (juce::MidiMessage::allNotesOff (2), 5);
@@ -78,6 +84,9 @@ TEST (ProcessorRealtime, BlocksWithDeviceMidiWheelsAndOnScreenKeysNeitherAllocat
         // object built from it would live on the heap.
         const juce::uint8 sysex[32] {};
         midi.addEvent (juce::MidiMessage::createSysExMessage (sysex, (int) sizeof (sysex)), 9);
+
+        // Now and then the sound goes off for a few blocks (each one resets the engine).
+        processor->soundOff = block % 16 >= 13;
 
         RealtimeCounter counter;
         processor->processBlock (audio, midi);
