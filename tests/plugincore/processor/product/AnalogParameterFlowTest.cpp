@@ -66,9 +66,6 @@ TEST_F (AnalogFlow, ANoteOnMakesTheSynthSound)
     juce::MidiBuffer notes;
     notes.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
     const auto peak = render (notes);
-    if (peak == 0.0f)
-        GTEST_SKIP() << "the engine's render is not in place in this build";
-
-    EXPECT_GT (peak, 1.0e-3f);
+    EXPECT_GT (peak, 1.0e-3f) << "a note must sound";
     EXPECT_TRUE (std::isfinite (peak));
 }
