@@ -1,0 +1,8 @@
+#include "rui_components/KRImageButton.h"
+
+KRImageButton::KRImageButton (const juce::String& buttonName)
+    : juce::ImageButton (buttonName)
+{
+}
+
+KRImageButton::~KRImageButton() = default;
