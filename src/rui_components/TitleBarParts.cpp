@@ -1,0 +1,35 @@
+#include "rui_components/TitleBarParts.h"
+
+#include "rui_components/SkinPictures.h"
+
+namespace rui_components::titlebar
+{
+void drawCornerGrip (juce::Graphics& g, int width, int height)
+{
+    const auto w = (float) width, h = (float) height;
+    const auto t = juce::jmin (w, h) * 0.075f;
+
+    for (float i : { 0.0f, 0.3f, 0.6f })
+    {
+        g.setColour (juce::Colour (0xffd3d3d3));
+        g.drawLine (w * i, h + 1.0f, w + 1.0f, h * i, t);
+        g.setColour (juce::Colour (0xff555555));
+        g.drawLine (w * i + t, h + 1.0f, w + 1.0f, h * i + t, t);
+    }
+}
+
+KRImageButton* makePictureButton (const juce::String& normalPath, const juce::String& hoverPath)
+{
+    const auto normal = SkinPictures::loadFile (SkinPictures::resolve (normalPath));
+    const auto hover = SkinPictures::loadFile (SkinPictures::resolve (hoverPath));
+    const juce::Colour noOverlay (0x00000000);
+
+    auto* button = new KRImageButton ({});
+    button->setImages (false, true, true,
+                       normal, 1.0f, noOverlay,
+                       hover, 1.0f, noOverlay,
+                       hover.createCopy(), 1.0f, noOverlay,
+                       0.0f);
+    return button;
+}
+}
