@@ -73,7 +73,10 @@ juce::Component* SynthBrowserContents::refreshComponentForRow (int rowNumber, bo
     }
 
     if (row == nullptr)
+    {
+        delete existingComponentToUpdate;   // not one of ours: nothing to reuse
         row = new SynthBrowserListComp (rowNumber, this);
+    }
     else if (row->rowNumber != rowNumber)
         row->showEntry (rowNumber);
 
