@@ -1,7 +1,6 @@
 #include "SkinFixture.h"
+#include "support/StagedResources.h"
 
-#include "plugincore/processor/PluginUtilis.h"
-#include "platform/LinuxFolders.h"
 #include "rui_components/GuiFactory.h"
 #include "rui_components/ResizableImageButtonComp.h"
 #include "rui_components/ResizableImageMidiKeyComp.h"
@@ -12,26 +11,6 @@ using namespace ruitest;
 
 namespace
 {
-    /** The program's resources folder made a link to the build's staged
-        pictures, for as long as the object lives. */
-    struct StagedResources
-    {
-        StagedResources()
-        {
-            auto& locator = PluginUtilis::Singleton::getInstance();
-            locator.companyFolder = "Halvorn";
-            locator.productFolder = "Velmora";
-            link.getParentDirectory().createDirectory();
-            available = staged.isDirectory() && staged.createSymbolicLink (link, true);
-        }
-
-        ~StagedResources() { link.deleteFile(); }
-
-        const juce::File staged { VELMORA_TEST_RESOURCES_DIR };
-        const juce::File link = platform::sharedDocumentsFolder().getChildFile ("Halvorn/Velmora/Resources");
-        bool available = false;
-    };
-
     using Editor = std::vector<std::unique_ptr<ResizableImageComponent>>;
 
     /** What the main component does: one control per layout entry, in key order. */
@@ -54,7 +33,7 @@ namespace
 
 TEST (EmbeddedSkin, EveryControlOfTheLayoutFindsItsPicturesAndASecondEditorStartsWithAllOfThem)
 {
-    StagedResources resources;
+    testsupport::StagedResources resources { juce::File (VELMORA_TEST_RESOURCES_DIR) };
 
     if (! resources.available)
         GTEST_SKIP() << "no staged resources at " << resources.staged.getFullPathName();

@@ -62,21 +62,6 @@ namespace ruitest
         }
     }
 
-    bool pumpUntil (const std::function<bool()>& done, int timeoutMs)
-    {
-        const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-        while (! done())
-        {
-            if (juce::Time::getMillisecondCounter() > deadline)
-                return false;
-
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-        }
-
-        return true;
-    }
-
     GuiXmlParser parserFor (const juce::String& xml)
     {
         GuiXmlParser parser;

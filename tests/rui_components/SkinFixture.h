@@ -2,10 +2,9 @@
 
 #include "rui_components/GuiXmlParser.h"
 #include "rui_components/ResizableImageComponent.h"
+#include "support/PumpUntil.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
-
-#include <functional>
 
 namespace ruitest
 {
@@ -34,8 +33,7 @@ namespace ruitest
         void writeButton (const juce::String& stem, int width, int height) const;
     };
 
-    /** Pumps the message loop until `done` holds or `timeoutMs` passes. */
-    bool pumpUntil (const std::function<bool()>& done, int timeoutMs = 5000);
+    using testsupport::pumpUntil;
 
     /** A parser filled from `xml` (a whole document). */
     GuiXmlParser parserFor (const juce::String& xml);
