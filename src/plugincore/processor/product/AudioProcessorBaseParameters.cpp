@@ -30,12 +30,18 @@ void AudioProcessorBase::valueTreePropertyChanged (juce::ValueTree& node, const 
 
     // The tree may be written directly (controller mapping, macros, the end of
     // a load), and the framework's own tree listener may only bring the
-    // parameter up to date after this one: take the value from the node.
+    // parameter up to date after this one: take the value from the node. The
+    // framework's listener then finds the parameter already there and tells
+    // nobody, so tell the parameter's listeners (the editor's controls, the
+    // host) here.
     if (parameter != nullptr && node.hasProperty ("value"))
     {
         const auto normalised = parameter->convertTo0to1 (static_cast<float> (node.getProperty ("value")));
         if (normalised != parameter->getValue())
+        {
             parameter->setValue (normalised);
+            parameter->sendValueChangedMessageToListeners (parameter->getValue());
+        }
     }
 
     if (record->sentToEngine && ! presetLoading && parameter != nullptr)

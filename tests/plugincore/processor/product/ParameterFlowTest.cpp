@@ -44,6 +44,33 @@ TEST (ParameterFlow, ATreeChangeReachesTheEngineMarksThePresetAndAWheelOnlySigna
     EXPECT_EQ (p.recorder.parameterWrites.size(), writes);
 }
 
+TEST (ParameterFlow, AValueWrittenIntoTheTreeIsHeardByTheParametersListeners)
+{
+    // A mapped controller and a macro write the tree, not the parameter; the
+    // editor's controls listen to the parameter.
+    struct Listener : juce::AudioProcessorParameter::Listener
+    {
+        void parameterValueChanged (int, float value) override { heard.add (value); }
+        void parameterGestureChanged (int, bool) override {}
+        juce::Array<float> heard;
+    } listener;
+
+    auto owner = makeTestProcessor();
+    auto& p = *owner;
+    auto* resonance = p.parametersById.at ("Resonance");
+    resonance->addListener (&listener);
+
+    moveInTree (p, "Resonance", 0.25f);
+    EXPECT_EQ (listener.heard, juce::Array<float> ({ resonance->convertTo0to1 (0.25f) }));
+
+    // A knob's own move comes back from the tree unchanged: heard once only.
+    resonance->setValueNotifyingHost (resonance->convertTo0to1 (0.5f));
+    moveInTree (p, "Resonance", 0.5f);
+    EXPECT_EQ (listener.heard.size(), 2);
+
+    resonance->removeListener (&listener);
+}
+
 TEST (ParameterFlow, InvertedParametersAreFlippedBothWays)
 {
     auto owner = makeTestProcessor ({}, { "Cutoff" });
