@@ -1,4 +1,4 @@
-#include "plugincore/processor/GuiMessages.h"
+#include "plugincore/editor/GuiMessages.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -15,5 +15,21 @@ void sendGuiStateChangeMessage (const juce::Button& button,
                                 juce::ActionBroadcaster& broadcaster)
 {
     broadcaster.sendActionMessage (makeGuiStateChangeMessage (button.getToggleState() ? onState : offState));
+}
+
+std::optional<juce::Identifier> stateFromMessage (const juce::String& message)
+{
+    const auto prefixLength = guiStateChangePrefix.length();
+
+    if (! message.substring (0, prefixLength).equalsIgnoreCase (guiStateChangePrefix))
+        return std::nullopt;
+
+    const auto name = message.substring (prefixLength);
+
+    // An identifier cannot be empty.
+    if (name.isEmpty())
+        return std::nullopt;
+
+    return juce::Identifier (name);
 }
 } // namespace KRGuiMessages

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <optional>
+
 namespace juce
 {
 class Button;
@@ -24,4 +26,11 @@ void sendGuiStateChangeMessage (const juce::Button& button,
 
 /** The message text for `state`; what `sendGuiStateChangeMessage` sends. */
 juce::String makeGuiStateChangeMessage (const juce::Identifier& state);
+
+/** The state a received message names: the text after the prefix, when the
+    message starts with the prefix in any letter case. The state's own text is
+    taken as it is (letter case counts there), so a misspelt state comes back
+    as an identifier that is none of the five. Nothing for any other message,
+    and for the bare prefix, which names no state. */
+std::optional<juce::Identifier> stateFromMessage (const juce::String& message);
 } // namespace KRGuiMessages

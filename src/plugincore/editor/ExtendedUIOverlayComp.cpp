@@ -1,0 +1,49 @@
+#include "plugincore/editor/ExtendedUIOverlayComp.h"
+
+#include "plugincore/editor/ExtendedCompMappingManager.h"
+
+namespace
+{
+const juce::Colour frameColour { 0xffda00ed };
+const juce::Colour fillColour { 0x33da00ed };
+} // namespace
+
+ExtendedUIOverlayComp::ExtendedUIOverlayComp()
+    : glowEffect (std::make_unique<juce::GlowEffect>())
+{
+    glowEffect->setGlowProperties (1.5f, frameColour);
+    setInterceptsMouseClicks (false, false);
+}
+
+ExtendedUIOverlayComp::~ExtendedUIOverlayComp()
+{
+    if (auto* manager = ExtendedCompMappingManager::getInstanceIfExists())
+        manager->removeComp (this);
+
+    setComponentEffect (nullptr);
+}
+
+void ExtendedUIOverlayComp::mouseUp (const juce::MouseEvent& e)
+{
+    if (e.mods.isRightButtonDown())
+        return;
+
+    sendChangeMessage();
+}
+
+void ExtendedUIOverlayComp::paint (juce::Graphics& g)
+{
+    if (mappingState <= 0)
+        return;
+
+    const auto area = getLocalBounds().toFloat();
+    g.setColour (fillColour);
+    g.fillRect (area);
+    g.setColour (frameColour);
+    g.drawRect (area, mappingState == 1 ? 1.0f : 2.0f);
+}
+
+void ExtendedUIOverlayComp::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    sendChangeMessage();
+}

@@ -1,0 +1,117 @@
+#include "plugincore/editor/ExtendedCompMappingManager.h"
+#include "plugincore/editor/ExtendedUIOverlayComp.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+struct CountingListener : juce::ChangeListener
+{
+    void changeListenerCallback (juce::ChangeBroadcaster*) override { ++count; }
+    int count = 0;
+};
+
+juce::MouseEvent releaseOn (ExtendedUIOverlayComp& overlay, juce::ModifierKeys mods)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return { juce::Desktop::getInstance().getMainMouseSource(), {}, mods, juce::MouseInputSource::defaultPressure,
+             0.0f, 0.0f, 0.0f, 0.0f, &overlay, &overlay, now, {}, now, 1, false };
+}
+
+juce::Colour centreOf (ExtendedUIOverlayComp& overlay)
+{
+    juce::Image image (juce::Image::ARGB, 40, 20, true);
+    juce::Graphics g (image);
+    overlay.paintEntireComponent (g, true);
+    return image.getPixelAt (20, 10);
+}
+
+/** Each test starts and ends without a registry. */
+struct MappingOverlays : ::testing::Test
+{
+    ~MappingOverlays() override { ExtendedCompMappingManager::deleteInstanceIfUnused(); }
+};
+} // namespace
+
+TEST_F (MappingOverlays, AnInactiveOverlayPaintsNothingEvenWhenVisibleAndAnAssignedOneATranslucentFill)
+{
+    ExtendedUIOverlayComp overlay;
+    overlay.setBounds (0, 0, 40, 20);
+    overlay.setVisible (true);
+
+    EXPECT_EQ (overlay.mappingState, 0);
+    bool self = true, children = true;
+    overlay.getInterceptsMouseClicks (self, children);
+    EXPECT_FALSE (self || children) << "clicks reach the widget until a mapping mode";
+    EXPECT_TRUE (centreOf (overlay).isTransparent());
+
+    overlay.mappingState = 4;
+    EXPECT_EQ (centreOf (overlay).getAlpha(), 0x33);
+}
+
+TEST_F (MappingOverlays, ALeftReleaseSendsOneAsynchronousChangeMessageAndARightReleaseNone)
+{
+    ExtendedUIOverlayComp overlay;
+    CountingListener listener;
+    overlay.addChangeListener (&listener);
+
+    overlay.mouseUp (releaseOn (overlay, juce::ModifierKeys::rightButtonModifier));
+    overlay.mouseUp (releaseOn (overlay, juce::ModifierKeys::leftButtonModifier));
+    EXPECT_EQ (listener.count, 0) << "delivered later, on the message loop";
+
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_EQ (listener.count, 1);
+    overlay.removeChangeListener (&listener);
+}
+
+TEST_F (MappingOverlays, TheRegistryHoldsEachOverlayOnceAndNothingThatIsNoOverlay)
+{
+    auto& manager = ExtendedCompMappingManager::getInstance();
+    ExtendedUIOverlayComp first, second;
+    juce::ChangeBroadcaster stranger;
+
+    manager.addCompToTheList (&first);
+    manager.addCompToTheList (&first);
+    manager.addCompToTheList (&stranger);
+    manager.addCompToTheList (nullptr);
+    manager.addCompToTheList (&second);
+    manager.addCompToTheMappedList (&second);
+    manager.addCompToTheMappedList (&second);
+    manager.addCompToTheMappedList (&stranger);
+
+    EXPECT_EQ (manager.overlayList, juce::Array<ExtendedUIOverlayComp*> ({ &first, &second }));
+    EXPECT_EQ (manager.mappedList, juce::Array<ExtendedUIOverlayComp*> ({ &second }));
+    EXPECT_EQ (ExtendedCompMappingManager::_referenceCount, 2);
+}
+
+TEST_F (MappingOverlays, ClosingAnEditorAndOpeningANewOneLeavesNoDanglingOverlay)
+{
+    // An editor's display pages register their overlays; the editor goes.
+    {
+        std::vector<std::unique_ptr<ExtendedUIOverlayComp>> pages;
+
+        for (int i = 0; i < 3; ++i)
+        {
+            pages.push_back (std::make_unique<ExtendedUIOverlayComp>());
+            ExtendedCompMappingManager::getInstance().addCompToTheList (pages.back().get());
+        }
+
+        ExtendedCompMappingManager::getInstance().addCompToTheMappedList (pages[1].get());
+    }
+
+    ASSERT_NE (ExtendedCompMappingManager::getInstanceIfExists(), nullptr);
+    EXPECT_TRUE (ExtendedCompMappingManager::getInstance().overlayList.isEmpty());
+    EXPECT_TRUE (ExtendedCompMappingManager::getInstance().mappedList.isEmpty());
+    EXPECT_EQ (ExtendedCompMappingManager::_referenceCount, 0);
+
+    ExtendedCompMappingManager::deleteInstanceIfUnused();
+    EXPECT_EQ (ExtendedCompMappingManager::getInstanceIfExists(), nullptr);
+
+    // The next editor starts from a fresh registry holding only its own.
+    ExtendedUIOverlayComp reopened;
+    ExtendedCompMappingManager::getInstance().addCompToTheList (&reopened);
+    EXPECT_EQ (ExtendedCompMappingManager::getInstance().overlayList, juce::Array<ExtendedUIOverlayComp*> ({ &reopened }));
+
+    ExtendedCompMappingManager::deleteInstanceIfUnused();
+    EXPECT_NE (ExtendedCompMappingManager::getInstanceIfExists(), nullptr) << "kept while an overlay is registered";
+}
