@@ -190,6 +190,31 @@ TEST (FactoryLibrary, AFreshStartLoadsQuillonAsTheFirstPreset)
     expectLoaded (*processor, *findSource ("HN - Quillon"));
 }
 
+TEST (FactoryLibrary, AFirstStartWithoutASoundDeviceLoadsQuillonAndSavesItUnderItsOwnName)
+{
+    installStagedLibrary();
+    const auto quillonIndex = [] (AnalogPluginProcessor& p) { return p.factoryPresetNames.indexOf ("HN - Quillon"); };
+
+    // No device ever prepares the processor: the message loop alone runs.
+    auto idle = createAnalogPluginProcessor();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_EQ (idle->getPresetName(), "HN - Quillon");
+    expectLoaded (*idle, *findSource ("HN - Quillon"));
+
+    // A quit before the message loop ran at all: the saved state is still
+    // Quillon's values under Quillon's name and index, and reads back so.
+    auto quitAtOnce = createAnalogPluginProcessor();
+    juce::MemoryBlock state;
+    quitAtOnce->getStateInformation (state);
+
+    auto nextStart = createAnalogPluginProcessor();
+    nextStart->setStateInformation (state.getData(), (int) state.getSize());
+    EXPECT_EQ (nextStart->getPresetName(), "HN - Quillon");
+    EXPECT_EQ (nextStart->currentPresetName, "HN - Quillon");
+    EXPECT_EQ (nextStart->currentPresetIndex, quillonIndex (*nextStart));
+    expectLoaded (*nextStart, *findSource ("HN - Quillon"));
+}
+
 TEST (FactoryLibrary, EveryPresetLoadsWithItsValuesMacrosAndLabels)
 {
     installStagedLibrary();

@@ -125,6 +125,10 @@ void AudioProcessorBase::initialiseForHost()
     initializePresetsInfo();
     pendingDefaultPresetName = "HN - Quillon";
 
+    // Not only a starting device brings the default preset: a first start
+    // without any sound device must play and save it too.
+    triggerAsyncUpdate();
+
     guiXmlParser.Populate();
     guiFactory = std::make_unique<GuiFactory> (parametersById, guiXmlParser);
 

@@ -212,8 +212,18 @@ void AudioProcessorBase::loadPreset (const juce::String& filePath)
 
 void AudioProcessorBase::loadDefaultPreset (const juce::String& name)
 {
-    selectPreset (-1.0f, name, getPresetBank());
     pendingDefaultPresetActive = false;
+
+    // Without the default preset (resources not installed) the initial sound
+    // stays, and the current index must then name no preset: the store's -1
+    // would name the newest user preset, index 0 the first factory one.
+    if (getPresetFromAllPresets (name, getPresetBank()).filePath.isEmpty())
+    {
+        currentPresetIndex = factoryPresetNames.size() + userPresetNames.size();
+        return;
+    }
+
+    selectPreset (-1.0f, name, getPresetBank());
 }
 
 void AudioProcessorBase::showPresetBrowser (bool)

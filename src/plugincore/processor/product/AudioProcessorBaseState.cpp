@@ -33,6 +33,11 @@ namespace
 
 void AudioProcessorBase::getStateInformation (juce::MemoryBlock& destData)
 {
+    // A state asked for before the default preset was loaded would carry the
+    // initial sound under the name of whatever preset index 0 is: load it now,
+    // so the saved name and index always describe the saved values.
+    handleUpdateNowIfNeeded();
+
     // Right after a load the parameters may not have reached the tree yet.
     flushParametersToTree();
     macroMap.saveState (*valueTreeState);

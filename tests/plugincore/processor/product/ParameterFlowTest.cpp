@@ -138,14 +138,46 @@ TEST (ParameterFlow, TheDefaultPresetLoadsOnceAndNotAfterARestoredState)
     EXPECT_EQ (p.currentPresetName, "HN - Quillon");
     EXPECT_FALSE (p.pendingDefaultPresetActive);
 
-    auto restored = makeTestProcessor ({ "A", "HN - Quillon" });
+    p.selectPreset (-1.0f, "A", {});
     juce::MemoryBlock state;
-    restored->getStateInformation (state);
+    p.getStateInformation (state);
+
+    auto restored = makeTestProcessor ({ "A", "HN - Quillon" });
     restored->setStateInformation (state.getData(), (int) state.getSize());
     restored->handleAsyncUpdate();
     EXPECT_EQ (restored->engineDataLoads, 1) << "the state's engine data only";
     EXPECT_EQ (restored->currentPresetName, "A");
     EXPECT_TRUE (restored->pendingDefaultPresetName.isEmpty());
+}
+
+TEST (ParameterFlow, WithoutTheDefaultPresetTheInitialSoundIsSavedUnderNoPresetName)
+{
+    // Resources not installed, but a user preset exists: neither index 0 (the
+    // first factory preset) nor -1 (the newest user preset) may name the
+    // initial sound.
+    using namespace processortest;
+    resetFolders();
+    const auto factoryFile = writeFactoryPreset ("A");
+    writeFile (userPresetsFolder().getChildFile ("Mine/Bass.Velmora"), factoryFile.loadFileAsString());
+    const auto start = []
+    {
+        auto made = std::make_unique<TestProcessor>();
+        made->initialiseForHost();
+        return made;
+    };
+
+    auto owner = start();
+    ASSERT_EQ (owner->userPresetNames, juce::StringArray ("Bass"));
+
+    juce::MemoryBlock state;
+    owner->getStateInformation (state);
+    EXPECT_EQ (owner->engineDataLoads, 0);
+    EXPECT_EQ (owner->getPresetName(), "");
+
+    auto restored = start();
+    restored->setStateInformation (state.getData(), (int) state.getSize());
+    EXPECT_EQ (restored->getPresetName(), "");
+    EXPECT_EQ (restored->currentPresetName, "");
 }
 
 TEST (ParameterFlow, GetFloatValueReadsInParameterUnitsAndRefusesUnknownIdentifiers)

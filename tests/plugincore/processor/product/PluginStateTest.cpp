@@ -74,6 +74,8 @@ TEST_F (PluginState, IsFramedAsVC2WithTheTextLengthAndATrailingZero)
 
 TEST_F (PluginState, RoundTripRestoresEngineEditorPresetAndMapsButNotWheelsOrMacros)
 {
+    processor.handleAsyncUpdate(); // past the start's default preset (not in this library)
+
     juce::Random random (7);
     std::vector<float> expected;
     for (int i = 0; i < 165; ++i)
