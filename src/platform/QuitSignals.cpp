@@ -60,8 +60,11 @@ void stopRoutingQuitSignals()
     if (pipeEnds[0] < 0)
         return;
 
+    // Ignored, not reset to their default action: a second SIGTERM (which
+    // `timeout` and closing terminals send) must not kill the program halfway
+    // through the save that the first one started.
     for (auto signalNumber : watchedSignals)
-        ::signal (signalNumber, SIG_DFL);
+        ::signal (signalNumber, SIG_IGN);
 
     juce::LinuxEventLoop::unregisterFdCallback (pipeEnds[0]);
     ::close (pipeEnds[0]);

@@ -17,6 +17,8 @@ namespace platform
         after the message manager exists; a second call replaces the handler. */
     void routeQuitSignalsToMessageThread (std::function<void()> onQuitRequested);
 
-    /** Stops watching the pipe and restores the default signal actions. */
+    /** Stops watching the pipe. The program is then on its way out, so the
+        signals are ignored from here on: a quit signal that arrives while the
+        shut-down saves the settings cannot cut the save short. */
     void stopRoutingQuitSignals();
 }

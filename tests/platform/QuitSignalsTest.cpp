@@ -28,3 +28,20 @@ TEST (QuitSignals, TerminationSignalsBecomeQuitRequestsOnTheMessageThread)
         platform::stopRoutingQuitSignals();
     }
 }
+
+TEST (QuitSignals, OnceTheShutDownHasBegunFurtherQuitSignalsCannotEndTheProcess)
+{
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+
+    EXPECT_EXIT (
+        {
+            platform::routeQuitSignalsToMessageThread ([] {});
+            platform::stopRoutingQuitSignals();
+
+            for (int signalNumber : { SIGTERM, SIGINT, SIGHUP, SIGTERM })
+                ::raise (signalNumber);
+
+            std::exit (0);
+        },
+        ::testing::ExitedWithCode (0), "");
+}
