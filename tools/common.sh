@@ -15,13 +15,28 @@ as_root() {
   fi
 }
 
-# Installs the Debian packages listed in the given tools/packages-*.txt files.
+# The packages of the given lists that are not installed, one per line.
+missing_packages() {
+  local package
+  cat "$@" | sed -e 's/#.*//' | tr -s ' \n' '\n' | sed '/^$/d' | sort -u |
+    while read -r package; do
+      [[ $(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null) == installed ]] || echo "$package"
+    done
+}
+
+# Installs the Debian packages listed in the given tools/packages-*.txt files
+# that are missing. When every one is installed this needs neither the network
+# nor root.
 install_packages() {
-  local lists=("$@") packages
-  packages=$(cat "${lists[@]}" | sed -e 's/#.*//' | tr -s ' \n' '\n' | sed '/^$/d' | sort -u)
-  echo "== installing packages: $(echo $packages)"
+  local missing
+  missing=$(missing_packages "$@")
+  if [[ -z $missing ]]; then
+    echo "== every package it needs is installed"
+    return
+  fi
+  echo "== installing missing packages: $(echo $missing)"
   as_root apt-get update -qq
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $packages >/dev/null
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing >/dev/null
 }
 
 # The package lists every build needs: the program's own and the ones its
