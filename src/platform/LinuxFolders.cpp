@@ -30,4 +30,5 @@ juce::File homeFolder()
 juce::File sharedDocumentsFolder()          { return xdgFolder ("XDG_DATA_HOME", ".local/share"); }
 juce::File userLibraryFolder()              { return xdgFolder ("XDG_DATA_HOME", ".local/share"); }
 juce::File userApplicationSupportFolder()   { return xdgFolder ("XDG_CONFIG_HOME", ".config"); }
+juce::File userCacheFolder()                { return xdgFolder ("XDG_CACHE_HOME", ".cache"); }
 }

@@ -15,6 +15,7 @@
     | shared documents folder  | $XDG_DATA_HOME, else ~/.local/share     |
     | user library             | $XDG_DATA_HOME, else ~/.local/share     |
     | application-data folder  | $XDG_CONFIG_HOME, else ~/.config        |
+    | cache folder             | $XDG_CACHE_HOME, else ~/.cache          |
 
     A variable that is unset, empty or not an absolute path is ignored, as the
     XDG rules ask. Everything is read from the environment on each call, so a
@@ -33,6 +34,9 @@ namespace platform
         It takes the place of the desktop's "Application Support" folder, so a
         path "Application Support/<maker>/<product>" lands in <this>/<maker>/<product>. */
     juce::File userApplicationSupportFolder();
+
+    /** The per-user cache folder: $XDG_CACHE_HOME, else ~/.cache. */
+    juce::File userCacheFolder();
 
     /** The user's home folder: $HOME, else the password database's entry. */
     juce::File homeFolder();

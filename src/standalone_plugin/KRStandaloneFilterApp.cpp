@@ -3,7 +3,11 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "VelmoraVersion.h"
+#include "platform/GraphicalSession.h"
 #include "platform/QuitSignals.h"
+#include "standalone_plugin/StandaloneDeviceManager.h"
+
+#include <iostream>
 
 KRStandaloneFilterApp::KRStandaloneFilterApp()
 {
@@ -31,12 +35,29 @@ const juce::String KRStandaloneFilterApp::getApplicationVersion()
 
 void KRStandaloneFilterApp::initialise (const juce::String&)
 {
+    if (const auto problem = platform::whyNoWindowCanBeShown(); problem.isNotEmpty())
+        return refuseToStart ("Velmora needs a graphical session and cannot start: " + problem);
+
+    instanceLock = std::make_unique<platform::SingleInstanceLock> (getApplicationName());
+
+    if (instanceLock->isHeldElsewhere())
+        return refuseToStart ("Velmora is already running: use the window that is open (one Velmora runs per user).");
+
     // A terminal's Ctrl-C or the session's SIGTERM is a quit request like any
     // other, so the state is saved on that path too.
     platform::routeQuitSignalsToMessageThread ([this] { systemRequestedQuit(); });
 
     mainWindow = createWindow();
     mainWindow->setVisible (true);
+
+    std::cout << standalone::describeAudioOutput (mainWindow->getPluginHolder()->getDeviceManager()) << std::endl;
+}
+
+void KRStandaloneFilterApp::refuseToStart (const juce::String& reason)
+{
+    std::cerr << reason << std::endl;
+    setApplicationReturnValue (1);
+    quit();
 }
 
 std::unique_ptr<KRStandaloneFilterWindow> KRStandaloneFilterApp::createWindow()

@@ -2,18 +2,23 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "platform/SingleInstanceLock.h"
 #include "standalone_plugin/KRStandaloneFilterWindow.h"
 #include "standalone_plugin/StandaloneSettings.h"
 
 #include <memory>
 
 /** The standalone program's application object ("Velmora", version
-    "1.0.1+128", one instance at a time).
+    "1.0.1+128", one instance per user at a time).
 
     It marks the process as the standalone plug-in wrapper, configures the user
-    settings file, builds and shows the main window, answers quit requests (the
-    desktop's, and SIGTERM/SIGINT/SIGHUP, which take the same path) with a save
-    of the processor state, and writes the settings at shut-down.
+    settings file, refuses to start (status 1, with a line on the terminal)
+    without a display or while the user's Velmora already runs, builds and
+    shows the main window, says on the terminal which audio device it opened,
+    answers quit requests (the desktop's, and SIGTERM/SIGINT/SIGHUP, which
+    take the same path) with a save of the processor state, and writes the
+    settings at shut-down; quit signals that arrive once the shut-down has
+    begun are ignored, so they cannot cut the save short.
 
     Every operation runs on the message thread.
 */
@@ -25,7 +30,12 @@ public:
 
     const juce::String getApplicationName() override;
     const juce::String getApplicationVersion() override;
-    bool moreThanOneInstanceAllowed() override { return false; }
+
+    /** One instance per user, kept by the per-user lock taken in
+        `initialise`. The framework's own guard is switched off: on Linux it
+        locks a file in the machine-wide temporary folder, so one user's
+        Velmora would keep every other user's from starting. */
+    bool moreThanOneInstanceAllowed() override { return true; }
 
     void initialise (const juce::String& commandLine) override;
     void shutdown() override;
@@ -39,6 +49,11 @@ public:
     virtual std::unique_ptr<KRStandaloneFilterWindow> createWindow();
 
 private:
+    /** Says why on the terminal and ends the program with status 1, before
+        any window, device or settings file is touched. */
+    void refuseToStart (const juce::String& reason);
+
+    std::unique_ptr<platform::SingleInstanceLock> instanceLock;
     std::unique_ptr<standalone::StandaloneSettings> appProperties;
     std::unique_ptr<KRStandaloneFilterWindow> mainWindow;
 };

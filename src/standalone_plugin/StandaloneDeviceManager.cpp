@@ -1,5 +1,7 @@
 #include "standalone_plugin/StandaloneDeviceManager.h"
 
+#include "platform/JackMessages.h"
+
 namespace standalone
 {
 void StandaloneDeviceManager::createAudioDeviceTypes (juce::OwnedArray<juce::AudioIODeviceType>& types)
@@ -10,10 +12,24 @@ void StandaloneDeviceManager::createAudioDeviceTypes (juce::OwnedArray<juce::Aud
         return;
     }
 
+    // Asking for a JACK server that does not run is how JACK is tried: quietly.
+    platform::silenceJackLibraryMessages();
     AudioDeviceManager::createAudioDeviceTypes (types);
 
     for (int i = 0; i < types.size(); ++i)
         if (types[i]->getTypeName() == "JACK")
             types.move (i, 0);
+}
+
+juce::String describeAudioOutput (juce::AudioDeviceManager& manager)
+{
+    auto* device = manager.getCurrentAudioDevice();
+
+    if (device == nullptr)
+        return "Velmora opened no audio device: it runs, but plays no sound.";
+
+    return "Velmora plays through " + manager.getCurrentAudioDeviceType() + " (" + device->getName() + "), "
+         + juce::String (juce::roundToInt (device->getCurrentSampleRate())) + " Hz, "
+         + juce::String (device->getCurrentBufferSizeSamples()) + " samples per block.";
 }
 }

@@ -10,7 +10,9 @@ namespace standalone
         when a JACK server runs and through ALSA otherwise: JACK is put first in
         the list of device types, and since a JACK type without a running server
         lists no devices, the manager's own choice ("the first type that has
-        devices") then falls to ALSA. JACK is never started by the program.
+        devices") then falls to ALSA. JACK is never started by the program,
+        and the JACK library's complaints about a missing server are kept off
+        the terminal.
 
         Tests hand in their own device types instead of the system's, so that
         no hardware or sound server is touched.
@@ -31,4 +33,8 @@ namespace standalone
     private:
         DeviceTypeFactory deviceTypeFactory;
     };
+
+    /** One line for the terminal: which audio system and device the manager
+        opened, at which rate and block size, or that none is open. */
+    juce::String describeAudioOutput (juce::AudioDeviceManager& manager);
 }

@@ -46,24 +46,15 @@ jack_lsp > /dev/null 2>&1 || fail "the JACK server did not start"
 
 setting() { sed -n "s/.*<VALUE name=\"$1\" val=\"\([^\"]*\)\".*/\1/p" "$settings"; }
 
-# The program runs once per machine (a lock in /var/tmp), so a start while
-# another test runs it ends at once and quietly: such a start is retried.
 start_app() {
   window=
-  for _ in $(seq 60); do
-    "$app" > "$scratch/app-$1.log" 2>&1 &
-    app_pid=$!
-    for _ in $(seq 200); do
-      window=$(xwininfo -root -tree 2>/dev/null | awk '/"Velmora"/ { print $1; exit }')
-      [[ -n $window ]] && xwininfo -id "$window" | grep -q 'Map State: IsViewable' && break 2
-      kill -0 "$app_pid" 2>/dev/null || break
-      sleep 0.05
-    done
-    status=0
-    wait "$app_pid" || status=$?
-    app_pid=
-    [[ $status -eq 0 && ! -s $scratch/app-$1.log ]] || fail "run $1: the application ended before showing its window"
-    sleep 0.5
+  "$app" > "$scratch/app-$1.log" 2>&1 &
+  app_pid=$!
+  for _ in $(seq 200); do
+    window=$(xwininfo -root -tree 2>/dev/null | awk '/"Velmora"/ { print $1; exit }')
+    [[ -n $window ]] && xwininfo -id "$window" | grep -q 'Map State: IsViewable' && break
+    kill -0 "$app_pid" 2>/dev/null || fail "run $1: the application ended before showing its window"
+    sleep 0.05
   done
   [[ -n $window ]] || fail "run $1: no window named Velmora appeared"
   info=$(xwininfo -id "$window")

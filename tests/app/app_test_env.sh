@@ -2,10 +2,13 @@
 # run the program in.
 
 # HOME and the XDG folders inside the scratch folder $1, so no user file is
-# touched.
+# touched. The runtime folder holds the program's one-per-user lock: with a
+# folder of its own, a test never meets another Velmora of the machine.
 use_scratch_home() {
   export HOME=$1/home XDG_CONFIG_HOME=$1/home/.config XDG_DATA_HOME=$1/home/.local/share
+  export XDG_CACHE_HOME=$1/home/.cache XDG_RUNTIME_DIR=$1/run
   mkdir -p "$HOME"
+  mkdir -m 700 -p "$XDG_RUNTIME_DIR"
 }
 
 # Uses $DISPLAY when set, else starts a private Xvfb (its id in $xvfb_pid,

@@ -1,36 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/LinuxFolders.h"
+#include "support/ScopedEnv.h"
 
-#include <cstdlib>
 #include <optional>
 #include <string>
 
 namespace
 {
-/** Sets or clears an environment variable for one scope, then restores it. */
-class ScopedEnv
-{
-public:
-    ScopedEnv (const char* nameIn, std::optional<std::string> value) : name (nameIn)
-    {
-        if (const char* old = std::getenv (name))
-            previous = old;
-
-        if (value) ::setenv (name, value->c_str(), 1);
-        else       ::unsetenv (name);
-    }
-
-    ~ScopedEnv()
-    {
-        if (previous) ::setenv (name, previous->c_str(), 1);
-        else          ::unsetenv (name);
-    }
-
-private:
-    const char* name;
-    std::optional<std::string> previous;
-};
+using testsupport::ScopedEnv;
 
 struct FolderCase
 {
@@ -50,6 +28,8 @@ TEST (LinuxFolders, FollowTheXdgVariablesAndFallBackBelowHome)
         { "XDG_DATA_HOME",   std::nullopt,     platform::sharedDocumentsFolder,        ".local/share" },
         { "XDG_DATA_HOME",   std::string(),    platform::userLibraryFolder,            ".local/share" },
         { "XDG_CONFIG_HOME", std::nullopt,     platform::userApplicationSupportFolder, ".config" },
+        { "XDG_CACHE_HOME",  "/srv/cache",     platform::userCacheFolder,              "/srv/cache" },
+        { "XDG_CACHE_HOME",  std::nullopt,     platform::userCacheFolder,              ".cache" },
         // A relative value is not a valid XDG folder and must not be used
         // relative to whatever the working directory happens to be.
         { "XDG_CONFIG_HOME", "relative/conf",  platform::userApplicationSupportFolder, ".config" },

@@ -1,6 +1,7 @@
 #include "HolderTestFixture.h"
 
 #include "standalone_plugin/SettingsKeys.h"
+#include "standalone_plugin/StandaloneDeviceManager.h"
 
 namespace keys = standalone::settingskeys;
 using testsupport::HolderTest;
@@ -177,4 +178,17 @@ TEST_F (HolderTest, WritesADeviceSetUpChosenWhileRunningAtOnceButNotTheDefaults)
 
     EXPECT_TRUE (settings().getValue (keys::audioSetup).contains ("audioOutputDeviceName=\"Second Device\""));
     EXPECT_TRUE (settings().needsToBeSaved());
+}
+
+TEST_F (HolderTest, DescribesTheOpenedAudioDeviceOrItsAbsenceInOneLine)
+{
+    startHolder();
+    EXPECT_EQ (standalone::describeAudioOutput (holder->getDeviceManager()),
+               "Velmora plays through Fake (Fake Device), 44100 Hz, 512 samples per block.");
+    stopHolder();
+
+    system.deviceNames.clear();
+    startHolder();
+    EXPECT_EQ (standalone::describeAudioOutput (holder->getDeviceManager()),
+               "Velmora opened no audio device: it runs, but plays no sound.");
 }

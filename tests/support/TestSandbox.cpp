@@ -21,6 +21,13 @@ TestSandbox::TestSandbox()
     ::setenv ("HOME", home.c_str(), 1);
     ::setenv ("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
     ::setenv ("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
+    ::setenv ("XDG_CACHE_HOME", (home + "/.cache").c_str(), 1);
+
+    // The runtime folder holds the program's single-instance lock: a test
+    // must never meet the lock of a Velmora the user is running.
+    const auto runtime = rootPath + "/run";
+    std::filesystem::create_directories (runtime);
+    ::setenv ("XDG_RUNTIME_DIR", runtime.c_str(), 1);
 }
 
 TestSandbox::~TestSandbox()

@@ -4,7 +4,8 @@
 
 namespace testsupport
 {
-/** Points HOME, XDG_CONFIG_HOME and XDG_DATA_HOME at a new temporary folder for
+/** Points HOME, the XDG_CONFIG_HOME, XDG_DATA_HOME and XDG_CACHE_HOME folders
+    and XDG_RUNTIME_DIR at a new temporary folder for
     the lifetime of the object and removes the folder afterwards, so a test can
     never read or write a real user's files. */
 class TestSandbox

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace testsupport
+{
+/** Sets (or, given no value, clears) an environment variable for one scope,
+    then restores what it was. */
+class ScopedEnv
+{
+public:
+    ScopedEnv (const char* nameIn, std::optional<std::string> value) : name (nameIn)
+    {
+        if (const char* old = std::getenv (name))
+            previous = old;
+
+        if (value) ::setenv (name, value->c_str(), 1);
+        else       ::unsetenv (name);
+    }
+
+    ~ScopedEnv()
+    {
+        if (previous) ::setenv (name, previous->c_str(), 1);
+        else          ::unsetenv (name);
+    }
+
+    ScopedEnv (const ScopedEnv&) = delete;
+    ScopedEnv& operator= (const ScopedEnv&) = delete;
+
+private:
+    const char* name;
+    std::optional<std::string> previous;
+};
+}
