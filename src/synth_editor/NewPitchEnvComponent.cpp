@@ -1,0 +1,136 @@
+#include "synth_editor/NewPitchEnvComponent.h"
+
+#include "rui_components/KRFonts.h"
+
+namespace
+{
+constexpr float handleReach = 5.0f;
+
+bool isWithinReach (juce::Point<float> handle, juce::Point<float> mouse)
+{
+    return std::abs (mouse.x - handle.x) < handleReach && std::abs (mouse.y - handle.y) < handleReach;
+}
+
+bool isUnderCursor (juce::Point<float> handle, juce::Point<float> mouse)
+{
+    return handle.x - handleReach <= mouse.x && mouse.x < handle.x + handleReach
+        && handle.y - handleReach <= mouse.y && mouse.y < handle.y + handleReach;
+}
+
+float clampTo (float value, float lower, float upper)
+{
+    return juce::jlimit (lower, juce::jmax (lower, upper), value);
+}
+} // namespace
+
+NewPitchEnvComponent::NewPitchEnvComponent() : labelFont (rui_components::KRFonts::getFreePixelRegular().withHeight (14.0f))
+{
+}
+
+void NewPitchEnvComponent::updateHandlePositions()
+{
+    const auto w = getWidth(), h = getHeight();
+    innerWidth = static_cast<float> (w >= 11 ? w - 10 : 0);
+    const auto innerHeight = static_cast<float> (h >= 11 ? h - 10 : 0);
+    const auto m = juce::jmin (innerWidth, 15.0f);
+
+    leftLimit = m + 5.0f;
+    rightLimit = innerWidth - m;
+    bottomY = innerHeight + 5.0f;
+    middleY = bottomY / 2.0f;
+
+    levelPoint = { juce::jmax (leftLimit, levelPosition * rightLimit),
+                   clampTo (middleY - initialLevel * bottomY, topLimit, bottomY) };
+    timePoint = { juce::jmax (leftLimit, envelopeTime * rightLimit),
+                  juce::jmax (topLimit, middleY - timeLevel * bottomY) };
+    repaint();
+}
+
+void NewPitchEnvComponent::mouseMove (const juce::MouseEvent& e)
+{
+    const bool overHandle = isUnderCursor (levelPoint, e.position) || isUnderCursor (timePoint, e.position);
+    setMouseCursor (overHandle ? juce::MouseCursor::PointingHandCursor : juce::MouseCursor::NormalCursor);
+}
+
+void NewPitchEnvComponent::mouseDown (const juce::MouseEvent& e)
+{
+    mouseHeld = true;
+    lastDragOffset = {};
+
+    if (isWithinReach (levelPoint, e.position))
+        selectedHandle = startHandle;
+    if (isWithinReach (timePoint, e.position))
+        selectedHandle = timeHandle;
+}
+
+void NewPitchEnvComponent::mouseDrag (const juce::MouseEvent& e)
+{
+    mouseHeld = true;
+    const auto offset = e.getOffsetFromDragStart();
+    const auto step = offset - lastDragOffset;
+    lastDragOffset = offset;
+
+    if (! dragSelectedHandle (static_cast<float> (step.x), static_cast<float> (step.y)))
+        return;
+
+    repaint();
+    juce::Component::BailOutChecker checker (this);
+    listeners.callChecked (checker, [this] (Listener& l) { l.onPitchEnvelopDataChange (this); });
+}
+
+bool NewPitchEnvComponent::dragSelectedHandle (float dx, float dy)
+{
+    if (selectedHandle == timeHandle)
+    {
+        const auto x = clampTo (timePoint.x + dx, leftLimit, rightLimit);
+        if (x == timePoint.x)
+            return false;
+
+        // Stored so that `resized` draws the handle exactly here again.
+        timePoint.x = x;
+        envelopeTime = x <= leftLimit ? 0.0f : (x >= rightLimit ? 1.0f : x / rightLimit);
+        timeLevel = timePoint.y <= topLimit ? 1.0f : (middleY - timePoint.y) / bottomY;
+    }
+    else
+    {
+        const auto y = clampTo (levelPoint.y + dy, topLimit, bottomY);
+        if (y == levelPoint.y)
+            return false;
+
+        levelPoint.y = y;
+        levelPosition = levelPoint.x <= leftLimit || rightLimit <= 0.0f ? 0.0f : levelPoint.x / rightLimit;
+        initialLevel = y <= topLimit ? 0.5f : (middleY - y) / bottomY;
+    }
+
+    return true;
+}
+
+void NewPitchEnvComponent::mouseUp (const juce::MouseEvent&)
+{
+    mouseHeld = false;
+    lastDragOffset = {};
+    repaint();
+}
+
+void NewPitchEnvComponent::paint (juce::Graphics& g)
+{
+    const auto labelY = static_cast<int> (middleY - 6.0f);
+
+    g.setColour (juce::Colour (0xffb7bfcfu));
+    g.setFont (labelFont);
+    g.drawText ("0", 0, labelY, 15, 15, juce::Justification::centredLeft);
+    g.drawText ("0", static_cast<int> (innerWidth) - 10, labelY, 15, 15, juce::Justification::centredLeft);
+    g.drawLine (leftLimit, middleY, rightLimit, middleY, 2.0f);
+
+    g.setColour (juce::Colours::white);
+    g.drawLine (timePoint.x, middleY, rightLimit, middleY, 2.0f);
+    g.drawLine ({ levelPoint, timePoint }, 2.0f);
+
+    for (auto [handle, point] : { std::pair { startHandle, levelPoint }, std::pair { timeHandle, timePoint } })
+    {
+        const auto square = juce::Rectangle<float> (10.0f, 10.0f).withCentre (point);
+        g.drawRect (square, 1.0f);
+        if (handle == selectedHandle)
+            g.fillRect (square);
+    }
+}
