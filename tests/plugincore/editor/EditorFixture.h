@@ -53,6 +53,11 @@ struct EditorFixture : ::testing::Test
             GTEST_SKIP() << "no staged resources at " << resources.staged.getFullPathName();
 
         processor = createAnalogPluginProcessor();
+
+        // The panel is bound to the initial sound: the start's default preset,
+        // which would load at the first pass of the message loop, would move
+        // switches and knobs under the tests.
+        processor->pendingDefaultPresetName = {};
     }
 
     /** A new panel, bound as the product panel binds it. */
