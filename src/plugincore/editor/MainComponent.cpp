@@ -2,21 +2,60 @@
 
 #include "plugincore/editor/MissingResourcesAlert.h"
 #include "plugincore/editor/PitchWheelReturn.h"
+#include "plugincore/editor/ToolTipXmlParser.h"
 #include "plugincore/processor/BaseParameters.h"
 #include "plugincore/processor/product/AudioProcessorBase.h"
 #include "rui_components/GuiFactory.h"
 #include "rui_components/ResizableImageButtonComp.h"
 #include "rui_components/ResizableImageOverlayComp.h"
 
+/** Until every control has its pictures, a control that finished loading is
+    still unplaced (it had no picture size when the panel was laid out): lay
+    the panel out again for the last area whenever another loader has ended. */
+class MainComponent::LayoutWhileLoading final : private juce::Timer
+{
+public:
+    explicit LayoutWhileLoading (MainComponent& p) : panel (p) {}
+
+    void follow (juce::Rectangle<float> area, int loading)
+    {
+        targetArea = area;
+        stillLoading = loading;
+
+        if (loading > 0)
+            startTimer (100);
+        else
+            stopTimer();
+    }
+
+private:
+    void timerCallback() override
+    {
+        if (panel.countLoadingControls() != stillLoading)
+            panel.placeControls (targetArea);
+    }
+
+    MainComponent& panel;
+    juce::Rectangle<float> targetArea;
+    int stillLoading = 0;
+};
+
 MainComponent::MainComponent (KRPluginCore::AudioProcessorBase& p, juce::Image background)
     : backgroundImage (std::move (background)),
-      processor (p)
+      processor (p),
+      layoutWhileLoading (std::make_unique<LayoutWhileLoading> (*this))
 {
     for (auto& flag : macroMapFlags)
         macroMapFlagList.add (&flag);
 
     for (size_t i = 0; i < macroMapFlags.size(); ++i)
         macroMapFlagPointers[i] = &macroMapFlags[i];
+
+    ToolTipXmlParser table;
+    table.Populate();
+    toolTipData.toolTipTable = std::move (table.dataMap);
+    toolTipData.statusBar = &statusBar;
+    toolTipData.buildParameterToolTips();
 
     createControls();
 
@@ -31,6 +70,8 @@ MainComponent::MainComponent (KRPluginCore::AudioProcessorBase& p, juce::Image b
 
 MainComponent::~MainComponent()
 {
+    layoutWhileLoading.reset();
+
     // No attachment may outlive the control it listens to.
     buttonAttachments.clear();
     sliderAttachments.clear();
@@ -117,6 +158,13 @@ void MainComponent::placeControls (juce::Rectangle<float> targetArea)
     // An overlay frames its control wherever that now lies.
     for (auto* overlay : overlays)
         overlay->setFloatBounds (1.0f, 1.0f, 1.0f, 1.0f);
+
+    layoutWhileLoading->follow (targetArea, countLoadingControls());
+}
+
+int MainComponent::countLoadingControls() const
+{
+    return (int) std::count_if (allControls.begin(), allControls.end(), [] (auto* c) { return c->isLoading(); });
 }
 
 //==============================================================================

@@ -2,8 +2,11 @@
 
 #include "analog_engine/KREngine.h"
 #include "plugincore/editor/KRRadioButtonAttachment.h"
+#include "plugincore/editor/KRTooltipWindow.h"
+#include "plugincore/editor/ToolTipSharedData.h"
 #include "plugincore/processor/ParameterData.h"
 #include "rui_components/ResizableImageComponent.h"
+#include "rui_components/StatusBar.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -22,10 +25,11 @@ class AudioProcessorBase;
 
     Its constructor turns the embedded layout into live skinned controls
     through the processor's control factory, one per layout entry, frames
-    every knob with a hidden mapping overlay and indexes the controls by their
-    parameter. Binding the controls to their parameters is a separate step,
-    `linkParamsWithAttachments`, which the product panel runs once at the end
-    of its own construction.
+    every knob with a hidden mapping overlay, indexes the controls by their
+    parameter and builds the parameter tooltips. It owns the status bar, which
+    the editor places below the panel. Binding the controls to their
+    parameters is a separate step, `linkParamsWithAttachments`, which the
+    product panel runs once at the end of its own construction.
 
     The state the other editor parts share lives here: the GUI-state switch
     writes the three mode flags and walks `allControls`; the macro panel's Map
@@ -63,7 +67,9 @@ public:
 
     /** One layout pass: every control is shown in `targetArea` at the scale
         that fits the design area into it, and every overlay frames its
-        control. Does nothing without a design area (no background picture). */
+        control. Does nothing without a design area (no background picture).
+        A control still loading its pictures has no size yet; the pass is
+        repeated for the same area as loaders finish, until none is left. */
     void placeControls (juce::Rectangle<float> targetArea);
 
     /** The design area: (0, 0, background width, background height), empty
@@ -75,6 +81,8 @@ public:
 
     juce::Array<bool*> macroMapFlagList;
     juce::Image backgroundImage;
+    /** Its helper line shows the description of the control under the mouse. */
+    StatusBar statusBar;
 
     bool midiMappingMode = false;
     bool macroMappingMode = false;
@@ -100,6 +108,9 @@ public:
 
     KRPluginCore::AudioProcessorBase& processor;
 
+    ToolTipSharedData toolTipData { processor };
+    KRPluginCore::KRTooltipWindow tooltipWindow { this, 10, toolTipData };
+
 private:
     void createControls();
     void bindControl (ResizableImageComponent& control, const KRUtilities::ParameterData& record,
@@ -109,9 +120,15 @@ private:
     void bindSlider (ResizableImageComponent& control, const KRUtilities::ParameterData& record,
                      juce::RangedAudioParameter& parameter);
 
+    /** Repeats the last layout pass while controls finish loading. */
+    class LayoutWhileLoading;
+
+    int countLoadingControls() const;
+
     /** Owners of every control and overlay in `allControls`. */
     std::vector<std::unique_ptr<ResizableImageComponent>> ownedControls;
     bool parametersLinked = false;
+    std::unique_ptr<LayoutWhileLoading> layoutWhileLoading;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComponent)
 };
