@@ -249,6 +249,7 @@ void AudioProcessorBase::pushParametersTheEngineMissed()
             pushToEngine (record, *parameter);
     }
 }
+
 void AudioProcessorBase::flushParametersToTree()
 {
     if (valueTreeState == nullptr)
