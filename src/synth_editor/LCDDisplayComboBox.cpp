@@ -1,14 +1,9 @@
 #include "synth_editor/LCDDisplayComboBox.h"
 
-LCDDisplayComboBox::LCDDisplayComboBox (const juce::String& name) : LCDDisplayChildComp (name)
+LCDDisplayComboBox::LCDDisplayComboBox (const juce::String& name) : LCDMappableChildComp (name)
 {
     comboBox.setColour (juce::ComboBox::backgroundColourId, juce::Colours::transparentBlack);
     addAndMakeVisible (comboBox);
-}
-
-void LCDDisplayComboBox::resized()
-{
-    comboBox.setBounds (getLocalBounds());
 }
 
 void LCDDisplayComboBox::addItems (const juce::StringArray& items, int index)

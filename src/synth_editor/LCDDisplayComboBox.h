@@ -1,16 +1,14 @@
 #pragma once
 
-#include "synth_editor/LCDDisplayChildComp.h"
+#include "synth_editor/LCDMappableChildComp.h"
 
 /** A display widget holding one drop-down box on a transparent background.
     The page fills it with `addItems` and follows its choices as a
     `juce::ComboBox::Listener`. */
-class LCDDisplayComboBox : public LCDDisplayChildComp
+class LCDDisplayComboBox : public LCDMappableChildComp
 {
 public:
     explicit LCDDisplayComboBox (const juce::String& name);
-
-    void resized() override;
 
     /** Replaces the items (ids 1..n in order) and selects the one at the
         0-based `index`; an index of n or more selects nothing. Sends no
@@ -18,4 +16,7 @@ public:
     void addItems (const juce::StringArray& items, int index);
 
     juce::ComboBox comboBox;
+
+protected:
+    juce::Component& content() override { return comboBox; }
 };

@@ -2,7 +2,7 @@
 
 #include "synth_editor/NumberBoxText.h"
 
-LCDDisplayNumberBox::LCDDisplayNumberBox (const juce::String& name) : LCDDisplayChildComp (name), numberBox (name)
+LCDDisplayNumberBox::LCDDisplayNumberBox (const juce::String& name) : LCDMappableChildComp (name), numberBox (name)
 {
     numberBox.setSliderStyle (juce::Slider::LinearBarVertical);
     numberBox.setSliderSnapsToMousePosition (false);
@@ -15,11 +15,6 @@ LCDDisplayNumberBox::LCDDisplayNumberBox (const juce::String& name) : LCDDisplay
     addAndMakeVisible (numberBox);
     numberBox.setTextBoxIsEditable (true);
     numberBox.setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
-}
-
-void LCDDisplayNumberBox::resized()
-{
-    numberBox.setBounds (getLocalBounds());
 }
 
 void LCDDisplayNumberBox::setSuffix (const juce::String& suffix)

@@ -1,5 +1,7 @@
 #include "synth_editor/NewAdsrComp.h"
 
+#include <cmath>
+
 namespace
 {
 template <typename Widget>
@@ -70,7 +72,10 @@ void NewAdsrComponent::resized()
     for (auto* widget : rowWidgets())
         widget->setFloatBounds (1.0f, 1.0f, rowScale.x, rowScale.y);
 
-    envelope.setBounds (0, 35, getWidth(), getHeight() - 35);
+    // The drawing starts below the row at every scale (35 pixels at the design
+    // size): a row drawn over it would take the clicks meant for its handles.
+    const auto top = static_cast<int> (std::ceil (rowHeight * rowScale.y));
+    envelope.setBounds (0, top, getWidth(), getHeight() - top);
 }
 
 void NewAdsrComponent::buttonClicked (juce::Button* button)

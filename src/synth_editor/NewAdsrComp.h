@@ -13,8 +13,9 @@
     which turn it into parameter values; the pages in turn write the drawing's
     data and the switches (without notification) when parameters change.
 
-    The row scales with `rowScale` (the page's scale); the drawing always
-    starts 35 pixels below the top. Message thread only. */
+    The row scales with `rowScale` (the page's scale), and the drawing starts
+    below it: 35 design pixels from the top, scaled the same way. Message
+    thread only. */
 class NewAdsrComponent : public juce::Component,
                          public juce::Button::Listener,
                          public EnvelopComp::Listener
@@ -43,6 +44,9 @@ public:
     void resized() override;
     void buttonClicked (juce::Button* button) override;
     void onEnvelopDataChange (EnvelopComp* editor) override;
+
+    /** The row's height at the design size. */
+    static constexpr float rowHeight = 35.0f;
 
     /** The radio group of the LIN and EXP switches. */
     static constexpr int slopeRadioGroup = 121314;

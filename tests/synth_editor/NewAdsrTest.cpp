@@ -65,10 +65,20 @@ TEST_F (EnvelopeEditorRow, SwitchesAndDragsReachTheListeners)
     EXPECT_EQ (recorder.events, juce::StringArray ({ "legato 1", "free 1", "legato 0", "data 0.50" }));
 }
 
-TEST_F (EnvelopeEditorRow, TheRowScalesWhileTheDrawingStartsBelowIt)
+TEST_F (EnvelopeEditorRow, TheRowScalesAndTheDrawingStartsBelowItAtEveryScale)
 {
+    EXPECT_EQ (adsr.envelope.getBounds(), juce::Rectangle<int> (0, 35, 330, 131)) << "the design size";
+
     adsr.rowScale = { 1.5f, 1.5f };
     adsr.setSize (495, 249);
     EXPECT_EQ (adsr.legatoLabel->getBounds(), juce::Rectangle<int> (282, 6, 105, 36));
-    EXPECT_EQ (adsr.envelope.getBounds(), juce::Rectangle<int> (0, 35, 495, 214));
+    EXPECT_EQ (adsr.envelope.getBounds(), juce::Rectangle<int> (0, 53, 495, 196));
+
+    // At twice the size the handles along the top are still the editor's own.
+    adsr.rowScale = { 2.0f, 2.0f };
+    adsr.setSize (660, 332);
+    adsr.setVisible (true);
+    const auto top = adsr.envelope.getY() + 5;
+    for (int x = 10; x < 300; x += 10)
+        EXPECT_EQ (adsr.getComponentAt (juce::Point<int> (x, top)), &adsr.envelope) << x;
 }

@@ -1,0 +1,153 @@
+#include "synth_editor/LCDDisplayComp.h"
+
+#include "synth_editor/LCDDisplayVerticalSeparator.h"
+
+#include "plugincore/processor/PluginUtilis.h"
+#include "plugincore/processor/product/AnalogPluginProcessor.h"
+
+LCDDisplayComp::LCDDisplayComp (const juce::String& name, AnalogPluginProcessor& owner)
+    : juce::Component (name), processor (owner), pageName (name)
+{
+    makeCover (disabledCover);
+
+    displayImage = juce::ImageFileFormat::loadFrom (
+        PluginUtilis::Singleton::getInstance().getResourcesDirectory().getChildFile ("Images/lcd_display_2x.png"));
+
+    setLookAndFeel (&lcdLookAndFeel);
+
+    if (const auto found = processor.parametersById.find (pageName + " Enabled"); found != processor.parametersById.end())
+    {
+        enabled.bind (*found->second, *this, this);
+        setUIEnabled (enabled.button.getToggleState());
+    }
+
+    presetChanged.referTo (processor.presetChangedValue);
+    presetChanged.addListener (this);
+}
+
+LCDDisplayComp::~LCDDisplayComp()
+{
+    presetChanged.removeListener (this);
+    enabled.button.removeListener (this);
+    setLookAndFeel (nullptr);
+}
+
+juce::RangedAudioParameter& LCDDisplayComp::parameter (const juce::String& id) const
+{
+    return *processor.parametersById.at (id);
+}
+
+LCDDisplayLabel& LCDDisplayComp::addLabel (const juce::String& text, juce::Rectangle<int> bounds)
+{
+    return place (std::make_shared<LCDDisplayLabel> (text), bounds);
+}
+
+void LCDDisplayComp::addSeparator (int picture, juce::Rectangle<int> bounds)
+{
+    place (std::make_shared<LCDDisplayVerticalSeparator> ("separator", picture), bounds);
+}
+
+LCDDisplayNumberBox& LCDDisplayComp::addNumberBox (juce::Rectangle<int> bounds, const juce::String& id, const juce::String& suffix)
+{
+    auto& box = place (std::make_shared<LCDDisplayNumberBox> (id), bounds);
+    if (suffix.isNotEmpty())
+        box.setSuffix (suffix);
+
+    boxAttachments.push_back (std::make_unique<juce::SliderParameterAttachment> (parameter (id), box.numberBox));
+    box.showOverlayComp (true);
+    box.setParamName (id);
+    return box;
+}
+
+LCDDisplayNumberBox& LCDDisplayComp::addTimeBox (juce::Rectangle<int> bounds, const juce::String& id, const juce::String& name)
+{
+    auto& box = place (std::make_shared<LCDDisplayTimeNumberBox> (name.isNotEmpty() ? name : id), bounds);
+    boxAttachments.push_back (std::make_unique<juce::SliderParameterAttachment> (parameter (id), box.numberBox));
+    box.showOverlayComp (true);
+    box.setParamName (id);
+    return box;
+}
+
+LCDDisplayComboBox& LCDDisplayComp::addComboBox (juce::Rectangle<int> bounds, const juce::StringArray& items, int selectedIndex,
+                                                 HiddenSlider& hidden, const juce::String& id, bool listenToSlider)
+{
+    auto& box = place (std::make_shared<LCDDisplayComboBox> (id), bounds);
+    box.addItems (items, selectedIndex);
+
+    hidden.bind (parameter (id), *this, listenToSlider ? this : nullptr);
+    box.comboBox.addListener (this);
+    box.showOverlayComp (true);
+    box.setParamName (id);
+    return box;
+}
+
+void LCDDisplayComp::makeCover (juce::Label& cover)
+{
+    cover.setColour (juce::Label::backgroundColourId, juce::Colours::black.withAlpha ((juce::uint8) 0x4c));
+    addAndMakeVisible (cover);
+    cover.setBounds ({});
+}
+
+void LCDDisplayComp::bindSection (SectionSwitch& section)
+{
+    makeCover (section.cover);
+    section.follower.bind (parameter (section.follower.button.getName()), *this, this);
+}
+
+void LCDDisplayComp::showCover (juce::Label& cover, bool show, juce::Rectangle<int> area)
+{
+    if (! show)
+    {
+        cover.setBounds ({});
+        return;
+    }
+
+    cover.toFront (false);
+    cover.setBounds (area);
+}
+
+void LCDDisplayComp::setUIEnabled (bool shouldBeEnabled)
+{
+    uiEnabled = shouldBeEnabled;
+    showCover (disabledCover, ! shouldBeEnabled, getLocalBounds());
+}
+
+void LCDDisplayComp::buttonClicked (juce::Button* button)
+{
+    if (button == &enabled.button)
+        setUIEnabled (enabled.button.getToggleState());
+}
+
+void LCDDisplayComp::valueChanged (juce::Value&)
+{
+    updateUIFromEngine();
+}
+
+void LCDDisplayComp::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colours::transparentBlack);
+
+    if (! displayImage.isValid())
+        return;
+
+    const auto w = static_cast<float> (getWidth()), h = static_cast<float> (getHeight());
+    const auto iw = static_cast<float> (displayImage.getWidth()), ih = static_cast<float> (displayImage.getHeight());
+    const auto s = juce::jmin (w / iw, h / ih);
+
+    g.drawImageTransformed (displayImage, juce::AffineTransform::scale (s).translated ((w - iw * s) / 2.0f, (h - ih * s) / 2.0f));
+}
+
+void LCDDisplayComp::resized()
+{
+    if (! displayArea.isEmpty() && ! designArea.isEmpty())
+    {
+        const auto placed = placement.appliedTo (designArea, displayArea);
+        layoutOffset = placed.getPosition();
+        layoutScale = { placed.getWidth() / designArea.getWidth(), placed.getHeight() / designArea.getHeight() };
+    }
+
+    for (auto& widget : childComps)
+        widget->setFloatBounds (layoutOffset.x, layoutOffset.y, layoutScale.x, layoutScale.y);
+
+    setUIEnabled (uiEnabled);
+}

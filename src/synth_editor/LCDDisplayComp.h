@@ -1,0 +1,134 @@
+#pragma once
+
+#include "synth_editor/HiddenParameterControls.h"
+#include "synth_editor/LCDDisplayChildComp.h"
+#include "synth_editor/LCDDisplayComboBox.h"
+#include "synth_editor/LCDDisplayCompLookAndFeel.h"
+#include "synth_editor/LCDDisplayLabel.h"
+#include "synth_editor/LCDDisplayNumberBox.h"
+
+#include <memory>
+#include <vector>
+
+class AnalogPluginProcessor;
+
+/** The frame of every page of the editor's display.
+
+    A page places its widgets as rectangles in a fixed design space
+    (`designArea`, the main panel's canvas) and the frame scales them into the
+    page whenever the page is laid out: the design space is fitted, centred,
+    into `displayArea`, and every widget of `childComps` takes the scale. The
+    main panel writes both areas before it sizes the page.
+
+    The frame draws the display picture, darkens the whole page and blocks its
+    clicks while the page's section is switched off (the parameter
+    `pageName` + " Enabled", when there is one), and calls `updateUIFromEngine`
+    each time the preset store announces a preset or parameter change, so a
+    page always shows the current values.
+
+    A derived page creates its widgets, sets their design rectangles, adds them
+    to `childComps` and as children, and binds them; it never positions them.
+    What a page writes into its boxes and hidden sliders it writes with a
+    synchronous notification, so the parameter has the value before any
+    refresh can run (see `HiddenSlider`). Message thread only. */
+class LCDDisplayComp : public juce::Component,
+                       public juce::Slider::Listener,
+                       public juce::Button::Listener,
+                       public juce::ComboBox::Listener,
+                       private juce::Value::Listener
+{
+public:
+    LCDDisplayComp (const juce::String& name, AnalogPluginProcessor& processor);
+    ~LCDDisplayComp() override;
+
+    /** Enabled: the cover shrinks to nothing. Disabled: the cover comes to the
+        front over the whole page. */
+    virtual void setUIEnabled (bool enabled);
+
+    void sliderValueChanged (juce::Slider*) override {}
+    void buttonClicked (juce::Button* button) override;
+    void comboBoxChanged (juce::ComboBox*) override {}
+
+    /** Brings the page's own controls (drawings, drop-down boxes, hidden
+        sliders) to the parameters' current values. Nothing in the frame. */
+    virtual void updateUIFromEngine() {}
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    AnalogPluginProcessor& processor;
+    const juce::String pageName;
+
+    /** Declared first: it must outlive every widget that draws with it. */
+    LCDDisplayCompLookAndFeel lcdLookAndFeel;
+
+    std::vector<std::shared_ptr<LCDDisplayChildComp>> childComps;
+
+    /** The number boxes' attachments; declared after the widgets, so they go first. */
+    std::vector<std::unique_ptr<juce::SliderParameterAttachment>> boxAttachments;
+
+    bool uiEnabled = true;
+
+    /** Follows `pageName` + " Enabled" when that parameter exists; never shown. */
+    HiddenButton enabled { "Enabled" };
+    juce::Label disabledCover;
+    juce::Image displayImage;
+
+    juce::Rectangle<float> designArea, displayArea;
+    juce::RectanglePlacement placement { juce::RectanglePlacement::centred };
+    juce::Point<float> layoutOffset, layoutScale { 1.0f, 1.0f };
+
+    /** The parameter `id`; an identifier the processor does not have is a
+        programming error and throws std::out_of_range. */
+    juce::RangedAudioParameter& parameter (const juce::String& id) const;
+
+protected:
+    // Building a page: each call creates a widget at its design rectangle, adds
+    // it as a visible child and to `childComps`.
+
+    LCDDisplayLabel& addLabel (const juce::String& text, juce::Rectangle<int> bounds);
+    void addSeparator (int picture, juce::Rectangle<int> bounds);
+
+    /** A number box bound to parameter `id`, with a mapping overlay named `id`. */
+    LCDDisplayNumberBox& addNumberBox (juce::Rectangle<int> bounds, const juce::String& id, const juce::String& suffix = {});
+
+    /** A time box bound to parameter `id`, with a mapping overlay named `id`.
+        `name` "sustainTime" makes it read its value as seconds. */
+    LCDDisplayNumberBox& addTimeBox (juce::Rectangle<int> bounds, const juce::String& id, const juce::String& name = {});
+
+    /** A drop-down box with `items` (ids 1..n), the one at `selectedIndex`
+        selected, this page as its listener and a mapping overlay named after
+        parameter `id`, which `hidden` is bound to (the page as its listener
+        when `listenToSlider`). */
+    LCDDisplayComboBox& addComboBox (juce::Rectangle<int> bounds, const juce::StringArray& items, int selectedIndex,
+                                     HiddenSlider& hidden, const juce::String& id, bool listenToSlider = false);
+
+    /** Adds `widget` as a visible child with its design rectangle. */
+    template <typename Widget>
+    Widget& place (std::shared_ptr<Widget> widget, juce::Rectangle<int> bounds)
+    {
+        widget->designBounds = bounds;
+        addAndMakeVisible (*widget);
+        childComps.push_back (widget);
+        return *widget;
+    }
+
+    /** Makes `cover` a darkening, click-blocking cover of this page (hidden
+        until `showCover` gives it an area). */
+    void makeCover (juce::Label& cover);
+
+    /** Makes the section's cover, binds its follower to the parameter it is
+        named after and listens to it. */
+    void bindSection (SectionSwitch& section);
+
+    /** Brings `cover` to the front over `area` when `show`; shrinks it to
+        nothing otherwise. */
+    static void showCover (juce::Label& cover, bool show, juce::Rectangle<int> area);
+
+private:
+    void valueChanged (juce::Value&) override;
+
+    juce::Value presetChanged;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LCDDisplayComp)
+};
