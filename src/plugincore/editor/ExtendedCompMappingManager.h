@@ -15,7 +15,8 @@ class ExtendedUIOverlayComp;
     closing an editor and opening a new one leaves no dangling entry.
 
     The instance is made by its first user (`getInstance`) and deleted by the
-    main panel once no overlay is registered (`deleteInstanceIfUnused`).
+    main panel as it goes, once no overlay is registered
+    (`deleteInstanceIfUnused`); an overlay's owner need not count anything.
     Message thread only; the static members are not locked. */
 class ExtendedCompMappingManager : public juce::Component,
                                    public juce::ChangeBroadcaster

@@ -1,5 +1,6 @@
 #include "plugincore/editor/MainComponent.h"
 
+#include "plugincore/editor/ExtendedCompMappingManager.h"
 #include "plugincore/editor/MissingResourcesAlert.h"
 #include "plugincore/editor/PitchWheelReturn.h"
 #include "plugincore/editor/ToolTipXmlParser.h"
@@ -85,6 +86,10 @@ MainComponent::~MainComponent()
     radioControls.clear();
     radioGroups.clear();
     ownedControls.clear();
+
+    // The product panel's display pages, and with them their overlays, are
+    // gone by now; the registry goes with the last panel that used it.
+    ExtendedCompMappingManager::deleteInstanceIfUnused();
 }
 
 juce::Rectangle<float> MainComponent::getDesignArea() const

@@ -174,3 +174,18 @@ TEST_F (GuiStateSwitching, AControlTheProcessorRefusesForMacrosKeepsItsOverlayHi
     guiStates->setGuiState (states::MidiMapping);
     EXPECT_TRUE (overlayOf ("Master Volume").isVisible()) << "MIDI learn takes every parameter";
 }
+
+TEST_F (GuiStateSwitching, ThePanelTakesTheOverlayRegistryWithItOnceNoOverlayIsLeft)
+{
+    guiStates->setGuiState (states::MidiMapping);
+    guiStates.reset();
+    panel.reset();
+    EXPECT_NE (ExtendedCompMappingManager::getInstanceIfExists(), nullptr) << "two display-page overlays still live";
+
+    for (auto& widget : widgets)
+        ExtendedCompMappingManager::getInstance().removeComp (&widget);
+
+    auto next = makePanel();
+    next.reset();
+    EXPECT_EQ (ExtendedCompMappingManager::getInstanceIfExists(), nullptr);
+}

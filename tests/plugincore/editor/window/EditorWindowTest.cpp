@@ -158,11 +158,17 @@ TEST_F (EditorWindow, DraggingAKnobMovesItsParameterShowsTheValueAtOnceAndRepain
     const auto knobArea = control ("Filter1 Resonance").getBounds().expanded (2);
     ASSERT_FALSE (panel->paintedAreas.empty());
 
+    int paintedPixels = 0;
+
     for (const auto& area : panel->paintedAreas)
     {
+        paintedPixels += area.getWidth() * area.getHeight();
         EXPECT_TRUE (knobArea.getUnion (tipArea.expanded (2)).contains (area)) << area.toString();
         EXPECT_LT (area.getWidth() * area.getHeight(), panel->getWidth() * panel->getHeight() / 10) << area.toString();
     }
+
+    std::cout << "[          ] one drag step repainted " << panel->paintedAreas.size() << " areas, "
+              << paintedPixels << " pixels of the panel's " << panel->getWidth() * panel->getHeight() << "\n";
 }
 
 TEST_F (EditorWindow, ThePitchWheelSpringsBackToItsCentreWhenReleasedButNotAfterAWheelStep)
