@@ -17,8 +17,9 @@ KRStandaloneFilterWindow::KRStandaloneFilterWindow (const juce::String& title,
                       DocumentWindow::minimiseButton | DocumentWindow::maximiseButton | DocumentWindow::closeButton,
                       true)
 {
+    setLookAndFeel (&lookAndFeel);
     setConstrainer (&decoratorConstrainer);
-    setTitleBarHeight (34);
+    setTitleBarHeight (KRStandaloneWindowLookAndFeel::titleBarHeight);
     setTitleBarButtonsRequired (DocumentWindow::minimiseButton | DocumentWindow::maximiseButton | DocumentWindow::closeButton,
                                 true);
     setOpaque (false);
@@ -40,6 +41,8 @@ KRStandaloneFilterWindow::KRStandaloneFilterWindow (const juce::String& title,
 
 KRStandaloneFilterWindow::~KRStandaloneFilterWindow()
 {
+    setLookAndFeel (nullptr);
+
     if (auto* settings = pluginHolder->getSettings())
     {
         settings->setValue (keys::windowX, getX());
@@ -112,4 +115,16 @@ void KRStandaloneFilterWindow::minimiseButtonPressed()
     // screen without one.
     if (auto* peer = getPeer())
         platform::minimiseWindow (peer->getNativeHandle());
+}
+
+void KRStandaloneFilterWindow::activeWindowStatusChanged()
+{
+    DocumentWindow::activeWindowStatusChanged();
+
+    // A desktop's title-bar buttons take the first click even when another
+    // window has the focus; switched off, the click that brings the window to
+    // the front would be lost and close, minimise or maximise would need two.
+    for (auto* button : { getCloseButton(), getMinimiseButton(), getMaximiseButton() })
+        if (button != nullptr)
+            button->setEnabled (true);
 }

@@ -4,13 +4,15 @@
 
 #include "standalone_plugin/DecoratorConstrainer.h"
 #include "standalone_plugin/KRStandalonePluginHolder.h"
+#include "standalone_plugin/KRStandaloneWindowLookAndFeel.h"
 #include "standalone_plugin/MainContentComponent.h"
 
 #include <memory>
 
 /** The program's only top-level window. It creates and owns the host object,
     shows the processor's editor through its content component, sizes itself to
-    the editor and lets the editor's size limits govern every resize.
+    the editor and lets the editor's size limits govern every resize. Its title
+    bar, frame and buttons are its own (`KRStandaloneWindowLookAndFeel`).
 
     Its position is restored from "windowX"/"windowY" at start-up (or it is
     centred) and stored when it is deleted. The close button saves the
@@ -48,12 +50,18 @@ public:
         the window itself on a bare X server (see platform/WindowChrome.h). */
     void minimiseButtonPressed() override;
 
+    /** Keeps the title-bar buttons working while the window is not the active
+        one (the framework would switch them off until it is). */
+    void activeWindowStatusChanged() override;
+
     /** The host object; stays owned by the window. */
     virtual KRStandalonePluginHolder* getPluginHolder() { return pluginHolder.get(); }
 
 private:
     void placeAtStartPosition();
 
+    // Made before and destroyed after everything that may draw through it.
+    KRStandaloneWindowLookAndFeel lookAndFeel;
     std::unique_ptr<KRStandalonePluginHolder> pluginHolder;
     bool isMaximised = false;
     juce::Rectangle<int> boundsBeforeMaximise;

@@ -46,36 +46,6 @@ jack_lsp > /dev/null 2>&1 || fail "the JACK server did not start"
 
 setting() { sed -n "s/.*<VALUE name=\"$1\" val=\"\([^\"]*\)\".*/\1/p" "$settings"; }
 
-start_app() {
-  window=
-  "$app" > "$scratch/app-$1.log" 2>&1 &
-  app_pid=$!
-  for _ in $(seq 200); do
-    window=$(xwininfo -root -tree 2>/dev/null | awk '/"Velmora"/ { print $1; exit }')
-    [[ -n $window ]] && xwininfo -id "$window" | grep -q 'Map State: IsViewable' && break
-    kill -0 "$app_pid" 2>/dev/null || fail "run $1: the application ended before showing its window"
-    sleep 0.05
-  done
-  [[ -n $window ]] || fail "run $1: no window named Velmora appeared"
-  info=$(xwininfo -id "$window")
-  win_x=$(awk '/Absolute upper-left X/ { print $NF }' <<< "$info")
-  win_y=$(awk '/Absolute upper-left Y/ { print $NF }' <<< "$info")
-  win_w=$(awk '/Width:/ { print $NF }' <<< "$info")
-  win_h=$(awk '/Height:/ { print $NF }' <<< "$info")
-}
-
-wait_for_exit() {
-  for _ in $(seq 200); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done
-  kill -0 "$app_pid" 2>/dev/null && fail "run $1: the application did not quit within 10 s"
-  status=0
-  wait "$app_pid" || status=$?
-  app_pid=
-  [[ $status -eq 0 ]] || fail "run $1: exit code $status"
-  if grep -Eq 'Leaked objects|JUCE Assertion|Segmentation|AddressSanitizer' "$scratch/app-$1.log"; then
-    fail "run $1: the application reported a problem"
-  fi
-}
-
 # --- first run: fresh home ---------------------------------------------------
 start_app 1
 [[ -e $settings ]] && fail "a settings file exists before the first close"
@@ -95,9 +65,7 @@ for _ in $(seq 100); do
 done
 [[ -n $ports ]] || fail "the application opened no JACK ports"
 
-# The close button is the first title-bar button on the left; the window's
-# frame is at most 4 px wide and the title bar 34 px high.
-"$x_click" $(( win_x + 22 )) $(( win_y + 20 )) || fail "could not click the close button"
+press_title_button close || fail "could not click the close button"
 wait_for_exit 1
 
 [[ -f $settings ]] || fail "closing the window wrote no settings file at $settings"
@@ -115,18 +83,6 @@ sed -i -e 's/<VALUE name="windowX" val="[^"]*"/<VALUE name="windowX" val="123"/'
 
 start_app 2
 [[ $win_x -eq 123 && $win_y -eq 77 ]] || fail "second window at $win_x,$win_y, not at the saved 123,77"
-
-# The maximise button (third from the left) fills the screen; a second press
-# returns the window exactly to where it was.
-geometry() { xwininfo -id "$window" | awk '/Absolute upper-left X|Absolute upper-left Y|Width:|Height:/ { printf "%s ", $NF }'; }
-before=$(geometry)
-"$x_click" $(( win_x + 104 )) $(( win_y + 20 )) || fail "could not click the maximise button"
-for _ in $(seq 40); do [[ $(geometry) != "$before" ]] && break; sleep 0.05; done
-read -r max_x max_y max_w max_h <<< "$(geometry)"
-[[ $max_x -eq 0 && $max_y -eq 0 && $max_w -ge 1900 ]] || fail "maximised window is at $(geometry), not filling the screen"
-"$x_click" $(( max_x + 104 )) $(( max_y + 20 )) || fail "could not click the maximise button again"
-for _ in $(seq 40); do [[ $(geometry) == "$before" ]] && break; sleep 0.05; done
-[[ $(geometry) == "$before" ]] || fail "after maximising twice the window is at $(geometry), not $before"
 
 kill -TERM "$app_pid"
 wait_for_exit 2
@@ -146,4 +102,4 @@ kill -0 "$app_pid" 2>/dev/null || fail "run 3: the application died without its 
 kill -TERM "$app_pid"
 wait_for_exit 3
 
-echo "first run: JACK ports [$(echo $ports)], centred window closed by its button; second run: window at 123,77, maximised and back, state kept; third run: started without the saved JACK device"
+echo "first run: JACK ports [$(echo $ports)], centred window closed by its button; second run: window at 123,77, state kept; third run: started without the saved JACK device"

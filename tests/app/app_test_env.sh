@@ -21,3 +21,47 @@ ensure_display() {
   for _ in $(seq 100); do [[ -s $1/display ]] && break; sleep 0.05; done
   export DISPLAY=:$(head -n1 "$1/display")
 }
+
+# Starts "$app" (output in $scratch/app-<run>.log) and waits until its window
+# is shown: sets app_pid, window (its id) and win_x, win_y, win_w, win_h. The
+# caller defines fail. $1 names the run.
+start_app() {
+  window=
+  "$app" > "$scratch/app-$1.log" 2>&1 &
+  app_pid=$!
+  for _ in $(seq 200); do
+    window=$(xwininfo -root -tree 2>/dev/null | awk '/"Velmora"/ && ! found { print $1; found = 1 }')
+    [[ -n $window ]] && xwininfo -id "$window" | grep -q 'Map State: IsViewable' && break
+    kill -0 "$app_pid" 2>/dev/null || fail "run $1: the application ended before showing its window"
+    sleep 0.05
+  done
+  [[ -n $window ]] || fail "run $1: no window named Velmora appeared"
+  read -r win_x win_y win_w win_h <<< "$(geometry)"
+}
+
+# Waits up to 10 s for the program to end, and fails unless it ended with
+# status 0 and without reporting a problem. $1 names the run.
+wait_for_exit() {
+  for _ in $(seq 200); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done
+  kill -0 "$app_pid" 2>/dev/null && fail "run $1: the application did not quit within 10 s"
+  status=0
+  wait "$app_pid" || status=$?
+  app_pid=
+  [[ $status -eq 0 ]] || fail "run $1: exit code $status"
+  if grep -Eq 'Leaked objects|JUCE Assertion|Segmentation|AddressSanitizer' "$scratch/app-$1.log"; then
+    fail "run $1: the application reported a problem"
+  fi
+}
+
+# The window's absolute x, y, width and height, on one line.
+geometry() { xwininfo -id "$window" | awk '/Absolute upper-left X|Absolute upper-left Y|Width:|Height:/ { printf "%s ", $NF }'; }
+
+# Clicks a title-bar button of the window (close, minimise or maximise) with
+# $x_click, at the button's centre: the buttons are 12 x 12 at y 13, from x 12
+# on, 20 pixels apart. With a second argument "move", only hovers over it.
+press_title_button() {
+  local x
+  case $1 in close) x=18 ;; minimise) x=38 ;; maximise) x=58 ;; *) return 2 ;; esac
+  read -r win_x win_y _ <<< "$(geometry)"
+  "$x_click" $(( win_x + x )) $(( win_y + 19 )) ${2:-}
+}

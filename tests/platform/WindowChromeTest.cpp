@@ -37,24 +37,30 @@ namespace
                 close (fds[0]);
                 const auto fd = std::to_string (fds[1]);
                 execlp ("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24",
-                        "-nolisten", "tcp", static_cast<char*> (nullptr));
+                        "-nolisten", "tcp", "-noreset", static_cast<char*> (nullptr));
                 _exit (127);
             }
 
             close (fds[1]);
-            char number[32] = {};
-            const auto got = read (fds[0], number, sizeof (number) - 1);
-            close (fds[0]);
+            numbers = fds[0];
 
-            if (got > 0)
+            if (const char* previous = std::getenv ("DISPLAY"))
+                savedDisplay = previous, hadDisplay = true;
+
+            // Servers started side by side may race for a display number: the
+            // loser reports another number. The last one reported that takes a
+            // connection is the server's.
+            for (std::string name; ! running && readLine (name);)
             {
-                const char* previous = std::getenv ("DISPLAY");
-                if (previous != nullptr)
-                    savedDisplay = previous, hadDisplay = true;
-                std::string name = number;
-                name.erase (name.find_last_not_of ("\n") + 1);
                 setenv ("DISPLAY", (":" + name).c_str(), 1);
-                running = true;
+
+                for (int attempt = 0; attempt < 50 && ! running; ++attempt)
+                {
+                    if (Display* d = XOpenDisplay (nullptr))
+                        XCloseDisplay (d), running = true;
+                    else
+                        std::this_thread::sleep_for (std::chrono::milliseconds (20));
+                }
             }
         }
 
@@ -70,12 +76,30 @@ namespace
                 kill (pid, SIGTERM);
                 waitpid (pid, nullptr, 0);
             }
+
+            if (numbers >= 0)
+                close (numbers);
         }
 
         bool isRunning() const { return running; }
 
     private:
+        bool readLine (std::string& line)
+        {
+            line.clear();
+
+            for (char c; read (numbers, &c, 1) == 1;)
+            {
+                if (c == '\n')
+                    return ! line.empty();
+                line += c;
+            }
+
+            return false;
+        }
+
         pid_t pid = -1;
+        int numbers = -1;
         bool running = false;
         bool hadDisplay = false;
         std::string savedDisplay;

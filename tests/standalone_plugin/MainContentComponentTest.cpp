@@ -10,8 +10,9 @@ namespace
     way the main window does: it resizes to fit its content. */
 struct WindowWithContent
 {
-    WindowWithContent()
+    explicit WindowWithContent (bool editorHasCornerResizer = false)
     {
+        processor.editorHasCornerResizer = editorHasCornerResizer;
         window.setTitleBarHeight (34);
         window.setResizable (true, false);
         content = new standalone::MainContentComponent (processor);
@@ -82,6 +83,54 @@ TEST (MainContentComponent, AWindowResizeReachesTheEditorThroughItsLimits)
     EXPECT_EQ (w.content->getEditor()->getHeight(), 520);
     EXPECT_EQ (w.window.getBounds().getWidth(), w.editorSizeAsWindow().getWidth());
     EXPECT_EQ (w.window.getBounds().getHeight(), w.editorSizeAsWindow().getHeight());
+}
+
+TEST (MainContentComponent, TheEditorsCornerResizerResizesItThroughItsOwnLimitsAndTheWindowFollows)
+{
+    WindowWithContent w (true);
+    auto* editor = w.content->getEditor();
+    juce::ResizableCornerComponent* corner = nullptr;
+
+    for (auto* child : editor->getChildren())
+        if (auto* c = dynamic_cast<juce::ResizableCornerComponent*> (child))
+            corner = c;
+
+    ASSERT_NE (corner, nullptr);
+
+    // A drag as the pointer makes it: pressed in the grip, moved by (dx, dy).
+    const auto drag = [corner] (float dx, float dy)
+    {
+        auto source = juce::Desktop::getInstance().getMainMouseSource();
+        juce::Component& grip = *corner;
+        const juce::Point<float> start (5.0f, 5.0f);
+        const auto now = juce::Time::getCurrentTime();
+        const auto event = [&] (juce::Point<float> at, bool dragged)
+        {
+            return juce::MouseEvent (source, at, juce::ModifierKeys::leftButtonModifier, juce::MouseInputSource::defaultPressure,
+                                     0.0f, 0.0f, 0.0f, 0.0f, corner, corner, now, start, now, 1, dragged);
+        };
+
+        grip.mouseDown (event (start, false));
+        grip.mouseDrag (event (start + juce::Point<float> (dx, dy), true));
+        grip.mouseUp (event (start + juce::Point<float> (dx, dy), true));
+    };
+
+    struct DragCase { const char* name; float dx, dy; int width, height; };
+    const DragCase drags[] = {
+        { "within the limits", 100.0f, 60.0f, 1000, 580 },
+        { "past the largest size", 5000.0f, 5000.0f, 2880, 1664 },
+        { "past the smallest size", -5000.0f, -5000.0f, 900, 520 },
+    };
+
+    for (const auto& d : drags)
+    {
+        SCOPED_TRACE (d.name);
+        drag (d.dx, d.dy);
+        EXPECT_EQ (editor->getWidth(), d.width);
+        EXPECT_EQ (editor->getHeight(), d.height);
+        EXPECT_EQ (w.window.getWidth(), w.editorSizeAsWindow().getWidth());
+        EXPECT_EQ (w.window.getHeight(), w.editorSizeAsWindow().getHeight());
+    }
 }
 
 TEST (DecoratorConstrainer, DraggingOneEdgeNeverMovesTheOppositeEdge)

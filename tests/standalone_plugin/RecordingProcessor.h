@@ -13,16 +13,17 @@ namespace testsupport
         loudest input and the first MIDI positions it saw, and blocks it was
         given after being released. Its state is whatever bytes it was last given
         (initially "default"); it rejects the bytes "reject". Its editor, when
-        asked for, is resizable within 900 x 520 to 2880 x 1664, like the synth's. */
+        asked for, is resizable within 900 x 520 to 2880 x 1664, like the synth's,
+        with a corner resizer of its own when `editorHasCornerResizer` is set. */
     class RecordingProcessor final : public juce::AudioProcessor
     {
     public:
         struct LimitedEditor final : juce::AudioProcessorEditor
         {
-            explicit LimitedEditor (juce::AudioProcessor& p) : AudioProcessorEditor (p)
+            LimitedEditor (juce::AudioProcessor& p, bool withCornerResizer) : AudioProcessorEditor (p)
             {
                 setResizeLimits (900, 520, 2880, 1664);
-                setResizable (true, false);
+                setResizable (true, withCornerResizer);
                 setSize (900, 520);
             }
         };
@@ -64,7 +65,7 @@ namespace testsupport
         bool acceptsMidi() const override { return true; }
         bool producesMidi() const override { return false; }
         bool hasEditor() const override { return true; }
-        juce::AudioProcessorEditor* createEditor() override { return new LimitedEditor (*this); }
+        juce::AudioProcessorEditor* createEditor() override { return new LimitedEditor (*this, editorHasCornerResizer); }
         int getNumPrograms() override { return 1; }
         int getCurrentProgram() override { return 0; }
         void setCurrentProgram (int) override {}
@@ -86,6 +87,7 @@ namespace testsupport
                 state = given;
         }
 
+        bool editorHasCornerResizer = false;
         std::function<void()> onSetState;
         juce::StringArray events;
         int longestBlock = 0;

@@ -1,0 +1,162 @@
+#!/usr/bin/env bash
+# The main window's own title bar, pressed with real pointer events the way a
+# user presses it, on two screens: a bare X server (no window manager) and one
+# run by a window manager (openbox). On each: the title bar shows the name and
+# three grey buttons, a button under the pointer turns amber, maximise fills
+# the screen and a second press brings the window back where it was, minimise
+# takes the window off the screen as iconic, a quit request then still saves,
+# and the close button saves and quits. Pictures of the window are kept in the
+# artefact folder.
+# Always starts X servers of its own (a window manager must not run on a
+# display other tests share). Every process started here is ended by its id.
+set -euo pipefail
+
+usage="usage: app_window_chrome_test.sh <Velmora> <x_click> <x_shot> <staged-resources> <artefact-folder>"
+app=${1:?$usage}
+x_click=${2:?$usage}
+x_shot=${3:?$usage}
+resources=${4:?$usage}
+artefacts=${5:?$usage}
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/velmora-chrome-XXXXXX")
+xvfb_pid=
+wm_pid=
+app_pid=
+
+cleanup() {
+  [[ -n $app_pid ]] && kill -9 "$app_pid" 2>/dev/null || true
+  [[ -n $wm_pid ]] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null || true
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL ($screen): $*"
+  for log in "$scratch"/*.log; do echo "--- $(basename "$log") ---"; cat "$log"; done
+  exit 1
+}
+
+source "$(dirname "${BASH_SOURCE[0]}")/app_test_env.sh"
+use_scratch_home "$scratch"
+settings=$XDG_CONFIG_HOME/Velmora/Velmora.1.0.1+128.settings
+mkdir -p "$artefacts" "$XDG_DATA_HOME/Halvorn/Velmora"
+# The skin's pictures where the program looks for them (the title-bar buttons' among them).
+ln -s "$resources" "$XDG_DATA_HOME/Halvorn/Velmora/Resources"
+command -v openbox > /dev/null || { screen=setup; fail "openbox is missing (tools/packages-test.txt lists it)"; }
+
+setting() { sed -n "s/.*<VALUE name=\"$1\" val=\"\([^\"]*\)\".*/\1/p" "$settings"; }
+
+# A fresh X server (and, for "openbox", that window manager on it).
+start_screen() {
+  screen=$1
+  unset DISPLAY
+  mkdir -p "$scratch/$screen"
+  ensure_display "$scratch/$screen"
+  if [[ $screen == openbox ]]; then
+    openbox --sm-disable > "$scratch/openbox.log" 2>&1 &
+    wm_pid=$!
+    for _ in $(seq 100); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+      sleep 0.05
+    done
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "openbox did not start"
+  fi
+}
+
+stop_screen() {
+  [[ -n $wm_pid ]] && { kill "$wm_pid"; wait "$wm_pid" 2>/dev/null || true; wm_pid=; }
+  kill "$xvfb_pid"; wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=
+}
+
+# Keeps a picture of the window as <screen>-<name>.png and prints the probes'
+# colours (see x_shot), relative to the window's top-left corner.
+shoot() {
+  local name=$1; shift
+  read -r win_x win_y win_w win_h <<< "$(geometry)"
+  "$x_shot" "$artefacts/$screen-$name.png" "$win_x" "$win_y" "$win_w" "$win_h" "$@"
+}
+
+# The colour a probe printed, by the probe's own text.
+probe() { awk -v p="$2" '$1 == p { print $2 }' <<< "$1"; }
+
+# Each channel of hex colour $1 within $3 of hex colour $2.
+close_to() {
+  local a=$1 b=$2 t=$3 i
+  for i in 0 2 4; do
+    local d=$(( 16#${a:i:2} - 16#${b:i:2} ))
+    (( ${d#-} <= t )) || return 1
+  done
+}
+
+exercise() {
+  rm -f "$settings"
+  start_app "$screen-1"
+  read -r win_x win_y win_w win_h <<< "$(geometry)"
+
+  # The pointer away from the window, then the title bar as it is at rest.
+  "$x_click" 1 1 move
+  local mid=$(( win_w / 2 ))
+  local shot
+  # Buttons are probed by the brightest pixel of their 12 x 12 square (the
+  # amber hover picture has a dark mark in its middle).
+  local close=12,13,12,12 minimise=32,13,12,12 maximise=52,13,12,12
+  shot=$(shoot rest "$(( mid + 150 )),8" $close $minimise $maximise "$(( mid - 60 )),6,120,26") || fail "no picture of the window"
+  close_to "$(probe "$shot" "$(( mid + 150 )),8")" 2E2E2E 2 || fail "title bar colour $(probe "$shot" "$(( mid + 150 )),8")"
+  for b in $close $minimise $maximise; do
+    close_to "$(probe "$shot" $b)" 5A5A5A 24 || fail "button at $b is $(probe "$shot" $b), not grey"
+  done
+  close_to "$(probe "$shot" "$(( mid - 60 )),6,120,26")" A8A8A8 8 \
+    || fail "no title text in the title bar (brightest $(probe "$shot" "$(( mid - 60 )),6,120,26"))"
+
+  # Hovering over close shows its amber picture.
+  press_title_button close move
+  for _ in $(seq 20); do
+    shot=$(shoot hover-close $close $maximise)
+    close_to "$(probe "$shot" $close)" FFA700 40 && break
+    sleep 0.05
+  done
+  close_to "$(probe "$shot" $close)" FFA700 40 || fail "close button under the pointer is $(probe "$shot" $close), not amber"
+  close_to "$(probe "$shot" $maximise)" 5A5A5A 24 || fail "maximise button away from the pointer is not grey"
+
+  # Maximise fills the screen; a second press restores the window exactly.
+  local before
+  before=$(geometry)
+  press_title_button maximise || fail "could not click the maximise button"
+  for _ in $(seq 60); do [[ $(geometry) != "$before" ]] && break; sleep 0.05; done
+  read -r max_x max_y max_w max_h <<< "$(geometry)"
+  [[ $max_x -eq 0 && $max_y -eq 0 && $max_w -ge 1900 && $max_h -ge 1000 ]] \
+    || fail "maximised window is at $(geometry), not filling the screen (before: $before)"
+  shoot maximised > /dev/null
+  press_title_button maximise || fail "could not click the maximise button again"
+  for _ in $(seq 60); do [[ $(geometry) == "$before" ]] && break; sleep 0.05; done
+  [[ $(geometry) == "$before" ]] || fail "after maximising twice the window is at $(geometry), not $before"
+
+  # Minimise takes the window off the screen and marks it iconic.
+  press_title_button minimise || fail "could not click the minimise button"
+  for _ in $(seq 60); do xwininfo -id "$window" | grep -q 'Map State: IsUnMapped' && break; sleep 0.05; done
+  xwininfo -id "$window" | grep -q 'Map State: IsUnMapped' || fail "the minimised window is still on the screen"
+  xprop -id "$window" WM_STATE | grep -q 'Iconic' || fail "the minimised window is not iconic: $(xprop -id "$window" WM_STATE)"
+  kill -0 "$app_pid" 2>/dev/null || fail "the application died when minimised"
+
+  # A quit request while minimised still saves everything.
+  kill -TERM "$app_pid"
+  wait_for_exit "$screen-1"
+  [[ $(setting filterState) =~ ^[0-9]+\..+ ]] || fail "the quit request while minimised saved no state"
+
+  # The close button takes the close path: state and position saved, clean exit.
+  rm -f "$settings"
+  start_app "$screen-2"
+  press_title_button close || fail "could not click the close button"
+  wait_for_exit "$screen-2"
+  [[ $(setting filterState) =~ ^[0-9]+\..+ ]] || fail "the close button saved no state"
+  [[ $(setting windowX) == "$win_x" && $(setting windowY) == "$win_y" ]] || fail "the close button stored no window position"
+}
+
+for screen in bare openbox; do
+  start_screen "$screen"
+  exercise
+  stop_screen
+done
+
+echo "bare screen and openbox: title and buttons drawn, hover amber, maximise and back, minimised to iconic, quit and close saved; pictures in $artefacts"
