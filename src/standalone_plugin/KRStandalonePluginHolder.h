@@ -47,6 +47,10 @@ public:
 
     using CallbackMaxSizeEnforcer = standalone::CallbackMaxSizeEnforcer;
 
+    /** The audio/MIDI settings panel on this holder's device manager
+        (standalone_plugin/SettingsComponent.h). */
+    class SettingsComponent;
+
     /** Where the holder gets its processor and its audio device types. The
         program leaves both empty: the synth processor
         (`standalone::createVelmoraProcessor`) and the system's device types.

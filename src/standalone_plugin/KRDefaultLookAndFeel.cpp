@@ -1,0 +1,49 @@
+#include "standalone_plugin/KRDefaultLookAndFeel.h"
+
+#include "rui_components/KRFonts.h"
+#include "rui_components/WidgetLook.h"
+
+namespace look = rui_components::widgetlook;
+
+KRDefaultLookAndFeel::KRDefaultLookAndFeel()
+    : font (rui_components::KRFonts::getMyriadProFont())
+{
+    setColour (juce::ComboBox::backgroundColourId, juce::Colour (fieldColour));
+    setColour (juce::TextEditor::highlightColourId, juce::Colour (0xff464646));
+    setColour (juce::ListBox::backgroundColourId, juce::Colour (fieldColour));
+    setColour (juce::PopupMenu::backgroundColourId, juce::Colour (0xff000000));
+    setColour (juce::PopupMenu::highlightedBackgroundColourId, juce::Colour (0xff17181b));
+}
+
+juce::Font KRDefaultLookAndFeel::withHeight (float height)
+{
+    font.setHeight (height);
+    return font;
+}
+
+juce::Font KRDefaultLookAndFeel::getTextButtonFont (juce::TextButton&, int buttonHeight)
+{
+    return withHeight (look::buttonTextHeight (buttonHeight));
+}
+
+juce::Font KRDefaultLookAndFeel::getComboBoxFont (juce::ComboBox& box)
+{
+    return withHeight (look::fieldTextHeight (box.getHeight()));
+}
+
+juce::Font KRDefaultLookAndFeel::getLabelFont (juce::Label& label)
+{
+    return withHeight (look::fieldTextHeight (label.getHeight()));
+}
+
+juce::Font KRDefaultLookAndFeel::getPopupMenuFont()
+{
+    return look::popupMenuFont();
+}
+
+void KRDefaultLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, bool, int, int, int, int,
+                                         juce::ComboBox& box)
+{
+    // The panel's own field colour, whatever the box was given.
+    look::drawFlatComboBox (g, width, height, box, juce::Colour (fieldColour));
+}

@@ -1,0 +1,97 @@
+#include "standalone_plugin/SettingsComponent.h"
+
+namespace
+{
+    bool producesMidi (const KRStandalonePluginHolder& holder)
+    {
+        const auto* processor = holder.getProcessor();
+        return processor != nullptr && processor->producesMidi();
+    }
+}
+
+KRStandalonePluginHolder::SettingsComponent::SettingsComponent (KRStandalonePluginHolder& ownerToUse,
+                                                                juce::AudioDeviceManager& deviceManager,
+                                                                int maxAudioInputChannels,
+                                                                int maxAudioOutputChannels)
+    : owner (ownerToUse),
+      deviceSelector (deviceManager,
+                      0, maxAudioInputChannels,
+                      0, maxAudioOutputChannels,
+                      true, producesMidi (ownerToUse),
+                      true, false)
+{
+    setLookAndFeel (&lookAndFeel);
+    setOpaque (true);
+
+    heading = std::make_unique<KRLabel> ("audio_midi_settings", "Plugin Settings");
+    band = std::make_unique<KRLabel> ("bgFill1", juce::String());
+
+    addAndMakeVisible (*heading);
+    addAndMakeVisible (*band);
+
+    // The viewport takes the selector's place above the band; it only ever
+    // scrolls up and down, the selector always gets its full width.
+    selectorViewport.setScrollBarsShown (true, false);
+    selectorViewport.setViewedComponent (&deviceSelector, false);
+    addAndMakeVisible (selectorViewport);
+    deviceSelector.addComponentListener (this);
+
+    heading->setColour (juce::Label::backgroundColourId, juce::Colour (0xff141313));
+    heading->setColour (juce::Label::textColourId, juce::Colours::white);
+    heading->setJustificationType (juce::Justification::centred);
+    heading->setInterceptsMouseClicks (false, false);
+
+    band->setColour (juce::Label::backgroundColourId, juce::Colour (0xff3c3c3c));
+    band->setInterceptsMouseClicks (false, false);
+}
+
+KRStandalonePluginHolder::SettingsComponent::~SettingsComponent()
+{
+    deviceSelector.removeComponentListener (this);
+    setLookAndFeel (nullptr);
+}
+
+void KRStandalonePluginHolder::SettingsComponent::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (0xff2e2e2e));
+}
+
+void KRStandalonePluginHolder::SettingsComponent::resized()
+{
+    const juce::ScopedValueSetter<bool> resizing (isResizing, true);
+    const auto w = getWidth(), h = getHeight();
+
+    heading->setBounds (0, 0, w, headingHeight);
+    band->setBounds (0, heading->getBottom(), w, h - headingHeight);
+
+    const auto top = juce::jmin (h, headingHeight);
+    selectorViewport.setBounds (0, top, w, h - top);
+    layOutSelector();
+}
+
+void KRStandalonePluginHolder::SettingsComponent::layOutSelector()
+{
+    // The selector is given the whole visible area (its MIDI input list takes
+    // room up to that height) and then sets its own height to its rows. Once
+    // that needs a scroll bar, the visible width shrinks: lay out once more.
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        const auto width = selectorViewport.getMaximumVisibleWidth();
+
+        if (pass > 0 && width == deviceSelector.getWidth())
+            break;
+
+        deviceSelector.setBounds (0, 0, width, selectorViewport.getMaximumVisibleHeight());
+    }
+}
+
+void KRStandalonePluginHolder::SettingsComponent::componentMovedOrResized (juce::Component&, bool, bool wasResized)
+{
+    // The panel keeps its own size whatever the selector does; it only lays
+    // the selector out again (ignored while the panel itself is laying out).
+    if (wasResized && ! isResizing)
+    {
+        const juce::ScopedValueSetter<bool> resizing (isResizing, true);
+        layOutSelector();
+    }
+}

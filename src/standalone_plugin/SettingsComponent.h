@@ -1,0 +1,64 @@
+#pragma once
+
+#include <juce_audio_utils/juce_audio_utils.h>
+
+#include "rui_components/KRLabel.h"
+#include "standalone_plugin/KRDefaultLookAndFeel.h"
+#include "standalone_plugin/KRStandalonePluginHolder.h"
+
+#include <memory>
+
+/** The audio/MIDI settings panel: under a "Plugin Settings" heading, the
+    framework's device selector on the holder's device manager, where the
+    player picks the audio device type (JACK, ALSA), the device, its output
+    channels, sample rate and buffer size, and the MIDI inputs (and a MIDI
+    output, for a processor that makes MIDI).
+
+    A choice takes effect at once: it goes straight to the device manager,
+    which reopens the device; the holder prepares the processor for it and
+    writes the new set-up into the settings file ("audioSetup"). The panel
+    itself stores nothing.
+
+    The selector fits its height to its rows and grows when a device offers
+    many channels; the panel keeps the size its creator gave it and scrolls the
+    selector instead, so no option is ever out of reach.
+
+    Layout: heading (0, 0, w, 44), the band behind the selector (0, 44, w,
+    h - 44), the scrolled selector over the band. Draws with its own
+    `KRDefaultLookAndFeel`. Message thread only.
+*/
+class KRStandalonePluginHolder::SettingsComponent : public juce::Component,
+                                                    private juce::ComponentListener
+{
+public:
+    /** @param maxAudioInputChannels   the most input channels offered (0 for the synth)
+        @param maxAudioOutputChannels  the most output channels offered (2 for the synth) */
+    SettingsComponent (KRStandalonePluginHolder& owner,
+                       juce::AudioDeviceManager& deviceManager,
+                       int maxAudioInputChannels,
+                       int maxAudioOutputChannels);
+    ~SettingsComponent() override;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    juce::AudioDeviceSelectorComponent& getDeviceSelector() noexcept { return deviceSelector; }
+    juce::Viewport& getSelectorViewport() noexcept                  { return selectorViewport; }
+
+    static constexpr int headingHeight = 44;
+
+private:
+    /** The selector has changed its own height (another device, more rows). */
+    void componentMovedOrResized (juce::Component&, bool wasMoved, bool wasResized) override;
+    void layOutSelector();
+
+    KRStandalonePluginHolder& owner;
+    juce::AudioDeviceSelectorComponent deviceSelector;
+    bool isResizing = false;
+    std::unique_ptr<KRLabel> heading;
+    std::unique_ptr<KRLabel> band;
+    juce::Viewport selectorViewport;
+    KRDefaultLookAndFeel lookAndFeel;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SettingsComponent)
+};

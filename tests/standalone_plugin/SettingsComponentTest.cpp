@@ -1,0 +1,284 @@
+// The audio/MIDI settings panel against the fake sound system: its bands and
+// look at the size the header gives it, choices that take effect at once and
+// end up in the settings file, and a selector taller than the panel that
+// scrolls instead of being cut off. Snapshots are kept in the build folder.
+
+#include "HolderTestFixture.h"
+
+#include "rui_components/KRFonts.h"
+#include "rui_components/WidgetSnapshot.h"
+#include "standalone_plugin/SettingsComponent.h"
+#include "standalone_plugin/SettingsKeys.h"
+#include "support/PumpUntil.h"
+
+#include <vector>
+
+namespace keys = standalone::settingskeys;
+using testsupport::HolderTest;
+using SettingsComponent = KRStandalonePluginHolder::SettingsComponent;
+
+namespace
+{
+    template <typename ComponentType>
+    std::vector<ComponentType*> findAll (juce::Component& root)
+    {
+        std::vector<ComponentType*> found;
+
+        for (auto* child : root.getChildren())
+        {
+            if (auto* c = dynamic_cast<ComponentType*> (child))
+                found.push_back (c);
+
+            for (auto* below : findAll<ComponentType> (*child))
+                found.push_back (below);
+        }
+
+        return found;
+    }
+
+    juce::Component* childNamed (juce::Component& parent, const juce::String& name)
+    {
+        for (auto* child : parent.getChildren())
+            if (child->getName() == name)
+                return child;
+
+        return nullptr;
+    }
+
+    /** The selector's combo box that offers an item with `text`, and that item's id. */
+    std::pair<juce::ComboBox*, int> comboOffering (juce::Component& root, const juce::String& text)
+    {
+        for (auto* combo : findAll<juce::ComboBox> (root))
+            for (int i = 0; i < combo->getNumItems(); ++i)
+                if (combo->getItemText (i).startsWith (text))
+                    return { combo, combo->getItemId (i) };
+
+        return { nullptr, 0 };
+    }
+
+}
+
+class SettingsPanelTest : public HolderTest
+{
+protected:
+    void SetUp() override
+    {
+        HolderTest::SetUp();
+        system.deviceNames = { "Fake Device", "Second Device" };
+        system.otherBufferSizes = { 256, 1024 };
+    }
+
+    /** The panel as the header makes it for the synth: 0 inputs, 2 outputs, 500 x 550. */
+    SettingsComponent& openPanel (int maxOutputs = 2, int maxInputs = 0)
+    {
+        startHolder();
+        panel = std::make_unique<SettingsComponent> (*holder, holder->getDeviceManager(), maxInputs, maxOutputs);
+        panel->setSize (500, 550);
+        return *panel;
+    }
+
+    void TearDown() override
+    {
+        panel = nullptr;
+        HolderTest::TearDown();
+    }
+
+    juce::String savedSetupOnDisk()
+    {
+        const juce::PropertiesFile onDisk (settingsStore.getFile(), settingsStore.getOptions());
+        return onDisk.getValue (keys::audioSetup);
+    }
+
+    std::unique_ptr<SettingsComponent> panel;
+};
+
+TEST_F (SettingsPanelTest, AtItsSizeTheHeadingTheBandAndTheSelectorTakeTheirBands)
+{
+    auto& p = openPanel();
+    auto* heading = dynamic_cast<juce::Label*> (childNamed (p, "audio_midi_settings"));
+    auto* band = dynamic_cast<juce::Label*> (childNamed (p, "bgFill1"));
+    ASSERT_NE (heading, nullptr);
+    ASSERT_NE (band, nullptr);
+
+    struct BandCase { const char* name; juce::Component* component; juce::Rectangle<int> bounds; };
+    const BandCase bands[] = {
+        { "heading", heading, { 0, 0, 500, 44 } },
+        { "band behind the selector", band, { 0, 44, 500, 506 } },
+        { "scrolled selector", &p.getSelectorViewport(), { 0, 44, 500, 506 } },
+    };
+
+    for (const auto& b : bands)
+    {
+        SCOPED_TRACE (b.name);
+        EXPECT_EQ (b.component->getBounds(), b.bounds);
+    }
+
+    EXPECT_EQ (heading->getText(), "Plugin Settings");
+    EXPECT_EQ (band->getText(), "");
+    EXPECT_EQ (p.getDeviceSelector().getWidth(), 500);
+    for (auto* label : { heading, band })
+    {
+        bool self = true, children = true;
+        label->getInterceptsMouseClicks (self, children);
+        EXPECT_FALSE (self || children) << label->getName() << " takes clicks";
+    }
+    EXPECT_TRUE (p.isOpaque());
+
+    for (const auto scale : { 1, 2 })
+    {
+        SCOPED_TRACE (scale);
+        const auto picture = ruitest::snapshotArtefact (p, "settings-panel", scale);
+
+        EXPECT_EQ (ruitest::probe (picture, scale, 6, 22), juce::Colour (0xff141313));
+        EXPECT_EQ (ruitest::probe (picture, scale, 4, 540), juce::Colour (0xff3c3c3c));
+
+        // "Plugin Settings" in white, centred in the heading.
+        const auto white = [] (juce::Colour c) { return c == juce::Colours::white; };
+        EXPECT_GT (ruitest::countPixels (picture, scale, { 150, 8, 200, 28 }, white), 0);
+        EXPECT_EQ (ruitest::countPixels (picture, scale, { 0, 8, 140, 28 }, [] (auto c) { return c != juce::Colour (0xff141313); }), 0);
+    }
+}
+
+TEST_F (SettingsPanelTest, SizesEveryTextByItsComponentInTheRegularSansFace)
+{
+    KRDefaultLookAndFeel lookAndFeel;
+    const auto sans = rui_components::KRFonts::getMyriadProFont().getTypefaceName();
+
+    struct FontCase { const char* name; std::function<juce::Font()> font; float height; };
+    juce::Label label;
+    juce::ComboBox combo;
+    juce::TextButton button;
+
+    const auto labelOf = [&] (int h) { return [&, h] { label.setSize (100, h); return lookAndFeel.getLabelFont (label); }; };
+    const auto comboOf = [&] (int h) { return [&, h] { combo.setSize (100, h); return lookAndFeel.getComboBoxFont (combo); }; };
+    const auto buttonOf = [&] (int h) { return [&, h] { return lookAndFeel.getTextButtonFont (button, h); }; };
+
+    const FontCase cases[] = {
+        { "label 12 high", labelOf (12), 9.0f },
+        { "label 30 high", labelOf (30), 14.0f },
+        { "heading label 44 high", labelOf (44), 14.0f },
+        { "combo box 16 high", comboOf (16), 12.0f },
+        { "combo box 20 high", comboOf (20), 14.0f },
+        { "text button 20 high", buttonOf (20), 12.0f },
+        { "text button 30 high", buttonOf (30), 14.0f },
+        { "pop-up menu", [&] { return lookAndFeel.getPopupMenuFont(); }, 16.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto font = c.font();
+        EXPECT_FLOAT_EQ (font.getHeight(), c.height);
+        EXPECT_EQ (font.getTypefaceName(), sans);
+    }
+}
+
+TEST_F (SettingsPanelTest, DrawsComboBoxesAsDarkFieldsWhateverTheirOwnColour)
+{
+    auto& p = openPanel();
+    juce::ComboBox combo;
+    combo.setColour (juce::ComboBox::backgroundColourId, juce::Colours::red);
+    combo.setColour (juce::ComboBox::arrowColourId, juce::Colours::white);
+    combo.setBounds (10, 100, 100, 20);
+    p.addAndMakeVisible (combo);
+
+    for (const auto enabled : { true, false })
+    {
+        SCOPED_TRACE (enabled ? "enabled" : "disabled");
+        combo.setEnabled (enabled);
+        const auto picture = ruitest::snapshotArtefact (combo, enabled ? "settings-combo-box" : "settings-combo-box-disabled", 1);
+
+        EXPECT_EQ (picture.getPixelAt (3, 10), juce::Colour (0xff242424));
+        // The arrow's middle, (89.5, 9), in white at alpha 230 (or 51) over the field.
+        const auto arrow = picture.getPixelAt (89, 9);
+        const auto expected = juce::Colour (0xff242424).overlaidWith (juce::Colours::white.withAlpha (enabled ? 0.9f : 0.2f));
+        EXPECT_NEAR (arrow.getRed(), expected.getRed(), 30);
+    }
+
+    p.removeChildComponent (&combo);
+}
+
+TEST_F (SettingsPanelTest, OffersMidiInputsButNoMidiOutputForAProcessorThatMakesNoMidi)
+{
+    auto& p = openPanel();
+    juce::StringArray captions;
+
+    for (auto* label : findAll<juce::Label> (p.getDeviceSelector()))
+        captions.add (label->getText());
+
+    EXPECT_TRUE (captions.contains ("Active MIDI inputs:")) << captions.joinIntoString (" | ");
+    EXPECT_FALSE (captions.contains ("MIDI Output:"));
+}
+
+TEST_F (SettingsPanelTest, AnotherDeviceTakesEffectAtOnceAndIsWrittenToTheSettingsFile)
+{
+    auto& p = openPanel();
+    ASSERT_EQ (currentDeviceName(), "Fake Device");
+
+    const auto [deviceBox, deviceItem] = comboOffering (p.getDeviceSelector(), "Second Device");
+    ASSERT_NE (deviceBox, nullptr);
+    deviceBox->setSelectedId (deviceItem, juce::sendNotificationSync);
+
+    EXPECT_EQ (currentDeviceName(), "Second Device");
+    EXPECT_EQ (p.getBounds(), juce::Rectangle<int> (0, 0, 500, 550));
+
+    // Written as soon as the device manager reports it, and saved to disk by
+    // the settings file's own timer: no shut-down needed.
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return savedSetupOnDisk().contains ("Second Device"); }, 6000))
+        << "on disk: " << savedSetupOnDisk();
+
+    const auto [sizeBox, sizeItem] = comboOffering (p.getDeviceSelector(), "256 samples");
+    ASSERT_NE (sizeBox, nullptr);
+    sizeBox->setSelectedId (sizeItem, juce::sendNotificationSync);
+
+    EXPECT_EQ (holder->getDeviceManager().getCurrentAudioDevice()->getCurrentBufferSizeSamples(), 256);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return savedSetupOnDisk().contains ("audioDeviceBufferSize=\"256\""); }, 6000))
+        << "on disk: " << savedSetupOnDisk();
+
+    // The processor now gets blocks of the new size.
+    deliver (1000);
+    EXPECT_EQ (processor->longestBlock, 256);
+
+    // And the next start opens the chosen device at the chosen size.
+    panel = nullptr;
+    stopHolder();
+    reopenSettings();
+    startHolder();
+    EXPECT_EQ (currentDeviceName(), "Second Device");
+    EXPECT_EQ (holder->getDeviceManager().getCurrentAudioDevice()->getCurrentBufferSizeSamples(), 256);
+}
+
+TEST_F (SettingsPanelTest, WhenTheSelectorGrowsTallerThanThePanelItScrollsSoEveryOptionCanBeReached)
+{
+    // A device with input and output channel lists; the panel a little shorter
+    // than the header makes it, so that a device with many channels overflows.
+    auto& p = openPanel (32, 32);
+    p.setSize (500, 400);
+    auto& viewport = p.getSelectorViewport();
+    auto& selector = p.getDeviceSelector();
+
+    ASSERT_LE (selector.getHeight(), viewport.getHeight()) << "the two-channel device should fit";
+    EXPECT_FALSE (viewport.getVerticalScrollBar().isVisible());
+    EXPECT_EQ (selector.getWidth(), 500);
+
+    system.numInputChannels = system.numOutputChannels = 32;
+    const auto [deviceBox, deviceItem] = comboOffering (selector, "Second Device");
+    ASSERT_NE (deviceBox, nullptr);
+    deviceBox->setSelectedId (deviceItem, juce::sendNotificationSync);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+
+    ASSERT_GT (selector.getHeight(), viewport.getHeight()) << "the 32-channel device should not fit";
+    EXPECT_EQ (p.getBounds(), juce::Rectangle<int> (0, 0, 500, 400));
+    EXPECT_TRUE (viewport.getVerticalScrollBar().isVisible());
+    EXPECT_EQ (selector.getWidth(), viewport.getMaximumVisibleWidth()) << "nothing may hide under the scroll bar";
+
+    auto lowest = 0;
+    for (auto* child : selector.getChildren())
+        if (child->isVisible())
+            lowest = juce::jmax (lowest, child->getBottom());
+
+    viewport.setViewPosition (0, selector.getHeight());
+    EXPECT_LE (lowest, viewport.getViewArea().getBottom()) << "the lowest option cannot be scrolled into view";
+
+    ruitest::snapshotArtefact (p, "settings-panel-scrolled", 1);
+}
