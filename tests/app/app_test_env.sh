@@ -13,10 +13,12 @@ use_scratch_home() {
 
 # Uses $DISPLAY when set, else starts a private Xvfb (its id in $xvfb_pid,
 # which the caller ends) and points DISPLAY at it. $1 is the scratch folder.
+# The server does not reset when its last client leaves: a program started
+# right after another one quit would otherwise find no display for a moment.
 ensure_display() {
   [[ -n ${DISPLAY:-} ]] && return
   exec 3> "$1/display"
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset >/dev/null 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 100); do [[ -s $1/display ]] && break; sleep 0.05; done
   export DISPLAY=:$(head -n1 "$1/display")

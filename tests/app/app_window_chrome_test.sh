@@ -29,6 +29,7 @@ cleanup() {
   rm -rf "$scratch"
 }
 trap cleanup EXIT
+trap 'echo "FAIL (${screen:-setup}): line $LINENO: $BASH_COMMAND exited with status $?"' ERR
 
 fail() {
   echo "FAIL ($screen): $*"
@@ -89,6 +90,18 @@ close_to() {
   done
 }
 
+# The window is on the screen before it has painted itself (and a user sees
+# it before clicking it): waits until the title bar shows its colour.
+wait_until_painted() {
+  local colour
+  for _ in $(seq 200); do
+    colour=$(shoot painted "$(( win_w / 2 + 150 )),8" | awk '{ print $2 }') || fail "no picture of the window"
+    close_to "$colour" 2E2E2E 2 && return
+    sleep 0.05
+  done
+  fail "the window did not paint its title bar within 10 s"
+}
+
 exercise() {
   rm -f "$settings"
   start_app "$screen-1"
@@ -101,6 +114,7 @@ exercise() {
   # Buttons are probed by the brightest pixel of their 12 x 12 square (the
   # amber hover picture has a dark mark in its middle).
   local close=12,13,12,12 minimise=32,13,12,12 maximise=52,13,12,12
+  wait_until_painted
   shot=$(shoot rest "$(( mid + 150 )),8" $close $minimise $maximise "$(( mid - 60 )),6,120,26") || fail "no picture of the window"
   close_to "$(probe "$shot" "$(( mid + 150 )),8")" 2E2E2E 2 || fail "title bar colour $(probe "$shot" "$(( mid + 150 )),8")"
   for b in $close $minimise $maximise; do
@@ -147,6 +161,7 @@ exercise() {
   # The close button takes the close path: state and position saved, clean exit.
   rm -f "$settings"
   start_app "$screen-2"
+  wait_until_painted
   press_title_button close || fail "could not click the close button"
   wait_for_exit "$screen-2"
   [[ $(setting filterState) =~ ^[0-9]+\..+ ]] || fail "the close button saved no state"
