@@ -48,6 +48,12 @@ void CustomNumberBox::drawLabel (juce::Graphics& g, juce::Label& label)
 void CustomNumberBox::drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
                                         float, float, juce::Slider::SliderStyle style, juce::Slider& slider)
 {
+    drawBarSlider (g, x, y, width, height, sliderPos, style, slider);
+}
+
+void CustomNumberBox::drawBarSlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
+                                     juce::Slider::SliderStyle style, juce::Slider& slider)
+{
     if (style != juce::Slider::LinearBar && style != juce::Slider::LinearBarVertical)
         return;
 

@@ -30,6 +30,12 @@ namespace rui_components
         /** The font drawLabel uses for `label`: its own font at 0.08 x its width. */
         static juce::Font textFontFor (const juce::Label& label);
 
+        /** The body of a bar-style slider: a bar in the slider's track colour
+            from the start of the track to `sliderPos`. Any other style draws
+            nothing. Shared with the display pages' look. */
+        static void drawBarSlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
+                                   juce::Slider::SliderStyle style, juce::Slider& slider);
+
     private:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CustomNumberBox)
     };

@@ -1,33 +1,6 @@
 #include "synth_editor/EnvelopComp.h"
 
-namespace
-{
-constexpr float handleReach = 5.0f; ///< a press within this many pixels of a handle grabs it
-constexpr float handleSize = 10.0f;
-
-bool isWithinReach (juce::Point<float> handle, juce::Point<float> mouse)
-{
-    return std::abs (mouse.x - handle.x) < handleReach && std::abs (mouse.y - handle.y) < handleReach;
-}
-
-bool isUnderCursor (juce::Point<float> handle, juce::Point<float> mouse)
-{
-    return handle.x - handleReach <= mouse.x && mouse.x < handle.x + handleReach
-        && handle.y - handleReach <= mouse.y && mouse.y < handle.y + handleReach;
-}
-
-/** `value` limited to lower..upper; an upper bound below the lower one (a
-    component too small for its margins) collapses onto the lower one. */
-float clampTo (float value, float lower, float upper)
-{
-    return juce::jlimit (lower, juce::jmax (lower, upper), value);
-}
-
-juce::Rectangle<float> handleSquare (juce::Point<float> centre)
-{
-    return juce::Rectangle<float> (handleSize, handleSize).withCentre (centre);
-}
-} // namespace
+using namespace EditorHandles;
 
 EnvelopComp::EnvelopComp (EnvelopCurveType)
 {
@@ -83,7 +56,7 @@ void EnvelopComp::mouseMove (const juce::MouseEvent& e)
 
 void EnvelopComp::mouseDown (const juce::MouseEvent& e)
 {
-    lastDragOffset = {};
+    dragSteps.reset();
 
     for (auto handle : { attackHandle, decayHandle, sustainHandle, releaseHandle })
         if (isWithinReach (*handlePoint (handle), e.position))
@@ -92,11 +65,8 @@ void EnvelopComp::mouseDown (const juce::MouseEvent& e)
 
 void EnvelopComp::mouseDrag (const juce::MouseEvent& e)
 {
-    const auto offset = e.getOffsetFromDragStart();
-    const auto step = offset - lastDragOffset;
-    lastDragOffset = offset;
-
-    if (! dragSelectedHandle (static_cast<float> (step.x), static_cast<float> (step.y)))
+    const auto step = dragSteps.next (e);
+    if (! dragSelectedHandle (step.x, step.y))
         return;
 
     repaint();
@@ -186,7 +156,7 @@ bool EnvelopComp::dragSelectedHandle (float dx, float dy)
 
 void EnvelopComp::mouseUp (const juce::MouseEvent&)
 {
-    lastDragOffset = {};
+    dragSteps.reset();
     repaint();
 }
 
@@ -224,12 +194,7 @@ void EnvelopComp::paint (juce::Graphics& g)
     };
 
     for (const auto& [handle, point] : handles)
-    {
-        const auto square = handleSquare (point);
-        g.drawRect (square, 1.0f);
-        if (handle == selectedHandle)
-            g.fillRect (square);
-    }
+        EditorHandles::draw (g, point, handle == selectedHandle);
 
     for (auto point : { startPoint, sustainEndPoint })
         g.fillEllipse (point.x - 4.0f, point.y - 2.0f, 4.0f, 4.0f);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "synth_editor/EditorHandles.h"
 
 /** The envelope drawing of the amplifier and filter pages, shaped by dragging
     its handles.
@@ -82,7 +82,7 @@ private:
 
     static constexpr float margin = 5.0f;
     float timeUnit = 0.0f, bottom = margin;
-    juce::Point<int> lastDragOffset;
+    EditorHandles::DragSteps dragSteps;
     juce::ListenerList<Listener> listeners;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EnvelopComp)

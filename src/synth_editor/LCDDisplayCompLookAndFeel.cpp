@@ -1,5 +1,6 @@
 #include "synth_editor/LCDDisplayCompLookAndFeel.h"
 
+#include "rui_components/CustomNumberBox.h"
 #include "rui_components/KRFonts.h"
 
 LCDDisplayCompLookAndFeel::LCDDisplayCompLookAndFeel()
@@ -97,14 +98,5 @@ void LCDDisplayCompLookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label
 void LCDDisplayCompLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
                                                   float, float, juce::Slider::SliderStyle style, juce::Slider& slider)
 {
-    if (style != juce::Slider::LinearBar && style != juce::Slider::LinearBarVertical)
-        return;
-
-    const auto fx = static_cast<float> (x), fy = static_cast<float> (y);
-    g.setColour (slider.findColour (juce::Slider::trackColourId));
-
-    if (style == juce::Slider::LinearBar)
-        g.fillRect (fx, fy + 0.5f, sliderPos - fx, static_cast<float> (height) - 1.0f);
-    else
-        g.fillRect (fx + 0.5f, sliderPos, static_cast<float> (width) - 1.0f, fy + static_cast<float> (height) - sliderPos);
+    rui_components::CustomNumberBox::drawBarSlider (g, x, y, width, height, sliderPos, style, slider);
 }

@@ -2,26 +2,7 @@
 
 #include "rui_components/KRFonts.h"
 
-namespace
-{
-constexpr float handleReach = 5.0f;
-
-bool isWithinReach (juce::Point<float> handle, juce::Point<float> mouse)
-{
-    return std::abs (mouse.x - handle.x) < handleReach && std::abs (mouse.y - handle.y) < handleReach;
-}
-
-bool isUnderCursor (juce::Point<float> handle, juce::Point<float> mouse)
-{
-    return handle.x - handleReach <= mouse.x && mouse.x < handle.x + handleReach
-        && handle.y - handleReach <= mouse.y && mouse.y < handle.y + handleReach;
-}
-
-float clampTo (float value, float lower, float upper)
-{
-    return juce::jlimit (lower, juce::jmax (lower, upper), value);
-}
-} // namespace
+using namespace EditorHandles;
 
 NewPitchEnvComponent::NewPitchEnvComponent() : labelFont (rui_components::KRFonts::getFreePixelRegular().withHeight (14.0f))
 {
@@ -55,7 +36,7 @@ void NewPitchEnvComponent::mouseMove (const juce::MouseEvent& e)
 void NewPitchEnvComponent::mouseDown (const juce::MouseEvent& e)
 {
     mouseHeld = true;
-    lastDragOffset = {};
+    dragSteps.reset();
 
     if (isWithinReach (levelPoint, e.position))
         selectedHandle = startHandle;
@@ -66,11 +47,8 @@ void NewPitchEnvComponent::mouseDown (const juce::MouseEvent& e)
 void NewPitchEnvComponent::mouseDrag (const juce::MouseEvent& e)
 {
     mouseHeld = true;
-    const auto offset = e.getOffsetFromDragStart();
-    const auto step = offset - lastDragOffset;
-    lastDragOffset = offset;
-
-    if (! dragSelectedHandle (static_cast<float> (step.x), static_cast<float> (step.y)))
+    const auto step = dragSteps.next (e);
+    if (! dragSelectedHandle (step.x, step.y))
         return;
 
     repaint();
@@ -108,7 +86,7 @@ bool NewPitchEnvComponent::dragSelectedHandle (float dx, float dy)
 void NewPitchEnvComponent::mouseUp (const juce::MouseEvent&)
 {
     mouseHeld = false;
-    lastDragOffset = {};
+    dragSteps.reset();
     repaint();
 }
 
@@ -126,11 +104,6 @@ void NewPitchEnvComponent::paint (juce::Graphics& g)
     g.drawLine (timePoint.x, middleY, rightLimit, middleY, 2.0f);
     g.drawLine ({ levelPoint, timePoint }, 2.0f);
 
-    for (auto [handle, point] : { std::pair { startHandle, levelPoint }, std::pair { timeHandle, timePoint } })
-    {
-        const auto square = juce::Rectangle<float> (10.0f, 10.0f).withCentre (point);
-        g.drawRect (square, 1.0f);
-        if (handle == selectedHandle)
-            g.fillRect (square);
-    }
+    EditorHandles::draw (g, levelPoint, selectedHandle == startHandle);
+    EditorHandles::draw (g, timePoint, selectedHandle == timeHandle);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "synth_editor/EditorHandles.h"
 
 /** The oscillator page's pitch-envelope editor: a start handle whose height is
     the initial pitch offset (`initialLevel`, 0.5 at the top to -0.5 at the
@@ -57,7 +57,7 @@ private:
 
     static constexpr float topLimit = 5.0f;
     float innerWidth = 0.0f, leftLimit = topLimit, rightLimit = 0.0f, middleY = 0.0f, bottomY = topLimit;
-    juce::Point<int> lastDragOffset;
+    EditorHandles::DragSteps dragSteps;
     juce::Font labelFont;
     juce::ListenerList<Listener> listeners;
 

@@ -1,13 +1,12 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "rui_components/SkinFixture.h"
 
-#include <functional>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 namespace displaytest
 {
-/** Pumps the message loop until `done` holds or `timeoutMs` passes. */
-bool pumpUntil (const std::function<bool()>& done, int timeoutMs = 5000);
+using ruitest::pumpUntil;
 
 /** Runs the message loop for `ms` milliseconds. */
 void pump (int ms = 50);
@@ -23,22 +22,14 @@ juce::MouseEvent mouseEvent (juce::Component& component, juce::Point<float> posi
 
 /** The colour at a pixel of a snapshot of `component`. */
 juce::Colour pixelOf (juce::Component& component, int x, int y);
-}
 
-namespace displaytest
-{
-/** Points the program's resources folder at a scratch folder for the
-    fixture's lifetime. With `withSkin`, the folder's "Images" is the skin the
+/** The program's resources folder in the test's scratch folder (see
+    `ruitest::SkinFixture`). With `withSkin`, its "Images" is the skin the
     build stages (a link, never written to). */
-class ResourcesFixture
+class ResourcesFixture : public ruitest::SkinFixture
 {
 public:
     explicit ResourcesFixture (bool withSkin = true);
     ~ResourcesFixture();
-
-    juce::File root() const;
-
-    /** Writes a solid PNG of the given size at `relativePath`. */
-    void writePicture (const juce::String& relativePath, int width, int height, juce::Colour colour) const;
 };
 }
