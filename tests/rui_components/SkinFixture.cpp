@@ -69,14 +69,6 @@ namespace ruitest
         return parser;
     }
 
-    juce::MouseEvent mouseEventAt (juce::Component& component, juce::Point<float> position, juce::ModifierKeys mods)
-    {
-        const auto now = juce::Time::getCurrentTime();
-        return { juce::Desktop::getInstance().getMainMouseSource(), position, mods,
-                 juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,
-                 &component, &component, now, position, now, 1, false };
-    }
-
     void place (ResizableImageComponent& control, juce::Rectangle<float> target)
     {
         control.sourceArea = designArea;

@@ -2,6 +2,7 @@
 
 #include "rui_components/GuiXmlParser.h"
 #include "rui_components/ResizableImageComponent.h"
+#include "support/MouseEvents.h"
 #include "support/PumpUntil.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -48,7 +49,5 @@ namespace ruitest
     /** The colour at the centre of a snapshot of `component`. */
     juce::Colour centreColourOf (juce::Component& component);
 
-    /** A left-button (or other) mouse event at `position` in `component`. */
-    juce::MouseEvent mouseEventAt (juce::Component& component, juce::Point<float> position,
-                                   juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier);
+    using testsupport::mouseEventAt;
 }

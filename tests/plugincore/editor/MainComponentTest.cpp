@@ -3,6 +3,7 @@
 #include "plugincore/processor/BaseParameters.h"
 #include "rui_components/ResizableImageButtonComp.h"
 #include "rui_components/ResizableImageOverlayComp.h"
+#include "support/MouseEvents.h"
 
 using namespace editortest;
 
@@ -197,12 +198,9 @@ TEST_F (MainPanel, AMouseWheelStepOverThePitchWheelDoesNotSpringItBack)
 
     // A mouse-wheel step (no button held) moves the wheel and leaves it there.
     wheel.setValue (700.0, juce::sendNotificationSync);
-    const auto now = juce::Time::getCurrentTime();
-    const juce::MouseEvent hover { juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f,
-                                   0.0f, 0.0f, &wheel, &wheel, now, {}, now, 0, false };
     juce::MouseWheelDetails step {};
     step.deltaY = 0.2f;
-    wheel.mouseWheelMove (hover, step);
+    wheel.mouseWheelMove (testsupport::mouseEventAt (wheel, {}, {}), step);
 
     EXPECT_GT (wheel.getValue(), 700.0);
     EXPECT_FLOAT_EQ (valueOf (KRBaseParameters::pitchBendID), (float) wheel.getValue());

@@ -1,6 +1,7 @@
 #include "EditorFixture.h"
 
 #include "plugincore/editor/MainCompView.h"
+#include "support/MouseEvents.h"
 
 using namespace editortest;
 
@@ -38,12 +39,9 @@ TEST_F (MainView, ContentNarrowerThanWideAndShorterThanTallScrollsNeitherWay)
     EXPECT_FALSE (view.viewport.getVerticalScrollBar().isVisible());
 
     // Not even the wheel scrolls sideways without a scroll bar.
-    const auto now = juce::Time::getCurrentTime();
-    const juce::MouseEvent event { juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f,
-                                   0.0f, &view.viewport, &view.viewport, now, {}, now, 0, false };
     juce::MouseWheelDetails sideways {};
     sideways.deltaX = 0.5f;
-    view.viewport.mouseWheelMove (event, sideways);
+    view.viewport.mouseWheelMove (testsupport::mouseEventAt (view.viewport, {}, {}), sideways);
     EXPECT_EQ (view.viewport.getViewPositionX(), 0);
 }
 

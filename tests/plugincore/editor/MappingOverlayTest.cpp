@@ -1,5 +1,6 @@
 #include "plugincore/editor/ExtendedCompMappingManager.h"
 #include "plugincore/editor/ExtendedUIOverlayComp.h"
+#include "support/MouseEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +11,6 @@ struct CountingListener : juce::ChangeListener
     void changeListenerCallback (juce::ChangeBroadcaster*) override { ++count; }
     int count = 0;
 };
-
-juce::MouseEvent releaseOn (ExtendedUIOverlayComp& overlay, juce::ModifierKeys mods)
-{
-    const auto now = juce::Time::getCurrentTime();
-    return { juce::Desktop::getInstance().getMainMouseSource(), {}, mods, juce::MouseInputSource::defaultPressure,
-             0.0f, 0.0f, 0.0f, 0.0f, &overlay, &overlay, now, {}, now, 1, false };
-}
 
 juce::Colour centreOf (ExtendedUIOverlayComp& overlay)
 {
@@ -55,8 +49,8 @@ TEST_F (MappingOverlays, ALeftReleaseSendsOneAsynchronousChangeMessageAndARightR
     CountingListener listener;
     overlay.addChangeListener (&listener);
 
-    overlay.mouseUp (releaseOn (overlay, juce::ModifierKeys::rightButtonModifier));
-    overlay.mouseUp (releaseOn (overlay, juce::ModifierKeys::leftButtonModifier));
+    overlay.mouseUp (testsupport::mouseEventAt (overlay, {}, juce::ModifierKeys::rightButtonModifier));
+    overlay.mouseUp (testsupport::mouseEventAt (overlay, {}));
     EXPECT_EQ (listener.count, 0) << "delivered later, on the message loop";
 
     juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
