@@ -10,7 +10,8 @@ LCDDisplayComp::LCDDisplayComp (const juce::String& name, AnalogPluginProcessor&
 {
     makeCover (disabledCover);
 
-    displayImage = juce::ImageFileFormat::loadFrom (
+    // Every page shows the same picture: the framework's cache decodes it once.
+    displayImage = juce::ImageCache::getFromFile (
         PluginUtilis::Singleton::getInstance().getResourcesDirectory().getChildFile ("Images/lcd_display_2x.png"));
 
     setLookAndFeel (&lcdLookAndFeel);

@@ -10,7 +10,7 @@ LCDDisplayVerticalSeparator::LCDDisplayVerticalSeparator (const juce::String& na
                           .getChildFile (juce::String (pictureNumber) + ".png");
 
     if (file.existsAsFile())
-        separatorImage = juce::ImageFileFormat::loadFrom (file);
+        separatorImage = juce::ImageCache::getFromFile (file);
 
     setInterceptsMouseClicks (false, false);
 }
