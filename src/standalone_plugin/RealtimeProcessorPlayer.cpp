@@ -12,20 +12,19 @@ namespace
     constexpr int bytesPerShortMidiEvent = (int) (sizeof (juce::int32) + sizeof (juce::uint16) + 3);
 
     /** The channel counts to play `p` with on a device with the given inputs
-        and outputs: the device's own layout, else (for at most one device
-        input) the processor's inputs or as many inputs as outputs. */
+        and outputs: the device's own layout, else the processor's own inputs
+        (a synth without inputs on a device with some), else (for at most one
+        device input) as many inputs as outputs. */
     std::pair<int, int> chooseLayout (const juce::AudioProcessor& p, int deviceIns, int deviceOuts)
     {
         if (p.isMidiEffect())
             return { 0, 0 };
 
-        std::vector<std::pair<int, int>> candidates { { deviceIns, deviceOuts } };
+        std::vector<std::pair<int, int>> candidates { { deviceIns, deviceOuts },
+                                                      { p.getBusesLayout().getMainInputChannels(), deviceOuts } };
 
         if (deviceIns == 0 || deviceIns == 1)
-        {
-            candidates.emplace_back (p.getBusesLayout().getMainInputChannels(), deviceOuts);
             candidates.emplace_back (deviceOuts, deviceOuts);
-        }
 
         for (const auto& [ins, outs] : candidates)
         {

@@ -108,6 +108,20 @@ TEST_F (PlayerTest, CopiesTheInputClearsUnusedOutputsAndGivesSilenceForOverlongB
     EXPECT_EQ (output.getMagnitude (1, 0, 257), 0.0f);
 }
 
+TEST_F (PlayerTest, PlaysAProcessorWithoutInputsWithoutTheDevicesInput)
+{
+    // A synth on a sound card with two inputs: no input bus to give them to.
+    juce::FloatVectorOperations::fill (input.getWritePointer (0), 0.5f, 256);
+    juce::FloatVectorOperations::fill (input.getWritePointer (1), 0.5f, 256);
+
+    player.setProcessor (&first);
+    runBlock();
+
+    EXPECT_EQ (first.getTotalNumInputChannels(), 0);
+    EXPECT_EQ (first.getTotalNumOutputChannels(), 2);
+    EXPECT_EQ (first.loudestGiven, 0.0f);
+}
+
 TEST_F (PlayerTest, ReplacesTheProcessorWhileBlocksRunWithoutPlayingOneThatWasReleased)
 {
     player.setProcessor (&first);

@@ -46,6 +46,7 @@ namespace testsupport
                 events.add ("process");
 
             longestBlock = juce::jmax (longestBlock, buffer.getNumSamples());
+            loudestGiven = juce::jmax (loudestGiven, buffer.getMagnitude (0, buffer.getNumSamples()));
 
             if (released)
                 ++blocksWhileReleased;
@@ -92,6 +93,7 @@ namespace testsupport
         juce::StringArray events;
         int longestBlock = 0;
         float loudestInput = 0.0f;
+        float loudestGiven = 0.0f; // in any channel of the buffer, inputs or not
         juce::MemoryBlock state { "default", 7 };
 
         // Written on the audio thread, without allocating.
