@@ -58,6 +58,11 @@ TEST_F (AudioBlock, RendersInChunksOfAtMost32SamplesWithOneTempoPerBlock)
 
 TEST_F (AudioBlock, MonoOutputTakesTheLeftChannelOnce)
 {
+    // A host that plays mono sets the mono layout before its one-channel blocks.
+    juce::AudioProcessor::BusesLayout mono;
+    mono.outputBuses.add (juce::AudioChannelSet::mono());
+    ASSERT_TRUE (processor.setBusesLayout (mono));
+
     juce::MidiBuffer none;
     const auto out = runBlock (processor, none, 40, 1);
 
