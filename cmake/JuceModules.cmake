@@ -37,6 +37,9 @@ target_compile_definitions(juce_modules
     JUCE_ALSA=1
     JUCE_MODAL_LOOPS_PERMITTED=1
     JUCE_STRICT_REFCOUNTEDPOINTER=1
+    # A Debug build sends every failed jassert through juce::Logger, where the
+    # test programs turn it into a test failure (tests/support/TestMain.cpp).
+    $<$<CONFIG:Debug>:JUCE_LOG_ASSERTIONS=1>
   INTERFACE
     $<TARGET_PROPERTY:juce_modules,COMPILE_DEFINITIONS>)
 
