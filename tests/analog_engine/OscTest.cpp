@@ -5,7 +5,10 @@
 #include "analog_engine/OscResiduals.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 using analog::Osc;
@@ -376,4 +379,100 @@ TEST (Osc, PulseWidthJumpsAtRestartAndGlidesOtherwise)
     osc.setPulseWidth (0.1f);
     const auto gliding = render (osc, 64);
     EXPECT_EQ (gliding[0], 1.0f);       // still wide: the smoothed width moves slowly
+}
+
+namespace
+{
+/** One oscillator set-up for the fast-path table: the waveform levels in
+    `Osc::Waveform` order (sine, saw, pulse, triangle, noise, sample-and-hold,
+    smooth random) and what moves halfway through the render. */
+struct LoopCase
+{
+    const char* name;
+    std::array<float, Osc::numWaveforms> levels;
+    bool bandLimited;
+    float hz;
+    float glideSeconds;   ///< > 0: the frequency doubles halfway, gliding
+    bool movingWidth;     ///< the pulse width moves halfway
+    bool noiseScaled;
+};
+
+/** The samples of `c` over 32 blocks, then the final phase and increment.
+    With `forceGeneral` the sync outputs are asked for too, which only the
+    general loop writes. The engine's generator is left as it was found, so
+    two runs draw the same numbers. */
+std::vector<float> renderLoopCase (const LoopCase& c, bool forceGeneral)
+{
+    const auto generator = analog::engineRandom();
+
+    Osc osc;
+    osc.prepare (Osc::audioRate);
+    for (int w = 0; w < Osc::numWaveforms; ++w)
+        osc.setLevel (static_cast<Wave> (w), c.levels[(size_t) w]);
+    osc.setFrequency (c.hz);
+    osc.setIncrement (c.hz / rate);
+    osc.setGlideTime (c.glideSeconds);
+    osc.setPulseWidth (0.3f);
+    osc.setBandLimited (c.bandLimited);
+    osc.setNoiseScaled (c.noiseScaled);
+    osc.restart();
+
+    constexpr int blocks = 32;
+    const int block = osc.getBlockSize();
+    std::vector<float> out ((size_t) (blocks * block)), until ((size_t) block), since ((size_t) block), flag ((size_t) block);
+
+    for (int b = 0; b < blocks; ++b)
+    {
+        if (b == blocks / 2)
+        {
+            if (c.glideSeconds > 0.0f)
+                osc.setFrequency (c.hz * 2.0f);
+            if (c.movingWidth)
+                osc.setPulseWidth (0.7f);
+        }
+
+        float* o = out.data() + b * block;
+        if (forceGeneral)
+            osc.process (nullptr, nullptr, nullptr, o, until.data(), since.data(), flag.data());
+        else
+            osc.process (nullptr, nullptr, nullptr, o, nullptr, nullptr, nullptr);
+    }
+
+    out.push_back (osc.getPhase());
+    out.push_back (osc.getIncrement());
+    analog::engineRandom() = generator;
+    return out;
+}
+} // namespace
+
+// The fast loops (a plain oscillator of one or more of sine, saw, pulse and
+// triangle, steady or moving; a pure noise source) must give exactly the
+// samples of the general loop, not just sound alike.
+TEST (Osc, FastLoopsGiveTheGeneralLoopsSamplesBitForBit)
+{
+    const LoopCase cases[] {
+        { "sine",                       { 1, 0, 0, 0, 0, 0, 0 },          false, 440.0f,   0.0f,  false, false },
+        { "gliding sine",               { 1, 0, 0, 0, 0, 0, 0 },          false, 50.0f,    0.2f,  false, false },
+        { "plain saw",                  { 0, 1, 0, 0, 0, 0, 0 },          false, 1234.5f,  0.0f,  false, false },
+        { "band-limited saw",           { 0, 1, 0, 0, 0, 0, 0 },          true,  1234.5f,  0.0f,  false, false },
+        { "band-limited saw at 39 kHz", { 0, 1, 0, 0, 0, 0, 0 },          true,  39000.0f, 0.0f,  false, false },
+        { "band-limited pulse, moving", { 0, 0, 1, 0, 0, 0, 0 },          true,  3000.0f,  0.0f,  true,  false },
+        { "plain pulse",                { 0, 0, 1, 0, 0, 0, 0 },          false, 700.0f,   0.0f,  false, false },
+        { "band-limited triangle",      { 0, 0, 0, 1, 0, 0, 0 },          true,  220.0f,   0.0f,  true,  false },
+        { "saw and pulse",              { 0, 0.7f, 0.5f, 0, 0, 0, 0 },    true,  880.0f,   0.0f,  false, false },
+        { "all four, gliding",          { 0.3f, 0.4f, 0.5f, 0.6f, 0, 0, 0 }, true, 110.0f, 0.05f, true,  false },
+        { "noise source",               { 0, 0, 0, 0, 0.8f, 0, 0 },       false, 1000.0f,  0.0f,  false, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto fast = renderLoopCase (c, false);
+        const auto general = renderLoopCase (c, true);
+
+        ASSERT_EQ (fast.size(), general.size());
+        for (size_t i = 0; i < fast.size(); ++i)
+            ASSERT_EQ (std::bit_cast<std::uint32_t> (fast[i]), std::bit_cast<std::uint32_t> (general[i]))
+                << "sample " << i << ": " << fast[i] << " vs " << general[i];
+    }
 }
