@@ -3,6 +3,9 @@ add_library(velmora_warnings INTERFACE)
 target_compile_options(velmora_warnings INTERFACE
   -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual
   -Wno-missing-field-initializers)
+if(VELMORA_WERROR)
+  target_compile_options(velmora_warnings INTERFACE -Werror)
+endif()
 
 # velmora_library(<name> SOURCES ... [LINKS ...])
 # A static library of the project's own code, with src/ as its include root.

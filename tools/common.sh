@@ -50,6 +50,7 @@ build_package_lists() {
 
 configure_and_build() {
   echo "== building in $build_dir"
-  cmake -S "$repo_root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  cmake -S "$repo_root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVELMORA_WERROR="${VELMORA_WERROR:-OFF}" "$@" >/dev/null
   cmake --build "$build_dir" -j"$(nproc)"
 }
