@@ -3,6 +3,7 @@
 #include "analog_engine/AnalogParameterTable.h"
 #include "analog_engine/AnalogVoice.h"
 #include "analog_engine/EngineCommandQueue.h"
+#include "analog_engine/EngineTiming.h"
 #include "analog_engine/Env.h"
 #include "analog_engine/KREngine.h"
 #include "analog_engine/NoteQueue.h"
@@ -42,8 +43,8 @@ class Analog final : public KREngine
 {
 public:
     static constexpr int numVoices = VoiceAllocator::maxVoices;
-    static constexpr int engineBlockSize = 32;
-    static constexpr float engineRate = 44100.0f;
+    static constexpr int engineBlockSize = analog::timing::blockSize;
+    static constexpr float engineRate = analog::timing::engineRate;
 
     Analog();
 

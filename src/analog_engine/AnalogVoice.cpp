@@ -133,8 +133,8 @@ AnalogVoice::AnalogVoice() noexcept = default;
 
 void AnalogVoice::setSampleRate (float, int) noexcept
 {
-    engineRate = 44100.0f;
-    blockSize = 32;
+    engineRate = analog::timing::engineRate;
+    blockSize = analog::timing::blockSize;
     gainSmoothing = 0.9977375f;
 
     audioPath.prepare();

@@ -58,7 +58,7 @@ public:
 
     /** Applies the voice's fixed configuration; the arguments are ignored (the
         voice always runs at 44100 Hz output, 88200 Hz inside). */
-    void setSampleRate (float sampleRate = 44100.0f, int maxBlockSize = 32) noexcept;
+    void setSampleRate (float sampleRate = analog::timing::engineRate, int maxBlockSize = analog::timing::blockSize) noexcept;
 
     /** Returns the voice to the start of a note: oscillators restarted (drawing
         from the engine's generator), filters and decimators cleared, envelopes
@@ -125,8 +125,8 @@ private:
     void resetRest (char resetAmp1, char resetAmp2, char clearLegato) noexcept;
 
     const AnalogParameterTable* parameters = nullptr;
-    float engineRate = 44100.0f;
-    int blockSize = 32;
+    float engineRate = analog::timing::engineRate;
+    int blockSize = analog::timing::blockSize;
 
     analog::Osc vibratoLfo, voiceLfo1, voiceLfo2;
     analog::Env amp1Env, amp2Env, filter1Env, filter2Env, vibratoEnv, lfo1Env, lfo2Env;
@@ -156,5 +156,5 @@ private:
     bool processingClearPending = false;
 
     // The amplifier envelopes of the block (A2 and A3), later the right channels.
-    std::array<std::array<float, 32>, 2> ampEnvelopes {};
+    std::array<std::array<float, analog::timing::blockSize>, 2> ampEnvelopes {};
 };

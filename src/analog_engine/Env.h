@@ -1,5 +1,7 @@
 #pragma once
 
+#include "analog_engine/EngineTiming.h"
+
 #include <cstdint>
 #include <limits>
 
@@ -42,7 +44,7 @@ public:
     };
 
     /** Amplifier envelopes: 32 samples per call at 44100 Hz. */
-    static constexpr Setup audioRate { 32, 2.2675737e-05f, 0.9995467f };
+    static constexpr Setup audioRate { timing::blockSize, 2.2675737e-05f, 0.9995467f };
     /** Filter, vibrato and LFO envelopes: one sample per 32-sample engine block. */
     static constexpr Setup controlRate { 1, 7.2562357e-04f, 0.9856951f };
 

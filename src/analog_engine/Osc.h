@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analog_engine/EngineTiming.h"
 #include "analog_engine/FastMath.h"
 
 #include <cstdint>
@@ -53,9 +54,9 @@ public:
     };
 
     /** Voice oscillators: 64 samples per call at 88200 Hz. */
-    static constexpr Setup audioRate { 64, 88200.0f, 1.4160320f, 0.9977375f };
+    static constexpr Setup audioRate { timing::voiceBlockSize, timing::voiceRate, 1.4160320f, 0.9977375f };
     /** LFOs: one sample per 32-sample engine block. */
-    static constexpr Setup controlRate { 1, 1378.125f, 0.177004f, 0.87326735f };
+    static constexpr Setup controlRate { 1, timing::controlRate, 0.177004f, 0.87326735f };
 
     /** Neutral state: audio rate, 1000 Hz sine at level 1, no glide, pulse
         width 0.5, no sync, no band limiting, no noise scaling, phase 0. */

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analog_engine/EngineTiming.h"
 #include "analog_engine/FastMath.h"
 
 #include <limits>
@@ -14,7 +15,7 @@ namespace analog
 */
 struct PitchEnvelope
 {
-    float controlRate = 1378.125f;  ///< steps per second (44100 / 32)
+    float controlRate = timing::controlRate;  ///< steps per second
     int stepsPerBlock = 1;
     float riseRate = std::numeric_limits<float>::infinity();  ///< semitones/s while the offset is negative
     float fallRate = std::numeric_limits<float>::infinity();  ///< semitones/s while the offset is positive

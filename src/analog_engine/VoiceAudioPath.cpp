@@ -16,7 +16,7 @@ namespace P = AnalogParam;
 namespace
 {
 constexpr float oneTwelfth = 0.083333336f;
-constexpr float oversampledRate = 88200.0f;
+constexpr float oversampledRate = timing::voiceRate;
 constexpr float minCutoffHz = 1.0f;
 constexpr float maxCutoffHz = 22000.0f;
 
@@ -130,7 +130,7 @@ void VoiceAudioPath::prepare() noexcept
 
     configureNoiseColourFilter (noiseFilter);
 
-    pitchEnv1.controlRate = pitchEnv2.controlRate = 1378.125f;
+    pitchEnv1.controlRate = pitchEnv2.controlRate = timing::controlRate;
     pitchEnv1.stepsPerBlock = pitchEnv2.stepsPerBlock = 1;
 
     gainSmoothing = 0.9977375f;

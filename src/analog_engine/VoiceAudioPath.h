@@ -51,8 +51,8 @@ struct VoiceModulation
 class VoiceAudioPath
 {
 public:
-    static constexpr int engineBlock = 32;        ///< samples at 44100 Hz
-    static constexpr int oversampledBlock = 64;   ///< samples at 88200 Hz
+    static constexpr int engineBlock = timing::blockSize;            ///< samples at the engine rate
+    static constexpr int oversampledBlock = timing::voiceBlockSize;  ///< samples at the voice rate
 
     VoiceAudioPath() noexcept;
 
