@@ -3,6 +3,8 @@
 #include "analog_engine/AnalogEditorLists.h"
 #include "analog_engine/FastMath.h"
 
+#include <juce_audio_basics/juce_audio_basics.h>
+
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -185,6 +187,10 @@ void Analog::resetNow() noexcept
 //==============================================================================
 void Analog::process (float* left, float* right, int numSamples, double bpm, double)
 {
+    // Denormal numbers in the filters' and envelopes' decaying tails cost many
+    // times a normal number: flushed to zero here, whoever calls (the
+    // processor, a test, the benchmark), so all of them render alike.
+    const juce::ScopedNoDenormals noDenormals;
     numSamples = std::max (numSamples, 0);
 
     if (! hasOutputBuffers())
