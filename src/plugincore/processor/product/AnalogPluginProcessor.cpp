@@ -122,17 +122,23 @@ void AnalogPluginProcessor::releaseKeyState()
 void AnalogPluginProcessor::onParamUpdated (const juce::String& id, juce::RangedAudioParameter*)
 {
     if (id.equalsIgnoreCase (KRBaseParameters::pitchBendID))
+        onWheelMoved (pitchBendWheel, getFloatValue (KRBaseParameters::pitchBendID));
+    else if (id.equalsIgnoreCase (KRBaseParameters::modWheelID))
+        onWheelMoved (modWheel, getFloatValue (KRBaseParameters::modWheelID));
+}
+
+void AnalogPluginProcessor::onWheelMoved (int wheel, float value) noexcept
+{
+    if (wheel == pitchBendWheel)
     {
-        const auto v = getFloatValue (KRBaseParameters::pitchBendID);
-        const auto bend = static_cast<int> (std::trunc (v) * 32768.0f * (1.0f / 1024.0f)) - 16384;
+        const auto bend = static_cast<int> (std::trunc (value) * 32768.0f * (1.0f / 1024.0f)) - 16384;
         const auto range = synthEngine.getParameterTable().getValue (AnalogParam::keyboardPitchBendRange);
         synthEngine.setPitchBendSemitones (static_cast<float> (bend) * (1.0f / 16384.0f) * range);
     }
-    else if (id.equalsIgnoreCase (KRBaseParameters::modWheelID))
+    else if (wheel == modWheel)
     {
-        const auto v = getFloatValue (KRBaseParameters::modWheelID);
-        const auto wheel = static_cast<unsigned char> (static_cast<int> (v));
-        synthEngine.setModWheelAmount (static_cast<float> (wheel) * (1.0f / 128.0f));
+        const auto amount = static_cast<unsigned char> (static_cast<int> (value));
+        synthEngine.setModWheelAmount (static_cast<float> (amount) * (1.0f / 128.0f));
     }
 }
 

@@ -32,10 +32,12 @@ public:
     juce::AudioProcessorValueTreeState::ParameterLayout
         createParameterLayout (juce::AudioProcessorValueTreeState::ParameterLayout& layout) override;
 
-    /** "PitchBend" and "Mod-Wheel" go straight into the engine's bend (in
-        semitones, scaled by "Keyboard Pitch Bend Range") and wheel amount.
-        Only atomics are touched: also called from the audio thread. */
+    /** "PitchBend" and "Mod-Wheel" moved in the parameter tree: as `onWheelMoved`. */
     void onParamUpdated (const juce::String& id, juce::RangedAudioParameter* parameter) override;
+
+    /** The wheels go straight into the engine's bend (in semitones, scaled by
+        "Keyboard Pitch Bend Range") and wheel amount: atomics only. */
+    void onWheelMoved (int wheel, float value) noexcept override;
 
     const juce::String& getXmlTagName() const override { return xmlTagName; }
     juce::String getStateName() const override { return "enginewrapperstate"; }

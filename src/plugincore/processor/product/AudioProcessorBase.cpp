@@ -102,6 +102,14 @@ void AudioProcessorBase::initialiseForHost()
         parametersByIndex.push_back (found != parametersById.end() ? found->second : nullptr);
     }
 
+    // The wheels' parameters, found once: a wheel message looks nothing up.
+    const auto floatParameter = [this] (const juce::String& id) -> juce::AudioParameterFloat*
+    {
+        const auto found = parametersById.find (id);
+        return found != parametersById.end() ? dynamic_cast<juce::AudioParameterFloat*> (found->second) : nullptr;
+    };
+    midiDispatcher->setWheelParameters (floatParameter (KRBaseParameters::pitchBendID), floatParameter (KRBaseParameters::modWheelID));
+
     // The parameters exchange normalised values with the engine, whose scale
     // may be curved; start them from the engine's own values, so that the
     // first push to the engine (a knob, updateState) changes nothing else and
@@ -143,6 +151,7 @@ bool AudioProcessorBase::isMacroMappable (const juce::String&) const { return tr
 bool AudioProcessorBase::isMidiMappable (const juce::String&) const { return true; }
 bool AudioProcessorBase::hasUIAttachment (const juce::String&) const { return true; }
 void AudioProcessorBase::onParamUpdated (const juce::String&, juce::RangedAudioParameter*) {}
+void AudioProcessorBase::onWheelMoved (int, float) noexcept {}
 
 bool AudioProcessorBase::isBusesLayoutSupported (const BusesLayout& layouts) const
 {

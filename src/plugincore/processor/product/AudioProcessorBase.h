@@ -8,6 +8,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "analog_engine/EngineTiming.h"
 #include "analog_engine/KREngine.h"
 #include "plugincore/processor/HostParameterLayout.h"
 #include "plugincore/processor/MacroMap.h"
@@ -64,7 +65,7 @@ public:
     const juce::String getName() const override;
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     void releaseResources() override;
-    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) noexcept override;
     using juce::AudioProcessor::processBlock;
     double getTailLengthSeconds() const override { return 0.0; }
     bool acceptsMidi() const override { return true; }
@@ -117,10 +118,18 @@ public:
 
     virtual void preprocessEngineParamUpdate (KRUtilities::ParameterData*&) {}
 
-    /** Called for every change of a known parameter (message thread) and for
-        the pitch bend and mod wheel also from the audio thread as they move:
-        an override must then only touch atomics. Empty in the base. */
+    /** Message thread: called for every change of a known parameter. Empty
+        in the base. */
     virtual void onParamUpdated (const juce::String& id, juce::RangedAudioParameter* parameter);
+
+    /** The wheels `onWheelMoved` reports. */
+    static constexpr int pitchBendWheel = 0, modWheel = 1;
+
+    /** Audio thread: a wheel message moved the "PitchBend" or "Mod-Wheel"
+        parameter to `value` (in the parameter's own range). An override may
+        only touch atomics; it cannot throw and looks nothing up. Empty in the
+        base. */
+    virtual void onWheelMoved (int wheel, float value) noexcept;
 
     virtual void processMidi (juce::MidiBuffer&) {}
     virtual void addMiscTreesToApvtsState() {}
@@ -171,33 +180,44 @@ public:
     float getCpuLoadPercent() const noexcept { return cpuLoadPercent.load(); }
 
     //==========================================================================
+    // Members by the thread that may touch them. Construction order matters:
+    // the maps are built on `parameterMap`, the dispatcher and the control
+    // factory hold references to what is declared before them.
+
+    // Message thread only.
     juce::Value midiActivityValue { juce::var (-1) };
-    std::atomic<float> editorWidth { 0.0f }, editorHeight { 0.0f };
     juce::String pendingDefaultPresetName;
     KRUtilities::ParameterMap parameterMap;
     std::unique_ptr<juce::AudioProcessorValueTreeState> valueTreeState;
     KRUtilities::ParametersById parametersById;
     KRUtilities::MacroMap macroMap;
+    /** Message thread, except its capture queue and the published table the
+        audio thread reads (see `MidiMap`). */
     KRUtilities::MidiMap midiMap;
-    std::atomic<bool> soundOff { false };
-    std::unique_ptr<DummySynth> midiDispatcher;
     /** The on-screen keyboard plays into and shows this state, on the message
         thread only (see `KeyboardStateBridge`). */
     juce::MidiKeyboardState keyboardState;
     GuiXmlParser guiXmlParser;
     /** Owned here rather than by an editor, so its picture cache outlives editors. */
     std::unique_ptr<GuiFactory> guiFactory;
-    KREngine* engine = nullptr;
+    /** Guards `updateUIFromEngine`; never taken by the audio thread. */
     juce::CriticalSection engineLock;
-    std::array<float, 32> renderBufferLeft, renderBufferRight;
-    juce::AudioProcessLoadMeasurer loadMeasurer;
-    std::atomic<float> cpuLoadPercent { 0.0f };
-
-    AudioThreadMailbox audioMailbox;
-
     /** Tells the player why a preset could not be saved or overwritten. When
         empty, a message box is shown (if there is a screen). */
     std::function<void (const juce::String& message)> presetErrorReporter;
+
+    // Audio thread only, once blocks run (set up before, while none does).
+    std::unique_ptr<DummySynth> midiDispatcher;
+    std::array<float, analog::timing::blockSize> renderBufferLeft, renderBufferRight;
+    juce::AudioProcessLoadMeasurer loadMeasurer;
+
+    // Either thread: the engine (whose own contract says which of its calls
+    // any thread may make), atomics and the lock-free mailbox.
+    KREngine* engine = nullptr;
+    std::atomic<bool> soundOff { false };
+    std::atomic<float> editorWidth { 0.0f }, editorHeight { 0.0f };
+    std::atomic<float> cpuLoadPercent { 0.0f };
+    AudioThreadMailbox audioMailbox;
 
 protected:
     /** Asks the audio thread to release every held note at its next block. */
@@ -213,11 +233,12 @@ private:
     class MessageThreadPoll;
     class LoadingGuardTimer;
 
-    void applyMessageThreadRequests();
-    KRUtilities::MidiMap::FreshCaptures captureLearnedControllers (const juce::MidiBuffer& midi);
-    void mapControllers (const juce::MidiBuffer& midi, const KRUtilities::MidiMap::FreshCaptures& fresh);
-    void render (juce::AudioBuffer<float>& buffer, double bpm, double position);
-    void storeCpuLoad();
+    // The audio thread's steps of processBlock.
+    void applyMessageThreadRequests() noexcept;
+    KRUtilities::MidiMap::FreshCaptures captureLearnedControllers (const juce::MidiBuffer& midi) noexcept;
+    void mapControllers (const juce::MidiBuffer& midi, const KRUtilities::MidiMap::FreshCaptures& fresh) noexcept;
+    void render (juce::AudioBuffer<float>& buffer, double bpm, double position) noexcept;
+    void storeCpuLoad() noexcept;
     void endLoadingGuard();
     void pushParametersTheEngineMissed();
     void flushParametersToTree();
@@ -228,7 +249,7 @@ private:
     void reportPresetError (const juce::String& message);
 
     /** Host parameters by parameter-list index (null where a record has none);
-        built once, read by the audio thread. */
+        built once on the message thread before blocks run, then read by both. */
     std::vector<juce::RangedAudioParameter*> parametersByIndex;
 
     /** Declared after `keyboardState`, which it listens to. */

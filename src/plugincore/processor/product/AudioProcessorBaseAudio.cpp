@@ -10,7 +10,7 @@ namespace KRPluginCore
 {
 namespace
 {
-    constexpr int engineChunk = 32;
+    constexpr int engineChunk = analog::timing::blockSize;
     constexpr double defaultBpm = 120.0;
 }
 
@@ -30,7 +30,7 @@ void AudioProcessorBase::releaseResources()
     keyboardBridge.prepare();
 }
 
-void AudioProcessorBase::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& hostMidi)
+void AudioProcessorBase::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& hostMidi) noexcept
 {
     const juce::ScopedNoDenormals noDenormals;
     const auto numSamples = buffer.getNumSamples();
@@ -82,7 +82,7 @@ void AudioProcessorBase::processBlock (juce::AudioBuffer<float>& buffer, juce::M
     hostMidi.clear();
 }
 
-void AudioProcessorBase::applyMessageThreadRequests()
+void AudioProcessorBase::applyMessageThreadRequests() noexcept
 {
     if (audioMailbox.takeHeldNotesRelease())
         midiDispatcher->releaseAllHeldNotes();
@@ -91,7 +91,7 @@ void AudioProcessorBase::applyMessageThreadRequests()
         engine->reset();
 }
 
-KRUtilities::MidiMap::FreshCaptures AudioProcessorBase::captureLearnedControllers (const juce::MidiBuffer& midi)
+KRUtilities::MidiMap::FreshCaptures AudioProcessorBase::captureLearnedControllers (const juce::MidiBuffer& midi) noexcept
 {
     KRUtilities::MidiMap::FreshCaptures fresh;
     if (! midiMap.learnArmed.load())
@@ -110,7 +110,7 @@ KRUtilities::MidiMap::FreshCaptures AudioProcessorBase::captureLearnedController
     return fresh;
 }
 
-void AudioProcessorBase::mapControllers (const juce::MidiBuffer& midi, const KRUtilities::MidiMap::FreshCaptures& fresh)
+void AudioProcessorBase::mapControllers (const juce::MidiBuffer& midi, const KRUtilities::MidiMap::FreshCaptures& fresh) noexcept
 {
     for (const auto metadata : midi)
     {
@@ -149,7 +149,7 @@ void AudioProcessorBase::mapControllers (const juce::MidiBuffer& midi, const KRU
     }
 }
 
-void AudioProcessorBase::render (juce::AudioBuffer<float>& buffer, double bpm, double position)
+void AudioProcessorBase::render (juce::AudioBuffer<float>& buffer, double bpm, double position) noexcept
 {
     const auto numChannels = buffer.getNumChannels();
     if (numChannels < 1 || numChannels > 2)
@@ -172,7 +172,7 @@ void AudioProcessorBase::render (juce::AudioBuffer<float>& buffer, double bpm, d
     }
 }
 
-void AudioProcessorBase::storeCpuLoad()
+void AudioProcessorBase::storeCpuLoad() noexcept
 {
     cpuLoadPercent.store (static_cast<float> (juce::jlimit (0.0, 1.0, loadMeasurer.getLoadAsProportion()) * 100.0));
 }

@@ -1,6 +1,5 @@
 #include "plugincore/processor/product/DummySynth.h"
 
-#include "plugincore/processor/BaseParameters.h"
 #include "plugincore/processor/product/AudioProcessorBase.h"
 #include "plugincore/processor/product/ChannelMessages.h"
 
@@ -21,14 +20,14 @@ DummySynth::DummySynth (KREngine& e, AudioProcessorBase& p, KRUtilities::Paramet
 
 DummySynth::~DummySynth() = default;
 
-void DummySynth::dispatch (const juce::MidiBuffer& midi)
+void DummySynth::dispatch (const juce::MidiBuffer& midi) noexcept
 {
     for (const auto metadata : midi)
         if (metadata.samplePosition >= 0 && isChannelMessage (metadata))
             handleMidiEvent (metadata.getMessage());
 }
 
-void DummySynth::handleMidiEvent (const juce::MidiMessage& message)
+void DummySynth::handleMidiEvent (const juce::MidiMessage& message) noexcept
 {
     const auto channel = message.getChannel();
 
@@ -57,41 +56,47 @@ void DummySynth::handleMidiEvent (const juce::MidiMessage& message)
         handleProgramChange (channel, message.getProgramChangeNumber());
 }
 
-void DummySynth::noteOn (int midiChannel, int midiNoteNumber, float velocity)
+void DummySynth::noteOn (int midiChannel, int midiNoteNumber, float velocity) noexcept
 {
     heldNotes.insert (midiNoteNumber);
     engine.noteOn (static_cast<char> (midiChannel - 1), static_cast<char> (midiNoteNumber),
                    static_cast<char> (static_cast<int> (velocity * 127.0f)));
 }
 
-void DummySynth::noteOff (int midiChannel, int midiNoteNumber, float, bool)
+void DummySynth::noteOff (int midiChannel, int midiNoteNumber, float, bool) noexcept
 {
     heldNotes.erase (midiNoteNumber);
     engine.noteOff (static_cast<char> (midiChannel - 1), static_cast<char> (midiNoteNumber));
 }
 
-void DummySynth::handlePitchWheel (int, int wheelValue)
+void DummySynth::setWheelParameters (juce::AudioParameterFloat* pitchBend, juce::AudioParameterFloat* modWheel) noexcept
 {
-    setBaseParameter (KRBaseParameters::pitchBendID, static_cast<float> (wheelValue) / 16383.0f);
+    pitchBendParameter = pitchBend;
+    modWheelParameter = modWheel;
+}
+
+void DummySynth::handlePitchWheel (int, int wheelValue) noexcept
+{
+    moveWheel (AudioProcessorBase::pitchBendWheel, pitchBendParameter, static_cast<float> (wheelValue) / 16383.0f);
     processor.audioMailbox.postPitchBendMoved();
 }
 
-void DummySynth::handleController (int, int controllerNumber, int controllerValue)
+void DummySynth::handleController (int, int controllerNumber, int controllerValue) noexcept
 {
     if (controllerNumber != modWheelController)
         return;
 
-    setBaseParameter (KRBaseParameters::modWheelID, static_cast<float> (controllerValue) / 127.0f);
+    moveWheel (AudioProcessorBase::modWheel, modWheelParameter, static_cast<float> (controllerValue) / 127.0f);
     processor.audioMailbox.postModWheelMoved();
 }
 
-void DummySynth::handleProgramChange (int, int programNumber)
+void DummySynth::handleProgramChange (int, int programNumber) noexcept
 {
     // Selecting a preset reads files and rebuilds lists: message-thread work.
     processor.audioMailbox.postProgramChange (programNumber);
 }
 
-void DummySynth::releaseAllHeldNotes()
+void DummySynth::releaseAllHeldNotes() noexcept
 {
     heldNotes.forEach ([this] (int note)
     {
@@ -102,17 +107,14 @@ void DummySynth::releaseAllHeldNotes()
     heldNotes.clear();
 }
 
-void DummySynth::setBaseParameter (const juce::String& id, float normalised)
+void DummySynth::moveWheel (int wheel, juce::AudioParameterFloat* parameter, float normalised) noexcept
 {
-    // The wheel parameters always exist (the processor adds them) and are
-    // plain float parameters: setValue is a single atomic store that neither
-    // locks nor calls the parameter state's listeners.
-    const auto found = parametersById->find (id);
-    if (found == parametersById->end() || found->second == nullptr)
+    if (parameter == nullptr)
         return;
 
-    auto* parameter = found->second;
-    parameter->setValue (normalised);
-    processor.onParamUpdated (id, parameter);
+    // A plain float parameter: setValue is a single atomic store that neither
+    // locks nor calls the parameter state's listeners.
+    static_cast<juce::AudioProcessorParameter&> (*parameter).setValue (normalised);
+    processor.onWheelMoved (wheel, parameter->get());
 }
 } // namespace KRPluginCore

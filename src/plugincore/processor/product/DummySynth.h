@@ -31,14 +31,15 @@ class AudioProcessorBase;
       - everything else (other controllers, pedals, aftertouch) reaches nothing:
         there are no voices to tell.
 
-    A wheel change is written into the engine at once (through the processor's
-    `onParamUpdated`, which only touches atomics) and its listeners are told on
-    the message thread.
+    A wheel change is written into its parameter and handed to the
+    processor's `onWheelMoved` hook at once (both found when the processor is
+    initialised, so no name is looked up per message); the parameter's
+    listeners are told on the message thread.
 
     Threads: `dispatch` and the handlers run on the audio thread inside the
     processor's block; `releaseAllHeldNotes` is called by the processor at the
-    start of a block when the message thread asked for it. Nothing here locks
-    or allocates.
+    start of a block when the message thread asked for it. Nothing here locks,
+    allocates or throws.
 */
 class DummySynth : public juce::Synthesiser
 {
@@ -47,20 +48,24 @@ public:
                 KRUtilities::ParametersById& parametersById, KRUtilities::MidiMap& midiMap);
     ~DummySynth() override;
 
-    void noteOn (int midiChannel, int midiNoteNumber, float velocity) override;
-    void noteOff (int midiChannel, int midiNoteNumber, float velocity, bool allowTailOff) override;
-    void handlePitchWheel (int midiChannel, int wheelValue) override;
-    void handleController (int midiChannel, int controllerNumber, int controllerValue) override;
-    void handleProgramChange (int midiChannel, int programNumber) override;
+    void noteOn (int midiChannel, int midiNoteNumber, float velocity) noexcept override;
+    void noteOff (int midiChannel, int midiNoteNumber, float velocity, bool allowTailOff) noexcept override;
+    void handlePitchWheel (int midiChannel, int wheelValue) noexcept override;
+    void handleController (int midiChannel, int controllerNumber, int controllerValue) noexcept override;
+    void handleProgramChange (int midiChannel, int programNumber) noexcept override;
+
+    /** Message thread, before the first block: the two wheel parameters (null
+        for one the processor does not have, whose messages then do nothing). */
+    void setWheelParameters (juce::AudioParameterFloat* pitchBend, juce::AudioParameterFloat* modWheel) noexcept;
 
     /** Audio thread: hands every event of `midi`, in buffer order, to the rules
         above. (The framework's renderNextBlock would do the same under the
         synthesiser's lock, which guards voices this dispatcher does not have.) */
-    void dispatch (const juce::MidiBuffer& midi);
+    void dispatch (const juce::MidiBuffer& midi) noexcept;
 
     /** Audio thread: a note-off on every engine channel 0..15 for every held
         note, lowest note first; then nothing is held. */
-    void releaseAllHeldNotes();
+    void releaseAllHeldNotes() noexcept;
 
     KREngine& engine;
     AudioProcessorBase& processor;
@@ -69,10 +74,13 @@ public:
     HeldNotes heldNotes;
 
 protected:
-    void handleMidiEvent (const juce::MidiMessage& message) override;
+    void handleMidiEvent (const juce::MidiMessage& message) noexcept override;
 
 private:
-    void setBaseParameter (const juce::String& id, float normalised);
+    void moveWheel (int wheel, juce::AudioParameterFloat* parameter, float normalised) noexcept;
+
+    juce::AudioParameterFloat* pitchBendParameter = nullptr;
+    juce::AudioParameterFloat* modWheelParameter = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE (DummySynth)
 };

@@ -127,9 +127,9 @@ TEST_F (AudioBlock, WheelsSetTheirParametersAndTellListenersOnTheMessageThread)
 
     EXPECT_NEAR (processor.getFloatValue ("PitchBend"), 1024.0f * 8192.0f / 16383.0f, 1e-3);
     EXPECT_FLOAT_EQ (processor.getFloatValue ("Mod-Wheel"), 127.0f);
-    // The product hears both at once, from the audio thread.
-    EXPECT_TRUE (processor.updatedIds.contains ("PitchBend"));
-    EXPECT_TRUE (processor.updatedIds.contains ("Mod-Wheel"));
+    // The product hears both at once, from the audio thread, through its wheel hook.
+    EXPECT_NEAR (processor.wheelValues[TestProcessor::pitchBendWheel], 1024.0f * 8192.0f / 16383.0f, 1e-3);
+    EXPECT_FLOAT_EQ (processor.wheelValues[TestProcessor::modWheel], 127.0f);
 
     struct Listener : juce::AudioProcessorParameter::Listener
     {

@@ -74,6 +74,7 @@ public:
     }
 
     void onParamUpdated (const juce::String& id, juce::RangedAudioParameter*) override { updatedIds.add (id); }
+    void onWheelMoved (int wheel, float value) noexcept override { wheelValues[(size_t) wheel] = value; }
 
     const juce::String& getXmlTagName() const override { return tag; }
     juce::String getStateName() const override { return "enginewrapperstate"; }
@@ -83,6 +84,7 @@ public:
     RecordingEngine recorder;
     const juce::String tag { "someXmlTag" };
     juce::StringArray updatedIds, errors;
+    std::array<float, 2> wheelValues { -1.0f, -1.0f }; ///< by wheel, from the audio thread
     int engineDataLoads = 0;
 };
 
