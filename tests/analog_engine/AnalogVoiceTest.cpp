@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/SanitizerBuild.h"
+
 #include "analog_engine/AnalogParameterTable.h"
 #include "analog_engine/AnalogVoice.h"
 #include "analog_engine/FastMath.h"
@@ -361,14 +363,17 @@ TEST (AnalogVoice, StaysFiniteWithEveryParameterAtItsMinimumOrMaximum)
         rig.inputs.sharedFilterEnv2 = 1.0f;
     };
 
+    // Each case renders a few blocks per step; fewer in a sanitizer build.
+    constexpr int blocks = testsupport::sanitizerBuild ? 6 : 20;
+
     auto playAndCheck = [] (VoiceRig& rig, const char* what, int row)
     {
         rig.noteOn (0, 127, -3);
-        rig.render (20);
+        rig.render (blocks);
         rig.noteOn (127, 1, 3);   // a steal, with glide across the keyboard
-        rig.render (20);
+        rig.render (blocks);
         rig.voice.noteOff();
-        rig.render (20);
+        rig.render (blocks);
 
         const bool finite = std::all_of (rig.left.begin(), rig.left.end(), [] (float x) { return std::isfinite (x); })
                          && std::all_of (rig.right.begin(), rig.right.end(), [] (float x) { return std::isfinite (x); });

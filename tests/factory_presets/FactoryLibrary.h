@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/PumpUntil.h"
+
 #include <gtest/gtest.h>
 
 #include "FactoryPresetSource.h"
@@ -41,7 +43,7 @@ inline std::unique_ptr<AnalogPluginProcessor> startProcessor()
     auto processor = createAnalogPluginProcessor();
     processor->setRateAndBufferSizeDetails (44100.0, 512);
     processor->prepareToPlay (44100.0, 512);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return processor->pendingDefaultPresetName.isEmpty(); }));
     return processor;
 }
 

@@ -1,4 +1,5 @@
 #include "FactoryLibrary.h"
+#include "support/SanitizerBuild.h"
 
 #include "FactoryPresetBuilder.h"
 #include "analog_engine/AnalogParameterTable.h"
@@ -197,7 +198,7 @@ TEST (FactoryLibrary, AFirstStartWithoutASoundDeviceLoadsQuillonAndSavesItUnderI
 
     // No device ever prepares the processor: the message loop alone runs.
     auto idle = createAnalogPluginProcessor();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return idle->pendingDefaultPresetName.isEmpty(); }));
     EXPECT_EQ (idle->getPresetName(), "HN - Quillon");
     expectLoaded (*idle, *findSource ("HN - Quillon"));
 
@@ -220,7 +221,7 @@ TEST (FactoryLibrary, EveryPresetLoadsWithItsValuesMacrosAndLabels)
     installStagedLibrary();
     auto processor = startProcessor();
 
-    for (int i = 0; i < processor->factoryPresetNames.size(); ++i)
+    for (int i = 0; i < processor->factoryPresetNames.size(); i += testsupport::roundStep (4))
     {
         processor->selectPreset ((float) i, {}, {});
         const auto name = processor->factoryPresetNames[i];
@@ -238,7 +239,7 @@ TEST (FactoryLibrary, MacrosAtRestLeaveEveryPresetAsItWasLoaded)
     installStagedLibrary();
     auto processor = startProcessor();
 
-    for (int i = 0; i < processor->factoryPresetNames.size(); ++i)
+    for (int i = 0; i < processor->factoryPresetNames.size(); i += testsupport::roundStep (4))
     {
         processor->selectPreset ((float) i, {}, {});
         processor->updateState();

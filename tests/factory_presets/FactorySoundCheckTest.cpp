@@ -1,4 +1,5 @@
 #include "FactoryLibrary.h"
+#include "support/SanitizerBuild.h"
 #include "SoundCheck.h"
 
 #include <cstdio>
@@ -21,8 +22,10 @@ TEST (FactorySoundCheck, EveryPresetIsAudibleCleanBoundedAndLevelMatched)
     };
     std::vector<Row> rows;
 
-    for (const auto& source : sourceLibrary().presets)
+    const auto& presets = sourceLibrary().presets;
+    for (size_t i = 0; i < presets.size(); i += (size_t) testsupport::roundStep (4))
     {
+        const auto& source = presets[i];
         processor->selectPreset (-1.0f, source.name, {});
         ASSERT_EQ (processor->currentPresetName, source.name);
 

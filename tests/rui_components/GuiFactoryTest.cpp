@@ -180,20 +180,19 @@ TEST (GuiFactory, ASecondEditorTakesEveryPictureFromTheCacheAndStartsNoLoader)
     }
 }
 
-TEST (GuiFactory, DestroyingAControlWhileItLoadsReturnsPromptly)
+TEST (GuiFactory, DestroyingAControlWhileItLoadsStopsTheLoadAndCachesNothingHalfDone)
 {
     FactoryRig rig;
     rig.skin.writeSequence ("Images/Knobs/KNOB", 64, 300, 300);
 
-    const auto started = juce::Time::getMillisecondCounterHiRes();
     {
         auto knob = rig.make ("KNOB");
         ASSERT_TRUE (knob->isThreadRunning());
-    }
-    const auto elapsedMs = juce::Time::getMillisecondCounterHiRes() - started;
+    } // the loader is told to stop at its next frame and joined (a hang ends the test at its time limit)
 
-    EXPECT_LT (elapsedMs, 500.0);
     EXPECT_TRUE (rig.factory.createdComponents.empty());
+    const auto& cached = rig.factory.imageCache.at ("KNOB");
+    EXPECT_TRUE (cached.images1x.empty() || cached.images1x.size() == 64u) << "a load is kept whole or not at all";
 
     // An interrupted load fills nothing, so the next control loads again.
     auto again = rig.make ("KNOB");

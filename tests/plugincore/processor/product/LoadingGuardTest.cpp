@@ -1,9 +1,9 @@
 #include "AnalogProcessorFixture.h"
 
 #include "analog_engine/AnalogParameterIndex.h"
+#include "support/PumpUntil.h"
 
 using processortest::AnalogProcessorFixture;
-using processortest::runMessageLoop;
 using processortest::userPresetsFolder;
 
 // What happens around a preset load: changes made while the loading guard
@@ -60,8 +60,7 @@ TEST_F (LoadingGuard, ChangesMadeWhileItStandsReachTheEngineWhenItEnds)
     EXPECT_NEAR (engineNormalised (AnalogParam::amp1Attack), 0.2f, 1e-4) << "held back while loading";
     EXPECT_EQ (engineNormalised (AnalogParam::filter1Frequency), loadedFrequency) << "held back while loading";
 
-    runMessageLoop (400);
-    ASSERT_FALSE (processor.presetLoading);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! processor.presetLoading; }));
     EXPECT_NEAR (engineNormalised (AnalogParam::amp1Attack), 0.6f, 1e-4);
     EXPECT_NEAR (engineNormalised (AnalogParam::filter1Frequency),
                  processor.parametersById.at ("Filter1 Frequency")->getValue(), 1e-4);
@@ -99,7 +98,7 @@ TEST_F (LoadingGuard, AStateOrPresetTakenRightAfterALoadCarriesTheLoadedValues)
     ASSERT_NE (file, nullptr);
     EXPECT_NEAR (treeValue (*file->getChildByName ("enginewrapperstate"), "Amp1 Attack"), loaded, 1e-3);
 
-    runMessageLoop (400);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! processor.presetLoading; }));
     EXPECT_FALSE (processor.presetModified) << "the flush is part of the load, not an edit";
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/PumpUntil.h"
+
 #include "TestProcessor.h"
 
 using processortest::makeTestProcessor;
@@ -104,8 +106,7 @@ TEST (ParameterFlow, TheLoadingGuardKeepsLoadsFromCountingAsEditsUntilItsOneShot
     EXPECT_FALSE (p.presetModified);
     EXPECT_TRUE (p.recorder.parameterWrites.empty()) << "nothing goes back to the engine while loading";
 
-    runMessageLoop (400);
-    EXPECT_FALSE (p.presetLoading);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! p.presetLoading; }));
     EXPECT_FALSE (p.presetModified) << "the values of the load reached the tree before the guard ended";
     EXPECT_FLOAT_EQ ((float) p.valueTreeState->getParameterAsValue ("Resonance").getValue(), 0.5f);
     EXPECT_EQ (p.recorder.parameterWrites, (std::vector<std::pair<int, float>> { { 0, 0.3f } }))

@@ -1,6 +1,7 @@
 #include "AnalogProcessorFixture.h"
 
 #include "analog_engine/AnalogParameterIndex.h"
+#include "support/PumpUntil.h"
 #include "support/ScopedFileSizeLimit.h"
 
 using processortest::AnalogProcessorFixture;
@@ -216,8 +217,7 @@ TEST_F (PresetFiles, LoadingRestoresEngineAndMapsKeepsWheelsAndReleasesNotesAtTh
     runBlock();
     EXPECT_TRUE (processor.midiDispatcher->heldNotes.empty());
 
-    processortest::runMessageLoop (400);
-    EXPECT_FALSE (processor.presetLoading);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! processor.presetLoading; }));
     EXPECT_FALSE (processor.presetModified) << "a clean load never shows as modified";
 }
 
