@@ -67,6 +67,11 @@ TEST_F (ThreadHandOver, AudioAndMessageThreadsShareTheProcessorWithoutRacesOrLos
         processortest::runMessageLoop (5);
     }
 
+    // At least one whole block after the last load, however the two threads
+    // were scheduled, so its learn capture is there to apply.
+    for (const auto seen = blocks.load(); blocks.load() < seen + 2;)
+        std::this_thread::yield();
+
     running = false;
     audio.join();
     processor.handleAudioThreadRequests();
