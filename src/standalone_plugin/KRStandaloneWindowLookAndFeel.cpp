@@ -1,8 +1,7 @@
 #include "standalone_plugin/KRStandaloneWindowLookAndFeel.h"
 
-#include "plugincore/processor/PluginUtilis.h"
 #include "rui_components/KRFonts.h"
-#include "rui_components/KRImageButton.h"
+#include "rui_components/TitleBarParts.h"
 
 #include <cmath>
 
@@ -43,27 +42,11 @@ namespace
             default:                                   return nullptr;
         }
     }
-
-    juce::Image loadPicture (const char* relativePath)
-    {
-        const auto file = PluginUtilis::Singleton::getInstance().getResourcesDirectory().getChildFile (relativePath);
-        return juce::ImageFileFormat::loadFrom (file);
-    }
 }
 
 void KRStandaloneWindowLookAndFeel::drawCornerResizer (juce::Graphics& g, int w, int h, bool, bool)
 {
-    const auto width = (float) w, height = (float) h;
-    const auto thickness = juce::jmin (width, height) * 0.075f;
-
-    for (const auto i : { 0.0f, 0.3f, 0.6f })
-    {
-        g.setColour (juce::Colour (0xffd3d3d3));
-        g.drawLine (width * i, height + 1.0f, width + 1.0f, height * i, thickness);
-
-        g.setColour (juce::Colour (0xff555555));
-        g.drawLine (width * i + thickness, height + 1.0f, width + 1.0f, height * i + thickness, thickness);
-    }
+    rui_components::titlebar::drawCornerGrip (g, w, h);
 }
 
 void KRStandaloneWindowLookAndFeel::drawResizableFrame (juce::Graphics& g, int w, int h, const juce::BorderSize<int>& border)
@@ -114,21 +97,7 @@ void KRStandaloneWindowLookAndFeel::drawDocumentWindowTitleBar (juce::DocumentWi
 juce::Button* KRStandaloneWindowLookAndFeel::createDocumentWindowButton (int buttonType)
 {
     const auto* pictures = picturesFor (buttonType);
-
-    if (pictures == nullptr)
-        return nullptr;
-
-    const auto normal = loadPicture (pictures->normal);
-    const auto hover = loadPicture (pictures->hover);
-    const auto transparent = juce::Colour (0x00000000);
-
-    auto* button = new KRImageButton ({});
-    button->setImages (false, true, true,
-                       normal, 1.0f, transparent,
-                       hover, 1.0f, transparent,
-                       hover.createCopy(), 1.0f, transparent,
-                       0.0f);
-    return button;
+    return pictures != nullptr ? rui_components::titlebar::makePictureButton (pictures->normal, pictures->hover) : nullptr;
 }
 
 void KRStandaloneWindowLookAndFeel::positionDocumentWindowButtons (juce::DocumentWindow& window, int, int, int, int,

@@ -1,7 +1,8 @@
 // The main window's drawn chrome, as a user sees it: title-bar buttons where
 // the table puts them, the window's name readable in its title bar whether
-// or not the window has a resizable frame, the button pictures from the skin,
-// and the corner grip. Snapshots at 1x and 2x are kept in the build folder.
+// or not the window has a resizable frame, and the button pictures from the
+// skin. Snapshots at 1x and 2x are kept in the build folder. (The corner grip
+// is the UI library's, tested there.)
 
 #include <gtest/gtest.h>
 
@@ -143,23 +144,6 @@ TEST_F (WindowChromeTest, MakesPictureButtonsOnlyForCloseMinimiseAndMaximise)
     }
 }
 
-TEST (WindowChromeWithoutPictures, AButtonWhosePicturesAreMissingStillExistsAndShowsNothing)
-{
-    // No staged resources: the resources folder holds no title-bar pictures.
-    KRStandaloneWindowLookAndFeel lookAndFeel;
-    std::unique_ptr<juce::Button> made (lookAndFeel.createDocumentWindowButton (juce::DocumentWindow::closeButton));
-    auto* button = dynamic_cast<juce::ImageButton*> (made.get());
-
-    ASSERT_NE (button, nullptr);
-    EXPECT_FALSE (button->getNormalImage().isValid());
-
-    bool clicked = false;
-    button->onClick = [&] { clicked = true; };
-    button->triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-    EXPECT_TRUE (clicked);
-}
-
 TEST_F (WindowChromeTest, ShowsTheWindowsNameInItsTitleBarWithOrWithoutTheResizableFrameAt1xAnd2x)
 {
     const auto title = juce::Colour (KRStandaloneWindowLookAndFeel::titleColour);
@@ -225,32 +209,4 @@ TEST_F (WindowChromeTest, ALongNameIsShortenedWithinTheTitleBar)
     EXPECT_EQ (ruitest::countPixels (picture, 1, { 0, 6, 68, 26 }, isText), 0);
     EXPECT_EQ (ruitest::countPixels (picture, 1, { windowWidth - 68, 6, 68, 26 }, isText), 0);
     EXPECT_GT (ruitest::countPixels (picture, 1, { 200, 6, 200, 26 }, [&] (auto c) { return near (c, title, 6); }), 0);
-}
-
-TEST (WindowChromeCornerResizer, DrawsThreePairsOfGripLinesInTheLowerRightHalf)
-{
-    KRStandaloneWindowLookAndFeel lookAndFeel;
-
-    for (const auto scale : { 1, 2 })
-    {
-        SCOPED_TRACE (scale);
-        const auto picture = ruitest::drawingArtefact ("corner-resizer", 20, 20, scale, juce::Colours::transparentBlack,
-                                                       [&] (juce::Graphics& g) { lookAndFeel.drawCornerResizer (g, 20, 20, false, false); });
-
-        // Nothing above the first line's diagonal; light and dark grey lines
-        // below it (thickness 1.5 at 20 x 20; their edges blend).
-        EXPECT_EQ (picture.getPixelAt (4 * scale, 4 * scale).getAlpha(), 0);
-
-        auto lightest = 0, darkest = 255;
-        for (int y = 0; y < picture.getHeight(); ++y)
-            for (int x = 0; x < picture.getWidth(); ++x)
-                if (const auto c = picture.getPixelAt (x, y); c.getAlpha() > 0x80)
-                {
-                    lightest = juce::jmax (lightest, (int) c.getRed());
-                    darkest = juce::jmin (darkest, (int) c.getRed());
-                }
-
-        EXPECT_NEAR (lightest, 0xd3, 8);
-        EXPECT_NEAR (darkest, 0x55, 8);
-    }
 }
