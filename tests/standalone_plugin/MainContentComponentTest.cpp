@@ -3,6 +3,7 @@
 #include "standalone_plugin/DecoratorConstrainer.h"
 #include "standalone_plugin/MainContentComponent.h"
 #include "RecordingProcessor.h"
+#include "support/MouseEvents.h"
 
 namespace
 {
@@ -100,19 +101,12 @@ TEST (MainContentComponent, TheEditorsCornerResizerResizesItThroughItsOwnLimitsA
     // A drag as the pointer makes it: pressed in the grip, moved by (dx, dy).
     const auto drag = [corner] (float dx, float dy)
     {
-        auto source = juce::Desktop::getInstance().getMainMouseSource();
         juce::Component& grip = *corner;
-        const juce::Point<float> start (5.0f, 5.0f);
-        const auto now = juce::Time::getCurrentTime();
-        const auto event = [&] (juce::Point<float> at, bool dragged)
-        {
-            return juce::MouseEvent (source, at, juce::ModifierKeys::leftButtonModifier, juce::MouseInputSource::defaultPressure,
-                                     0.0f, 0.0f, 0.0f, 0.0f, corner, corner, now, start, now, 1, dragged);
-        };
+        const juce::Point<float> start (5.0f, 5.0f), end = start + juce::Point<float> (dx, dy);
 
-        grip.mouseDown (event (start, false));
-        grip.mouseDrag (event (start + juce::Point<float> (dx, dy), true));
-        grip.mouseUp (event (start + juce::Point<float> (dx, dy), true));
+        grip.mouseDown (testsupport::mouseEventAt (grip, start));
+        grip.mouseDrag (testsupport::mouseDragEvent (grip, start, end));
+        grip.mouseUp (testsupport::mouseDragEvent (grip, start, end));
     };
 
     struct DragCase { const char* name; float dx, dy; int width, height; };

@@ -15,4 +15,13 @@ inline juce::MouseEvent mouseEventAt (juce::Component& component, juce::Point<fl
              juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,
              &component, &component, now, position, now, 1, false };
 }
+
+/** A left-button drag event in `component`: pressed at `from`, now at `to`. */
+inline juce::MouseEvent mouseDragEvent (juce::Component& component, juce::Point<float> from, juce::Point<float> to)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return { juce::Desktop::getInstance().getMainMouseSource(), to, juce::ModifierKeys::leftButtonModifier,
+             juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,
+             &component, &component, now, from, now, 1, true };
+}
 } // namespace testsupport
