@@ -59,8 +59,6 @@ namespace
 
 juce::Result AudioProcessorBase::writePresetFile (const preset& p, const juce::File& file)
 {
-    // Right after a load the parameters may not have reached the tree yet.
-    flushParametersToTree();
     macroMap.saveState (*valueTreeState);
     midiMap.saveState (*valueTreeState);
     parameterMap.saveState (*valueTreeState);

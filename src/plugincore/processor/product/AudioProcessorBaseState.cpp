@@ -38,8 +38,6 @@ void AudioProcessorBase::getStateInformation (juce::MemoryBlock& destData)
     // so the saved name and index always describe the saved values.
     handleUpdateNowIfNeeded();
 
-    // Right after a load the parameters may not have reached the tree yet.
-    flushParametersToTree();
     macroMap.saveState (*valueTreeState);
     midiMap.saveState (*valueTreeState);
     parameterMap.saveState (*valueTreeState);

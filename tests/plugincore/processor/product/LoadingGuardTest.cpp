@@ -83,7 +83,8 @@ TEST_F (LoadingGuard, AStateOrPresetTakenRightAfterALoadCarriesTheLoadedValues)
 
     const auto loaded = processor.parametersById.at ("Amp1 Attack")->convertFrom0to1 (0.2f);
 
-    // No message loop has run: the framework has not flushed the parameters yet.
+    // No message loop has run: the framework's timer has not flushed the
+    // parameters into the tree yet (copying the state flushes them).
     juce::MemoryBlock state;
     processor.getStateInformation (state);
     const auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
