@@ -7,26 +7,18 @@ void pump (int ms)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
 }
 
-juce::MouseEvent mouseEvent (juce::Component& component, juce::Point<float> position, juce::Point<float> downAt, bool dragged)
-{
-    const auto now = juce::Time::getCurrentTime();
-    return { juce::Desktop::getInstance().getMainMouseSource(), position, juce::ModifierKeys::leftButtonModifier,
-             juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,
-             &component, &component, now, downAt, now, 1, dragged };
-}
-
 void dragMouse (juce::Component& component, juce::Point<float> downAt, std::initializer_list<juce::Point<float>> dragTo)
 {
-    component.mouseDown (mouseEvent (component, downAt, downAt));
+    component.mouseDown (testsupport::mouseEventAt (component, downAt));
 
     auto last = downAt;
     for (auto point : dragTo)
     {
-        component.mouseDrag (mouseEvent (component, point, downAt, true));
+        component.mouseDrag (testsupport::mouseDragEvent (component, downAt, point));
         last = point;
     }
 
-    component.mouseUp (mouseEvent (component, last, downAt, last != downAt));
+    component.mouseUp (testsupport::mouseDragEvent (component, downAt, last));
 }
 
 juce::Colour pixelOf (juce::Component& component, int x, int y)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rui_components/SkinFixture.h"
+#include "support/MouseEvents.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -15,10 +16,6 @@ void pump (int ms = 50);
     given in the component's coordinates), then the release at the last point:
     what a player's drag delivers to the component. */
 void dragMouse (juce::Component& component, juce::Point<float> downAt, std::initializer_list<juce::Point<float>> dragTo);
-
-/** A mouse event on `component` at `position`, pressed at `downAt`. */
-juce::MouseEvent mouseEvent (juce::Component& component, juce::Point<float> position, juce::Point<float> downAt,
-                             bool dragged = false);
 
 /** The colour at a pixel of a snapshot of `component`. */
 juce::Colour pixelOf (juce::Component& component, int x, int y);

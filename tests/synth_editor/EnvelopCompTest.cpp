@@ -99,10 +99,10 @@ TEST (EnvelopEditor, DragsChangeTheEnvelopeAsTheTableSays)
         for (auto offset : c.offsets)
             path.push_back (down + offset);
 
-        editor.mouseDown (displaytest::mouseEvent (editor, down, down));
+        editor.mouseDown (testsupport::mouseEventAt (editor, down));
         for (auto point : path)
-            editor.mouseDrag (displaytest::mouseEvent (editor, point, down, true));
-        editor.mouseUp (displaytest::mouseEvent (editor, path.back(), down, true));
+            editor.mouseDrag (testsupport::mouseDragEvent (editor, down, point));
+        editor.mouseUp (testsupport::mouseDragEvent (editor, down, path.back()));
 
         expectData (editor.envelopData, c.expected);
         EXPECT_FLOAT_EQ (editor.decayPoint.x, c.decayX);

@@ -52,11 +52,11 @@ TEST (PitchEnvelopeEditor, DragsFollowTheTable)
         for (auto offset : c.offsets)
             path.push_back (down + offset);
 
-        editor.mouseDown (mouseEvent (editor, down, down));
+        editor.mouseDown (testsupport::mouseEventAt (editor, down));
         EXPECT_TRUE (editor.mouseHeld);
         for (auto point : path)
-            editor.mouseDrag (mouseEvent (editor, point, down, true));
-        editor.mouseUp (mouseEvent (editor, path.back(), down, true));
+            editor.mouseDrag (testsupport::mouseDragEvent (editor, down, point));
+        editor.mouseUp (testsupport::mouseDragEvent (editor, down, path.back()));
         EXPECT_FALSE (editor.mouseHeld);
 
         EXPECT_FLOAT_EQ (editor.initialLevel, c.initialLevel);
