@@ -43,6 +43,8 @@ private:
 
 MainComponent::MainComponent (KRPluginCore::AudioProcessorBase& p, juce::Image background)
     : backgroundImage (std::move (background)),
+      midiHeader (p),
+      mappingHeader (p, *this),
       processor (p),
       layoutWhileLoading (std::make_unique<LayoutWhileLoading> (*this))
 {

@@ -3,6 +3,8 @@
 #include "analog_engine/KREngine.h"
 #include "plugincore/editor/KRRadioButtonAttachment.h"
 #include "plugincore/editor/KRTooltipWindow.h"
+#include "plugincore/editor/MappingHeaderComponent.h"
+#include "plugincore/editor/MidiHeaderComponent.h"
 #include "plugincore/editor/ToolTipSharedData.h"
 #include "plugincore/processor/ParameterData.h"
 #include "rui_components/ResizableImageComponent.h"
@@ -81,6 +83,10 @@ public:
 
     juce::Array<bool*> macroMapFlagList;
     juce::Image backgroundImage;
+    /** The MIDI-learn panel and the macro-mapping panel (with the macro
+        dials); the editor adds, places and shows them. */
+    MidiHeaderComponent midiHeader;
+    MappingHeaderComponent mappingHeader;
     /** Its helper line shows the description of the control under the mouse. */
     StatusBar statusBar;
 

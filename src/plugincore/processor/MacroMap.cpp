@@ -1,6 +1,7 @@
 #include "plugincore/processor/MacroMap.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "plugincore/processor/BaseParameters.h"
 #include "plugincore/processor/MappingTrees.h"
@@ -35,13 +36,9 @@ std::optional<float> MacroMap::computeMacroTarget (const juce::NormalisableRange
     const float span = hi - lo;
     const float target = lo + macroValue * span * 0.015625f; // macroValue / 64 of the way
 
-    // A working range inside 0..1 is stored as proportions of the reference range.
-    if (workMin >= 0.0f && workMax <= 1.0f)
-    {
-        const float width = limitMax - limitMin;
-        workMin = limitMin + std::clamp (workMin, 0.0f, 1.0f) * width;
-        workMax = limitMin + std::clamp (workMax, 0.0f, 1.0f) * width;
-    }
+    const auto working = toParameterUnits (limitMin, limitMax, workMin, workMax);
+    workMin = working.minimum;
+    workMax = working.maximum;
 
     if (span == 0.0f || limitMax == limitMin || workMax == workMin)
         return std::nullopt;
@@ -56,6 +53,40 @@ std::optional<float> MacroMap::computeMacroTarget (const juce::NormalisableRange
 
     const float x = workMax + (target - hi) * (workMin - workMax) / (lo - hi);
     return hi + (x - limitMax) * (lo - hi) / (limitMin - limitMax);
+}
+
+bool MacroMap::storesProportions (float limitMin, float limitMax, float workMin, float workMax) noexcept
+{
+    const auto insideUnit = [] (float lo, float hi) { return lo >= 0.0f && hi <= 1.0f; };
+    return insideUnit (workMin, workMax) && ! insideUnit (limitMin, limitMax);
+}
+
+MacroMap::RangeEnds MacroMap::toParameterUnits (float limitMin, float limitMax, float workMin, float workMax) noexcept
+{
+    if (! storesProportions (limitMin, limitMax, workMin, workMax))
+        return { workMin, workMax };
+
+    const float width = limitMax - limitMin;
+    return { limitMin + std::clamp (workMin, 0.0f, 1.0f) * width, limitMin + std::clamp (workMax, 0.0f, 1.0f) * width };
+}
+
+MacroMap::RangeEnds MacroMap::toProportions (float limitMin, float limitMax, float minimum, float maximum) noexcept
+{
+    const float width = limitMax - limitMin;
+
+    if (! (width != 0.0f) || ! std::isfinite (width))
+        return { 0.0f, 1.0f };
+
+    const auto proportion = [&] (float v) { return std::clamp ((v - limitMin) / width, 0.0f, 1.0f); };
+    return { proportion (minimum), proportion (maximum) };
+}
+
+MacroMap::RangeEnds MacroMap::toStored (float limitMin, float limitMax, float fromMin, float fromMax) noexcept
+{
+    if (limitMin >= 0.0f && limitMax <= 1.0f)
+        return { limitMin + fromMin * (limitMax - limitMin), limitMin + fromMax * (limitMax - limitMin) };
+
+    return { fromMin, fromMax };
 }
 
 void MacroMap::updateState (juce::AudioProcessorValueTreeState& state)

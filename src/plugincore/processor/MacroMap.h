@@ -79,6 +79,37 @@ public:
     static std::optional<float> computeMacroTarget (const juce::NormalisableRange<float>& range, float macroValue,
                                                     float limitMin, float limitMax, float workMin, float workMax);
 
+    /** Ends of a macro range. */
+    struct RangeEnds
+    {
+        float minimum = 0.0f, maximum = 0.0f;
+    };
+
+    /** Whether a working macro range `workMin`..`workMax` is stored as
+        proportions of the reference range `limitMin`..`limitMax` (what the
+        macro panel's rows write) rather than in parameter units (what the
+        processor starts with). A pair inside 0..1 is proportions, unless the
+        reference range itself lies inside 0..1: there the rows store parameter
+        units, so a never-edited full range such as 0..0.5 is not read as its
+        own proportions. (For a reference range of exactly 0..1 the two
+        readings agree.) */
+    static bool storesProportions (float limitMin, float limitMax, float workMin, float workMax) noexcept;
+
+    /** The working macro range in parameter units; proportions are clamped
+        to 0..1 first. */
+    static RangeEnds toParameterUnits (float limitMin, float limitMax, float workMin, float workMax) noexcept;
+
+    /** The part of the reference range that the parameter-unit range covers,
+        each end clamped to 0..1: what the macro panel's boxes show. An empty
+        reference range shows the whole range (0 and 1), never a division by
+        zero. */
+    static RangeEnds toProportions (float limitMin, float limitMax, float minimum, float maximum) noexcept;
+
+    /** What the working record stores for the proportions `fromMin`..`fromMax`
+        that the macro panel's boxes show, so that `toParameterUnits` reads
+        them back. */
+    static RangeEnds toStored (float limitMin, float limitMax, float fromMin, float fromMax) noexcept;
+
     juce::ValueTree macrosTree { "Macros" };
     juce::ValueTree macrosParamsTree { "Macros_Params" };
     juce::ValueTree macrosMinsTree { "Macros_Mins" };

@@ -1,0 +1,27 @@
+#include "plugincore/editor/HeaderButtonComp.h"
+
+#include "rui_components/SkinPictures.h"
+
+HeaderButtonComp::HeaderButtonComp()
+{
+    setClickingTogglesState (true);
+    setButtonType (settings);
+}
+
+void HeaderButtonComp::setButtonType (ButtonType type)
+{
+    const char* stems[] = { "settings", "midinolight", "midilight", "addtcontrols" };
+
+    if (! juce::isPositiveAndBelow (static_cast<int> (type), 4))
+        return;
+
+    const auto picture = [stem = juce::String (stems[type])] (const char* state)
+    {
+        return SkinPictures::loadFile (SkinPictures::resolve ("Images/HeaderComp/btn-menu-" + stem + "-" + state + "@2x.png"));
+    };
+
+    setImages (false, true, true,
+               picture ("default"), 1.0f, juce::Colours::transparentBlack,
+               picture ("hover"), 0.8f, juce::Colours::transparentBlack,
+               picture ("active"), 1.0f, juce::Colours::transparentBlack, 0.0f);
+}

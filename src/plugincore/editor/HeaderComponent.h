@@ -1,0 +1,89 @@
+#pragma once
+
+#include "plugincore/editor/HeaderButtonComp.h"
+#include "rui_components/KRLabel.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class MacroComponent;
+class MainCompView;
+class MappingHeaderComponent;
+class MidiHeaderComponent;
+
+namespace KRPluginCore
+{
+class AudioProcessorBase;
+}
+
+/** The bar along the top of the editor: the preset strip, the toggles of
+    the audio/MIDI settings panel, of MIDI learn and of the macro panel, a
+    donate button and the maker's logo.
+
+    Its MIDI-learn and macro toggles announce GUI states to the editor
+    ("Gui_State_" action messages); the editor keeps both in step with the
+    state without notification. The sound-off toggle and the CPU meter are
+    built and kept up to date (the meter every 500 ms) but this standalone
+    program gives them no place, so they stay out of sight. Message thread
+    only. */
+class HeaderComponent : public juce::Component,
+                        public juce::ActionBroadcaster,
+                        public juce::Timer,
+                        public juce::ChangeListener
+{
+public:
+    HeaderComponent (MainCompView& mainView, MacroComponent& macroComponent, MappingHeaderComponent& mappingHeader,
+                     KRPluginCore::AudioProcessorBase& processor, MidiHeaderComponent& midiHeader);
+    ~HeaderComponent() override;
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    /** The CPU meter follows the processor's load figure. */
+    void timerCallback() override;
+
+    /** A click on one of the preset strip's buttons closes the macro panel. */
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
+    /** The CPU meter's text for a load of `percent`: the whole number nearest
+        to it (halves away from zero) followed by " %". */
+    static juce::String cpuText (float percent);
+
+    /** Switches the preset strip's save toggle, then its browse toggle, off
+        without notification (the save dialog closed, the browser hidden). */
+    void switchOffPresetStripToggles();
+
+    /** Where the donate button leads. */
+    static const juce::String donationAddress;
+
+    MainCompView& mainView;
+    MacroComponent& macroComponent;
+    MappingHeaderComponent& mappingHeader;
+    KRPluginCore::AudioProcessorBase& processor;
+    MidiHeaderComponent& midiHeader;
+
+    /** A toggle without pictures or size; the preset strip starts at its
+        right edge. Its toggle state is what the editor's layout reads to show
+        the synth option list, which this program therefore never shows. */
+    juce::ImageButton synthListToggle;
+    /** On while the sound plays; switching it off silences the processor. */
+    juce::ImageButton soundOffToggle;
+    /** The preset strip's place: an empty component until the preset
+        browser's strip takes it. A strip that broadcasts changes is listened
+        to. */
+    juce::Component presetStrip;
+    HeaderButtonComp macroToggle;
+    HeaderButtonComp midiLearnToggle;
+    HeaderButtonComp settingsToggle;
+    juce::ImageButton cpuPicture;
+    juce::ImageButton donateButton;
+    KRLabel cpuCaption { "CPU", "CPU" };
+    KRLabel cpuValue { "0.00", "0.00" };
+    juce::Image logo;
+
+private:
+    void soundOffClicked();
+    void macroToggleClicked();
+    void settingsToggleClicked();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HeaderComponent)
+};

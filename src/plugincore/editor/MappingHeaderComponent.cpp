@@ -1,0 +1,172 @@
+#include "plugincore/editor/MappingHeaderComponent.h"
+
+#include "plugincore/editor/ExtendedCompMappingManager.h"
+#include "plugincore/editor/ExtendedUIOverlayComp.h"
+#include "plugincore/editor/MainComponent.h"
+#include "plugincore/editor/MappingMarks.h"
+#include "plugincore/editor/MappingRowParts.h"
+#include "plugincore/processor/product/AudioProcessorBase.h"
+#include "rui_components/KRFonts.h"
+#include "rui_components/ResizableImageOverlayComp.h"
+
+#include <algorithm>
+
+MappingHeaderComponent::MappingHeaderComponent (KRPluginCore::AudioProcessorBase& p, MainComponent& owner)
+    : processor (p),
+      mainComponent (owner),
+      macroComponent (p, owner),
+      listModel (p, &macroComponent, this),
+      headerFont (rui_components::KRFonts::getMyriadProFont())
+{
+    addAndMakeVisible (macroComponent);
+    addAndMakeVisible (listBox);
+    listBox.setModel (&listModel);
+    listBox.getViewport()->setScrollBarsShown (false, false, true, false);
+    listBox.setColour (juce::ListBox::backgroundColourId, juce::Colours::transparentBlack);
+
+    const char* titles[] = { "MACRO NAME", "NAME", "MINIMUM", "MAXIMUM" };
+
+    for (size_t i = 0; i < columnTitles.size(); ++i)
+    {
+        auto& title = columnTitles[i];
+        addAndMakeVisible (title);
+        title.setText (titles[i], juce::dontSendNotification);
+        title.setJustificationType (juce::Justification::centred);
+        title.setColour (juce::Label::textColourId, juce::Colour (0xffdedede));
+    }
+
+    handlePicture = MappingRowParts::handlePicture();
+    macroComponent.addChangeListener (this);
+}
+
+MappingHeaderComponent::~MappingHeaderComponent()
+{
+    macroComponent.removeChangeListener (this);
+    controlList.clear();
+    listBox.setModel (nullptr);
+}
+
+bool MappingHeaderComponent::hasAssignments() const
+{
+    return processor.macroMap.macrosTree.getNumProperties() > 0;
+}
+
+void MappingHeaderComponent::chooseSelectedMacro()
+{
+    for (int i = 0; i < mainComponent.macroMapFlagList.size(); ++i)
+    {
+        if (*mainComponent.macroMapFlagList[i])
+        {
+            selectedMacro = i;
+            return;
+        }
+    }
+}
+
+void MappingHeaderComponent::refreshAfterEdit()
+{
+    chooseSelectedMacro();
+    listModel.populateMacroData (selectedMacro);
+    assignMacroMapping();
+    macroComponent.updateDialLabelNames();
+    resized();
+}
+
+void MappingHeaderComponent::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    refreshAfterEdit();
+}
+
+void MappingHeaderComponent::assignMacroMapping()
+{
+    const auto position = juce::jmax (0, selectedMacro);
+    const auto& assigned = *processor.macroMap.macroGroups[(size_t) position].parameters;
+    const auto isAssigned = [&assigned] (const juce::String& id)
+    { return std::find (assigned.begin(), assigned.end(), id) != assigned.end(); };
+
+    controlList.clear();
+
+    for (const auto& [id, control] : mainComponent.getSliderMap())
+    {
+        controlList.addIfNotAlreadyThere (control);
+        control->macroMapped = isAssigned (control->getComponentID());
+
+        if (auto* overlay = dynamic_cast<ResizableImageOverlayComp*> (control->mappingOverlay))
+            MappingMarks::markControlOverlay (*overlay, control->macroMapped);
+    }
+
+    const auto overlays = ExtendedCompMappingManager::getInstance().overlayList;
+
+    for (auto* overlay : overlays)
+    {
+        overlay->assigned = isAssigned (overlay->paramName);
+        MappingMarks::markWidgetOverlay (*overlay, overlay->assigned);
+    }
+}
+
+void MappingHeaderComponent::resized()
+{
+    const auto w = static_cast<double> (getWidth());
+    const auto master = macroComponent.showToggle.getToggleState();
+
+    macroComponent.setBounds (static_cast<int> (static_cast<float> (w * (master ? 0.12 : 0.37))),
+                              static_cast<int> (static_cast<float> (w * 0.01)),
+                              static_cast<int> (static_cast<float> (w * 0.25)),
+                              static_cast<int> (static_cast<float> (w * 0.07)));
+
+    const auto dials = macroComponent.getBounds().toFloat();
+    outerPanel = { master ? dials.getX() + 1.05f * dials.getWidth() : static_cast<float> (w), dials.getY(),
+                   2.0f * dials.getWidth(), dials.getHeight() };
+    innerPanel = outerPanel.withSizeKeepingCentre (outerPanel.getWidth() * 0.98f, outerPanel.getHeight() * 0.85f);
+
+    headerFont.setHeight (static_cast<float> (w * 0.009));
+
+    const auto y = static_cast<int> (innerPanel.getY() * 1.18);
+    const auto height = static_cast<int> (w * 0.01);
+    auto& [macroName, name, minimum, maximum] = columnTitles;
+
+    macroName.setBounds (static_cast<int> (outerPanel.getX() * 1.05), y, static_cast<int> (w * 0.12), height);
+    name.setBounds (macroName.getRight(), y, static_cast<int> (w * 0.12 * 1.215), height);
+    minimum.setBounds (name.getRight(), y, static_cast<int> (w * 0.12 * 0.72), height);
+    maximum.setBounds (static_cast<int> (minimum.getX() + 1.25 * minimum.getWidth()), y, minimum.getWidth(), height);
+
+    for (auto& title : columnTitles)
+        title.setFont (headerFont);
+
+    listBox.setRowHeight (std::max (1, static_cast<int> (outerPanel.getHeight() * 0.33 * 0.7)));
+    listBox.setBounds (static_cast<int> (innerPanel.getX()),
+                       static_cast<int> (outerPanel.getY() + 0.25 * outerPanel.getHeight()),
+                       static_cast<int> (innerPanel.getWidth()),
+                       static_cast<int> (0.7 * outerPanel.getHeight()));
+
+    if (hasAssignments())
+        if (auto* parent = getParentComponent())
+            parent->resized();
+}
+
+void MappingHeaderComponent::paint (juce::Graphics& g)
+{
+    const auto w = static_cast<double> (getWidth());
+    const auto h = static_cast<double> (getHeight());
+
+    if (hasAssignments() && handlePicture.isValid())
+        g.drawImage (handlePicture,
+                     juce::Rectangle<int> (static_cast<int> (w * 0.47), static_cast<int> (h * 0.92),
+                                           static_cast<int> (w * 0.06), static_cast<int> (w * 0.06 * 0.029)).toFloat(),
+                     juce::RectanglePlacement::stretchToFit);
+
+    g.setColour (juce::Colours::black.brighter (0.13f));
+    g.fillRect (outerPanel);
+    g.setColour (juce::Colour (0xff2b2b2b));
+    g.fillRect (innerPanel);
+
+    g.setColour (juce::Colour (0x40dedede));
+    const auto top = innerPanel.getY(), bottom = innerPanel.getBottom();
+
+    for (auto& title : columnTitles)
+        g.drawVerticalLine (title.getX(), top, bottom);
+
+    g.drawVerticalLine (columnTitles[2].getRight(), top, bottom);
+    g.drawVerticalLine (columnTitles[3].getRight(), top, bottom);
+    g.drawHorizontalLine (columnTitles[0].getBottom() + 2, innerPanel.getX(), innerPanel.getRight());
+}

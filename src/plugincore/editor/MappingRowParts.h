@@ -1,0 +1,34 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class MainComponent;
+
+/** What the MIDI-learn rows and the macro-mapping rows share: their two
+    picture buttons, the panels' handle picture, and the way from a row to the
+    main panel whose controls they mark. Message thread only. */
+namespace MappingRowParts
+{
+/** The grey waste bin of a row's delete button. */
+juce::Image deletePicture();
+
+/** The two amber triangles of a row's swap button. */
+juce::Image swapPicture();
+
+/** The grey bar a panel draws below its list while it has rows. */
+juce::Image handlePicture();
+
+/** Gives a row button `picture` for all three states (opacity 1, 0.8, 1),
+    scaled to the button with its proportions kept, no overlay colours, a
+    click that does not toggle, and makes it a visible child of `owner`. */
+void setUpButton (juce::Component& owner, juce::ImageButton& button, const juce::Image& picture);
+
+/** The main panel shown by the editor that contains `component`, or null
+    when `component` is not inside an editor. */
+MainComponent* findMainComponent (juce::Component& component);
+
+/** Gives `id`'s control on `panel` its unassigned look and clears its MIDI or
+    macro mark; a parameter without a skinned control is looked for among
+    the picked display-page overlays instead (the first with that name). */
+void unmarkParameter (MainComponent& panel, const juce::String& id, bool macroMark);
+} // namespace MappingRowParts

@@ -1,0 +1,151 @@
+#include "plugincore/editor/MidiHeaderComponent.h"
+
+#include "plugincore/editor/ExtendedCompMappingManager.h"
+#include "plugincore/editor/ExtendedUIOverlayComp.h"
+#include "plugincore/editor/MainComponent.h"
+#include "plugincore/editor/MappingMarks.h"
+#include "plugincore/editor/MappingRowParts.h"
+#include "plugincore/processor/product/AudioProcessorBase.h"
+#include "rui_components/KRFonts.h"
+#include "rui_components/ResizableImageOverlayComp.h"
+
+#include <algorithm>
+
+MidiHeaderComponent::MidiHeaderComponent (KRPluginCore::AudioProcessorBase& p)
+    : processor (p),
+      listModel (p),
+      headerFont (rui_components::KRFonts::getMyriadProFont())
+{
+    // The rows the processor already holds (a restored state, a preset).
+    listModel.populateMidiListBoxData();
+
+    handlePicture = MappingRowParts::handlePicture();
+
+    addAndMakeVisible (listBox);
+    listBox.setModel (&listModel);
+    listBox.getViewport()->setScrollBarsShown (false, false, true, false);
+    listBox.setColour (juce::ListBox::backgroundColourId, juce::Colours::transparentBlack);
+
+    const char* titles[] = { "Channel", "CC Number", "Param Name", "Minimum", "Maximum" };
+
+    for (size_t i = 0; i < columnTitles.size(); ++i)
+    {
+        auto& title = columnTitles[i];
+        addAndMakeVisible (title);
+        title.setText (titles[i], juce::dontSendNotification);
+        title.setJustificationType (juce::Justification::centred);
+        title.setColour (juce::Label::textColourId, juce::Colour (0xffdedede));
+    }
+}
+
+MidiHeaderComponent::~MidiHeaderComponent()
+{
+    listBox.setModel (nullptr);
+}
+
+bool MidiHeaderComponent::hasAssignments() const
+{
+    return processor.midiMap.midiChannelsTree.getNumProperties() > 0;
+}
+
+void MidiHeaderComponent::refreshPanel()
+{
+    listModel.populateMidiListBoxData();
+    assignMidiMapping();
+    listBox.updateContent();
+
+    const auto learnIndex = processor.midiMap.learnEntryIndex;
+    listBox.selectRow (learnIndex == -1 ? 0 : learnIndex);
+}
+
+void MidiHeaderComponent::assignMidiMapping()
+{
+    auto* panel = MappingRowParts::findMainComponent (*this);
+
+    if (panel == nullptr)
+        return;
+
+    const auto& entries = processor.midiMap.midiAssignments;
+    const auto isLearned = [&entries] (const juce::String& id)
+    {
+        return std::any_of (entries.begin(), entries.end(), [&id] (const KRUtilities::Vector3D& entry)
+                            { return entry.controller != -1 && entry.parameterId == id; });
+    };
+
+    for (const auto& [id, control] : panel->getSliderMap())
+    {
+        control->midiMapped = isLearned (control->getComponentID());
+
+        if (auto* overlay = dynamic_cast<ResizableImageOverlayComp*> (control->mappingOverlay))
+            MappingMarks::markControlOverlay (*overlay, control->midiMapped);
+    }
+
+    const auto picked = ExtendedCompMappingManager::getInstance().mappedList;
+
+    for (auto* overlay : picked)
+        MappingMarks::markWidgetOverlay (*overlay, isLearned (overlay->paramName));
+}
+
+void MidiHeaderComponent::resized()
+{
+    const auto w = static_cast<double> (getWidth());
+
+    outerPanel = { static_cast<float> (0.92 * 0.25 * w), static_cast<float> (0.01 * w - 10.0),
+                   static_cast<float> (0.54 * w), static_cast<float> (0.07 * w) };
+    innerPanel = outerPanel.withSizeKeepingCentre (outerPanel.getWidth() * 0.98f, outerPanel.getHeight() * 0.85f);
+
+    headerFont.setHeight (static_cast<float> (0.0075 * w));
+
+    const auto y = static_cast<int> (0.01 * w);
+    const auto height = static_cast<int> (0.01 * w);
+    const auto column = static_cast<int> (0.08 * w);
+    auto& [channel, controller, parameter, minimum, maximum] = columnTitles;
+
+    channel.setBounds (static_cast<int> (0.25 * w), y, column, height);
+    controller.setBounds (channel.getRight() + 2, y, column, height);
+    parameter.setBounds (controller.getRight() + 2, y, static_cast<int> (2 * 0.08 * w), height);
+    minimum.setBounds (parameter.getRight() + 2, y, column, height);
+    maximum.setBounds (static_cast<int> (minimum.getX() + 1.25 * minimum.getWidth()), y, column, height);
+
+    for (auto& title : columnTitles)
+        title.setFont (headerFont);
+
+    listBox.setRowHeight (std::max (1, static_cast<int> (0.032 * outerPanel.getWidth())));
+    listBox.setBounds (static_cast<int> (innerPanel.getX()),
+                       static_cast<int> (outerPanel.getY() + 0.25 * outerPanel.getHeight()),
+                       static_cast<int> (innerPanel.getWidth()),
+                       static_cast<int> (0.7 * outerPanel.getHeight()));
+
+    if (hasAssignments())
+        if (auto* parent = getParentComponent())
+            parent->resized();
+}
+
+void MidiHeaderComponent::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colours::transparentBlack);
+
+    const auto w = static_cast<double> (getWidth());
+    const auto h = static_cast<double> (getHeight());
+
+    if (hasAssignments() && handlePicture.isValid())
+        g.drawImage (handlePicture,
+                     juce::Rectangle<int> (static_cast<int> (0.47 * w), static_cast<int> (0.95 * h),
+                                           static_cast<int> (0.06 * w), static_cast<int> (0.06 * w * 0.03)).toFloat(),
+                     juce::RectanglePlacement::stretchToFit);
+
+    g.setColour (juce::Colours::black.brighter (0.13f));
+    g.fillRect (outerPanel);
+    g.setColour (juce::Colour (0xff2b2b2b));
+    g.fillRect (innerPanel);
+
+    g.setColour (juce::Colour (0x40dedede));
+    const auto top = innerPanel.getY(), bottom = innerPanel.getBottom();
+
+    for (auto& title : columnTitles)
+        g.drawVerticalLine (title.getX(), top, bottom);
+
+    g.drawVerticalLine (columnTitles[3].getRight(), top, bottom);
+    g.drawVerticalLine (columnTitles[4].getRight(), top, bottom);
+    g.drawHorizontalLine (columnTitles[0].getBottom() + 2, innerPanel.getX(), innerPanel.getRight());
+}

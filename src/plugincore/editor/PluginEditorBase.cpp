@@ -1,0 +1,154 @@
+#include "plugincore/editor/PluginEditorBase.h"
+
+#include "plugincore/processor/product/AudioProcessorBase.h"
+#include "preset_handling/store/Preset.h"
+
+namespace KRPluginCore
+{
+namespace states = KRBaseGuiStates;
+
+PluginEditorBase::PluginEditorBase (AudioProcessorBase& p, std::unique_ptr<MainComponent> panel)
+    : juce::AudioProcessorEditor (p),
+      processor (p),
+      mainComponent (std::move (panel)),
+      midiPanel (mainComponent->midiHeader),
+      mappingPanel (mainComponent->mappingHeader),
+      mainView (p, mainComponent.get()),
+      header (mainView, mappingPanel.macroComponent, mappingPanel, p, midiPanel),
+      statusBar (mainComponent->statusBar),
+      guiStates (*mainComponent, p)
+{
+    guiStates.onStateApplied = [this] (const juce::Identifier& state) { stateApplied (state); };
+
+    addAndMakeVisible (mainView);
+    addAndMakeVisible (header);
+    addAndMakeVisible (mappingPanel);
+    addAndMakeVisible (midiPanel);
+    addAndMakeVisible (statusBar);
+    addAndMakeVisible (soundOffOverlay);
+    soundOffOverlay.setColour (juce::Label::backgroundColourId, juce::Colour (0x80000000));
+    addChildComponent (presetBrowser);
+    addAndMakeVisible (synthBrowser);
+
+    triggerAsyncUpdate();
+}
+
+PluginEditorBase::~PluginEditorBase()
+{
+    cancelPendingUpdate();
+    closeSaveDialog();
+    delete settingsPanel;
+}
+
+void PluginEditorBase::actionListenerCallback (const juce::String&) {}
+
+void PluginEditorBase::onGuiStateChanged (const juce::Identifier&) {}
+
+void PluginEditorBase::handleAsyncUpdate()
+{
+    processor.presetChangedValue = ! static_cast<bool> (processor.presetChangedValue.getValue());
+    onAsyncUpdate();
+}
+
+void PluginEditorBase::setGuiState (const juce::Identifier& state)
+{
+    guiStates.setGuiState (state);
+    currentGuiState = state;
+}
+
+void PluginEditorBase::stateApplied (const juce::Identifier& state)
+{
+    if (state != states::MacroMasterMapping)
+    {
+        if (state == states::MidiMapping)
+            midiPanel.refreshPanel();
+        else if (state == states::MacroMapping || state == states::MacroHeader)
+            mappingPanel.refreshAfterEdit();
+
+        header.midiLearnToggle.setToggleState (state == states::MidiMapping, juce::dontSendNotification);
+        header.macroToggle.setToggleState (state == states::MacroMapping || state == states::MacroHeader,
+                                           juce::dontSendNotification);
+    }
+
+    onGuiStateChanged (state);
+}
+
+preset PluginEditorBase::presetForSaveDialog (const KRPresetHandler& store)
+{
+    if (juce::isPositiveAndBelow (store.currentPresetIndex, store.allPresets.size()))
+        return store.allPresets.getReference (store.currentPresetIndex);
+
+    return {};
+}
+
+void PluginEditorBase::showSavePresetDailog()
+{
+    closeSaveDialog();
+
+    const auto shown = presetForSaveDialog (processor);
+    juce::ignoreUnused (shown); // filled into the save form once the browser provides it
+
+    saveComponent.setSize (1000, 640);
+
+    juce::DialogWindow::LaunchOptions options;
+    options.content.setNonOwned (&saveComponent);
+    options.dialogTitle = "Save New Preset";
+    options.dialogBackgroundColour = juce::Colour (0xff484848);
+    options.escapeKeyTriggersCloseButton = true;
+    options.useNativeTitleBar = false;
+    options.resizable = false;
+    options.componentToCentreAround = nullptr;
+
+    auto* window = options.launchAsync();
+    saveDialogWindow = window;
+    window->setLookAndFeel (&dialogLookAndFeel);
+    window->setTitleBarHeight (32);
+
+    // The dialog may outlive this editor: its callback goes through a safe
+    // pointer and touches nothing once the editor has gone.
+    juce::Component::SafePointer<PluginEditorBase> editor (this);
+    juce::Component::SafePointer<juce::DialogWindow> closing (window);
+
+    juce::ModalComponentManager::getInstance()->attachCallback (window, juce::ModalCallbackFunction::create ([editor, closing] (int)
+    {
+        // A window this editor deleted itself (closing for good, or for a
+        // new dialog) is gone by now, and nothing more is to be done.
+        auto* w = closing.getComponent();
+
+        if (w == nullptr)
+            return;
+
+        w->setContentNonOwned (nullptr, false);
+        w->setLookAndFeel (nullptr);
+
+        if (auto* e = editor.getComponent())
+        {
+            e->saveDialogWindow = nullptr;
+            e->header.switchOffPresetStripToggles();
+        }
+    }));
+}
+
+void PluginEditorBase::closeSaveDialog()
+{
+    auto* window = saveDialogWindow.getComponent();
+
+    if (window == nullptr)
+        return;
+
+    // The content and the look-and-feel belong to this editor: take them
+    // back before the window goes.
+    saveDialogWindow = nullptr;
+    window->setContentNonOwned (nullptr, false);
+    window->setLookAndFeel (nullptr);
+    delete window;
+}
+
+void PluginEditorBase::showPresetBrowser (bool show)
+{
+    presetBrowser.setVisible (show);
+
+    if (! show)
+        header.switchOffPresetStripToggles();
+}
+} // namespace KRPluginCore

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "plugincore/editor/BaseGuiStates.h"
+#include "plugincore/editor/GuiStateSwitch.h"
+#include "plugincore/editor/HeaderComponent.h"
+#include "plugincore/editor/MainCompView.h"
+#include "plugincore/editor/MainComponent.h"
+#include "preset_handling/store/Preset.h"
+#include "rui_components/KRDialogWindowLookAndFeel.h"
+#include "rui_components/StatusBar.h"
+#include "rui_components/SynthBrowser.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+
+class KRPresetHandler;
+
+namespace KRPluginCore
+{
+class AudioProcessorBase;
+
+/** The product-independent part of the plug-in editor.
+
+    The product's editor derives from it and hands it the product's main
+    panel, which it owns. Around that panel it owns the editor's furniture:
+    the main view, the header bar, the synth option list, the save dialog's
+    content and window, the preset browser, the audio/MIDI settings panel
+    (made by the header) and the half-black overlay that dims the panel while
+    the sound is off. The product editor lays all of them out.
+
+    `setGuiState` puts the whole editor into one of the five GUI states: the
+    panel's mapping overlays and click behaviour, the mapping lists and the
+    header's toggles follow. `showSavePresetDailog` opens the "Save New
+    Preset" dialog.
+
+    Everything runs on the message thread. */
+class PluginEditorBase : public juce::AudioProcessorEditor,
+                         public juce::ActionListener,
+                         private juce::AsyncUpdater
+{
+public:
+    /** Takes ownership of `mainComponent`, builds the furniture, adds it and
+        triggers one asynchronous update (see `handleAsyncUpdate`). */
+    PluginEditorBase (AudioProcessorBase& processor, std::unique_ptr<MainComponent> mainComponent);
+
+    /** Closes an open save dialog first, deletes the settings panel, then the
+        members go, the main panel last. */
+    ~PluginEditorBase() override;
+
+    /** The product returns its main view, whose `viewedComponent` is the main
+        panel: how the panels reach the main panel. */
+    virtual juce::Component* getMainViewComp() = 0;
+
+    /** Empty here: the product editor turns GUI-state messages into
+        `setGuiState`. */
+    void actionListenerCallback (const juce::String& message) override;
+
+    /** Called at the end of `handleAsyncUpdate`. Empty here. */
+    virtual void onAsyncUpdate() {}
+
+    /** Called after each application of a GUI state. Empty here. */
+    virtual void onGuiStateChanged (const juce::Identifier& state);
+
+    /** Inverts the preset store's change value, so that everything that
+        shows the preset refreshes once the editor exists, then calls
+        `onAsyncUpdate`. */
+    void handleAsyncUpdate() override;
+
+    /** Laid out by the product editor. */
+    void resized() override {}
+
+    /** Applies `state` (through `Default` first, unless it is `Default` or
+        `MacroMasterMapping`) and stores it as the current state. A name that
+        is none of the five acts like `Default`. */
+    void setGuiState (const juce::Identifier& state);
+
+    /** Opens the "Save New Preset" dialog for the current preset (a default
+        record when the current index names none). A dialog still open is
+        closed first. When the dialog closes, the preset strip's save and
+        browse toggles go off. */
+    void showSavePresetDailog();
+
+    /** Shows or hides the preset browser page; hiding also switches the
+        preset strip's save and browse toggles off. */
+    void showPresetBrowser (bool show);
+
+    /** The record the save dialog shows: the preset at the current global
+        index, or a default record when the index lies outside the list. */
+    static preset presetForSaveDialog (const KRPresetHandler& store);
+
+    AudioProcessorBase& processor;
+    std::unique_ptr<MainComponent> mainComponent;
+    MidiHeaderComponent& midiPanel;
+    MappingHeaderComponent& mappingPanel;
+    MainCompView mainView;
+    HeaderComponent header;
+    StatusBar& statusBar;
+    SynthBrowser synthBrowser;
+    /** The audio/MIDI settings panel: null until the header's settings toggle
+        makes it; owned here. */
+    juce::Component* settingsPanel = nullptr;
+    /** The save dialog's content (shown in the dialog, not owned by it): an
+        empty component until the preset browser's save form takes its place. */
+    juce::Component saveComponent;
+    /** The open save dialog; null while none is open. The window deletes
+        itself when it is dismissed. */
+    juce::Component::SafePointer<juce::DialogWindow> saveDialogWindow;
+    KRDialogWindowLookAndFeel dialogLookAndFeel;
+    /** The preset browser page, hidden at first: an empty component until the
+        preset browser takes its place. */
+    juce::Component presetBrowser;
+    /** Black at half opacity; dims the panel while the sound is off. */
+    juce::Label soundOffOverlay;
+    const int maxPanelHeight = 1100;
+    const int maxEditorWidth = 2880;
+    juce::Identifier currentGuiState { KRBaseGuiStates::Default };
+
+private:
+    /** The lists and header toggles that follow an applied state. */
+    void stateApplied (const juce::Identifier& state);
+    void closeSaveDialog();
+
+    GuiStateSwitch guiStates;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginEditorBase)
+};
+} // namespace KRPluginCore
