@@ -43,6 +43,45 @@ struct FormulaCase
 };
 } // namespace
 
+TEST (MacroFormula, ReadsAStoredRangeAsProportionsOnlyWhereItCannotBeParameterUnits)
+{
+    struct Case
+    {
+        const char* name;
+        float limitMin, limitMax, workMin, workMax, unitsMin, unitsMax, shownMin, shownMax;
+    };
+
+    const Case cases[] = {
+        { "never edited, wide range", 20, 20000, 20, 20000, 20, 20000, 0, 1 },
+        { "proportions of a wide range", 20, 20000, 0.25f, 0.75f, 5015, 15005, 0.25f, 0.75f },
+        { "below zero: units", -0.5f, 0.5f, -0.1f, 0.5f, -0.1f, 0.5f, 0.4f, 1 },
+        { "never edited, full range inside 0..1", 0, 0.5f, 0, 0.5f, 0, 0.5f, 0, 1 },
+        { "edited, full range inside 0..1", 0, 0.5f, 0.1f, 0.4f, 0.1f, 0.4f, 0.2f, 0.8f },
+        { "an empty full range shows the whole range", 0, 0, 0, 0, 0, 0, 0, 1 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto units = MacroMap::toParameterUnits (c.limitMin, c.limitMax, c.workMin, c.workMax);
+        EXPECT_NEAR (units.minimum, c.unitsMin, 1e-3f);
+        EXPECT_NEAR (units.maximum, c.unitsMax, 1e-3f);
+
+        const auto shown = MacroMap::toProportions (c.limitMin, c.limitMax, units.minimum, units.maximum);
+        EXPECT_NEAR (shown.minimum, c.shownMin, 1e-5f);
+        EXPECT_NEAR (shown.maximum, c.shownMax, 1e-5f);
+
+        // What the panel stores for the shown proportions reads back the same.
+        if (c.limitMax > c.limitMin)
+        {
+            const auto stored = MacroMap::toStored (c.limitMin, c.limitMax, shown.minimum, shown.maximum);
+            const auto back = MacroMap::toParameterUnits (c.limitMin, c.limitMax, stored.minimum, stored.maximum);
+            EXPECT_NEAR (back.minimum, c.unitsMin, 1e-3f);
+            EXPECT_NEAR (back.maximum, c.unitsMax, 1e-3f);
+        }
+    }
+}
+
 TEST (MacroFormula, MapsTheMacroPositionThroughTheWorkingRange)
 {
     const FormulaCase cases[] = {

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "ShellEditorFixture.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+namespace editortest
+{
+/** Types `text` into `slider`'s value field and confirms it, as a user does. */
+inline void typeInto (juce::Slider& slider, const juce::String& text)
+{
+    for (auto* child : slider.getChildren())
+    {
+        if (auto* field = dynamic_cast<juce::Label*> (child))
+        {
+            field->showEditor();
+            ASSERT_NE (field->getCurrentTextEditor(), nullptr);
+            field->getCurrentTextEditor()->setText (text, false);
+            field->hideEditor (false);
+            return;
+        }
+    }
+
+    FAIL() << "the slider has no value field";
+}
+
+/** Renames through `label`'s editor, as a user does. */
+inline void typeInto (juce::Label& label, const juce::String& text)
+{
+    label.showEditor();
+    ASSERT_NE (label.getCurrentTextEditor(), nullptr);
+    label.getCurrentTextEditor()->setText (text, false);
+    label.hideEditor (false);
+}
+
+/** A mouse event at the centre of `component` from the main mouse source. */
+inline juce::MouseEvent mouseAt (juce::Component& component)
+{
+    const auto centre = component.getLocalBounds().getCentre().toFloat();
+    const auto now = juce::Time::getCurrentTime();
+    return { juce::Desktop::getInstance().getMainMouseSource(), centre, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+             &component, &component, now, centre, now, 1, false };
+}
+
+/** One controller message through a real audio block, then the message
+    thread's part (the hand-overs applied). */
+inline void sendController (AnalogPluginProcessor& processor, int channel, int number, int value)
+{
+    juce::AudioBuffer<float> buffer (2, 64);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::controllerEvent (channel, number, value), 0);
+    processor.processBlock (buffer, midi);
+    processor.handleAudioThreadRequests();
+}
+
+/** The value the engine holds for parameter `id`, after one more block (the
+    engine takes changes at its next block). */
+inline float engineValueOf (AnalogPluginProcessor& processor, const juce::String& id)
+{
+    juce::AudioBuffer<float> buffer (2, 64);
+    juce::MidiBuffer midi;
+    processor.processBlock (buffer, midi);
+    const auto* record = processor.parameterMap.findRange (id);
+    return processor.synthEngine.getParamByIndex (record->engineIndex).value;
+}
+} // namespace editortest
