@@ -8,10 +8,7 @@
 #include "plugincore/processor/product/AudioProcessorBase.h"
 #include "rui_components/SkinPictures.h"
 #include "standalone_plugin/KRStandalonePluginHolder.h"
-#if __has_include("standalone_plugin/SettingsComponent.h")
- #include "standalone_plugin/SettingsComponent.h"
- #define VELMORA_HAS_SETTINGS_PANEL 1
-#endif
+#include "standalone_plugin/SettingsComponent.h"
 
 #include <cmath>
 
@@ -155,7 +152,6 @@ void HeaderComponent::settingsToggleClicked()
 
     const auto on = settingsToggle.getToggleState();
 
-#if VELMORA_HAS_SETTINGS_PANEL
     if (auto* holder = KRStandalonePluginHolder::getInstance(); holder != nullptr && editor->settingsPanel == nullptr)
     {
         int inputs = 0, outputs = 0;
@@ -186,7 +182,6 @@ void HeaderComponent::settingsToggleClicked()
         editor->settingsPanel = panel.release();
         editor->addChildComponent (editor->settingsPanel);
     }
-#endif
 
     if (auto* panel = editor->settingsPanel)
     {
