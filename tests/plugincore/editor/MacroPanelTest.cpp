@@ -136,7 +136,7 @@ TEST_F (MacroPanel, MapButtonsAndTheShowToggleAskForTheirStatesInOrder)
 
     // A release on the Map button that is on switches it off.
     auto& map3 = *macros().mapButtons[2];
-    map3.mouseUp (mouseAt (map3));
+    map3.mouseUp (testsupport::mouseEventAt (map3, map3.getLocalBounds().getCentre().toFloat()));
     EXPECT_EQ (takeStates(), juce::StringArray ({ "MacroHeader" }));
     EXPECT_FALSE (map3.getToggleState());
     EXPECT_EQ (flags(), (std::array<bool, 4> {}));

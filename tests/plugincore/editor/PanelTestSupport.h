@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ShellEditorFixture.h"
+#include "support/MouseEvents.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -31,15 +32,6 @@ inline void typeInto (juce::Label& label, const juce::String& text)
     ASSERT_NE (label.getCurrentTextEditor(), nullptr);
     label.getCurrentTextEditor()->setText (text, false);
     label.hideEditor (false);
-}
-
-/** A mouse event at the centre of `component` from the main mouse source. */
-inline juce::MouseEvent mouseAt (juce::Component& component)
-{
-    const auto centre = component.getLocalBounds().getCentre().toFloat();
-    const auto now = juce::Time::getCurrentTime();
-    return { juce::Desktop::getInstance().getMainMouseSource(), centre, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-             &component, &component, now, centre, now, 1, false };
 }
 
 /** One controller message through a real audio block, then the message
