@@ -178,6 +178,9 @@ TEST_F (PresetFiles, OverwriteRewritesTheCurrentUserPresetAlsoRightAfterSavingIt
         EXPECT_TRUE (processor.presetModified);
         EXPECT_FALSE (userPresetsFolder().getChildFile ("Alpha.Velmora").exists());
         processor.currentPresetIndex = 2;
+
+        if (editor != nullptr)
+            processor.editorBeingDeleted (editor.get()); // as a host does before it deletes its editor
     }
 }
 
