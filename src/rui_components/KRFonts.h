@@ -9,7 +9,7 @@ namespace rui_components
 
         Each operation returns a copy of one process-wide font made from the
         embedded font file on the first call (thread-safe one-time set-up) and
-        kept until the process ends. The copy has the framework's defaults for
+        kept until JUCE shuts down. The copy has the framework's defaults for
         a font made from a typeface: height 14, no extra kerning, horizontal
         scale 1. Callers change their copy freely: JUCE fonts copy on write,
         so the shared font never changes. Callable from any thread. */
