@@ -92,8 +92,19 @@ void drawPower (juce::Graphics& g, juce::Rectangle<float> a, bool on)
     g.fillRoundedRectangle (led.withHeight (led.getHeight() * 0.4f).reduced (1.0f, 0.0f), 1.0f);
 }
 
-void drawSelector (juce::Graphics& g, juce::Rectangle<float> a, bool on)
+/** A section's frame: the lamp in its top-left corner, lit (with the frame's
+    outline) while the section is on the panel's display. Transparent
+    elsewhere, so the plate drawn on the panel shows through. */
+void drawSelector (juce::Graphics& g, juce::Rectangle<float> frame, bool on)
 {
+    if (on)
+    {
+        g.setColour (look::amber.withAlpha (0.55f));
+        g.drawRoundedRectangle (frame.reduced (0.75f), 5.0f, 1.5f);
+    }
+
+    const auto a = juce::Rectangle<float> ((float) selectorLampWidth, (float) selectorLampHeight)
+                       .withPosition ((float) selectorLampInset, (float) selectorLampInset);
     look::raisedPlate (g, a, 3.0f, juce::Colour (0xff4a4a4a), juce::Colour (0xff343434));
     // A miniature display: lit when its section is on the panel's display.
     const auto screen = a.reduced (5.0f, 4.0f);

@@ -262,14 +262,21 @@ void paintWindowChrome (PictureWriter& w)
         g.drawRect (0.0f, 0.0f, width, height, 1.0f);
     });
 
-    w.writeSingle ("Images/Splash.png", 640, 320, [] (auto& g, float width, float height) {
-        g.setGradientFill (juce::ColourGradient (juce::Colour (0xff3a3a3a), 0.0f, 0.0f, juce::Colour (0xff1e1e1e), 0.0f, height, false));
-        g.fillRoundedRectangle (0.0f, 0.0f, width, height, 10.0f);
+    // The splash window writes its version line in dark text at (453, 624,
+    // 235, 20) of the picture, so the picture is that tall and light there.
+    w.writeSingle ("Images/Splash.png", 900, 660, [] (auto& g, float width, float height) {
+        constexpr float band = 610.0f;
+        g.setGradientFill (juce::ColourGradient (juce::Colour (0xff3a3a3a), 0.0f, 0.0f, juce::Colour (0xff1e1e1e), 0.0f, band, false));
+        g.fillRect (0.0f, 0.0f, width, band);
+        g.setGradientFill (juce::ColourGradient (juce::Colour (0xffdedede), 0.0f, band, juce::Colour (0xffc4c4c4), 0.0f, height, false));
+        g.fillRect (0.0f, band, width, height - band);
         g.setColour (look::amber);
-        g.fillRect (60.0f, 190.0f, width - 120.0f, 2.0f);
-        look::spacedText (g, "VELMORA", { 0.0f, 90.0f, width, 90.0f }, look::sans (72.0f), look::amber, 0.25f);
-        look::spacedText (g, "TWO-OSCILLATOR ANALOG SYNTHESIZER", { 0.0f, 205.0f, width, 24.0f }, look::sans (14.0f), look::text, 0.25f);
-        look::spacedText (g, "HALVORN", { 0.0f, 270.0f, width, 20.0f }, look::sans (12.0f), look::caption, 0.4f);
+        g.fillRect (0.0f, band - 3.0f, width, 3.0f);
+        g.fillRect (120.0f, 330.0f, width - 240.0f, 2.0f);
+        look::spacedText (g, "VELMORA", { 0.0f, 200.0f, width, 120.0f }, look::sans (96.0f), look::amber, 0.25f);
+        look::spacedText (g, "TWO-OSCILLATOR ANALOG SYNTHESIZER", { 0.0f, 350.0f, width, 30.0f }, look::sans (18.0f), look::text, 0.25f);
+        look::spacedText (g, "HALVORN", { 40.0f, 624.0f, 200.0f, 20.0f }, look::sans (13.0f), juce::Colour (0xff3a3a3a), 0.4f,
+                          juce::Justification::centredLeft);
     });
 }
 

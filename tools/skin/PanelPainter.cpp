@@ -13,17 +13,6 @@ struct Section
     juce::Rectangle<float> area; // x, y, w, h in design pixels
 };
 
-// Each section's plate starts a few pixels above and left of its display
-// selector, which sits at the plate's top-left corner.
-const Section sections[] = {
-    { "MASTER", { 25, 58, 83, 386 } },
-    { "LFO 1", { 110, 58, 192, 96 } },        { "LFO 2", { 110, 345, 192, 99 } },
-    { "OSCILLATOR 1", { 306, 58, 482, 96 } }, { "OSCILLATOR 2", { 306, 345, 482, 99 } },
-    { "FILTER 1", { 787, 58, 428, 96 } },     { "FILTER 2", { 787, 345, 428, 99 } },
-    { "AMP 1", { 1220, 58, 192, 92 } },       { "VIBRATO", { 1220, 150, 192, 195 } },
-    { "AMP 2", { 1220, 345, 192, 99 } },
-};
-
 struct Label
 {
     const char* text;
@@ -64,15 +53,20 @@ void drawBackground (juce::Graphics& g, float w, float h)
     look::spacedText (g, "HALVORN", { w - 190.0f, 20.0f, 160.0f, 20.0f }, look::sans (13.0f), look::caption, 0.35f,
                       juce::Justification::centredRight);
 
-    for (const auto& s : sections)
+    for (const auto& plate : panelPlates())
     {
+        const juce::Rectangle<double> area (plate.x, plate.y, plate.width, plate.height);
+        const Section s { plate.caption, area.toFloat() };
         g.setColour (juce::Colour (0xff1c1c1c));
         g.fillRoundedRectangle (s.area.translated (0.0f, 1.0f), 5.0f);
         g.setGradientFill (juce::ColourGradient (look::bandLight, 0.0f, s.area.getY(), look::bandDark, 0.0f, s.area.getBottom(), false));
         g.fillRoundedRectangle (s.area.reduced (0.5f), 5.0f);
         g.setColour (juce::Colours::white.withAlpha (0.06f));
         g.drawRoundedRectangle (s.area.reduced (1.0f), 4.5f, 1.0f);
-        // Caption right of the selector, with a rule to the plate's end.
+        if (juce::String (s.caption).isEmpty())
+            continue;
+
+        // Caption right of the selector's lamp, with a rule to the plate's end.
         const juce::Rectangle<float> captionArea (s.area.getX() + 34.0f, s.area.getY() + 4.0f, s.area.getWidth() - 40.0f, 20.0f);
         look::spacedText (g, s.caption, captionArea, look::sans (11.5f), look::text, 0.15f, juce::Justification::centredLeft);
         const float ruleX = captionArea.getX() + look::sans (11.5f).withExtraKerningFactor (0.15f).getStringWidthFloat (s.caption) + 8.0f;

@@ -14,7 +14,6 @@ constexpr int wheelWidth = 26, wheelHeight = 68;
 constexpr int powerWidth = 36, powerHeight = 18;
 constexpr int optionWidth = 22, optionHeight = 18;   // waveform and sync options, 25 px apart
 constexpr int modeWidth = 23, modeHeight = 18;       // filter modes, 25-26 px apart
-constexpr int selectorWidth = 22, selectorHeight = 16;
 
 // The key x positions place 36 white keys 35.75 px apart; a white picture of
 // 35 px leaves the hairline gap between keys. The black length is the share of
@@ -76,7 +75,7 @@ Control button (std::string name, std::string param, double x, double y, int gro
     switch (look)
     {
         case ButtonLook::power:        c.width = powerWidth;    c.height = powerHeight;    break;
-        case ButtonLook::pageSelector: c.width = selectorWidth; c.height = selectorHeight; break;
+        case ButtonLook::pageSelector: break; // sized by its plate
         case ButtonLook::modeLowPass:
         case ButtonLook::modeBandPass:
         case ButtonLook::modeHighPass:
@@ -212,15 +211,17 @@ std::vector<Control> makeTable()
     v.push_back (button ("LFO2 Sync_Hz", "LFO2 Sync", 234, 383, 1006, L::syncHz, "LFO2_Sync_Hz"));
     v.push_back (button ("LFO2 Sync_Note", "LFO2 Sync", 259, 383, 1006, L::syncNote, "LFO2_Sync_Note"));
 
-    struct Page { const char* section; double x, y; const char* stem; };
-    constexpr Page pages[] = { { "Master", 31, 64, "Master" },     { "LFO1", 116, 64, "LFO1" },
-                               { "LFO2", 116, 351, "LFO2" },       { "Osc1", 312, 64, "Osc1" },
-                               { "Osc2", 312, 351, "Osc2" },       { "Filter1", 793, 64, "Filter1" },
-                               { "Filter2", 793, 351, "Filter1" }, { "Vibrato", 1226, 156, "Vibrato" },
-                               { "Amp1", 1226, 64, "Amp1" },       { "Amp2", 1226, 351, "Amp2" } };
-    for (const auto& p : pages)
-        v.push_back (button (std::string ("1group_Selection_") + p.section, "1group_Selection", p.x, p.y, 1010,
-                             L::pageSelector, std::string ("1group_Selection_") + p.stem));
+    for (const auto& p : panelPlates())
+    {
+        if (p.section == nullptr)
+            continue;
+
+        auto selector = button (std::string ("1group_Selection_") + p.section, "1group_Selection", p.x, p.y, 1010,
+                                L::pageSelector, std::string ("1group_Selection_") + p.stem);
+        selector.width = (int) p.width;
+        selector.height = (int) p.height;
+        v.push_back (selector);
+    }
 
     v.push_back (power ("BUTTON_VCO-1", "Osc1 Enabled", 338, 96));
     v.push_back (power ("BUTTON_VCO-2", "Osc2 Enabled", 338, 383));
@@ -250,6 +251,27 @@ std::vector<Control> makeTable()
     return v;
 }
 } // namespace
+
+// Upper and lower rows of plates are 96 px tall, so the two filters' frames
+// share one pair of pictures.
+constexpr Plate plates[] = {
+    { "MASTER", 25, 58, 83, 96, "Master", "Master" },
+    { "", 25, 158, 83, 283, nullptr, nullptr },
+    { "LFO 1", 110, 58, 192, 96, "LFO1", "LFO1" },
+    { "LFO 2", 110, 345, 192, 96, "LFO2", "LFO2" },
+    { "OSCILLATOR 1", 306, 58, 482, 96, "Osc1", "Osc1" },
+    { "OSCILLATOR 2", 306, 345, 482, 96, "Osc2", "Osc2" },
+    { "FILTER 1", 787, 58, 428, 96, "Filter1", "Filter1" },
+    { "FILTER 2", 787, 345, 428, 96, "Filter2", "Filter1" },
+    { "VIBRATO", 1220, 150, 192, 195, "Vibrato", "Vibrato" },
+    { "AMP 1", 1220, 58, 192, 92, "Amp1", "Amp1" },
+    { "AMP 2", 1220, 345, 192, 96, "Amp2", "Amp2" },
+};
+
+std::span<const Plate> panelPlates()
+{
+    return plates;
+}
 
 std::span<const Control> panelControls()
 {

@@ -77,6 +77,27 @@ struct Control
 /** The 149 entries in document order (the duplicate "keyboardBackPanel" included). */
 std::span<const Control> panelControls();
 
+/** One plate of the panel: a section's controls and its caption. A plate with
+    a `section` has that section's display selector, whose pictures are the
+    plate's frame: the selector covers the plate exactly, so a press on any
+    control inside the frame can choose the section's display page. Plates
+    never overlap and no plate holds another section's controls. */
+struct Plate
+{
+    const char* caption;        // empty: no caption drawn on the plate
+    double x, y, width, height;  // design pixels
+    const char* section;        // "Amp1" ...; null: no selector (the noise source)
+    const char* stem;           // the selector's picture stem
+};
+
+/** The plates, the selector plates in the layout's order of their controls. */
+std::span<const Plate> panelPlates();
+
+/** Where a selector frame shows its lamp: this far in from the frame's
+    top-left corner, at this size (1x pixels). */
+inline constexpr int selectorLampInset = 6;
+inline constexpr int selectorLampWidth = 22, selectorLampHeight = 16;
+
 /** The design canvas the layout positions refer to (the panel background's 1x size). */
 inline constexpr int canvasWidth = 1437;
 inline constexpr int canvasHeight = 619;

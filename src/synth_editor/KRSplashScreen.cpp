@@ -1,0 +1,79 @@
+#include "synth_editor/KRSplashScreen.h"
+
+#include "VelmoraVersion.h"
+#include "plugincore/processor/PluginUtilis.h"
+
+#include <climits>
+
+void KRSplashScreen::show()
+{
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        return;
+
+    const auto file = PluginUtilis::Singleton::getInstance().getResourcesDirectory().getChildFile ("Images/Splash.png");
+    new KRSplashScreen (juce::ImageFileFormat::loadFrom (file));
+}
+
+KRSplashScreen::KRSplashScreen (const juce::Image& picture)
+    : backgroundImage (picture)
+{
+    setOpaque (backgroundImage.isValid() && ! backgroundImage.hasAlphaChannel());
+    clickCountToDelete = juce::Desktop::getInstance().getMouseButtonClickCounter();
+    creationTime = juce::Time::currentTimeMillis();
+
+    const auto screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+    const auto w = juce::jmin (backgroundImage.getWidth(), screen.getWidth());
+    const auto h = juce::jmin (backgroundImage.getHeight(), screen.getHeight());
+
+    addAndMakeVisible (versionLabel);
+    versionLabel.setBounds (0, 0, w, h);
+    versionLabel.setJustificationType (juce::Justification::centred);
+
+    setAlwaysOnTop (true);
+    setVisible (true);
+    centreWithSize (w, h);
+    addToDesktop (juce::ComponentPeer::windowHasDropShadow);
+    toFront (false);
+
+    versionLabel.setText (juce::String ("Version ") + VELMORA_VERSION_STRING, juce::dontSendNotification);
+    versionLabel.setColour (juce::Label::textColourId, juce::Colour (0xff212020));
+    versionLabel.setBounds (453, 624, 235, 20);
+
+    clickCountToDelete = INT_MAX;
+    minimumVisibleTime = 2.0;
+    startTimer (50);
+}
+
+KRSplashScreen::~KRSplashScreen()
+{
+    stopTimer();
+}
+
+int KRSplashScreen::countOpen()
+{
+    int open = 0;
+
+    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+        if (dynamic_cast<KRSplashScreen*> (juce::Desktop::getInstance().getComponent (i)) != nullptr)
+            ++open;
+
+    return open;
+}
+
+void KRSplashScreen::paint (juce::Graphics& g)
+{
+    g.setOpacity (1.0f);
+    g.drawImage (backgroundImage, getLocalBounds().toFloat(), juce::RectanglePlacement::fillDestination);
+}
+
+void KRSplashScreen::timerCallback()
+{
+    const auto due = creationTime + (juce::int64) (minimumVisibleTime * 1000.0);
+
+    if (juce::Time::currentTimeMillis() > due
+        || juce::Desktop::getInstance().getMouseButtonClickCounter() > clickCountToDelete)
+    {
+        stopTimer();
+        delete this;
+    }
+}

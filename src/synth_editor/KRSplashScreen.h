@@ -1,0 +1,46 @@
+#pragma once
+
+#include "rui_components/KRLabel.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** The window that greets the player while the first editor of a processor
+    opens: the picture "Images/Splash.png" of the resources folder with the
+    version written on it, always on top, centred on the main screen.
+
+    It belongs to nobody: `show` puts a new one on the desktop, and it deletes
+    itself 2 seconds later from its own timer, whatever the player clicks (or
+    at shut-down, when it is still open). A missing picture gives a window of
+    no size that goes the same way. Message thread only. */
+class KRSplashScreen : public juce::Component,
+                       private juce::Timer,
+                       private juce::DeletedAtShutdown
+{
+public:
+    /** Makes and shows a splash window; it owns itself. Nothing happens
+        without a screen to show it on. */
+    static void show();
+
+    ~KRSplashScreen() override;
+
+    void paint (juce::Graphics& g) override;
+
+    /** How many splash windows are open now (each deletes itself). */
+    static int countOpen();
+
+private:
+    explicit KRSplashScreen (const juce::Image& picture);
+
+    /** Deletes the window once `minimumVisibleTime` has passed or the desktop
+        has counted more clicks than `clickCountToDelete` (never: that is the
+        largest int). The timer stops first; nothing is touched after. */
+    void timerCallback() override;
+
+    juce::Image backgroundImage;
+    juce::int64 creationTime = 0;
+    double minimumVisibleTime = 2.0;
+    int clickCountToDelete = 0;
+    KRLabel versionLabel { {}, {} };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KRSplashScreen)
+};

@@ -1,0 +1,85 @@
+#include "PanelFixture.h"
+
+#include "synth_editor/LCDDisplayComp.h"
+
+namespace displaytest
+{
+namespace
+{
+std::unique_ptr<AnalogPluginProcessor> processorWithItsFirstSound()
+{
+    auto made = createAnalogPluginProcessor();
+    made->pendingDefaultPresetName = {};
+    return made;
+}
+} // namespace
+
+PanelFixture::PanelFixture()
+    : owner (processorWithItsFirstSound()),
+      processor (*owner),
+      panel (std::make_unique<VelmoraMainComponent> (processor))
+{
+    panel->setBounds (panelSize);
+    pumpUntil ([this] { return std::none_of (panel->allControls.begin(), panel->allControls.end(),
+                                             [] (auto* c) { return c->isLoading(); }); }, 30000);
+    pump (150);
+}
+
+PanelFixture::~PanelFixture()
+{
+    panel.reset();
+    pump (20);
+}
+
+ResizableImageComponent& PanelFixture::control (const juce::String& id) const
+{
+    const auto found = panel->sliderMap.find (id);
+
+    if (found == panel->sliderMap.end())
+        throw std::out_of_range (id.toStdString());
+
+    return *found->second;
+}
+
+ResizableImageComponent* PanelFixture::controlNamed (const juce::String& name) const
+{
+    for (auto* c : panel->allControls)
+        if (c->controlName == name)
+            return c;
+
+    return nullptr;
+}
+
+void PanelFixture::press (ResizableImageComponent& c)
+{
+    const auto centre = c.getLocalBounds().getCentre().toFloat();
+    c.mouseDown (mouseEvent (c, centre, centre));
+    pump (30);
+}
+
+void PanelFixture::setParameter (const juce::String& id, float newValue)
+{
+    auto* parameter = processor.parametersById.at (id);
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (newValue));
+    processor.valueTreeState->getParameterAsValue (id).setValue (newValue);
+    pump (30);
+}
+
+LCDDisplayComp* PanelFixture::visiblePage() const
+{
+    LCDDisplayComp* shown = nullptr;
+
+    for (auto* page : panel->pageList)
+    {
+        if (! page->isVisible())
+            continue;
+
+        if (shown != nullptr)
+            return nullptr;
+
+        shown = page;
+    }
+
+    return shown;
+}
+} // namespace displaytest
