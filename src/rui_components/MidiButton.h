@@ -15,6 +15,13 @@ public:
     void mouseUp (const juce::MouseEvent& e) override;
     void paintButton (juce::Graphics&, bool, bool) override {}
 
+    /** Hovering shows no other picture (a skinned button's over pictures are
+        its normal ones), so entering and leaving repaint nothing. A section
+        frame lies under a whole section of controls: every pass of the
+        pointer between them would repaint the frame and all it holds. */
+    void mouseEnter (const juce::MouseEvent&) override {}
+    void mouseExit (const juce::MouseEvent&) override {}
+
     bool needsImageRefresh = true;
 
 private:

@@ -103,7 +103,7 @@ TEST (LayoutDocument, HoldsTheEntriesStylesGroupsAndPositionsOfThePanel)
         { "Osc1 Waveform_Rect", "Osc1 Waveform", 480, 96, "imageButton", 1004 },
         { "LFO1 Sync_Note", "LFO1 Sync", 259, 96, "imageButton", 1005 },
         { "LFO2 Sync_Hz", "LFO2 Sync", 234, 383, "imageButton", 1006 },
-        { "1group_Selection_Vibrato", "1group_Selection", 1220, 150, "imageButton", 1010 },
+        { "1group_Selection_Vibrato", "1group_Selection", 1220, 153, "imageButton", 1010 },
         { "BUTTON_LFO-2", "LFO2 Enabled", 142, 383, "imageButton", -1 },
         { "BUTTON_VCA-2", "Amp2 Enabled", 1251, 383, "imageButton", -1 },
         { "BUTTON_GLIDE", "Glissando Enabled", 1360, 244, "imageButton", -1 },

@@ -263,8 +263,8 @@ constexpr Plate plates[] = {
     { "OSCILLATOR 2", 306, 345, 482, 96, "Osc2", "Osc2" },
     { "FILTER 1", 787, 58, 428, 96, "Filter1", "Filter1" },
     { "FILTER 2", 787, 345, 428, 96, "Filter2", "Filter1" },
-    { "VIBRATO", 1220, 150, 192, 195, "Vibrato", "Vibrato" },
-    { "AMP 1", 1220, 58, 192, 92, "Amp1", "Amp1" },
+    { "VIBRATO", 1220, 153, 192, 192, "Vibrato", "Vibrato" },
+    { "AMP 1", 1220, 58, 192, 94, "Amp1", "Amp1" },
     { "AMP 2", 1220, 345, 192, 96, "Amp2", "Amp2" },
 };
 
