@@ -1,5 +1,6 @@
 #include "PanelFixture.h"
 
+#include "support/MouseEvents.h"
 #include "synth_editor/LCDDisplayComp.h"
 
 namespace displaytest
@@ -53,7 +54,7 @@ ResizableImageComponent* PanelFixture::controlNamed (const juce::String& name) c
 void PanelFixture::press (ResizableImageComponent& c)
 {
     const auto centre = c.getLocalBounds().getCentre().toFloat();
-    c.mouseDown (mouseEvent (c, centre, centre));
+    c.mouseDown (testsupport::mouseEventAt (c, centre));
     pump (30);
 }
 
