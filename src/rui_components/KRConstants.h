@@ -13,5 +13,10 @@ namespace rui_components
         static const juce::String ASSETS_1X_FOLDER_VALUE;
         static const juce::String ASSETS_2X_FOLDER_PLACEHOLDER;
         static const juce::String ASSETS_2X_FOLDER_VALUE;
+
+        /** The radio group id the next preset browser page gives its left
+            panel's buttons; each page takes it and counts it up by one, so
+            two pages never share a group. Message thread only. */
+        static int ziBrowserRadioGrpID;
     };
 }

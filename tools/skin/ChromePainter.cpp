@@ -314,20 +314,23 @@ void paintBrowser (PictureWriter& w)
     icon ("search-icon.png", 16, look::caption, magnifier);
     icon ("icon-preset-default.png", 20, look::caption, list);
     icon ("icon-folder-default.png", 20, look::caption, folder);
-    icon ("icon-folder-active.png", 20, look::amber, folder);
+    // The side panel shows its "active" icons on its orange "on" background.
+    icon ("icon-folder-active.png", 20, look::recess, folder);
     icon ("icon-save-default.png", 20, look::caption, disk);
-    icon ("icon-save-active.png", 20, look::amber, disk);
+    icon ("icon-save-active.png", 20, look::recess, disk);
     icon ("icon-bank-default.png", 20, look::caption, stack);
-    icon ("icon-bank-active.png", 20, look::amber, stack);
+    icon ("icon-bank-active.png", 20, look::recess, stack);
     icon ("icon-favorite-default.png", 16, look::caption, [] (auto& g, auto a, auto c) { star (g, a, c, false); });
     icon ("icon-favorite-active.png", 16, look::text, [] (auto& g, auto a, auto c) { star (g, a, c, false); });
     icon ("icon-favorite-on-default.png", 16, look::amber, [] (auto& g, auto a, auto c) { star (g, a, c, true); });
 
+    // Drawn at the size the browser page shows them (56 x 26 and 40 x 24), so
+    // their captions stay readable.
     for (auto [name, caption] : { std::pair { "type", "TYPE" }, { "style", "STYLE" }, { "bank", "BANK" } })
         for (auto [state, s] : { std::pair { "default", State::normal }, { "hover", State::hover }, { "active", State::active } })
-            w.writeSingle (dir + "btn-" + name + "-" + state + ".png", 100, 30,
+            w.writeSingle (dir + "btn-" + name + "-" + state + ".png", 56, 26,
                            [text = caption, st = s] (auto& g, float width, float height) { textPlate (g, width, height, text, st); }, 2);
-    w.writeSingle (dir + "btn-clear-default.png", 60, 24, [] (auto& g, float width, float height) { textPlate (g, width, height, "CLEAR", State::normal); }, 2);
+    w.writeSingle (dir + "btn-clear-default.png", 40, 24, [] (auto& g, float width, float height) { textPlate (g, width, height, "CLEAR", State::normal); }, 2);
 
     struct Thumb { const char* stem; const char* text; };
     for (const auto& t : { Thumb { "preset-bank-thumb-halvorn", "FACTORY" }, Thumb { "preset-bank-thumb-mybank", "MY BANK" } })

@@ -4,18 +4,28 @@
 
 class KRPresetHandler;
 
-/** The preset browser's search state: the records and names of the current
-    result, and the store it searches. The store creates one, empty, when it is
-    constructed and owns it; the browser fills it. Message thread only. */
+/** The preset browser's search state: the options that drive the filter and
+    the presets it found. The store creates one, empty, when it is
+    constructed and owns it, so the results outlive any browser page; the
+    page fills it (see presetfilter::run). Message thread only. */
 class SearchHelper
 {
 public:
     /** `store` must outlive this object (the store owns it). */
     explicit SearchHelper (KRPresetHandler* store);
 
+    /** Appends a copy of `p` to the results unless a preset of the same name
+        (exact, case-sensitive) is there already: the results hold one preset
+        per name, the first one found. */
+    void checkAndAddToTheList (const preset& p);
+
+    /** Empties the results and their names. */
+    void clearResults();
+
     KRPresetHandler* presetHandler = nullptr;
     juce::Array<preset> searchResults;
+    /** The options chosen on the browser page, each at most once. */
+    juce::StringArray chosenOptions;
+    /** The names of `searchResults`, in the same order. */
     juce::StringArray searchResultNames;
-    juce::StringArray searchTerms;
-    bool searchActive = false;
 };

@@ -45,6 +45,30 @@ juce::File KRPresetHandler::getPresetsFolder()
     return folder;
 }
 
+juce::Result KRPresetHandler::getUserPresetFile (const juce::String& name, const juce::String& bank, juce::File& file)
+{
+    juce::File bankFolder;
+    if (auto result = presetnames::childInside (getPresetsFolder(), bank, "bank name", bankFolder); result.failed())
+        return result;
+
+    const auto wanted = presetnames::normalise (name);
+    if (auto result = presetnames::checkName (wanted, "preset name"); result.failed())
+        return result;
+
+    // A file the library lists under this very name is this preset: it is
+    // replaced rather than joined by a second one nobody could tell apart.
+    for (const auto& existing : presetfolders::findPresetFilesIn (bankFolder))
+    {
+        if (presetfile::presetNameOf (existing) == wanted)
+        {
+            file = existing;
+            return juce::Result::ok();
+        }
+    }
+
+    return presetnames::childInside (bankFolder, wanted + ".Velmora", "preset name", file);
+}
+
 void KRPresetHandler::setInfoElement (juce::XmlElement& info, const preset& p)
 {
     presetfile::writeInfo (info, p);

@@ -85,6 +85,15 @@ public:
         presetnames::childInside so that no name can leave it. */
     static juce::File getPresetsFolder();
 
+    /** The file that saving the user preset `name` in `bank` writes: a file
+        of that bank the library lists under that name (saved with blanks
+        around it, in another Unicode form or with another case of the
+        extension), else <bank folder>/<name>.Velmora. Both names must pass
+        the name rules (`name` as normalised); otherwise the failure says why
+        and `file` is left as it was. Creates nothing. Names that differ only
+        in letter case name different files. */
+    static juce::Result getUserPresetFile (const juce::String& name, const juce::String& bank, juce::File& file);
+
     /** Sets the seven attributes of a preset file's "Info" element from `p`. */
     static void setInfoElement (juce::XmlElement& info, const preset& p);
 
@@ -128,6 +137,42 @@ public:
         favourites. The current index and selection stay; the caller selects
         a preset afterwards. A record not in the lists changes nothing. */
     void updatePresetsDataAfterDelete (const preset& p);
+
+    /** True when the current preset is a user preset whose file exists: only
+        such a preset can be saved over (overwritePreset). */
+    bool currentPresetIsSavedUserPreset() const;
+
+    //==============================================================================
+    // The header's preset menu (message thread).
+
+    /** Item ids of the preset menu. A factory preset's item is factoryBase +
+        its position in factoryPresetNames, a user preset's userBase + its
+        position in userPresets. */
+    enum PresetMenuIds
+    {
+        factoryBase = 1000,
+        userBase = 100000,
+        saveItem = 200001,
+        saveAsItem = 200002,
+        favouritesOnlyItem = 200003,
+        revealFolderItem = 200005
+    };
+
+    /** Shows the preset menu (buildPresetMenu) asynchronously at the mouse;
+        the chosen item is carried out by performPresetMenuChoice. A menu
+        still open when the store goes away does nothing. */
+    void select();
+
+    /** The preset menu: "Factory Presets" and "User Presets" sub-menus, then
+        "Save" (only for currentPresetIsSavedUserPreset), "Save as...",
+        "Browse Favorites Only" (ticked while favouritesOnly) and "Reveal
+        Preset Folder", drawn with presetMenuLookAndFeel. */
+    juce::PopupMenu buildPresetMenu();
+
+    /** Carries out item `id` of a preset menu that was built while the
+        library held `factoryCount` factory presets; 0 (dismissed) and ids
+        that name no item or no preset any more do nothing. */
+    void performPresetMenuChoice (int id, int factoryCount);
 
     //==============================================================================
     // Favourites and user option files.
@@ -192,6 +237,11 @@ public:
     KRSelectedPresetInfo selectedPresetInfo;
     juce::String selectedPresetFile;
 
+    /** How the last savePreset or overwritePreset ended (the processor sets
+        it; the failure carries the message the player was shown), so a
+        dialog that asked for the save can tell whether to close. */
+    juce::Result lastPresetWrite = juce::Result::ok();
+
 private:
     void scanFactoryPresets (const juce::File& resources);
     void scanUserBanks();
@@ -209,5 +259,6 @@ private:
         nothing of theirs is written. */
     bool libraryScanned = false;
 
+    JUCE_DECLARE_WEAK_REFERENCEABLE (KRPresetHandler)
     JUCE_DECLARE_NON_COPYABLE (KRPresetHandler)
 };

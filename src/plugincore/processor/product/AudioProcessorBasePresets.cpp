@@ -3,8 +3,6 @@
 #include "platform/AtomicFile.h"
 #include "platform/UntrustedXml.h"
 #include "plugincore/processor/product/XmlLookup.h"
-#include "preset_handling/store/PresetFileReader.h"
-#include "preset_handling/store/PresetFolders.h"
 #include "preset_handling/store/PresetNameRules.h"
 
 // Preset files: writing a new user preset, overwriting the current one,
@@ -19,41 +17,25 @@ namespace KRPluginCore
 {
 namespace
 {
-    const juce::String presetExtension { ".Velmora" };
-
-    /** The file of preset `name` (normalised) in user bank `bank`, created
-        folder included. Names come from the user, so neither may leave the
-        presets folder. */
+    /** The file of preset `name` (normalised) in user bank `bank`, its bank
+        folder created. Names come from the user, so neither may leave the
+        presets folder (the store's lookup checks both). */
     juce::Result resolveUserPresetFile (const juce::String& name, const juce::String& bank, juce::File& file)
     {
-        juce::File bankFolder;
-        if (auto result = presetnames::childInside (KRPresetHandler::getPresetsFolder(), bank, "bank name", bankFolder); result.failed())
-            return result;
-
-        if (auto result = presetnames::checkName (name, "preset name"); result.failed())
+        juce::File target;
+        if (auto result = KRPresetHandler::getUserPresetFile (name, bank, target); result.failed())
             return result;
 
         // Said up front, rather than as a failed write.
-        if ((name + presetExtension).getNumBytesAsUTF8() > static_cast<size_t> (platform::atomicfile::maxTargetNameBytes))
+        if (target.getFileName().getNumBytesAsUTF8() > static_cast<size_t> (platform::atomicfile::maxTargetNameBytes))
             return juce::Result::fail ("The preset name \"" + name + "\" is too long. Please choose a shorter name.");
 
-        if (! bankFolder.isDirectory())
+        if (const auto bankFolder = target.getParentDirectory(); ! bankFolder.isDirectory())
             if (auto result = bankFolder.createDirectory(); result.failed())
                 return juce::Result::fail ("The bank folder could not be created: " + result.getErrorMessage());
 
-        // A file the library lists under this very name (saved with blanks
-        // around it, or in another Unicode form) is this preset: replace it
-        // rather than add a second preset nobody can tell apart.
-        for (const auto& existing : presetfolders::findPresetFilesIn (bankFolder))
-        {
-            if (presetfile::presetNameOf (existing) == name)
-            {
-                file = existing;
-                return juce::Result::ok();
-            }
-        }
-
-        return presetnames::childInside (bankFolder, name + presetExtension, "preset name", file);
+        file = target;
+        return juce::Result::ok();
     }
 } // namespace
 
@@ -103,6 +85,8 @@ void AudioProcessorBase::savePreset (const preset& p)
     if (result.wasOk())
         result = writePresetFile (record, file);
 
+    lastPresetWrite = result;
+
     if (result.failed())
     {
         reportPresetError (result.getErrorMessage());
@@ -146,11 +130,13 @@ void AudioProcessorBase::overwritePreset()
     const auto record = getPresetFromAllPresets (getPresetName(), getPresetBank());
     const juce::File file (record.filePath);
 
-    if (record.bank.isNotEmpty() && record.name.isNotEmpty() && file.existsAsFile())
+    if (currentPresetIsSavedUserPreset())
     {
-        if (const auto result = writePresetFile (record, file); result.failed())
+        lastPresetWrite = writePresetFile (record, file);
+
+        if (lastPresetWrite.failed())
         {
-            reportPresetError (result.getErrorMessage());
+            reportPresetError (lastPresetWrite.getErrorMessage());
             return;
         }
 
@@ -159,7 +145,8 @@ void AudioProcessorBase::overwritePreset()
         return;
     }
 
-    reportPresetError ("Only a user preset can be overwritten. Save this sound as a new preset instead.");
+    lastPresetWrite = juce::Result::fail ("Only a user preset can be overwritten. Save this sound as a new preset instead.");
+    reportPresetError (lastPresetWrite.getErrorMessage());
 }
 
 void AudioProcessorBase::loadPreset (const juce::String& filePath)

@@ -1,0 +1,142 @@
+#include "preset_handling/browser/BankUserOptionHolderComp.h"
+
+#include "preset_handling/store/KRPresetHandler.h"
+#include "preset_handling/store/PresetNameRules.h"
+#include "rui_components/KRFonts.h"
+
+BankUserOptionHolderComp::BankUserOptionHolderComp (KRPresetHandler* presetStore)
+    : store (presetStore),
+      caption (std::make_unique<KRLabel> (juce::String(), juce::String())),
+      bankList (std::make_unique<KRComboBox> ("BANK")),
+      entryFont (rui_components::KRFonts::getMyriadProFont())
+{
+    caption->setText ("BANK", juce::dontSendNotification);
+    bankList->setColour (juce::ComboBox::backgroundColourId, juce::Colour (0xff2d2d2d));
+
+    addButton.setClickingTogglesState (false);
+    addButton.justification = juce::Justification::centred;
+    addButton.addListener (this);
+
+    entryFont.setHeight (14.0f);
+    entryField.setFont (entryFont);
+    entryField.setInputRestrictions (16);
+    entryField.setPopupMenuEnabled (false);
+    entryField.addListener (this);
+
+    addAndMakeVisible (*caption);
+    addAndMakeVisible (addButton);
+    addChildComponent (entryField);
+    addAndMakeVisible (*bankList);
+
+    updateUserBanksUI (store->selectedBank);
+}
+
+BankUserOptionHolderComp::~BankUserOptionHolderComp() = default;
+
+void BankUserOptionHolderComp::resized()
+{
+    caption->setBounds (0, 0, 80, 20);
+    caption->applyFontHeight (0.15f * (float) caption->getWidth());
+    addButton.setBounds (caption->getRight(), 0, 30, 20);
+    bankList->setBounds (0, 35, 280, 25);
+}
+
+void BankUserOptionHolderComp::buttonClicked (juce::Button* button)
+{
+    if (button != &addButton)
+        return;
+
+    entryField.setText ({}, juce::dontSendNotification);
+    entryField.setBounds (addButton.getX(), addButton.getY(), (int) (0.5f * (float) getWidth()), addButton.getHeight());
+    entryField.setVisible (true);
+    entryField.setCaretVisible (true);
+    entryField.grabKeyboardFocus();
+}
+
+juce::Result BankUserOptionHolderComp::createUserBankDir (const juce::String& name)
+{
+    juce::File folder;
+
+    // getPresetsFolder creates the user presets folder when it is missing.
+    if (auto inside = presetnames::childInside (KRPresetHandler::getPresetsFolder(), name, "bank name", folder); inside.failed())
+        return inside;
+
+    if (! folder.isDirectory())
+        return folder.createDirectory();
+
+    return juce::Result::ok();
+}
+
+void BankUserOptionHolderComp::updateUserBanksUI (const juce::String& bank)
+{
+    bankList->clear (juce::sendNotificationAsync);
+
+    if (store->bankNames.isEmpty())
+    {
+        bankList->addItem ("User", 1);
+        bankList->setSelectedId (1, juce::dontSendNotification);
+        store->bankNames = juce::StringArray ("User");
+        store->selectedBank = "User";
+        createUserBankDir ("User");
+        return;
+    }
+
+    int id = 1;
+    for (const auto& name : store->bankNames)
+        if (name.isNotEmpty())
+            bankList->addItem (name, id++);
+
+    const int at = store->bankNames.indexOf (bank);
+
+    if (at > 0)
+        bankList->setText (bank, juce::dontSendNotification);
+    else
+        bankList->setSelectedId (1, juce::dontSendNotification);
+
+    store->selectedBank = bank;
+}
+
+void BankUserOptionHolderComp::commitEntry()
+{
+    const auto name = entryField.getText().trim();
+    closeEntry();
+
+    if (name.isEmpty())
+        return;
+
+    if (auto check = presetnames::checkName (name, "bank name"); check.failed())
+    {
+        if (onRefusal)
+            onRefusal (check.getErrorMessage());
+        return;
+    }
+
+    auto names = store->bankNames;
+    names.addIfNotAlreadyThere (name);
+    store->bankNames = names;
+
+    updateUserBanksUI (name);
+
+    if (auto created = createUserBankDir (name); created.failed() && onRefusal)
+        onRefusal ("The bank folder could not be created: " + created.getErrorMessage());
+}
+
+void BankUserOptionHolderComp::closeEntry()
+{
+    entryField.setVisible (false);
+    resized();
+}
+
+void BankUserOptionHolderComp::textEditorReturnKeyPressed (juce::TextEditor&) { commitEntry(); }
+
+void BankUserOptionHolderComp::textEditorFocusLost (juce::TextEditor&)
+{
+    // Hiding the field after a commit takes the focus away again.
+    if (entryField.isVisible())
+        commitEntry();
+}
+
+void BankUserOptionHolderComp::textEditorEscapeKeyPressed (juce::TextEditor&)
+{
+    closeEntry();
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "preset_handling/browser/OptionChips.h"
+#include "rui_components/KRComboBox.h"
+#include "rui_components/KRLabel.h"
+
+#include <functional>
+
+class KRPresetHandler;
+
+/** The save dialog's bank picker: "BANK", a drop-down of the store's banks
+    and a "+" that opens an entry for a new bank. A new bank name must pass
+    the name rules; a refused name is reported through `onRefusal` and
+    nothing is created. Message thread only. */
+class BankUserOptionHolderComp : public juce::Component,
+                                 public juce::Button::Listener,
+                                 public juce::TextEditor::Listener
+{
+public:
+    explicit BankUserOptionHolderComp (KRPresetHandler* store);
+    ~BankUserOptionHolderComp() override;
+
+    void paint (juce::Graphics&) override {}
+    void resized() override;
+    void buttonClicked (juce::Button* button) override;
+    void textEditorReturnKeyPressed (juce::TextEditor& editor) override;
+    void textEditorEscapeKeyPressed (juce::TextEditor& editor) override;
+    void textEditorFocusLost (juce::TextEditor& editor) override;
+
+    /** Refills the drop-down from the store's bank names and selects `bank`
+        (the first bank when it is not listed); the store's selected bank
+        becomes `bank`. With no banks at all, "User" is made (name and
+        folder). */
+    void updateUserBanksUI (const juce::String& bank);
+
+    /** Makes sure the user presets folder and its bank folder `name` exist.
+        A name the rules refuse creates nothing and the failure says why. */
+    static juce::Result createUserBankDir (const juce::String& name);
+
+    /** Takes the typed bank name: a refused name is reported and dropped; an
+        accepted one joins the store's banks (once), is selected and gets its
+        folder. */
+    void commitEntry();
+
+    KRPresetHandler* store = nullptr;
+    std::unique_ptr<KRLabel> caption;
+    std::unique_ptr<KRComboBox> bankList;
+    Item addButton { "   + ", {} };
+    juce::Font entryFont;
+    juce::TextEditor entryField;
+
+    /** Told the message when a typed bank name is refused. */
+    std::function<void (const juce::String& message)> onRefusal;
+
+private:
+    void closeEntry();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BankUserOptionHolderComp)
+};

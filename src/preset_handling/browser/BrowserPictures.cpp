@@ -1,0 +1,29 @@
+#include "preset_handling/browser/BrowserPictures.h"
+
+#include "rui_components/SkinPictures.h"
+
+namespace browserpictures
+{
+juce::Image load (const juce::String& relativePath)
+{
+    const auto file = SkinPictures::resolve (relativePath);
+
+    if (! file.existsAsFile())
+        return {};
+
+    return juce::ImageCache::getFromFile (file);
+}
+
+void setPictures (juce::ImageButton& button, const juce::Image& normal, const juce::Image& over,
+                  const juce::Image& down, bool keepProportions)
+{
+    const auto none = juce::Colours::transparentBlack;
+    button.setImages (false, true, keepProportions, normal, 1.0f, none, over, 1.0f, none, down, 1.0f, none, 0.0f);
+}
+
+void setPictures (juce::ImageButton& button, const juce::String& normalPath, const juce::String& overPath,
+                  const juce::String& downPath, bool keepProportions)
+{
+    setPictures (button, load (normalPath), load (overPath), load (downPath), keepProportions);
+}
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+
+/** The small toggle chips of the preset browser. Message thread only. */
+
+/** One option of an option pane: a rounded outline around its text, grey
+    and white while off, orange while on. Clicking toggles it. Owners may
+    change the public settings before the next paint. */
+class Item : public juce::TextButton
+{
+public:
+    Item (const juce::String& optionText, const juce::String& tooltip);
+    ~Item() override;
+
+    void paintButton (juce::Graphics& g, bool isMouseOverButton, bool isButtonDown) override;
+
+    /** Width of `text` in `font`, rounded up: what the pane layouts measure. */
+    static int textWidth (const juce::Font& measuringFont, const juce::String& shown);
+
+    juce::Font font;
+    std::array<juce::Colour, 2> backgroundColours { juce::Colours::transparentBlack, juce::Colours::transparentBlack };
+    std::array<juce::Colour, 2> outlineColours { juce::Colour (0xffd3d3d3), juce::Colour (0xffffa918) };
+    std::array<juce::Colour, 2> textColours { juce::Colour (0xffffffff), juce::Colour (0xffffa918) };
+    juce::Justification justification { juce::Justification::centredLeft };
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Item)
+};
+
+/** One chosen filter option in the browser's search row: orange on black,
+    its text followed by "   X" to say that a click removes it. */
+class SearchItem : public juce::TextButton
+{
+public:
+    SearchItem (const juce::String& optionText, const juce::String& tooltip);
+    ~SearchItem() override;
+
+    void paintButton (juce::Graphics& g, bool isMouseOverButton, bool isButtonDown) override;
+
+    /** The text the chip shows: its option followed by "   X". */
+    juce::String shownText() const { return getButtonText() + "   X"; }
+
+    juce::Font font;
+    std::array<juce::Colour, 2> backgroundColours { juce::Colour (0xff000000), juce::Colour (0xff000000) };
+    std::array<juce::Colour, 2> outlineColours { juce::Colour (0xffffa918), juce::Colour (0xffffa918) };
+    std::array<juce::Colour, 2> textColours { juce::Colour (0xffffa918), juce::Colour (0xffffa918) };
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SearchItem)
+};

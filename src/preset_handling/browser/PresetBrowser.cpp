@@ -1,0 +1,418 @@
+#include "preset_handling/browser/PresetBrowser.h"
+
+#include "preset_handling/browser/BrowserPictures.h"
+#include "preset_handling/store/KRPresetHandler.h"
+#include "rui_components/KRFonts.h"
+
+// The page itself: construction, layout, the centre views, table clicks and
+// following the store. The search row's behaviour is in PresetBrowserSearch.cpp.
+
+namespace
+{
+    const juce::String folder { "Images/PresetBrowser/" };
+
+    std::unique_ptr<KRImageButton> makeViewButton (const juce::String& name, const juce::String& stem)
+    {
+        auto button = std::make_unique<KRImageButton> (name);
+        button->setClickingTogglesState (true);
+        browserpictures::setPictures (*button, folder + "btn-" + stem + "-default.png", folder + "btn-" + stem + "-hover.png",
+                                      folder + "btn-" + stem + "-active.png");
+        return button;
+    }
+}
+
+PresetBrowser::PresetBrowser (const juce::String&, KRPresetHandler& presetStore)
+    : store (&presetStore),
+      detailsColumn (store, this),
+      typesList (store),
+      banksList (store),
+      genrePane (SearchStyleOption::genres, "GENRES", store, false, false),
+      stylePane (SearchStyleOption::styles, "STYLES", store, false, false),
+      characteristicPane (SearchStyleOption::characteristics, "CHARACTERISTICS", store, false, false),
+      presetTable (std::make_unique<TableListBoxComp> (presetStore)),
+      searchDropDown (store),
+      searchFont (rui_components::KRFonts::getMyriadProFont())
+{
+    // A page shows every filter option it uses: options a page built earlier
+    // left in the store would count without a chip to remove them by.
+    store->searchHelper->chosenOptions.clear();
+    store->searchHelper->clearResults();
+
+    centreBackground.setColour (juce::Label::backgroundColourId, juce::Colour (0xff313131));
+    centreBackground.setInterceptsMouseClicks (false, false);
+
+    searchFrame = std::make_unique<KRLabel> ("Search", "Search");
+    searchFrame->setColour (juce::Label::backgroundColourId, juce::Colour (0xff2d2d2d));
+    searchFrame->setColour (juce::Label::outlineColourId, juce::Colour (0xff242424));
+    countLabel = std::make_unique<KRLabel> (juce::String(), juce::String());
+
+    clearButton = std::make_unique<KRImageButton> ("Clear");
+    browserpictures::setPictures (*clearButton, folder + "btn-clear-default.png", folder + "btn-clear-default.png",
+                                  folder + "btn-clear-default.png");
+    typeButton = makeViewButton ("Type", "type");
+    styleButton = makeViewButton ("Style", "style");
+    bankButton = makeViewButton ("Bank", "bank");
+
+    showResultsButton = std::make_unique<KRTextButton> ("Show Results", juce::String());
+    showResultsButton->setClickingTogglesState (false);
+    showResultsButton->setToggleState (true, juce::dontSendNotification);
+
+    searchIcon.setImage (browserpictures::load (folder + "search-icon.png"));
+
+    for (auto* pane : { &genrePane, &stylePane, &characteristicPane })
+        optionHolder.addAndMakeVisible (pane);
+
+    optionViewport.setViewedComponent (&optionHolder, false);
+    chipViewport.setViewedComponent (&chipContainer, false);
+    chipViewport.setScrollBarsShown (false, false, true, true);
+
+    for (juce::Component* child : std::initializer_list<juce::Component*> {
+             &leftPanel, &centreBackground, &detailsColumn, presetTable.get(), searchFrame.get(), &searchBox, &searchIcon,
+             typeButton.get(), styleButton.get(), bankButton.get(), &optionViewport, &typesList, &banksList,
+             clearButton.get(), &chipViewport })
+        addAndMakeVisible (child);
+
+    addChildComponent (*showResultsButton);
+    addAndMakeVisible (*countLabel);
+    addChildComponent (searchDropDown);
+
+    for (auto* button : { typeButton.get(), styleButton.get(), bankButton.get(), clearButton.get() })
+        button->addListener (this);
+    showResultsButton->addListener (this);
+    presetTable->addListener (this);
+
+    leftPanel.browser = this;
+    for (auto* pane : { &genrePane, &stylePane, &characteristicPane })
+        pane->ownerBrowser = this;
+    typesList.types.setOwnerBrowser (this);
+    banksList.banks.ownerBrowser = this;
+    searchDropDown.menu.setOwnerBrowser (this);
+
+    showCount();
+
+    searchBox.setFont (searchFont);
+    searchBox.setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xff2d2d2d));
+    searchBox.setColour (juce::TextEditor::outlineColourId, juce::Colour (0xff242424));
+    searchBox.setJustification (juce::Justification::centredLeft);
+    searchBox.setPopupMenuEnabled (false);
+    searchBox.setTextToShowWhenEmpty ("Search", juce::Colour (0xffffffff));
+    searchBox.addListener (this);
+
+    updateSearchOptionsUI();
+    updateUIAfterLoad();
+    listMode = 0;
+
+    store->presetChangedValue.addListener (this);
+    store->favouritesChangedValue.addListener (this);
+    juce::Desktop::getInstance().addFocusChangeListener (this);
+}
+
+PresetBrowser::~PresetBrowser()
+{
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
+    store->presetChangedValue.removeListener (this);
+    store->favouritesChangedValue.removeListener (this);
+
+    for (int i = chipContainer.getNumChildComponents(); --i >= 0;)
+        chipContainer.removeChildComponent (i);
+
+    chips.clear();
+}
+
+//==============================================================================
+void PresetBrowser::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (0xff2d2d2d));
+    g.setColour (juce::Colours::black);
+    g.fillRect (0, 0, leftPanel.getWidth(), leftPanel.getHeight());
+
+    if (getHeight() >= 1)
+    {
+        g.drawVerticalLine (leftPanel.getRight(), 0.0f, (float) getHeight());
+        g.drawVerticalLine (centreBackground.getRight(), 0.0f, (float) getHeight());
+    }
+}
+
+void PresetBrowser::resized()
+{
+    const int W = getWidth(), H = getHeight();
+    const int s = (int) ((float) W * 0.2f);
+    const int c = W - 2 * s;
+    const int half = (int) ((float) c * 0.5f);
+    const int minimum = (int) ((float) c * 0.1f);
+
+    leftPanel.setBounds (0, 0, s, H);
+    centreBackground.setBounds (s + 1, 0, c, H);
+    detailsColumn.setBounds (s + 1 + c + 1, 0, s, H);
+    searchFrame->setBounds (s + 10, 10, half, 24);
+
+    const int frameRight = searchFrame->getRight();
+
+    if (chips.isEmpty())
+        clearButton->setBounds (frameRight - 2, 10, 0, 24);
+    else
+        clearButton->setBounds (frameRight - 42, 10, 40, 24);
+
+    int x = 5, end = 0;
+
+    for (auto* chip : chips)
+    {
+        const int w = (int) std::ceil (chip->font.getStringWidthFloat (chip->shownText()));
+        chip->setBounds (x, 2, w + 4, 20);
+        x = chip->getRight() + 5;
+        end = chip->getRight();
+    }
+
+    chipContainer.setSize (end, 34);
+
+    if (end > 0)
+    {
+        const int v = juce::jmin (end, half - 40 - minimum - 15);
+        chipViewport.setBounds (s + 10, 10, v, 34);
+        searchBox.setBounds (chipViewport.getRight() + 5, 10, juce::jmax (half - v - 40, minimum), 24);
+    }
+    else
+    {
+        chipViewport.setBounds (s + 10, 10, 0, 0);
+        searchBox.setBounds (s + 10, 10, half, 24);
+    }
+
+    searchFont.setHeight (juce::jlimit (12.0f, 16.0f, 0.8f * (float) searchBox.getHeight()));
+    searchBox.applyFontToAllText (searchFont);
+    searchBox.setJustification (juce::Justification::topLeft);
+
+    searchIcon.setBounds (frameRight - 20, searchBox.getY(), 20, 22);
+
+    typeButton->setBounds (frameRight + 5, searchFrame->getY(), 56, 26);
+    styleButton->setBounds (typeButton->getRight(), searchFrame->getY(), 56, 26);
+    bankButton->setBounds (styleButton->getRight(), searchFrame->getY(), 56, 26);
+
+    const juce::Rectangle<int> lists (s + 5, searchFrame->getY() + 40, c - 10, H - (searchFrame->getY() + 40));
+    typesList.setBounds (lists);
+    banksList.setBounds (lists);
+    optionViewport.setBounds (lists);
+
+    const int hG = genrePane.getRequiredHeight (c - 10);
+    const int hS = stylePane.getRequiredHeight (c - 10);
+    const int hC = characteristicPane.getRequiredHeight (c - 10);
+    const int holderWidth = optionViewport.getMaximumVisibleWidth() - 10;
+    optionHolder.setBounds (optionHolder.getX(), optionHolder.getY(), holderWidth, hG + hS + hC + 30);
+    genrePane.setBounds (0, 0, holderWidth, hG);
+    stylePane.setBounds (0, hG + 10, holderWidth, hS);
+    characteristicPane.setBounds (0, hG + hS + 20, holderWidth, hC);
+
+    presetTable->setBounds (s - 6, searchFrame->getBottom() + 5, c + 14, H - (searchFrame->getY() + 40) + 5);
+
+    showResultsButton->setBounds (bankButton->getRight() + 2, typeButton->getY() + 1, 85, 21);
+    countLabel->setBounds ((int) ((float) bankButton->getRight() * 1.01f), showResultsButton->getY() - 2, 60, 24);
+    countLabel->applyFontHeight (12.0f);
+}
+
+//==============================================================================
+void PresetBrowser::buttonClicked (juce::Button* button)
+{
+    const std::array<KRImageButton*, 3> views { typeButton.get(), styleButton.get(), bankButton.get() };
+
+    for (auto* view : views)
+    {
+        if (button == view && view->getToggleState())
+        {
+            for (auto* other : views)
+                if (other != view)
+                    other->setToggleState (false, juce::dontSendNotification);
+
+            updateSearchOptionsUI();
+            return;
+        }
+    }
+
+    if (auto* chip = dynamic_cast<SearchItem*> (button); chip != nullptr && chips.contains (chip))
+    {
+        removeChip (chip);
+        return;
+    }
+
+    if (button == clearButton.get())
+    {
+        clearChips();
+        return;
+    }
+
+    if (button == showResultsButton.get())
+    {
+        presetTable->updateDataToDisplay (TableListBoxComp::searchResults);
+        showListBox();
+        return;
+    }
+
+    if (std::find (views.begin(), views.end(), button) != views.end())
+        showListBox();
+}
+
+void PresetBrowser::showCount()
+{
+    countLabel->setText (juce::String (presetTable->getNumRows()) + " Presets", juce::dontSendNotification);
+}
+
+void PresetBrowser::showListBox()
+{
+    showCount();
+    showResultsButton->setVisible (false);
+    countLabel->setVisible (true);
+
+    for (auto* view : { typeButton.get(), styleButton.get(), bankButton.get() })
+        view->setToggleState (false, juce::dontSendNotification);
+
+    updateSearchOptionsUI();
+}
+
+void PresetBrowser::updateSearchOptionsUI()
+{
+    for (juce::Component* view : std::initializer_list<juce::Component*> {
+             &typesList, &banksList, &optionViewport, &genrePane, &stylePane, &characteristicPane, presetTable.get() })
+        view->setVisible (false);
+
+    if (typeButton->getToggleState())
+    {
+        typesList.setVisible (true);
+        auto& types = typesList.types;
+
+        for (auto* pane : types.typePanes)
+            pane->updateButtonsUI (true, {});
+
+        types.resized();
+        types.setBounds (types.getX(), types.getY(), types.getWidth(), types.getRequiredHeight (types.getWidth()));
+        types.resized();
+    }
+    else if (styleButton->getToggleState())
+    {
+        optionViewport.setVisible (true);
+
+        for (auto* pane : { &genrePane, &stylePane, &characteristicPane })
+        {
+            pane->setVisible (true);
+            pane->updateButtonsUI (true, {});
+        }
+    }
+    else if (bankButton->getToggleState())
+    {
+        banksList.setVisible (true);
+        auto& banks = banksList.banks;
+        banks.userBankBtnUpdates();
+        banks.setBounds (banks.getX(), banks.getY(), banks.getWidth(), banks.getRequiredHeight (banks.getWidth()));
+        banks.resized();
+    }
+    else
+    {
+        presetTable->setVisible (true);
+        presetTable->selectRowOfSelectedPreset();
+    }
+
+    resized();
+}
+
+void PresetBrowser::showList (TableListBoxComp::DataTypeToDisplay mode)
+{
+    listMode = mode;
+    presetTable->updateDataToDisplay (mode);
+    showListBox();
+}
+
+void PresetBrowser::showBankList()
+{
+    listMode = TableListBoxComp::bankList;
+    bankButton->setToggleState (true, juce::sendNotification);
+}
+
+void PresetBrowser::refreshAfterLibraryChange()
+{
+    findResults();
+
+    if (listMode == TableListBoxComp::bankList)
+    {
+        if (bankButton->getToggleState())
+            updateSearchOptionsUI();
+        else
+            bankButton->setToggleState (true, juce::sendNotification);
+
+        return;
+    }
+
+    // A table that lists the results keeps doing so, with the results found afresh.
+    const auto mode = presetTable->listMode == TableListBoxComp::searchResults ? TableListBoxComp::searchResults
+                                                                                : (TableListBoxComp::DataTypeToDisplay) listMode;
+    presetTable->updateDataToDisplay (mode);
+    showListBox();
+}
+
+//==============================================================================
+void PresetBrowser::showDetails (const preset& p)
+{
+    detailsColumn.panel.updateUI (p);
+    detailsColumn.fitPanel();
+}
+
+void PresetBrowser::onCellClicked (int, int, const juce::String& name, const juce::String& bank)
+{
+    if (! isVisible())
+        return;
+
+    const auto record = store->getPresetFromAllPresets (name, bank);
+
+    // A row whose preset has gone (deleted since the table was filled)
+    // loads nothing: the lists are brought up to date instead.
+    if (record.name.isEmpty())
+    {
+        refreshAfterLibraryChange();
+        return;
+    }
+
+    showDetails (record);
+
+    // Exact comparison: two files whose names differ only in case are two presets.
+    if (record.filePath != store->selectedPresetFile)
+        store->selectPreset (-1.0f, name, bank);
+}
+
+void PresetBrowser::cellDoubleClicked (int, int, const juce::String& name, const juce::String& bank)
+{
+    if (store->getPresetFromAllPresets (name, bank).name.isEmpty())
+    {
+        refreshAfterLibraryChange();
+        return;
+    }
+
+    store->selectPreset (-1.0f, name, bank);
+    store->showPresetBrowser (false);
+}
+
+void PresetBrowser::valueChanged (juce::Value&)
+{
+    if (! isVisible())
+        return;
+
+    updateUIAfterLoad();
+    presetTable->updateLikedPresetsUI();
+    // The favourite column of every other list follows too.
+    presetTable->table.updateContent();
+    presetTable->table.repaint();
+}
+
+void PresetBrowser::visibilityChanged()
+{
+    if (! isVisible())
+        return;
+
+    presetTable->updateLikedPresetsUI();
+    presetTable->table.updateContent();
+}
+
+void PresetBrowser::updateUIAfterLoad()
+{
+    const auto name = store->getPresetName();
+    const auto bank = store->getPresetBank();
+    store->selectedPresetInfo = { name, bank };
+    presetTable->selectRowOfSelectedPreset();
+
+    showDetails (store->getPresetFromAllPresets (name, bank));
+}

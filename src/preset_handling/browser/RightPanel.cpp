@@ -1,0 +1,197 @@
+#include "preset_handling/browser/RightPanel.h"
+
+#include "preset_handling/browser/PresetBrowser.h"
+#include "preset_handling/store/KRPresetHandler.h"
+
+namespace
+{
+    std::unique_ptr<KRTextButton> makeButton (const juce::String& text)
+    {
+        auto button = std::make_unique<KRTextButton> (text, juce::String());
+        button->backgroundColours = { juce::Colour (0xff424242), juce::Colour (0xffffa700) };
+        button->outlineColours = { juce::Colours::transparentBlack, juce::Colours::transparentBlack };
+        button->textColours = { juce::Colour (0xffffffff), juce::Colour (0xff000000) };
+        button->font.setHeight (14.0f);
+        // Always on and never toggled: the buttons always show orange.
+        button->setToggleState (true, juce::dontSendNotification);
+        button->setClickingTogglesState (false);
+        return button;
+    }
+}
+
+RightPanel::RightPanel (KRPresetHandler* presetStore, PresetBrowser* owner)
+    : store (presetStore),
+      browser (owner),
+      nameLabel (std::make_unique<KRLabel> ("Default", juce::String())),
+      designerLabel (std::make_unique<KRLabel> (juce::String(), juce::String())),
+      descriptionLabel (std::make_unique<KRLabel> (juce::String(), juce::String())),
+      tagsPane (std::make_unique<SearchOptionHolderComp> (SearchStyleOption::ownerSupplied, juce::String(), store, false, false)),
+      loadButton (makeButton ("Load Preset")),
+      deleteButton (makeButton ("Delete Preset")),
+      saveAsButton (makeButton ("Save As")),
+      alert (std::make_unique<AlertComponent> (AlertComponent::yesAndCancel, "Delete Preset...", "Are you sure you want to delete the preset?"))
+{
+    nameLabel->applyFontHeight (14.0f);
+    nameLabel->setColour (juce::Label::textColourId, juce::Colour (0xffffa918));
+
+    for (juce::Component* child : { (juce::Component*) nameLabel.get(), (juce::Component*) designerLabel.get(),
+                                    (juce::Component*) descriptionLabel.get(), (juce::Component*) tagsPane.get(),
+                                    (juce::Component*) loadButton.get(), (juce::Component*) deleteButton.get(),
+                                    (juce::Component*) saveAsButton.get() })
+        addAndMakeVisible (child);
+
+    for (auto* button : { loadButton.get(), deleteButton.get(), saveAsButton.get() })
+        button->addListener (this);
+}
+
+RightPanel::~RightPanel() = default;
+
+void RightPanel::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (0xff2d2d2d));
+}
+
+void RightPanel::updateUI (const preset& p)
+{
+    shownPreset = p;
+    nameLabel->setText (p.name, juce::dontSendNotification);
+    designerLabel->setText ("Created by " + p.designer, juce::dontSendNotification);
+    descriptionLabel->setText (p.description, juce::dontSendNotification);
+
+    tagsPane->ownerOptions = p.types + "|" + p.genres + "|" + p.styles + "|" + p.characteristics;
+    tagsPane->updateButtonsUI (true, {});
+
+    // By the bank, not the category text a file may carry: a factory preset
+    // (no bank) never offers deletion, every user preset does.
+    deleteButton->setVisible (p.bank.isNotEmpty());
+    resized();
+}
+
+int RightPanel::descriptionTextWidth() const
+{
+    return (int) std::ceil (descriptionLabel->getFont().getStringWidthFloat (descriptionLabel->getText()));
+}
+
+int RightPanel::descriptionHeight (int inner) const
+{
+    const int t = descriptionTextWidth();
+
+    if (inner >= t)
+        return 20;
+
+    return (int) (std::ceil ((double) t / (double) inner) * 20.0);
+}
+
+int RightPanel::getRequiredHeight (int width) const
+{
+    if (width < 1)
+        return 0;
+
+    const int inner = width - 20;
+    const int t = descriptionTextWidth();
+    const int tags = tagsPane->getRequiredHeight (inner);
+    const int description = inner >= t ? 100 : (int) (std::ceil ((double) t / (double) inner) * 20.0) + 80;
+
+    return tags + description + (width < 225 ? 32 : 0) + 42;
+}
+
+void RightPanel::resized()
+{
+    const int w = getWidth();
+
+    if (w <= 0)
+        return;
+
+    const int inner = w - 20;
+
+    nameLabel->setBounds (10, 10, inner, 20);
+    designerLabel->setBounds (10, nameLabel->getBottom() + 10, inner, 20);
+    descriptionLabel->setBounds (10, designerLabel->getBottom() + 10, inner, descriptionHeight (inner));
+    tagsPane->setBounds (10, descriptionLabel->getBottom() - 10, inner, tagsPane->getRequiredHeight (inner));
+
+    const int buttonsY = tagsPane->getBottom() + 10;
+    saveAsButton->setBounds (10, buttonsY, 50, 22);
+    loadButton->setBounds (saveAsButton->getRight() + 10, buttonsY, 65, 22);
+
+    if (w >= 225)
+        deleteButton->setBounds (loadButton->getRight() + 10, buttonsY, 70, 22);
+    else
+        deleteButton->setBounds (10, tagsPane->getBottom() + 42, 70, 22);
+}
+
+void RightPanel::buttonClicked (juce::Button* button)
+{
+    if (button == saveAsButton.get())
+        store->showSavePresetDailog();
+    else if (button == loadButton.get() && browser != nullptr)
+        browser->cellDoubleClicked (-1, -1, shownPreset.name, shownPreset.bank);
+    else if (button == deleteButton.get())
+        showDialogAndDeletePreset (shownPreset);
+}
+
+void RightPanel::showDialogAndDeletePreset (const preset& p)
+{
+    alert->showButtonsFor (AlertComponent::yesAndCancel);
+    alert->messageLabel->setText ("Are you sure you want to delete the preset?", juce::dontSendNotification);
+    juce::Component::SafePointer<RightPanel> self (this);
+
+    dialog.show ("Delete Preset", *alert, [self, p] (int result)
+    {
+        if (self != nullptr && result == 1 && self->alert->recordedChoice == 1)
+            self->deletePreset (p);
+    });
+}
+
+bool RightPanel::deletePreset (const preset& p)
+{
+    // The store's own record decides which file goes: its path as scanned or
+    // saved, never one rebuilt from a name. Factory presets are never deleted.
+    const auto record = store->getPresetFromUserPresets (p.name, p.bank);
+    const juce::File file (record.filePath);
+    bool deleted = false;
+
+    if (record.bank.isNotEmpty() && record.name.isNotEmpty() && file.existsAsFile() && file.deleteFile())
+    {
+        store->updatePresetsDataAfterDelete (record);
+        store->currentPresetIndex = 0;
+        store->selectPreset (0.0f, {}, {});
+        deleted = true;
+    }
+
+    if (browser != nullptr)
+    {
+        browser->refreshAfterLibraryChange();
+        browser->updateUIAfterLoad();
+    }
+
+    return deleted;
+}
+
+//==============================================================================
+RightPanelViewport::RightPanelViewport (KRPresetHandler* store, PresetBrowser* browser)
+    : panel (store, browser)
+{
+    viewport.setScrollBarsShown (true, false, false, false);
+    viewport.setViewedComponent (&panel, false);
+    addAndMakeVisible (viewport);
+}
+
+RightPanelViewport::~RightPanelViewport() = default;
+
+void RightPanelViewport::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (0xff2d2d2d));
+}
+
+void RightPanelViewport::resized()
+{
+    viewport.setBounds (getLocalBounds());
+    panel.setBounds (panel.getX(), panel.getY(), viewport.getMaximumVisibleWidth(), 0);
+    fitPanel();
+}
+
+void RightPanelViewport::fitPanel()
+{
+    panel.setBounds (panel.getX(), panel.getY(), panel.getWidth(), panel.getRequiredHeight (panel.getWidth()));
+    panel.resized();
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "preset_handling/browser/AlertDialog.h"
+#include "preset_handling/browser/SearchOptionHolderComp.h"
+#include "preset_handling/store/Preset.h"
+
+/** The browser page's details column: one preset's name, designer,
+    description and tags, with "Save As", "Load Preset" and, for user
+    presets, "Delete Preset" (after a confirmation; it deletes the record's
+    own file and nothing else). Message thread only. */
+class RightPanel : public juce::Component,
+                   public juce::Button::Listener
+{
+public:
+    RightPanel (KRPresetHandler* store, PresetBrowser* browser);
+    ~RightPanel() override;
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    void buttonClicked (juce::Button* button) override;
+
+    /** Shows `p`, then lays the panel out. */
+    void updateUI (const preset& p);
+
+    /** The height the panel needs at `width` (0 below 1). */
+    int getRequiredHeight (int width) const;
+
+    /** Asks "Are you sure you want to delete the preset?"; "Yes" deletes it
+        (deletePreset). */
+    void showDialogAndDeletePreset (const preset& p);
+
+    /** Deletes the file of the store's record of `p` when it is a user preset
+        whose file exists, drops it from the store and loads the first
+        preset; then refreshes the browser in any case. Returns whether a file
+        was deleted. */
+    bool deletePreset (const preset& p);
+
+    KRPresetHandler* store = nullptr;
+    PresetBrowser* browser = nullptr;
+    std::unique_ptr<KRLabel> nameLabel, designerLabel, descriptionLabel;
+    std::unique_ptr<SearchOptionHolderComp> tagsPane;
+    preset shownPreset;
+    std::unique_ptr<KRTextButton> loadButton, deleteButton, saveAsButton;
+    AlertDialog dialog;
+    std::unique_ptr<AlertComponent> alert;
+
+private:
+    /** Height of the description at inner width `inner`: 20 per started line. */
+    int descriptionHeight (int inner) const;
+    int descriptionTextWidth() const;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RightPanel)
+};
+
+/** The details column in a vertically scrolling holder. */
+class RightPanelViewport : public juce::Component
+{
+public:
+    RightPanelViewport (KRPresetHandler* store, PresetBrowser* browser);
+    ~RightPanelViewport() override;
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    /** Gives the panel its required height for its width and lays it out. */
+    void fitPanel();
+
+    juce::Viewport viewport;
+    RightPanel panel;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RightPanelViewport)
+};

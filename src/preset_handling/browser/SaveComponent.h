@@ -1,0 +1,81 @@
+#pragma once
+
+#include "preset_handling/browser/AlertDialog.h"
+#include "preset_handling/browser/BankUserOptionHolderComp.h"
+#include "preset_handling/browser/SearchOptionHolderComp.h"
+#include "preset_handling/store/Preset.h"
+
+/** The save dialog's content: name, designer, bank (an existing one or a new
+    one), type, genres, styles, characteristics and description, with "SAVE"
+    and "CANCEL".
+
+    "SAVE" checks the input (every message in the dialog's own alert; with
+    several failures the last one shows): empty fields, and names that the
+    name rules refuse. A name of only the characters "/:*?<>|" is refused;
+    ":*?<>" elsewhere in a name are dropped. When the file the save would
+    write exists already, it asks whether to overwrite it. The store's
+    savePreset then writes it; a failed write is reported by the processor,
+    the dialog stays open and the store's selection stays as it was. After a
+    save the browser page's lists are refreshed and the dialog closes.
+
+    The editor builds it once and shows it, not owned, in a modal dialog
+    window; the store and the browser page must outlive it. Message thread
+    only. */
+class SaveComponent : public juce::Component,
+                      public juce::Button::Listener
+{
+public:
+    SaveComponent (PresetBrowser* browser, KRPresetHandler& store);
+    ~SaveComponent() override;
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    void buttonClicked (juce::Button* button) override;
+
+    /** Fills every field from `p` (the current preset, before each showing). */
+    void fillFrom (const preset& p);
+
+    /** The message for the current input, or empty when it may be saved. */
+    juce::String checkInput() const;
+
+    /** The name as it is saved: ":*?<>" dropped, blanks kept (the store trims). */
+    static juce::String cleanName (const juce::String& typed);
+
+    /** True when saving the current input would replace a preset or file. */
+    bool targetExists() const;
+
+    /** Shows the alert in its own window; with `isOverwriteQuestion`, "Ok"
+        saves and closes the save dialog. */
+    void showDailog (bool isOverwriteQuestion);
+
+    /** Saves the preset the fields describe. Returns whether it was written;
+        on success the browser is refreshed. */
+    bool onSavePresetBtnClick();
+
+    /** The preset the fields describe, path included. */
+    preset recordFromFields() const;
+
+    KRPresetHandler* store = nullptr;
+    PresetBrowser* browser = nullptr;
+    std::unique_ptr<KRLabel> nameCaption, nameField, designerCaption, designerField, typeCaption;
+    std::unique_ptr<KRComboBox> typePicker;
+    std::unique_ptr<KRLabel> descriptionCaption;
+    juce::Font descriptionFont;
+    juce::TextEditor descriptionField;
+    BankUserOptionHolderComp bankPicker;
+    SearchOptionHolderViewport genreHolder, styleHolder, characteristicHolder;
+    std::unique_ptr<KRTextButton> saveButton, cancelButton;
+    AlertDialog alertDialog;
+    std::unique_ptr<AlertComponent> alert;
+    juce::Image backgroundImage;
+
+private:
+    /** Shows `message` with "Ok" alone. */
+    void showMessage (const juce::String& message);
+    /** Ends the modal state of the dialog window around this content, if any. */
+    void closeWindow (int result);
+
+    juce::Image backgroundSource;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SaveComponent)
+};

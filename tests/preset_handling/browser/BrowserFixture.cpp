@@ -1,0 +1,159 @@
+#include "BrowserFixture.h"
+
+#include "platform/LinuxFolders.h"
+#include "plugincore/processor/PluginUtilis.h"
+
+namespace browsertest
+{
+void RecordingStore::loadPreset (const juce::String& filePath)
+{
+    loadedFiles.add (filePath);
+    presetModified = false;
+    presetChangedValue = ! (bool) presetChangedValue.getValue();
+}
+
+//==============================================================================
+void ScratchLibrary::reset()
+{
+    for (const auto& root : { platform::sharedDocumentsFolder(), platform::userApplicationSupportFolder() })
+    {
+        ASSERT_TRUE (root.getFullPathName().contains ("velmora-test-")) << root.getFullPathName();
+        root.deleteRecursively();
+        root.createDirectory();
+    }
+
+    auto& locator = PluginUtilis::Singleton::getInstance();
+    locator.companyFolder = "Halvorn";
+    locator.productFolder = "Velmora";
+}
+
+void ScratchLibrary::write()
+{
+    reset();
+
+    const auto factory = factoryFolder();
+    writePreset (factory.getChildFile ("Alpha Pad.Velmora"), "Pad", "Ambient|", "Warm|", "Analogue|", "Halvorn");
+    writePreset (factory.getChildFile ("Bass One.Velmora"), "Bass", "Techno|", "Dark|", "Analogue|", "Halvorn");
+    writePreset (factory.getChildFile ("Lead Saw.Velmora"), "Lead", "Trance|", "Bright|", {}, "Ada");
+    writePreset (factory.getChildFile ("Shared.Velmora"), "Keys", "Pop|", {}, {}, "Halvorn");
+
+    const auto user = userPresets();
+    writePreset (user.getChildFile ("User/Mine.Velmora"), "Pad", "Techno|", "Warm|");
+    writePreset (user.getChildFile ("User/Shared.Velmora"), "Keys", "Pop|");
+    writePreset (user.getChildFile ("Live/Drone.Velmora"), "Pad", "Ambient|", "Dark|");
+    writePreset (user.getChildFile ("Live/drone.Velmora"), "Pad", "Ambient|", "Dark|");
+    writePreset (user.getChildFile ("Live/Stage.Velmora"), "Lead");
+    writePreset (user.getChildFile ("Other/Solo.Velmora"), "Lead", "Rock|");
+
+    const auto favourites = applicationFolder().getChildFile ("Presets/Favorites");
+    favourites.getParentDirectory().createDirectory();
+    favourites.replaceWithText ("Bass One|;Mine|User;");
+}
+
+juce::File ScratchLibrary::resources()
+{
+    return platform::sharedDocumentsFolder().getChildFile ("Halvorn/Velmora/Resources");
+}
+
+juce::File ScratchLibrary::factoryFolder()
+{
+    return resources().getChildFile ("Presets/Factory");
+}
+
+juce::File ScratchLibrary::userPresets()
+{
+    return platform::userLibraryFolder().getChildFile ("Audio/Presets/Halvorn/Velmora/Resources/Presets");
+}
+
+juce::File ScratchLibrary::applicationFolder()
+{
+    return platform::userApplicationSupportFolder().getChildFile ("Halvorn/Velmora");
+}
+
+juce::File ScratchLibrary::writePreset (const juce::File& file, const juce::String& types, const juce::String& genres,
+                                        const juce::String& styles, const juce::String& characteristics,
+                                        const juce::String& designer)
+{
+    juce::XmlElement root ("VelmoraAU");
+    auto* info = root.createNewChildElement ("Info");
+    info->setAttribute ("Category", file.isAChildOf (factoryFolder()) ? "Factory" : "User");
+    info->setAttribute ("Styles", styles);
+    info->setAttribute ("Characteristics", characteristics);
+    info->setAttribute ("Genres", genres);
+    info->setAttribute ("Types", types);
+    info->setAttribute ("Designer", designer);
+    info->setAttribute ("Description", "About " + file.getFileNameWithoutExtension());
+    root.createNewChildElement ("EngineData");
+
+    file.getParentDirectory().createDirectory();
+    EXPECT_TRUE (file.replaceWithText (root.toString())) << file.getFullPathName();
+    return file;
+}
+
+juce::StringArray ScratchLibrary::listing (const juce::File& folder)
+{
+    juce::StringArray paths;
+
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles))
+        paths.add (entry.getFile().getRelativePathFrom (folder));
+
+    paths.sort (false);
+    return paths;
+}
+
+//==============================================================================
+void BrowserTest::SetUp()
+{
+    ScratchLibrary::write();
+    store = std::make_unique<RecordingStore>();
+    store->initializePresetsInfo();
+}
+
+bool BrowserTest::hasDisplay()
+{
+    return ! juce::Desktop::getInstance().getDisplays().displays.isEmpty();
+}
+
+void BrowserTest::click (juce::Component& component, juce::Point<int> position, bool rightButton)
+{
+    auto source = juce::Desktop::getInstance().getMainMouseSource();
+    const auto mods = rightButton ? juce::ModifierKeys::rightButtonModifier : juce::ModifierKeys::leftButtonModifier;
+    const auto now = juce::Time::getCurrentTime();
+    const auto at = position.toFloat();
+
+    const juce::MouseEvent down (source, at, mods, 1.0f, 0, 0, 0, 0, &component, &component, now, at, now, 1, false);
+    component.mouseDown (down);
+    const juce::MouseEvent up (source, at, juce::ModifierKeys(), 1.0f, 0, 0, 0, 0, &component, &component, now, at, now, 1, false);
+    component.mouseUp (up);
+}
+
+void BrowserTest::putOnScreen (juce::Component& window)
+{
+    window.addToDesktop (0);
+    window.setVisible (true);
+    window.toFront (true);
+    pumpUntil ([] { return juce::Process::isForegroundProcess(); }, 2000);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+}
+
+juce::DialogWindow* BrowserTest::openDialog()
+{
+    for (int i = juce::Desktop::getInstance().getNumComponents(); --i >= 0;)
+        if (auto* window = dynamic_cast<juce::DialogWindow*> (juce::Desktop::getInstance().getComponent (i)))
+            return window;
+
+    return nullptr;
+}
+
+void BrowserTest::keepArtefact (const juce::Image& picture, const juce::String& name)
+{
+    const auto folder = juce::File (VELMORA_TEST_ARTEFACTS_DIR);
+    folder.createDirectory();
+    const auto file = folder.getChildFile (name + ".png");
+    file.deleteFile();
+
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat().writeImageToStream (picture, out);
+    std::cout << "[          ] screenshot " << file.getFullPathName() << "\n";
+}
+} // namespace browsertest

@@ -1,0 +1,148 @@
+// The browser page, the save dialog and the strip's menu on screen, with the
+// skin's own pictures and the real factory library: screenshots are kept as
+// build artefacts for a person to look at. Skips without a display.
+
+#include "BrowserFixture.h"
+
+#include "plugincore/processor/product/AnalogPluginProcessor.h"
+#include "plugincore/processor/product/PluginFactory.h"
+#include "preset_handling/browser/KRPresetHeaderComp.h"
+#include "preset_handling/browser/PresetBrowser.h"
+#include "preset_handling/browser/SaveComponent.h"
+#include "support/StagedResources.h"
+
+using namespace browsertest;
+
+namespace
+{
+struct BrowserOnScreen : ::testing::Test
+{
+    void SetUp() override
+    {
+        if (! BrowserTest::hasDisplay())
+            GTEST_SKIP() << "needs a display";
+
+        ScratchLibrary::reset();
+        staged = std::make_unique<testsupport::StagedResources> (juce::File (VELMORA_TEST_RESOURCES_DIR));
+        if (! staged->available)
+            GTEST_SKIP() << "the build staged no resources";
+
+        const auto user = ScratchLibrary::userPresets();
+        ScratchLibrary::writePreset (user.getChildFile ("User/Night Drive.Velmora"), "Pad", "Synthwave|", "Warm|", "Analogue|");
+        ScratchLibrary::writePreset (user.getChildFile ("User/Glass Keys.Velmora"), "Keys", "Pop|", "Bright|");
+        ScratchLibrary::writePreset (user.getChildFile ("Live Set/Sub Pressure.Velmora"), "Bass", "Dubstep|", "Dark|Huge|");
+
+        processor = createAnalogPluginProcessor();
+        processor->selectPreset (-1.0f, "Night Drive", "User");
+    }
+
+    void TearDown() override
+    {
+        windows.clear();
+        processor.reset();
+        staged.reset();
+    }
+
+    /** `content` in a window of its own at `area`, shown. */
+    juce::Component& show (juce::Component& content, juce::Rectangle<int> area)
+    {
+        auto* window = windows.add (new juce::Component());
+        window->setBounds (area);
+        window->addAndMakeVisible (content);
+        content.setBounds (window->getLocalBounds());
+        BrowserTest::putOnScreen (*window);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+        return *window;
+    }
+
+    std::unique_ptr<testsupport::StagedResources> staged;
+    std::unique_ptr<AnalogPluginProcessor> processor;
+    juce::OwnedArray<juce::Component> windows;
+};
+}
+
+TEST_F (BrowserOnScreen, TheBrowserPageListsTheLibraryAndShowsTheDetails)
+{
+    PresetBrowser page ("PRESETS BROWSER", *processor);
+    show (page, { 0, 0, 1200, 620 });
+    page.presetTable->sortOrderChanged (2, true);
+    page.updateUIAfterLoad();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+
+    EXPECT_GT (page.presetTable->getNumRows(), 40) << "the factory library and the user presets";
+    EXPECT_EQ (page.detailsColumn.panel.nameLabel->getText(), "Night Drive");
+    EXPECT_TRUE (page.detailsColumn.panel.deleteButton->isVisible());
+    BrowserTest::keepArtefact (page.createComponentSnapshot (page.getLocalBounds()), "browser-page");
+
+    // Types, with a filter option chosen.
+    page.typeButton->triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    page.typesList.types.typePanes[0]->items[0]->triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    EXPECT_TRUE (page.showResultsButton->isVisible());
+    BrowserTest::keepArtefact (page.createComponentSnapshot (page.getLocalBounds()), "browser-page-types");
+
+    // Typing shows suggestions; a click on one keeps the drop-down.
+    page.searchBox.grabKeyboardFocus();
+    page.searchBox.setText ("ba", true);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    ASSERT_TRUE (page.searchDropDown.isVisible());
+    EXPECT_GT (page.searchDropDown.menu.typePane().getWidth(), 100) << "the suggestions have room";
+    auto& suggestion = *page.searchDropDown.menu.typePane().items[0];
+    suggestion.grabKeyboardFocus();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    EXPECT_GT (page.searchDropDown.getHeight(), 0) << "the focus went into the drop-down, which stays";
+    BrowserTest::keepArtefact (page.createComponentSnapshot (page.getLocalBounds()), "browser-page-search");
+
+    page.leftPanel.grabKeyboardFocus();
+    page.presetTable->table.grabKeyboardFocus();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    EXPECT_EQ (page.searchDropDown.getHeight(), 0) << "the focus left: the drop-down shrinks away";
+}
+
+TEST_F (BrowserOnScreen, TheSaveDialog)
+{
+    PresetBrowser page ("PRESETS BROWSER", *processor);
+    SaveComponent dialog (&page, *processor);
+    dialog.fillFrom (processor->getPresetFromAllPresets ("Night Drive", "User"));
+
+    juce::DialogWindow::LaunchOptions options;
+    options.content.setNonOwned (&dialog);
+    options.dialogTitle = "Save New Preset";
+    options.dialogBackgroundColour = juce::Colour (0xff484848);
+    options.useNativeTitleBar = false;
+    options.resizable = false;
+    dialog.setSize (1000, 640);
+    auto* window = options.launchAsync();
+    KRDialogWindowLookAndFeel look;
+    window->setLookAndFeel (&look);
+    window->setTitleBarHeight (32);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+
+    EXPECT_EQ (dialog.getWidth(), 1000);
+    BrowserTest::keepArtefact (window->createComponentSnapshot (window->getLocalBounds()), "save-dialog");
+
+    window->setLookAndFeel (nullptr);
+    window->exitModalState (0);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+}
+
+TEST_F (BrowserOnScreen, TheStripAndItsPresetMenu)
+{
+    KRPresetHeaderComp strip (*processor);
+    auto& window = show (strip, { 40, 40, 480, 30 });
+    BrowserTest::keepArtefact (strip.createComponentSnapshot (strip.getLocalBounds()), "preset-strip");
+
+    BrowserTest::click (strip, strip.nameLabel.getBounds().getCentre());
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+
+    juce::Component* menu = nullptr;
+    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+        if (auto* c = juce::Desktop::getInstance().getComponent (i); c != &window && c->isShowing()
+                && juce::String (typeid (*c).name()).contains ("MenuWindow"))
+            menu = c;
+
+    ASSERT_NE (menu, nullptr);
+    BrowserTest::keepArtefact (menu->createComponentSnapshot (menu->getLocalBounds()), "preset-menu");
+    EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
+}

@@ -1,0 +1,171 @@
+// Deleting a preset (details column) and a bank (bank list): each touches
+// only its own files, and the lists follow.
+
+#include "BrowserFixture.h"
+
+#include "preset_handling/browser/PresetBrowser.h"
+
+using namespace browsertest;
+
+namespace
+{
+struct Deleting : BrowserTest
+{
+    void SetUp() override
+    {
+        BrowserTest::SetUp();
+        page = std::make_unique<PresetBrowser> ("PRESETS BROWSER", *store);
+        page->setBounds (0, 0, 1000, 600);
+        page->setVisible (true);
+    }
+
+    RightPanel& details() { return page->detailsColumn.panel; }
+    BanksComp& banks() { return page->banksList.banks; }
+
+    std::unique_ptr<PresetBrowser> page;
+};
+}
+
+TEST_F (Deleting, OnlyUserPresetsOfferDeletion)
+{
+    details().updateUI (store->getPresetFromAllPresets ("Alpha Pad", {}));
+    EXPECT_FALSE (details().deleteButton->isVisible());
+
+    details().updateUI (store->getPresetFromAllPresets ("Mine", "User"));
+    EXPECT_TRUE (details().deleteButton->isVisible());
+
+    // And a factory record is never deleted, whatever asks.
+    EXPECT_FALSE (details().deletePreset (store->getPresetFromAllPresets ("Alpha Pad", {})));
+    EXPECT_TRUE (ScratchLibrary::factoryFolder().getChildFile ("Alpha Pad.Velmora").existsAsFile());
+}
+
+TEST_F (Deleting, APresetDeletionRemovesTheRecordsOwnFileOnlyAndLoadsTheFirstPreset)
+{
+    const auto before = ScratchLibrary::listing (ScratchLibrary::userPresets());
+    page->leftPanel.savedButton->triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    ASSERT_EQ (page->presetTable->getNumRows(), 6);
+
+    // "drone" and "Drone" differ only in case: deleting one keeps the other.
+    EXPECT_TRUE (details().deletePreset (store->getPresetFromAllPresets ("drone", "Live")));
+
+    auto expected = before;
+    expected.removeString ("Live/drone.Velmora");
+    EXPECT_EQ (ScratchLibrary::listing (ScratchLibrary::userPresets()), expected);
+    EXPECT_EQ (store->getPresetFromAllPresets ("drone", "Live").name, "");
+    EXPECT_EQ (store->getPresetFromAllPresets ("Drone", "Live").name, "Drone");
+    EXPECT_EQ (store->currentPresetIndex, 0);
+    EXPECT_EQ (store->lastLoaded(), store->allPresets[0].filePath);
+
+    EXPECT_EQ (page->presetTable->getNumRows(), 5) << "the list refreshed at once";
+    EXPECT_EQ (page->presetTable->getUserPresetIDByName ("drone", "Live"), -1);
+}
+
+TEST_F (Deleting, ARecordWhoseFileIsAlreadyGoneDeletesNothingButStillRefreshes)
+{
+    const auto stage = store->getPresetFromAllPresets ("Stage", "Live");
+    juce::File (stage.filePath).deleteFile();
+    const auto before = ScratchLibrary::listing (ScratchLibrary::userPresets());
+    const int loads = store->loadedFiles.size();
+
+    EXPECT_FALSE (details().deletePreset (stage));
+
+    EXPECT_EQ (ScratchLibrary::listing (ScratchLibrary::userPresets()), before);
+    EXPECT_EQ (store->loadedFiles.size(), loads);
+    EXPECT_EQ (store->getPresetFromAllPresets ("Stage", "Live").name, "Stage") << "the store is left as it was";
+}
+
+TEST_F (Deleting, TheDeleteDialogDeletesOnYesAndNothingOnCancel)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "needs a display for the dialog";
+
+    const auto solo = store->getPresetFromAllPresets ("Solo", "Other");
+
+    details().showDialogAndDeletePreset (solo);
+    ASSERT_NE (openDialog(), nullptr);
+    EXPECT_EQ (openDialog()->getName(), "Delete Preset");
+    details().alert->cancelButton->triggerClick();
+    ASSERT_TRUE (pumpUntil ([] { return openDialog() == nullptr; }));
+    EXPECT_TRUE (juce::File (solo.filePath).existsAsFile());
+
+    details().showDialogAndDeletePreset (solo);
+    details().alert->yesButton->triggerClick();
+    ASSERT_TRUE (pumpUntil ([] { return openDialog() == nullptr; }));
+    EXPECT_FALSE (juce::File (solo.filePath).exists());
+}
+
+TEST_F (Deleting, ABankDeletionRemovesOnlyThatFolderDirectlyInThePresetsFolder)
+{
+    // A link inside the bank that points outside it, and a file beside it.
+    const auto outside = ScratchLibrary::userPresets().getSiblingFile ("Outside");
+    outside.getChildFile ("keep.txt").create();
+    outside.createSymbolicLink (ScratchLibrary::userPresets().getChildFile ("Live/link"), true);
+
+    EXPECT_TRUE (banks().deleteBank ("Live"));
+
+    EXPECT_FALSE (ScratchLibrary::userPresets().getChildFile ("Live").exists());
+    EXPECT_TRUE (outside.getChildFile ("keep.txt").existsAsFile()) << "nothing followed through the link";
+    EXPECT_EQ (ScratchLibrary::listing (ScratchLibrary::userPresets()),
+               juce::StringArray ({ "Other", "Other/Solo.Velmora", "User", "User/Mine.Velmora", "User/Shared.Velmora" }));
+    EXPECT_FALSE (store->bankNames.contains ("Live"));
+    EXPECT_EQ (store->userPresets.size(), 3);
+    EXPECT_EQ (banks().bankButtons.size(), 2u) << "thumbnails rebuilt";
+    EXPECT_EQ (store->currentPresetIndex, 0);
+    EXPECT_EQ (store->lastLoaded(), store->allPresets[0].filePath);
+}
+
+TEST_F (Deleting, BankNamesThatWouldLeaveThePresetsFolderAreRefusedAndNothingIsTouched)
+{
+    const auto library = ScratchLibrary::listing (ScratchLibrary::userPresets().getParentDirectory().getParentDirectory());
+    const auto factory = ScratchLibrary::listing (ScratchLibrary::factoryFolder());
+
+    for (const auto* name : { "", ".", "..", "../..", "~", "Live/..", "/tmp", "Live/../User", "Nowhere" })
+    {
+        EXPECT_FALSE (banks().deleteBank (name)) << name;
+    }
+
+    EXPECT_EQ (ScratchLibrary::listing (ScratchLibrary::userPresets().getParentDirectory().getParentDirectory()), library);
+    EXPECT_EQ (ScratchLibrary::listing (ScratchLibrary::factoryFolder()), factory);
+    EXPECT_EQ (store->bankNames.size(), 3);
+}
+
+TEST_F (Deleting, AfterABankDeletionTheListsShowNothingOfIt)
+{
+    page->leftPanel.banksButton->triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    store->selectedBank = "Live";
+    page->showList (TableListBoxComp::selectedBank);
+    ASSERT_EQ (page->presetTable->getNumRows(), 3);
+
+    page->optionChipToggled ("Pad", true);
+    banks().deleteBank ("Live");
+
+    EXPECT_EQ (page->presetTable->getNumRows(), 0);
+    EXPECT_EQ (page->showResultsButton->getButtonText(), "Show Results(2)");
+    for (const auto& found : store->searchHelper->searchResults)
+        EXPECT_NE (found.bank, "Live");
+
+    page->leftPanel.savedButton->triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_EQ (page->presetTable->getNumRows(), 3);
+}
+
+TEST_F (Deleting, TheBankMenuAndDialogDeleteOnlyAfterYes)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "needs a display for the menu and the dialog";
+
+    banks().showDailog ("Other");
+    ASSERT_NE (openDialog(), nullptr);
+    EXPECT_EQ (openDialog()->getName(), "Delete Bank");
+    pressEscape (*openDialog());
+    ASSERT_TRUE (pumpUntil ([] { return openDialog() == nullptr; }));
+    EXPECT_TRUE (ScratchLibrary::userPresets().getChildFile ("Other").isDirectory());
+    EXPECT_EQ (banks().dialog.getWindow(), nullptr);
+
+    banks().showDailog ("Other");
+    banks().alert->yesButton->triggerClick();
+    ASSERT_TRUE (pumpUntil ([] { return openDialog() == nullptr; }));
+    EXPECT_FALSE (ScratchLibrary::userPresets().getChildFile ("Other").exists());
+}

@@ -1,0 +1,150 @@
+// The browser's alert panel and dialog launcher, the search drop-down's
+// stacked panes and the table header look.
+
+#include "BrowserFixture.h"
+
+#include "preset_handling/browser/AlertDialog.h"
+#include "preset_handling/browser/KRTableListBoxLookAndFeel.h"
+#include "preset_handling/browser/PopupMenuComponent.h"
+#include "rui_components/KRFonts.h"
+
+using namespace browsertest;
+
+TEST (AlertComponent, PlacesItsButtonsOnOneLineAboveTheBottomByButtonType)
+{
+    AlertComponent alert (AlertComponent::yesAndCancel, "Delete Preset...", "Sure?");
+    alert.setSize (322, 165);
+
+    const int yes = AlertComponent::buttonWidth (*alert.yesButton);
+    const int cancel = AlertComponent::buttonWidth (*alert.cancelButton);
+    EXPECT_EQ (yes, (int) std::ceil (alert.yesButton->font.getStringWidthFloat ("Yes")) + 18);
+
+    EXPECT_EQ (alert.messageLabel->getBounds(), juce::Rectangle<int> (0, 0, 322, 113));
+    EXPECT_EQ (alert.yesButton->getBounds(), juce::Rectangle<int> ((322 - yes - cancel - 20) / 2, 113, yes, 26));
+    EXPECT_EQ (alert.cancelButton->getBounds(), juce::Rectangle<int> (alert.yesButton->getRight() + 10, 113, cancel, 26));
+
+    alert.buttonTypes = AlertComponent::okAndCancel;
+    alert.resized();
+    const int ok = AlertComponent::buttonWidth (*alert.okButton);
+    EXPECT_EQ (alert.okButton->getX(), (322 - ok - cancel - 10) / 2);
+    EXPECT_EQ (alert.cancelButton->getX(), alert.okButton->getRight() + 10);
+
+    alert.buttonTypes = AlertComponent::okOnly;
+    alert.resized();
+    EXPECT_EQ (alert.okButton->getX(), (322 - ok) / 2);
+
+    // Buttons always show their orange.
+    for (auto* b : { alert.okButton.get(), alert.cancelButton.get(), alert.yesButton.get() })
+        EXPECT_TRUE (b->getToggleState());
+}
+
+TEST (AlertDialog, EndsWithOneForYesAndZeroForCancelOrEscapeAndTakesTheAlertBack)
+{
+    if (! BrowserTest::hasDisplay())
+        GTEST_SKIP() << "needs a display for the dialog window";
+
+    AlertComponent alert (AlertComponent::yesAndCancel, "Delete Bank...", "Sure?");
+    AlertDialog dialog;
+
+    struct Case { const char* what; std::function<void()> answer; int code; int recorded; };
+    const Case cases[] = {
+        { "Yes", [&] { alert.yesButton->triggerClick(); }, 1, 1 },
+        { "Cancel", [&] { alert.cancelButton->triggerClick(); }, 0, 0 },
+        { "Escape", [&] { BrowserTest::pressEscape (*dialog.getWindow()); }, 0, 7 },
+    };
+
+    for (const auto& c : cases)
+    {
+        int result = -1;
+        alert.recordedChoice = 7;
+        dialog.show ("Delete Bank", alert, [&result] (int r) { result = r; });
+
+        ASSERT_NE (dialog.getWindow(), nullptr);
+        EXPECT_EQ (dialog.getWindow()->getContentComponent(), &alert);
+        EXPECT_EQ (dialog.getWindow()->getTitleBarHeight(), 32);
+        EXPECT_EQ (alert.getWidth(), 322);
+
+        c.answer();
+        ASSERT_TRUE (pumpUntil ([&] { return result >= 0; })) << c.what;
+
+        EXPECT_EQ (result, c.code) << c.what;
+        EXPECT_EQ (alert.recordedChoice, c.recorded) << c.what << ": only Yes and Cancel record an answer";
+        EXPECT_EQ (alert.getParentComponent(), nullptr) << c.what << ": the alert is taken back out of the window";
+        EXPECT_EQ (dialog.getWindow(), nullptr);
+        EXPECT_TRUE (alert.yesButton->getToggleState());
+    }
+}
+
+TEST (AlertDialog, ALauncherDestroyedWithItsWindowOpenClosesItAndCallsNothing)
+{
+    if (! BrowserTest::hasDisplay())
+        GTEST_SKIP() << "needs a display for the dialog window";
+
+    AlertComponent alert (AlertComponent::okOnly, "Save preset...", "Message");
+    bool called = false;
+    {
+        AlertDialog dialog;
+        dialog.show ("Save Preset", alert, [&called] (int) { called = true; });
+        ASSERT_NE (BrowserTest::openDialog(), nullptr);
+    }
+
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    EXPECT_EQ (BrowserTest::openDialog(), nullptr);
+    EXPECT_FALSE (called);
+    EXPECT_EQ (alert.getParentComponent(), nullptr);
+}
+
+TEST_F (BrowserTest, TheDropDownStacksItsFourPanesTenPixelsApart)
+{
+    PopupMenuComponent menu (store.get());
+    EXPECT_EQ (menu.getRequiredHeight (300), 80) << "four empty panes";
+
+    menu.typePane().ownerOptions = "Pad|Bass|";
+    menu.typePane().updateButtonsUI (false, {});
+    const int typeHeight = menu.typePane().getRequiredHeight (300);
+    EXPECT_EQ (typeHeight, 55);
+
+    menu.setBounds (0, 0, 300, menu.getRequiredHeight (300));
+    EXPECT_EQ (menu.getHeight(), 10 + 55 + 3 * (10 + 10)) << "an empty pane takes 10";
+    EXPECT_EQ (menu.filterPanes[0]->getBounds(), juce::Rectangle<int> (0, 10, 300, 55));
+    EXPECT_EQ (menu.filterPanes[1]->getY(), 75);
+    EXPECT_EQ (menu.filterPanes[2]->getY(), 95);
+    EXPECT_EQ (menu.filterPanes[3]->getY(), 115);
+}
+
+TEST (KRTableListBoxLookAndFeel, TheSortedColumnShowsATriangleUpForwardsAndDownBackwards)
+{
+    KRTableListBoxLookAndFeel look;
+    juce::TableHeaderComponent header;
+    header.setColour (juce::TableHeaderComponent::textColourId, juce::Colours::white);
+
+    const auto draw = [&] (int flags)
+    {
+        juce::Image picture (juce::Image::ARGB, 100, 40, true);
+        juce::Graphics g (picture);
+        g.fillAll (juce::Colours::white);
+        look.drawTableHeaderColumn (g, header, {}, 1, 100, 40, false, false, flags);
+        return picture;
+    };
+
+    // The triangle lies in the right 20 pixels of the text area; compare how
+    // dark its top and bottom rows are.
+    const auto darkIn = [] (const juce::Image& picture, int y0, int y1)
+    {
+        int count = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 70; x < 96; ++x)
+                count += picture.getPixelAt (x, y).getBrightness() < 0.8f ? 1 : 0;
+        return count;
+    };
+
+    const auto forwards = draw (juce::TableHeaderComponent::sortedForwards);
+    const auto backwards = draw (juce::TableHeaderComponent::sortedBackwards);
+    const auto unsorted = draw (0);
+
+    EXPECT_GT (darkIn (forwards, 20, 40), darkIn (forwards, 0, 20)) << "pointing up: wide at the bottom";
+    EXPECT_GT (darkIn (backwards, 0, 20), darkIn (backwards, 20, 40)) << "pointing down: wide at the top";
+    EXPECT_EQ (darkIn (unsorted, 0, 40), 0);
+
+    EXPECT_EQ (look.headerFont.getTypefaceName(), rui_components::KRFonts::getMyriadProBoldFont().getTypefaceName());
+}

@@ -1,0 +1,219 @@
+// The browser page: layout, centre views, the left column's lists, clicks on
+// the table and following the store.
+
+#include "BrowserFixture.h"
+
+#include "preset_handling/browser/PresetBrowser.h"
+#include "preset_handling/browser/SearchHelper.h"
+#include "rui_components/KRConstants.h"
+
+using namespace browsertest;
+
+namespace
+{
+struct BrowserPage : BrowserTest
+{
+    void SetUp() override
+    {
+        BrowserTest::SetUp();
+        page = std::make_unique<PresetBrowser> ("PRESETS BROWSER", *store);
+        page->setBounds (0, 0, 1000, 600);
+        page->setVisible (true);
+    }
+
+    void pump() { juce::MessageManager::getInstance()->runDispatchLoopUntil (30); }
+
+    juce::String visibleView() const
+    {
+        juce::StringArray shown;
+        if (page->presetTable->isVisible()) shown.add ("table");
+        if (page->typesList.isVisible()) shown.add ("types");
+        if (page->optionViewport.isVisible()) shown.add ("options");
+        if (page->banksList.isVisible()) shown.add ("banks");
+        return shown.joinIntoString (",");
+    }
+
+    std::unique_ptr<PresetBrowser> page;
+};
+}
+
+TEST_F (BrowserPage, LaysOutThreeColumnsWithTheSearchRowAboveTheCentre)
+{
+    page->setBounds (0, 0, 500, 300);
+
+    EXPECT_EQ (page->leftPanel.getBounds(), juce::Rectangle<int> (0, 0, 100, 300));
+    EXPECT_EQ (page->centreBackground.getBounds(), juce::Rectangle<int> (101, 0, 300, 300));
+    EXPECT_EQ (page->detailsColumn.getBounds(), juce::Rectangle<int> (402, 0, 100, 300));
+    EXPECT_EQ (page->searchFrame->getBounds(), juce::Rectangle<int> (110, 10, 150, 24));
+    EXPECT_EQ (page->searchBox.getBounds(), juce::Rectangle<int> (110, 10, 150, 24));
+    EXPECT_EQ (page->clearButton->getBounds(), juce::Rectangle<int> (258, 10, 0, 24));
+    EXPECT_EQ (page->typeButton->getBounds(), juce::Rectangle<int> (265, 10, 56, 26));
+    EXPECT_EQ (page->styleButton->getBounds(), juce::Rectangle<int> (321, 10, 56, 26));
+    EXPECT_EQ (page->bankButton->getBounds(), juce::Rectangle<int> (377, 10, 56, 26));
+    EXPECT_EQ (page->showResultsButton->getBounds(), juce::Rectangle<int> (435, 11, 85, 21));
+    EXPECT_EQ (page->countLabel->getBounds(), juce::Rectangle<int> (437, 9, 60, 24));
+    EXPECT_EQ (page->typesList.getBounds(), juce::Rectangle<int> (105, 50, 290, 250));
+    EXPECT_EQ (page->presetTable->getBounds(), juce::Rectangle<int> (94, 39, 314, 255));
+    EXPECT_EQ (page->searchFont.getHeight(), 16.0f);
+}
+
+TEST_F (BrowserPage, TheTypeStyleAndBankButtonsChooseOneCentreView)
+{
+    struct Step { KRImageButton* button; const char* view; };
+    const Step steps[] = {
+        { page->typeButton.get(), "types" },
+        { page->styleButton.get(), "options" },
+        { page->bankButton.get(), "banks" },
+        { page->bankButton.get(), "table" },   // clicked again: back to the table
+        { page->styleButton.get(), "options" },
+        { page->styleButton.get(), "table" },
+    };
+
+    for (const auto& step : steps)
+    {
+        step.button->triggerClick();
+        pump();
+
+        EXPECT_EQ (visibleView(), step.view) << step.button->getName();
+        const int on = (int) page->typeButton->getToggleState() + (int) page->styleButton->getToggleState()
+                     + (int) page->bankButton->getToggleState();
+        EXPECT_EQ (on, juce::String (step.view) == "table" ? 0 : 1);
+    }
+
+    EXPECT_TRUE (page->countLabel->isVisible());
+    EXPECT_FALSE (page->showResultsButton->isVisible());
+    EXPECT_EQ (page->countLabel->getText(), "10 Presets");
+}
+
+TEST_F (BrowserPage, TheLeftColumnChoosesTheListAndTheListMode)
+{
+    struct Step { KRTextButton* button; int mode; const char* view; int rows; };
+    const Step steps[] = {
+        { page->leftPanel.savedButton.get(), 1, "table", 6 },
+        { page->leftPanel.likedButton.get(), 2, "table", 2 },
+        { page->leftPanel.banksButton.get(), 5, "banks", -1 },
+        { page->leftPanel.exploreButton.get(), 0, "table", 10 },
+    };
+
+    for (const auto& step : steps)
+    {
+        step.button->triggerClick();
+        pump();
+
+        EXPECT_EQ (page->listMode, step.mode) << step.button->getName();
+        EXPECT_EQ (visibleView(), step.view) << step.button->getName();
+        EXPECT_TRUE (step.button->getToggleState());
+
+        if (step.rows >= 0)
+        {
+            EXPECT_EQ (page->countLabel->getText(), juce::String (step.rows) + " Presets");
+        }
+    }
+
+    // A bank thumbnail lists its bank; the factory thumbnail the factory presets.
+    page->leftPanel.banksButton->triggerClick();
+    pump();
+    auto& banks = page->banksList.banks;
+    ASSERT_EQ (banks.bankButtons.size(), 3u);
+    banks.bankButtons[1]->triggerClick();
+    pump();
+    EXPECT_EQ (page->listMode, 4);
+    EXPECT_EQ (page->countLabel->getText(), juce::String (store->bankMap[banks.bankButtons[1]->getName()].size()) + " Presets");
+
+    page->leftPanel.banksButton->triggerClick();
+    pump();
+    banks.factoryButton->triggerClick();
+    pump();
+    EXPECT_EQ (page->listMode, 3);
+    EXPECT_EQ (page->countLabel->getText(), "4 Presets");
+
+    // The headings never react.
+    bool self = true, children = true;
+    page->leftPanel.libraryButton->getInterceptsMouseClicks (self, children);
+    EXPECT_FALSE (self || children);
+    EXPECT_FALSE (page->leftPanel.libraryButton->getToggleState());
+}
+
+TEST_F (BrowserPage, EveryPageHasARadioGroupOfItsOwn)
+{
+    const int next = rui_components::KRConstants::ziBrowserRadioGrpID;
+    PresetBrowser second ("PRESETS BROWSER", *store), third ("PRESETS BROWSER", *store);
+
+    EXPECT_EQ (second.leftPanel.radioGroupId, next);
+    EXPECT_EQ (third.leftPanel.radioGroupId, next + 1);
+    EXPECT_EQ (second.leftPanel.exploreButton->getRadioGroupId(), next);
+}
+
+TEST_F (BrowserPage, AClickLoadsAnotherPresetButNotTheLoadedOneAndADoubleClickLoadsAndHides)
+{
+    store->selectPreset (-1.0f, "Drone", "Live");
+    pump();
+    const int loads = store->loadedFiles.size();
+
+    // The loaded preset again: nothing. "drone" differs only in case: a
+    // preset of its own, loaded.
+    page->onCellClicked (0, 2, "Drone", "Live");
+    EXPECT_EQ (store->loadedFiles.size(), loads);
+
+    page->onCellClicked (0, 2, "drone", "Live");
+    EXPECT_EQ (store->loadedFiles.size(), loads + 1);
+    EXPECT_EQ (store->lastLoaded(), ScratchLibrary::userPresets().getChildFile ("Live/drone.Velmora").getFullPathName());
+    EXPECT_EQ (page->detailsColumn.panel.shownPreset.name, "drone");
+
+    page->cellDoubleClicked (0, 2, "drone", "Live");
+    EXPECT_EQ (store->loadedFiles.size(), loads + 2) << "loaded again";
+    EXPECT_EQ (store->browserRequests, juce::Array<bool> (false)) << "and the page hidden";
+
+    // A row whose preset has gone loads nothing, not even an empty path.
+    page->onCellClicked (0, 2, "Gone", "User");
+    page->cellDoubleClicked (0, 2, "Gone", "User");
+    EXPECT_EQ (store->loadedFiles.size(), loads + 2);
+}
+
+TEST_F (BrowserPage, FollowsTheCurrentPresetWhileVisibleAndCatchesUpWhenShown)
+{
+    page->presetTable->updateDataToDisplay (TableListBoxComp::allPresets);
+    store->selectPreset (-1.0f, "Stage", "Live");
+    pump();
+
+    EXPECT_EQ (page->presetTable->table.getSelectedRow(), page->presetTable->getUserPresetIDByName ("Stage", "Live"));
+    EXPECT_EQ (page->detailsColumn.panel.nameLabel->getText(), "Stage");
+
+    page->setVisible (false);
+    store->selectPreset (-1.0f, "Solo", "Other");
+    pump();
+    EXPECT_EQ (page->detailsColumn.panel.nameLabel->getText(), "Stage") << "nothing while hidden";
+
+    page->setVisible (true);
+    page->updateUIAfterLoad();
+    EXPECT_EQ (page->detailsColumn.panel.nameLabel->getText(), "Solo");
+}
+
+TEST_F (BrowserPage, AFavouriteChangeRefreshesTheFavouritesListEvenMadeWhileHidden)
+{
+    page->leftPanel.likedButton->triggerClick();
+    pump();
+    EXPECT_EQ (page->presetTable->getNumRows(), 2);
+
+    store->RevomeFromFavourites ("Mine", "User");
+    pump();
+    EXPECT_EQ (page->presetTable->getNumRows(), 1);
+
+    page->setVisible (false);
+    store->AddToFavourites ("Stage", "Live");
+    store->AddToFavourites ("Alpha Pad", {});
+    pump();
+    page->setVisible (true);
+    EXPECT_EQ (page->presetTable->getNumRows(), 3);
+}
+
+TEST_F (BrowserPage, ANewPageStartsWithNoFilterOptionsItDoesNotShow)
+{
+    page->optionChipToggled ("Pad", true);
+    EXPECT_EQ (store->searchHelper->chosenOptions, juce::StringArray ("Pad"));
+
+    PresetBrowser newPage ("PRESETS BROWSER", *store);
+    EXPECT_TRUE (store->searchHelper->chosenOptions.isEmpty());
+    EXPECT_TRUE (store->searchHelper->searchResults.isEmpty());
+    EXPECT_TRUE (newPage.chips.isEmpty());
+}

@@ -1,0 +1,263 @@
+// The header's preset strip and the store's preset menu.
+
+#include "BrowserFixture.h"
+
+#include "preset_handling/browser/KRPresetHeaderComp.h"
+
+#include <cstdlib>
+#include <thread>
+
+using namespace browsertest;
+
+namespace
+{
+struct PresetStrip : BrowserTest
+{
+    void SetUp() override
+    {
+        BrowserTest::SetUp();
+        strip = std::make_unique<KRPresetHeaderComp> (*store);
+        strip->setBounds (0, 0, 480, 30);
+    }
+
+    void select (const juce::String& name, const juce::String& bank)
+    {
+        store->selectPreset (-1.0f, name, bank);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    }
+
+    juce::String shownName() const { return strip->nameLabel.getText(); }
+
+    /** The menu items by text: whether each is enabled and ticked. */
+    static std::map<juce::String, std::pair<bool, bool>> itemsOf (const juce::PopupMenu& menu)
+    {
+        std::map<juce::String, std::pair<bool, bool>> items;
+        for (juce::PopupMenu::MenuItemIterator i (menu); i.next();)
+            items[i.getItem().text] = { i.getItem().isEnabled, i.getItem().isTicked };
+        return items;
+    }
+
+    static juce::StringArray subMenuNames (const juce::PopupMenu& menu, const juce::String& title)
+    {
+        juce::StringArray names;
+        for (juce::PopupMenu::MenuItemIterator i (menu); i.next();)
+            if (i.getItem().text == title && i.getItem().subMenu != nullptr)
+                for (juce::PopupMenu::MenuItemIterator j (*i.getItem().subMenu); j.next();)
+                    names.add (j.getItem().text);
+        return names;
+    }
+
+    std::unique_ptr<KRPresetHeaderComp> strip;
+};
+}
+
+TEST_F (PresetStrip, PreviousAndNextStepWithoutWrappingAndTheNameFollows)
+{
+    select ("Alpha Pad", {});
+    EXPECT_EQ (shownName(), "Alpha Pad");
+
+    strip->previousButton.triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_EQ (shownName(), "Alpha Pad") << "the first preset stays the first";
+    EXPECT_EQ (store->loadedFiles.size(), 2) << "and is loaded again";
+
+    // Through every preset in the store's order, and no further.
+    for (int i = 1; i <= store->allPresets.size(); ++i)
+    {
+        strip->nextButton.triggerClick();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        const auto& expected = store->allPresets.getReference (juce::jmin (i, store->allPresets.size() - 1));
+        EXPECT_EQ (shownName(), expected.name);
+        EXPECT_EQ (store->getPresetBank(), expected.bank);
+    }
+
+    store->presetModified = true;
+    store->presetChangedValue = ! (bool) store->presetChangedValue.getValue();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_EQ (shownName(), store->getPresetName() + " *");
+}
+
+TEST_F (PresetStrip, TheFavouriteButtonAddsAndRemovesTheCurrentPresetAndFollowsTheStore)
+{
+    struct Case { const char* name; const char* bank; bool favouriteAtStart; };
+    const Case cases[] = { { "Bass One", "", true }, { "Lead Saw", "", false }, { "Mine", "User", true }, { "Stage", "Live", false } };
+
+    for (const auto& c : cases)
+    {
+        select (c.name, c.bank);
+        EXPECT_EQ (strip->favouriteButton->getToggleState(), c.favouriteAtStart) << c.name;
+
+        strip->favouriteButton->triggerClick();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        EXPECT_EQ (store->isInFavouritesList (c.name, c.bank), ! c.favouriteAtStart) << c.name;
+        EXPECT_EQ (strip->favouriteButton->getToggleState(), ! c.favouriteAtStart) << c.name;
+
+        strip->favouriteButton->triggerClick();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        EXPECT_EQ (store->isInFavouritesList (c.name, c.bank), c.favouriteAtStart) << c.name;
+        EXPECT_EQ (strip->favouriteButton->getToggleState(), c.favouriteAtStart) << c.name;
+    }
+}
+
+TEST_F (PresetStrip, SaveOverwritesOnlyAUserPresetWhoseFileExistsAndOtherwiseOpensTheDialog)
+{
+    struct Case { const char* name; const char* bank; bool removeFile; bool overwrites; };
+    const Case cases[] = {
+        { "Alpha Pad", "", false, false },
+        { "Mine", "User", false, true },
+        { "Solo", "Other", true, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        select (c.name, c.bank);
+        if (c.removeFile)
+            juce::File (store->selectedPresetFile).deleteFile();
+
+        const int overwrites = store->overwriteRequests, dialogs = store->saveDialogRequests;
+        strip->saveButton->triggerClick();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+
+        EXPECT_EQ (store->overwriteRequests - overwrites, c.overwrites ? 1 : 0) << c.name;
+        EXPECT_EQ (store->saveDialogRequests - dialogs, c.overwrites ? 0 : 1) << c.name;
+        EXPECT_EQ (strip->saveButton->getToggleState(), ! c.overwrites) << c.name << ": on until the dialog closes";
+        strip->saveButton->setToggleState (false, juce::dontSendNotification);
+    }
+}
+
+TEST_F (PresetStrip, BrowseShowsAndHidesTheBrowserAndEveryClickIsAnnounced)
+{
+    struct Counter : juce::ChangeListener
+    {
+        void changeListenerCallback (juce::ChangeBroadcaster*) override { ++count; }
+        int count = 0;
+    } counter;
+    strip->addChangeListener (&counter);
+
+    strip->browseButton->triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    strip->browseButton->triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+
+    EXPECT_EQ (store->browserRequests, juce::Array<bool> ({ true, false }));
+    EXPECT_GE (counter.count, 2);
+    strip->removeChangeListener (&counter);
+}
+
+TEST_F (PresetStrip, TheMenuListsEveryPresetAndOffersSaveOnlyForASavedUserPreset)
+{
+    select ("Alpha Pad", {});
+    auto menu = store->buildPresetMenu();
+    auto items = itemsOf (menu);
+
+    EXPECT_EQ (subMenuNames (menu, "Factory Presets"), juce::StringArray ({ "Alpha Pad", "Bass One", "Lead Saw", "Shared" }));
+    EXPECT_EQ (subMenuNames (menu, "User Presets"), store->userPresetNames);
+    EXPECT_FALSE (items["Save"].first) << "a factory preset";
+    EXPECT_TRUE (items["Save as..."].first);
+    EXPECT_TRUE (items.count ("Reveal Preset Folder"));
+    EXPECT_FALSE (items["Browse Favorites Only"].second);
+
+    select ("Mine", "User");
+    EXPECT_TRUE (itemsOf (store->buildPresetMenu())["Save"].first);
+
+    juce::File (store->selectedPresetFile).deleteFile();
+    EXPECT_FALSE (itemsOf (store->buildPresetMenu())["Save"].first) << "its file has gone";
+
+    store->performPresetMenuChoice (KRPresetHandler::favouritesOnlyItem, 4);
+    EXPECT_TRUE (itemsOf (store->buildPresetMenu())["Browse Favorites Only"].second);
+    store->performPresetMenuChoice (KRPresetHandler::favouritesOnlyItem, 4);
+    EXPECT_FALSE (store->favouritesOnly);
+}
+
+TEST_F (PresetStrip, MenuChoicesLoadTheRightPresetAndNeverAnEmptyPath)
+{
+    store->performPresetMenuChoice (KRPresetHandler::factoryBase + 1, store->factoryPresetNames.size());
+    EXPECT_EQ (store->getPresetName(), "Bass One");
+    EXPECT_EQ (store->lastLoaded(), store->allPresets[1].filePath);
+
+    // Every user item, "Shared" in two lists and "Drone" / "drone" included,
+    // loads its own preset.
+    for (int j = 0; j < store->userPresets.size(); ++j)
+    {
+        const auto expected = store->userPresets[j];
+        store->performPresetMenuChoice (KRPresetHandler::userBase + j, store->factoryPresetNames.size());
+        EXPECT_EQ (store->getPresetName(), expected.name) << j;
+        EXPECT_EQ (store->getPresetBank(), expected.bank) << j;
+        EXPECT_EQ (store->lastLoaded(), expected.filePath) << j;
+    }
+
+    const int loads = store->loadedFiles.size();
+    for (const int stale : { KRPresetHandler::userBase + 99, KRPresetHandler::factoryBase + 99, 0 })
+        store->performPresetMenuChoice (stale, store->factoryPresetNames.size());
+
+    EXPECT_EQ (store->loadedFiles.size(), loads);
+
+    store->performPresetMenuChoice (KRPresetHandler::saveAsItem, 4);
+    EXPECT_EQ (store->saveDialogRequests, 1);
+}
+
+TEST_F (PresetStrip, RevealOpensThePresetsFolderWithTheDesktopsOpener)
+{
+    // A stand-in "xdg-open" first on PATH records the argument it gets.
+    const auto bin = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("bin", "");
+    const auto record = bin.getSiblingFile (bin.getFileName() + "-argument");
+    bin.createDirectory();
+    bin.getChildFile ("xdg-open").replaceWithText ("#!/bin/sh\nprintf '%s' \"$1\" > \"" + record.getFullPathName() + ".part\" && mv \""
+                                                   + record.getFullPathName() + ".part\" \"" + record.getFullPathName() + "\"\n",
+                                                   false, false, "\n");
+    bin.getChildFile ("xdg-open").setExecutePermission (true);
+    const std::string path = std::getenv ("PATH");
+    setenv ("PATH", (bin.getFullPathName() + ":" + juce::String (path)).toRawUTF8(), 1);
+
+    ScratchLibrary::userPresets().deleteRecursively();
+    store->performPresetMenuChoice (KRPresetHandler::revealFolderItem, 4);
+
+    for (int i = 0; i < 500 && ! record.existsAsFile(); ++i)
+        std::this_thread::sleep_for (std::chrono::milliseconds (10));
+
+    setenv ("PATH", path.c_str(), 1);
+    EXPECT_TRUE (ScratchLibrary::userPresets().isDirectory()) << "made when missing";
+    EXPECT_EQ (record.loadFileAsString(), ScratchLibrary::userPresets().getFullPathName());
+    bin.deleteRecursively();
+    record.deleteFile();
+}
+
+TEST_F (PresetStrip, APressOnTheNameOpensTheMenuAndAPressOnAButtonDoesNot)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "needs a display for the menu";
+
+    juce::Component window;
+    window.setBounds (100, 100, 480, 30);
+    window.addAndMakeVisible (*strip);
+    putOnScreen (window);
+
+    struct Case { const char* what; juce::Point<int> at; bool opens; };
+    const Case cases[] = {
+        { "name label", strip->nameLabel.getBounds().getCentre(), true },
+        { "caret", strip->caretIcon->getBounds().getCentre(), true },
+        { "left of the combo picture", { 5, 15 }, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        click (*strip, c.at);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        EXPECT_EQ (juce::PopupMenu::dismissAllActiveMenus(), c.opens) << c.what;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    }
+
+    window.removeFromDesktop();
+}
+
+TEST_F (PresetStrip, LaysItsButtonsOutAlongTheHeaderStrip)
+{
+    EXPECT_EQ (strip->previousButton.getBounds(), juce::Rectangle<int> (0, 0, 30, 30));
+    EXPECT_EQ (strip->nextButton.getBounds(), juce::Rectangle<int> (28, 0, 30, 30));
+    EXPECT_EQ (strip->comboPicture.getBounds(), juce::Rectangle<int> (57, 0, 187, 30));
+    EXPECT_EQ (strip->nameLabel.getBounds(), juce::Rectangle<int> (65, 0, 156, 30));
+    EXPECT_EQ (strip->browseButton->getBounds(), juce::Rectangle<int> (242, 0, 30, 30));
+    EXPECT_EQ (strip->saveButton->getBounds(), juce::Rectangle<int> (270, 0, 30, 30));
+    EXPECT_EQ (strip->favouriteButton->getBounds(), juce::Rectangle<int> (298, 0, 30, 30));
+    EXPECT_EQ (strip->nameLabel.getFont().getHeight(), 12.0f);
+}

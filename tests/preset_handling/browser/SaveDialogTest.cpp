@@ -1,0 +1,288 @@
+// The save dialog over the synth's own processor: input checks, the
+// overwrite question, bank creation, a failed write and a good save.
+
+#include "BrowserFixture.h"
+
+#include "plugincore/processor/product/AnalogPluginProcessor.h"
+#include "plugincore/processor/product/PluginFactory.h"
+#include "preset_handling/browser/PresetBrowser.h"
+#include "preset_handling/browser/SaveComponent.h"
+#include "support/ScopedFileSizeLimit.h"
+
+using namespace browsertest;
+
+namespace
+{
+struct SaveDialog : ::testing::Test
+{
+    void SetUp() override
+    {
+        ScratchLibrary::write();
+        processor = createAnalogPluginProcessor();
+        processor->presetErrorReporter = [this] (const juce::String& message) { reported.add (message); };
+        processor->selectPreset (-1.0f, "Mine", "User");
+        page = std::make_unique<PresetBrowser> ("PRESETS BROWSER", *processor);
+        page->setBounds (0, 0, 1000, 600);
+        dialog = std::make_unique<SaveComponent> (page.get(), *processor);
+        dialog->setBounds (0, 0, 1000, 640);
+        dialog->fillFrom (processor->getPresetFromAllPresets ("Mine", "User"));
+    }
+
+    void TearDown() override
+    {
+        dialog.reset();
+        page.reset();
+        processor.reset();
+    }
+
+    void type (const juce::String& name, const juce::String& bank = "User")
+    {
+        dialog->nameField->setText (name, juce::dontSendNotification);
+        dialog->bankPicker.updateUserBanksUI (bank);
+    }
+
+    /** Every file and folder of the user library and of the scratch home's top. */
+    static juce::StringArray everything()
+    {
+        auto paths = ScratchLibrary::listing (ScratchLibrary::userPresets().getParentDirectory());
+        paths.addArray (ScratchLibrary::listing (ScratchLibrary::resources()));
+        return paths;
+    }
+
+    std::unique_ptr<AnalogPluginProcessor> processor;
+    std::unique_ptr<PresetBrowser> page;
+    std::unique_ptr<SaveComponent> dialog;
+    juce::StringArray reported;
+};
+}
+
+TEST_F (SaveDialog, IsFilledFromThePresetItIsShownFor)
+{
+    EXPECT_EQ (dialog->nameField->getText(), "Mine");
+    EXPECT_EQ (dialog->bankPicker.bankList->getText(), "User");
+    EXPECT_EQ (dialog->designerField->getText(), "Me");
+    EXPECT_EQ (dialog->typePicker->getText(), "Pad");
+    EXPECT_EQ (dialog->genreHolder.pane.getSelectedItemsText ("|"), "Techno|");
+    EXPECT_EQ (dialog->styleHolder.pane.getSelectedItemsText ("|"), "Warm|");
+    EXPECT_EQ (dialog->descriptionField.getText(), "About Mine");
+
+    // A factory preset (no bank): the first bank is chosen.
+    dialog->fillFrom (processor->getPresetFromAllPresets ("Alpha Pad", {}));
+    EXPECT_EQ (dialog->bankPicker.bankList->getText(), "User");
+}
+
+TEST_F (SaveDialog, RefusesInputItCannotSaveWithAClearMessageAndWritesNothing)
+{
+    struct Case { const char* name; const char* designer; const char* bank; const char* type; const char* says; };
+    const Case cases[] = {
+        { "", "Me", "User", "Pad", "Preset name should not be empty" },
+        { "   ", "Me", "User", "Pad", "Preset name should not be empty" },
+        { "???", "Me", "User", "Pad", "holds only characters" },
+        { "<*>:", "Me", "User", "Pad", "holds only characters" },
+        { "..", "Me", "User", "Pad", "is not allowed" },
+        { "../Evil", "Me", "User", "Pad", "must not contain \"/\"" },
+        { "/etc/passwd", "Me", "User", "Pad", "must not contain \"/\"" },
+        { "a\\b", "Me", "User", "Pad", "must not contain \"/\"" },
+        { "~root", "Me", "User", "Pad", "must not start with" },
+        { ".hidden", "Me", "User", "Pad", "must not start with" },
+        { "?.hidden", "Me", "User", "Pad", "must not start with" },
+        { "A|B", "Me", "User", "Pad", "must not contain \";\" or \"|\"" },
+        { "Fine", "  ", "User", "Pad", "Designer name should not be empty" },
+        { "", "", "User", "Pad", "Designer name should not be empty" },
+        { "", "", "", "", "Type should not be empty" },
+        { "Fine", "Me", "", "Pad", "Bank should not be empty" },
+        { "Fine", "Me", "..", "Pad", "The bank name \"..\" is not allowed" },
+        { "Fine", "Me", "../../x", "Pad", "The bank name" },
+    };
+
+    const auto before = everything();
+
+    for (const auto& c : cases)
+    {
+        dialog->nameField->setText (c.name, juce::dontSendNotification);
+        dialog->designerField->setText (c.designer, juce::dontSendNotification);
+        dialog->bankPicker.bankList->setText (c.bank, juce::dontSendNotification);
+        dialog->typePicker->setText (c.type, juce::dontSendNotification);
+
+        const auto message = dialog->checkInput();
+        EXPECT_TRUE (message.contains (c.says)) << "\"" << c.name << "\" in \"" << c.bank << "\": " << message;
+    }
+
+    EXPECT_EQ (everything(), before);
+    EXPECT_TRUE (reported.isEmpty());
+}
+
+TEST_F (SaveDialog, ATypedNameLosesTheCharactersAFileNameShouldNotHoldButKeepsItsBlanks)
+{
+    EXPECT_EQ (SaveComponent::cleanName ("  My Preset?*"), "  My Preset");
+    EXPECT_EQ (SaveComponent::cleanName ("a<b>c:d"), "abcd");
+}
+
+TEST_F (SaveDialog, AsksBeforeReplacingAnyFileThatExists)
+{
+    // On disk but not in the library (written after the scan).
+    ScratchLibrary::writePreset (ScratchLibrary::userPresets().getChildFile ("User/Late.Velmora"), "Pad");
+    // Listed under a trimmed name.
+    ScratchLibrary::writePreset (ScratchLibrary::userPresets().getChildFile ("Other/ Spaced .Velmora"), "Pad");
+
+    struct Case { const char* name; const char* bank; bool asks; };
+    const Case cases[] = {
+        { "Mine", "User", true },
+        { "Late", "User", true },
+        { "Spaced", "Other", true },
+        { "Mine?", "User", true },        // saved as Mine
+        { "mine", "User", false },        // another case: another file
+        { "Mine", "Other", false },       // another bank
+        { "Alpha Pad", "User", false },   // a factory name
+        { "New One", "User", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        type (c.name, c.bank);
+        EXPECT_EQ (dialog->targetExists(), c.asks) << c.name << " in " << c.bank;
+    }
+}
+
+TEST_F (SaveDialog, SavesIntoTheChosenBankAndRefreshesTheLists)
+{
+    page->leftPanel.savedButton->triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    const int rowsBefore = page->presetTable->getNumRows();
+
+    type ("Fresh?", "Other");
+    dialog->genreHolder.updateButtonsUI (true, { "Pop", "Rock" });
+
+    ASSERT_TRUE (dialog->onSavePresetBtnClick());
+
+    const auto file = ScratchLibrary::userPresets().getChildFile ("Other/Fresh.Velmora");
+    EXPECT_TRUE (file.existsAsFile());
+    const auto saved = processor->getPresetFromAllPresets ("Fresh", "Other");
+    EXPECT_EQ (saved.filePath, file.getFullPathName());
+    EXPECT_EQ (saved.genres, "Pop|Rock|");
+    EXPECT_EQ (processor->getPresetName(), "Fresh");
+    EXPECT_EQ (processor->selectedPresetFile, file.getFullPathName());
+    EXPECT_EQ (page->presetTable->getNumRows(), rowsBefore + 1);
+    EXPECT_GE (page->presetTable->getUserPresetIDByName ("Fresh", "Other"), 0);
+    EXPECT_TRUE (reported.isEmpty());
+}
+
+TEST_F (SaveDialog, AFailedWriteIsReportedAndLosesNothing)
+{
+    const auto minePath = processor->getPresetFromAllPresets ("Mine", "User").filePath;
+    const auto mineBefore = juce::File (minePath).loadFileAsString();
+    const auto selection = processor->selectedPresetInfo;
+    const int index = processor->currentPresetIndex;
+    const int users = processor->userPresets.size();
+
+    // Over the existing preset and as a new one: neither fits on a full disk.
+    for (const auto* name : { "Mine", "Brand New" })
+    {
+        type (name, "User");
+        bool written = true;
+        {
+            testsupport::ScopedFileSizeLimit full (16);
+            written = dialog->onSavePresetBtnClick();
+        }
+
+        EXPECT_FALSE (written) << name;
+        EXPECT_EQ (reported.size(), 1) << name;
+        EXPECT_TRUE (reported[0].contains ("disk is full")) << reported[0];
+        reported.clear();
+
+        EXPECT_EQ (juce::File (minePath).loadFileAsString(), mineBefore);
+        EXPECT_FALSE (ScratchLibrary::userPresets().getChildFile ("User/Brand New.Velmora").exists());
+        EXPECT_EQ (processor->userPresets.size(), users);
+        EXPECT_EQ (processor->currentPresetIndex, index);
+        EXPECT_EQ (processor->selectedPresetInfo.name, selection.name);
+        EXPECT_EQ (processor->selectedPresetInfo.bank, selection.bank);
+    }
+}
+
+TEST_F (SaveDialog, ANewBankMustPassTheNameRulesBeforeAnythingIsCreated)
+{
+    juce::StringArray refusals;
+    dialog->bankPicker.onRefusal = [&refusals] (const juce::String& message) { refusals.add (message); };
+    auto& picker = dialog->bankPicker;
+
+    const auto enter = [&picker] (const juce::String& text, bool escape = false)
+    {
+        picker.buttonClicked (&picker.addButton);
+        picker.entryField.setText (text, false);
+        if (escape)
+            picker.textEditorEscapeKeyPressed (picker.entryField);
+        else
+            picker.textEditorReturnKeyPressed (picker.entryField);
+    };
+
+    const auto before = everything();
+    for (const auto* hostile : { "..", "../../Evil", "~x", ".hidden", "a/b" })
+        enter (hostile);
+
+    EXPECT_EQ (refusals.size(), 5);
+    EXPECT_EQ (everything(), before);
+    EXPECT_EQ (processor->bankNames.size(), 3);
+
+    enter ("Discarded", true);
+    EXPECT_FALSE (ScratchLibrary::userPresets().getChildFile ("Discarded").exists());
+
+    enter ("  Night Set ");
+    EXPECT_TRUE (ScratchLibrary::userPresets().getChildFile ("Night Set").isDirectory());
+    EXPECT_EQ (picker.bankList->getText(), "Night Set");
+    EXPECT_EQ (processor->selectedBank, "Night Set");
+
+    enter ("Night Set");
+    EXPECT_EQ (processor->bankNames.indexOf ("Night Set"), processor->bankNames.size() - 1);
+    EXPECT_EQ (processor->bankNames.size(), 4) << "no second entry";
+    enter ("night set");
+    EXPECT_EQ (processor->bankNames.size(), 5) << "another case is another bank";
+}
+
+TEST_F (SaveDialog, TheSaveButtonShowsTheMessageOrAsksOrSavesInAWindow)
+{
+    if (! BrowserTest::hasDisplay())
+        GTEST_SKIP() << "needs a display for the dialogs";
+
+    // The dialog in a window of its own, as the editor shows it.
+    juce::DialogWindow::LaunchOptions options;
+    options.content.setNonOwned (dialog.get());
+    options.dialogTitle = "Save New Preset";
+    options.useNativeTitleBar = false;
+    int closedWith = -1;
+    auto* window = options.launchAsync();
+    juce::ModalComponentManager::getInstance()->attachCallback (window, juce::ModalCallbackFunction::create ([&closedWith] (int r) { closedWith = r; }));
+
+    const auto alertWindow = [this] { return dialog->alertDialog.getWindow(); };
+
+    // A refused name: the message, the dialog stays.
+    type ("../x");
+    dialog->saveButton->triggerClick();
+    ASSERT_TRUE (pumpUntil ([&] { return alertWindow() != nullptr; }));
+    EXPECT_TRUE (dialog->alert->messageLabel->getText().contains ("must not contain"));
+    EXPECT_FALSE (dialog->alert->cancelButton->isVisible());
+    dialog->alert->okButton->triggerClick();
+    ASSERT_TRUE (pumpUntil ([&] { return alertWindow() == nullptr; }));
+    EXPECT_EQ (closedWith, -1);
+
+    // An existing name: the question; Cancel writes nothing and keeps the dialog.
+    const auto mine = juce::File (processor->getPresetFromAllPresets ("Mine", "User").filePath);
+    const auto mineBefore = mine.getLastModificationTime();
+    type ("Mine");
+    dialog->saveButton->triggerClick();
+    ASSERT_TRUE (pumpUntil ([&] { return alertWindow() != nullptr; }));
+    EXPECT_TRUE (dialog->alert->messageLabel->getText().startsWith ("Preset with same name already exist."));
+    dialog->alert->cancelButton->triggerClick();
+    ASSERT_TRUE (pumpUntil ([&] { return alertWindow() == nullptr; }));
+    EXPECT_EQ (mine.getLastModificationTime(), mineBefore);
+    EXPECT_EQ (closedWith, -1);
+
+    // Ok saves over it and closes the dialog.
+    dialog->saveButton->triggerClick();
+    ASSERT_TRUE (pumpUntil ([&] { return alertWindow() != nullptr; }));
+    dialog->alert->okButton->triggerClick();
+    ASSERT_TRUE (pumpUntil ([&] { return closedWith >= 0; }));
+    EXPECT_EQ (closedWith, 1);
+    EXPECT_TRUE (reported.isEmpty());
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_EQ (dialog->getParentComponent(), nullptr) << "the closed window let go of the content it did not own";
+}
