@@ -2,6 +2,7 @@
 
 #include "platform/LinuxFolders.h"
 #include "plugincore/processor/PluginUtilis.h"
+#include "support/MouseEvents.h"
 
 namespace browsertest
 {
@@ -116,15 +117,10 @@ bool BrowserTest::hasDisplay()
 
 void BrowserTest::click (juce::Component& component, juce::Point<int> position, bool rightButton)
 {
-    auto source = juce::Desktop::getInstance().getMainMouseSource();
-    const auto mods = rightButton ? juce::ModifierKeys::rightButtonModifier : juce::ModifierKeys::leftButtonModifier;
-    const auto now = juce::Time::getCurrentTime();
     const auto at = position.toFloat();
-
-    const juce::MouseEvent down (source, at, mods, 1.0f, 0, 0, 0, 0, &component, &component, now, at, now, 1, false);
-    component.mouseDown (down);
-    const juce::MouseEvent up (source, at, juce::ModifierKeys(), 1.0f, 0, 0, 0, 0, &component, &component, now, at, now, 1, false);
-    component.mouseUp (up);
+    component.mouseDown (testsupport::mouseEventAt (component, at, rightButton ? juce::ModifierKeys::rightButtonModifier
+                                                                              : juce::ModifierKeys::leftButtonModifier));
+    component.mouseUp (testsupport::mouseEventAt (component, at, {}));
 }
 
 void BrowserTest::putOnScreen (juce::Component& window)
@@ -143,17 +139,5 @@ juce::DialogWindow* BrowserTest::openDialog()
             return window;
 
     return nullptr;
-}
-
-void BrowserTest::keepArtefact (const juce::Image& picture, const juce::String& name)
-{
-    const auto folder = juce::File (VELMORA_TEST_ARTEFACTS_DIR);
-    folder.createDirectory();
-    const auto file = folder.getChildFile (name + ".png");
-    file.deleteFile();
-
-    juce::FileOutputStream out (file);
-    juce::PNGImageFormat().writeImageToStream (picture, out);
-    std::cout << "[          ] screenshot " << file.getFullPathName() << "\n";
 }
 } // namespace browsertest

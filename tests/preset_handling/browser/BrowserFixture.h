@@ -93,9 +93,6 @@ struct BrowserTest : ::testing::Test
     /** The dialog window currently on screen, if any. */
     static juce::DialogWindow* openDialog();
 
-    /** Keeps `picture` as the build artefact `name`.png. */
-    static void keepArtefact (const juce::Image& picture, const juce::String& name);
-
     std::unique_ptr<RecordingStore> store;
 };
 } // namespace browsertest

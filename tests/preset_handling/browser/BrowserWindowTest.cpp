@@ -1,6 +1,7 @@
 // The browser page, the save dialog and the strip's menu on screen, with the
 // skin's own pictures and the real factory library: screenshots are kept as
-// build artefacts for a person to look at. Skips without a display.
+// build artefacts for a person to look at. Built into browser_window_tests
+// (an X server of its own); skips without a display.
 
 #include "BrowserFixture.h"
 
@@ -15,6 +16,19 @@ using namespace browsertest;
 
 namespace
 {
+/** Keeps `picture` as the build artefact `name`.png. */
+void keepArtefact (const juce::Image& picture, const juce::String& name)
+{
+    const auto folder = juce::File (VELMORA_TEST_ARTEFACTS_DIR);
+    folder.createDirectory();
+    const auto file = folder.getChildFile (name + ".png");
+    file.deleteFile();
+
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat().writeImageToStream (picture, out);
+    std::cout << "[          ] screenshot " << file.getFullPathName() << "\n";
+}
+
 struct BrowserOnScreen : ::testing::Test
 {
     void SetUp() override
@@ -33,6 +47,8 @@ struct BrowserOnScreen : ::testing::Test
         ScratchLibrary::writePreset (user.getChildFile ("Live Set/Sub Pressure.Velmora"), "Bass", "Dubstep|", "Dark|Huge|");
 
         processor = createAnalogPluginProcessor();
+        // The start's default preset loads at the first pass of the message loop.
+        pumpUntil ([this] { return ! processor->pendingDefaultPresetActive; });
         processor->selectPreset (-1.0f, "Night Drive", "User");
     }
 
@@ -72,7 +88,7 @@ TEST_F (BrowserOnScreen, TheBrowserPageListsTheLibraryAndShowsTheDetails)
     EXPECT_GT (page.presetTable->getNumRows(), 40) << "the factory library and the user presets";
     EXPECT_EQ (page.detailsColumn.panel.nameLabel->getText(), "Night Drive");
     EXPECT_TRUE (page.detailsColumn.panel.deleteButton->isVisible());
-    BrowserTest::keepArtefact (page.createComponentSnapshot (page.getLocalBounds()), "browser-page");
+    keepArtefact (page.createComponentSnapshot (page.getLocalBounds()), "browser-page");
 
     // Types, with a filter option chosen.
     page.typeButton->triggerClick();
@@ -80,7 +96,7 @@ TEST_F (BrowserOnScreen, TheBrowserPageListsTheLibraryAndShowsTheDetails)
     page.typesList.types.typePanes[0]->items[0]->triggerClick();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
     EXPECT_TRUE (page.showResultsButton->isVisible());
-    BrowserTest::keepArtefact (page.createComponentSnapshot (page.getLocalBounds()), "browser-page-types");
+    keepArtefact (page.createComponentSnapshot (page.getLocalBounds()), "browser-page-types");
 
     // Typing shows suggestions; a click on one keeps the drop-down.
     page.searchBox.grabKeyboardFocus();
@@ -92,7 +108,7 @@ TEST_F (BrowserOnScreen, TheBrowserPageListsTheLibraryAndShowsTheDetails)
     suggestion.grabKeyboardFocus();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
     EXPECT_GT (page.searchDropDown.getHeight(), 0) << "the focus went into the drop-down, which stays";
-    BrowserTest::keepArtefact (page.createComponentSnapshot (page.getLocalBounds()), "browser-page-search");
+    keepArtefact (page.createComponentSnapshot (page.getLocalBounds()), "browser-page-search");
 
     page.leftPanel.grabKeyboardFocus();
     page.presetTable->table.grabKeyboardFocus();
@@ -120,7 +136,7 @@ TEST_F (BrowserOnScreen, TheSaveDialog)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
 
     EXPECT_EQ (dialog.getWidth(), 1000);
-    BrowserTest::keepArtefact (window->createComponentSnapshot (window->getLocalBounds()), "save-dialog");
+    keepArtefact (window->createComponentSnapshot (window->getLocalBounds()), "save-dialog");
 
     window->setLookAndFeel (nullptr);
     window->exitModalState (0);
@@ -131,7 +147,7 @@ TEST_F (BrowserOnScreen, TheStripAndItsPresetMenu)
 {
     KRPresetHeaderComp strip (*processor);
     auto& window = show (strip, { 40, 40, 480, 30 });
-    BrowserTest::keepArtefact (strip.createComponentSnapshot (strip.getLocalBounds()), "preset-strip");
+    keepArtefact (strip.createComponentSnapshot (strip.getLocalBounds()), "preset-strip");
 
     BrowserTest::click (strip, strip.nameLabel.getBounds().getCentre());
     juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
@@ -143,6 +159,60 @@ TEST_F (BrowserOnScreen, TheStripAndItsPresetMenu)
             menu = c;
 
     ASSERT_NE (menu, nullptr);
-    BrowserTest::keepArtefact (menu->createComponentSnapshot (menu->getLocalBounds()), "preset-menu");
+    keepArtefact (menu->createComponentSnapshot (menu->getLocalBounds()), "preset-menu");
     EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
+}
+
+TEST_F (BrowserOnScreen, TheSaveButtonShowsTheMessageOrAsksOrSavesInAWindow)
+{
+    PresetBrowser page ("PRESETS BROWSER", *processor);
+    SaveComponent dialog (&page, *processor);
+    dialog.setSize (1000, 640);
+    dialog.fillFrom (processor->getPresetFromAllPresets ("Night Drive", "User"));
+    juce::StringArray reported;
+    processor->presetErrorReporter = [&reported] (const juce::String& message) { reported.add (message); };
+    const auto type = [&dialog] (const juce::String& name) { dialog.nameField->setText (name, juce::dontSendNotification); };
+
+    // The dialog in a window of its own, as the editor shows it.
+    juce::DialogWindow::LaunchOptions options;
+    options.content.setNonOwned (&dialog);
+    options.dialogTitle = "Save New Preset";
+    options.useNativeTitleBar = false;
+    int closedWith = -1;
+    auto* window = options.launchAsync();
+    juce::ModalComponentManager::getInstance()->attachCallback (window, juce::ModalCallbackFunction::create ([&closedWith] (int r) { closedWith = r; }));
+
+    const auto alertWindow = [&dialog] { return dialog.alertDialog.getWindow(); };
+
+    // A refused name: the message, the dialog stays.
+    type ("../x");
+    dialog.saveButton->triggerClick();
+    ASSERT_TRUE (pumpUntil ([&] { return alertWindow() != nullptr; }));
+    EXPECT_TRUE (dialog.alert->messageLabel->getText().contains ("must not contain"));
+    EXPECT_FALSE (dialog.alert->cancelButton->isVisible());
+    dialog.alert->okButton->triggerClick();
+    ASSERT_TRUE (pumpUntil ([&] { return alertWindow() == nullptr; }));
+    EXPECT_EQ (closedWith, -1);
+
+    // An existing name: the question; Cancel writes nothing and keeps the dialog.
+    const auto existing = juce::File (processor->getPresetFromAllPresets ("Night Drive", "User").filePath);
+    const auto existingBefore = existing.getLastModificationTime();
+    type ("Night Drive");
+    dialog.saveButton->triggerClick();
+    ASSERT_TRUE (pumpUntil ([&] { return alertWindow() != nullptr; }));
+    EXPECT_TRUE (dialog.alert->messageLabel->getText().startsWith ("Preset with same name already exist."));
+    dialog.alert->cancelButton->triggerClick();
+    ASSERT_TRUE (pumpUntil ([&] { return alertWindow() == nullptr; }));
+    EXPECT_EQ (existing.getLastModificationTime(), existingBefore);
+    EXPECT_EQ (closedWith, -1);
+
+    // Ok saves over it and closes the dialog.
+    dialog.saveButton->triggerClick();
+    ASSERT_TRUE (pumpUntil ([&] { return alertWindow() != nullptr; }));
+    dialog.alert->okButton->triggerClick();
+    ASSERT_TRUE (pumpUntil ([&] { return closedWith >= 0; }));
+    EXPECT_EQ (closedWith, 1);
+    EXPECT_TRUE (reported.isEmpty());
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_EQ (dialog.getParentComponent(), nullptr) << "the closed window let go of the content it did not own";
 }

@@ -75,26 +75,6 @@ TEST_F (Deleting, ARecordWhoseFileIsAlreadyGoneDeletesNothingButStillRefreshes)
     EXPECT_EQ (store->getPresetFromAllPresets ("Stage", "Live").name, "Stage") << "the store is left as it was";
 }
 
-TEST_F (Deleting, TheDeleteDialogDeletesOnYesAndNothingOnCancel)
-{
-    if (! hasDisplay())
-        GTEST_SKIP() << "needs a display for the dialog";
-
-    const auto solo = store->getPresetFromAllPresets ("Solo", "Other");
-
-    details().showDialogAndDeletePreset (solo);
-    ASSERT_NE (openDialog(), nullptr);
-    EXPECT_EQ (openDialog()->getName(), "Delete Preset");
-    details().alert->cancelButton->triggerClick();
-    ASSERT_TRUE (pumpUntil ([] { return openDialog() == nullptr; }));
-    EXPECT_TRUE (juce::File (solo.filePath).existsAsFile());
-
-    details().showDialogAndDeletePreset (solo);
-    details().alert->yesButton->triggerClick();
-    ASSERT_TRUE (pumpUntil ([] { return openDialog() == nullptr; }));
-    EXPECT_FALSE (juce::File (solo.filePath).exists());
-}
-
 TEST_F (Deleting, ABankDeletionRemovesOnlyThatFolderDirectlyInThePresetsFolder)
 {
     // A link inside the bank that points outside it, and a file beside it.
@@ -149,23 +129,4 @@ TEST_F (Deleting, AfterABankDeletionTheListsShowNothingOfIt)
     page->leftPanel.savedButton->triggerClick();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     EXPECT_EQ (page->presetTable->getNumRows(), 3);
-}
-
-TEST_F (Deleting, TheBankMenuAndDialogDeleteOnlyAfterYes)
-{
-    if (! hasDisplay())
-        GTEST_SKIP() << "needs a display for the menu and the dialog";
-
-    banks().showDailog ("Other");
-    ASSERT_NE (openDialog(), nullptr);
-    EXPECT_EQ (openDialog()->getName(), "Delete Bank");
-    pressEscape (*openDialog());
-    ASSERT_TRUE (pumpUntil ([] { return openDialog() == nullptr; }));
-    EXPECT_TRUE (ScratchLibrary::userPresets().getChildFile ("Other").isDirectory());
-    EXPECT_EQ (banks().dialog.getWindow(), nullptr);
-
-    banks().showDailog ("Other");
-    banks().alert->yesButton->triggerClick();
-    ASSERT_TRUE (pumpUntil ([] { return openDialog() == nullptr; }));
-    EXPECT_FALSE (ScratchLibrary::userPresets().getChildFile ("Other").exists());
 }

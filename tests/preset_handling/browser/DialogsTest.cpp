@@ -38,62 +38,6 @@ TEST (AlertComponent, PlacesItsButtonsOnOneLineAboveTheBottomByButtonType)
         EXPECT_TRUE (b->getToggleState());
 }
 
-TEST (AlertDialog, EndsWithOneForYesAndZeroForCancelOrEscapeAndTakesTheAlertBack)
-{
-    if (! BrowserTest::hasDisplay())
-        GTEST_SKIP() << "needs a display for the dialog window";
-
-    AlertComponent alert (AlertComponent::yesAndCancel, "Delete Bank...", "Sure?");
-    AlertDialog dialog;
-
-    struct Case { const char* what; std::function<void()> answer; int code; int recorded; };
-    const Case cases[] = {
-        { "Yes", [&] { alert.yesButton->triggerClick(); }, 1, 1 },
-        { "Cancel", [&] { alert.cancelButton->triggerClick(); }, 0, 0 },
-        { "Escape", [&] { BrowserTest::pressEscape (*dialog.getWindow()); }, 0, 7 },
-    };
-
-    for (const auto& c : cases)
-    {
-        int result = -1;
-        alert.recordedChoice = 7;
-        dialog.show ("Delete Bank", alert, [&result] (int r) { result = r; });
-
-        ASSERT_NE (dialog.getWindow(), nullptr);
-        EXPECT_EQ (dialog.getWindow()->getContentComponent(), &alert);
-        EXPECT_EQ (dialog.getWindow()->getTitleBarHeight(), 32);
-        EXPECT_EQ (alert.getWidth(), 322);
-
-        c.answer();
-        ASSERT_TRUE (pumpUntil ([&] { return result >= 0; })) << c.what;
-
-        EXPECT_EQ (result, c.code) << c.what;
-        EXPECT_EQ (alert.recordedChoice, c.recorded) << c.what << ": only Yes and Cancel record an answer";
-        EXPECT_EQ (alert.getParentComponent(), nullptr) << c.what << ": the alert is taken back out of the window";
-        EXPECT_EQ (dialog.getWindow(), nullptr);
-        EXPECT_TRUE (alert.yesButton->getToggleState());
-    }
-}
-
-TEST (AlertDialog, ALauncherDestroyedWithItsWindowOpenClosesItAndCallsNothing)
-{
-    if (! BrowserTest::hasDisplay())
-        GTEST_SKIP() << "needs a display for the dialog window";
-
-    AlertComponent alert (AlertComponent::okOnly, "Save preset...", "Message");
-    bool called = false;
-    {
-        AlertDialog dialog;
-        dialog.show ("Save Preset", alert, [&called] (int) { called = true; });
-        ASSERT_NE (BrowserTest::openDialog(), nullptr);
-    }
-
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
-    EXPECT_EQ (BrowserTest::openDialog(), nullptr);
-    EXPECT_FALSE (called);
-    EXPECT_EQ (alert.getParentComponent(), nullptr);
-}
-
 TEST_F (BrowserTest, TheDropDownStacksItsFourPanesTenPixelsApart)
 {
     PopupMenuComponent menu (store.get());

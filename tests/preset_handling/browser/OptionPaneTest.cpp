@@ -183,33 +183,3 @@ TEST_F (OptionPane, RemovingAUserOptionRewritesItsFileAtOnceAndKeepsLongerNames)
     EXPECT_EQ (chipTexts (pane), juce::StringArray ({ "Ambient", "Pop", "Rock", "Deeper" }));
     EXPECT_EQ (ScratchLibrary::applicationFolder().getChildFile ("Presets/UserStyles/presetStylesGenres").loadFileAsString(), "|Deeper");
 }
-
-TEST_F (OptionPane, ARightClickOffersDeleteOnlyForTheUsersOwnOptions)
-{
-    if (! hasDisplay())
-        GTEST_SKIP() << "needs a display for the menu";
-
-    SearchOptionHolderComp pane (SearchStyleOption::genres, "GENRES", store.get(), true, false);
-    pane.setBounds (0, 0, 400, 100);
-
-    const auto rightClickOn = [&pane] (const juce::String& text)
-    {
-        for (auto* item : pane.items)
-        {
-            if (item->getButtonText() == text)
-            {
-                const juce::ScopedValueSetter<juce::ModifierKeys> right (juce::ModifierKeys::currentModifiers,
-                                                                        juce::ModifierKeys::rightButtonModifier);
-                item->setToggleState (! item->getToggleState(), juce::dontSendNotification);
-                pane.buttonClicked (item);
-                return;
-            }
-        }
-    };
-
-    rightClickOn ("Ambient");
-    EXPECT_FALSE (juce::PopupMenu::dismissAllActiveMenus());
-
-    rightClickOn ("Deeper");
-    EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
-}

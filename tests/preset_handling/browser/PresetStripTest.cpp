@@ -222,34 +222,6 @@ TEST_F (PresetStrip, RevealOpensThePresetsFolderWithTheDesktopsOpener)
     record.deleteFile();
 }
 
-TEST_F (PresetStrip, APressOnTheNameOpensTheMenuAndAPressOnAButtonDoesNot)
-{
-    if (! hasDisplay())
-        GTEST_SKIP() << "needs a display for the menu";
-
-    juce::Component window;
-    window.setBounds (100, 100, 480, 30);
-    window.addAndMakeVisible (*strip);
-    putOnScreen (window);
-
-    struct Case { const char* what; juce::Point<int> at; bool opens; };
-    const Case cases[] = {
-        { "name label", strip->nameLabel.getBounds().getCentre(), true },
-        { "caret", strip->caretIcon->getBounds().getCentre(), true },
-        { "left of the combo picture", { 5, 15 }, false },
-    };
-
-    for (const auto& c : cases)
-    {
-        click (*strip, c.at);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-        EXPECT_EQ (juce::PopupMenu::dismissAllActiveMenus(), c.opens) << c.what;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-    }
-
-    window.removeFromDesktop();
-}
-
 TEST_F (PresetStrip, LaysItsButtonsOutAlongTheHeaderStrip)
 {
     EXPECT_EQ (strip->previousButton.getBounds(), juce::Rectangle<int> (0, 0, 30, 30));

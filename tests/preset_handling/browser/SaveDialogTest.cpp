@@ -20,6 +20,8 @@ struct SaveDialog : ::testing::Test
         ScratchLibrary::write();
         processor = createAnalogPluginProcessor();
         processor->presetErrorReporter = [this] (const juce::String& message) { reported.add (message); };
+        // The start's default preset loads at the first pass of the message loop.
+        pumpUntil ([this] { return ! processor->pendingDefaultPresetActive; });
         processor->selectPreset (-1.0f, "Mine", "User");
         page = std::make_unique<PresetBrowser> ("PRESETS BROWSER", *processor);
         page->setBounds (0, 0, 1000, 600);
@@ -236,53 +238,4 @@ TEST_F (SaveDialog, ANewBankMustPassTheNameRulesBeforeAnythingIsCreated)
     EXPECT_EQ (processor->bankNames.size(), 4) << "no second entry";
     enter ("night set");
     EXPECT_EQ (processor->bankNames.size(), 5) << "another case is another bank";
-}
-
-TEST_F (SaveDialog, TheSaveButtonShowsTheMessageOrAsksOrSavesInAWindow)
-{
-    if (! BrowserTest::hasDisplay())
-        GTEST_SKIP() << "needs a display for the dialogs";
-
-    // The dialog in a window of its own, as the editor shows it.
-    juce::DialogWindow::LaunchOptions options;
-    options.content.setNonOwned (dialog.get());
-    options.dialogTitle = "Save New Preset";
-    options.useNativeTitleBar = false;
-    int closedWith = -1;
-    auto* window = options.launchAsync();
-    juce::ModalComponentManager::getInstance()->attachCallback (window, juce::ModalCallbackFunction::create ([&closedWith] (int r) { closedWith = r; }));
-
-    const auto alertWindow = [this] { return dialog->alertDialog.getWindow(); };
-
-    // A refused name: the message, the dialog stays.
-    type ("../x");
-    dialog->saveButton->triggerClick();
-    ASSERT_TRUE (pumpUntil ([&] { return alertWindow() != nullptr; }));
-    EXPECT_TRUE (dialog->alert->messageLabel->getText().contains ("must not contain"));
-    EXPECT_FALSE (dialog->alert->cancelButton->isVisible());
-    dialog->alert->okButton->triggerClick();
-    ASSERT_TRUE (pumpUntil ([&] { return alertWindow() == nullptr; }));
-    EXPECT_EQ (closedWith, -1);
-
-    // An existing name: the question; Cancel writes nothing and keeps the dialog.
-    const auto mine = juce::File (processor->getPresetFromAllPresets ("Mine", "User").filePath);
-    const auto mineBefore = mine.getLastModificationTime();
-    type ("Mine");
-    dialog->saveButton->triggerClick();
-    ASSERT_TRUE (pumpUntil ([&] { return alertWindow() != nullptr; }));
-    EXPECT_TRUE (dialog->alert->messageLabel->getText().startsWith ("Preset with same name already exist."));
-    dialog->alert->cancelButton->triggerClick();
-    ASSERT_TRUE (pumpUntil ([&] { return alertWindow() == nullptr; }));
-    EXPECT_EQ (mine.getLastModificationTime(), mineBefore);
-    EXPECT_EQ (closedWith, -1);
-
-    // Ok saves over it and closes the dialog.
-    dialog->saveButton->triggerClick();
-    ASSERT_TRUE (pumpUntil ([&] { return alertWindow() != nullptr; }));
-    dialog->alert->okButton->triggerClick();
-    ASSERT_TRUE (pumpUntil ([&] { return closedWith >= 0; }));
-    EXPECT_EQ (closedWith, 1);
-    EXPECT_TRUE (reported.isEmpty());
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-    EXPECT_EQ (dialog->getParentComponent(), nullptr) << "the closed window let go of the content it did not own";
 }
