@@ -48,9 +48,26 @@ build_package_lists() {
   done
 }
 
-configure_and_build() {
+# Configures the build in $build_dir with the given options.
+configure() {
   echo "== building in $build_dir"
   cmake -S "$repo_root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DVELMORA_WERROR="${VELMORA_WERROR:-OFF}" "$@" >/dev/null
+}
+
+configure_and_build() {
+  configure "$@"
   cmake --build "$build_dir" -j"$(nproc)"
+}
+
+# Puts the built resources (pictures, factory presets; by default those of
+# $build_dir) where Velmora looks for them: Halvorn/Velmora/Resources in the
+# user's data folder. The end-to-end test installs them the same way.
+install_resources() {
+  local from=${1:-$build_dir/Resources}
+  local resources=${XDG_DATA_HOME:-$HOME/.local/share}/Halvorn/Velmora/Resources
+  [[ -d $from ]] || return 0
+  echo "== installing resources into $resources"
+  mkdir -p "$resources"
+  cp -a "$from/." "$resources/"
 }

@@ -1,27 +1,113 @@
-// x_click <x> <y> [move]: moves the pointer to the root-window position (x, y)
-// and clicks the left button there, through the XTEST extension, so that a
-// test presses an on-screen button the way a user does; with "move" it only
-// moves the pointer there (to hover). Uses $DISPLAY.
+// x_click: the pointer and the keyboard of a user, through the XTEST
+// extension, so that a test presses on-screen controls the way a user does.
+// Uses $DISPLAY. Positions are root-window pixels.
+//
+//   x_click <x> <y>                  move there and click the left button
+//   x_click <x> <y> move             only move there (to hover)
+//   x_click <x> <y> down|up          move there and press (release) the button
+//   x_click <x> <y> drag <dx> <dy>   press there, move by (dx, dy) in small
+//                                    steps, release
+//   x_click type <text>              type printable ASCII text
+//   x_click key <keysym> [down|up]   press and release (or only press or
+//                                    release) one key, by its X keysym name
+//                                    ("Return", "Escape", "a", ...)
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <unistd.h>
+
+namespace
+{
+void settle (Display* display, useconds_t microseconds)
+{
+    XSync (display, False);
+    usleep (microseconds);
+}
+
+void moveTo (Display* display, int x, int y)
+{
+    XTestFakeMotionEvent (display, -1, x, y, CurrentTime);
+    settle (display, 100000); // let the program see the pointer arrive before anything else
+}
+
+void button (Display* display, bool down)
+{
+    XTestFakeButtonEvent (display, 1, down ? True : False, CurrentTime);
+    settle (display, 50000);
+}
+
+void drag (Display* display, int x, int y, int dx, int dy)
+{
+    moveTo (display, x, y);
+    button (display, true);
+
+    // Small steps, as a hand moves: a control sees a drag, not a jump.
+    const int steps = 20;
+    for (int i = 1; i <= steps; ++i)
+    {
+        XTestFakeMotionEvent (display, -1, x + dx * i / steps, y + dy * i / steps, CurrentTime);
+        settle (display, 15000);
+    }
+
+    button (display, false);
+}
+
+/** Presses (or releases) the key of `keysym`, with shift where the keysym
+    sits on the shifted level of its key. False when no key makes it. */
+bool keyEvent (Display* display, KeySym keysym, bool down)
+{
+    const KeyCode code = XKeysymToKeycode (display, keysym);
+    if (code == 0)
+        return false;
+
+    const bool shifted = XkbKeycodeToKeysym (display, code, 0, 0) != keysym;
+    const KeyCode shift = XKeysymToKeycode (display, XK_Shift_L);
+
+    if (shifted && down)
+        XTestFakeKeyEvent (display, shift, True, CurrentTime);
+    XTestFakeKeyEvent (display, code, down ? True : False, CurrentTime);
+    if (shifted && ! down)
+        XTestFakeKeyEvent (display, shift, False, CurrentTime);
+    settle (display, 20000);
+    return true;
+}
+
+bool type (Display* display, const char* text)
+{
+    for (const char* c = text; *c != '\0'; ++c)
+    {
+        // Printable ASCII characters are their own keysyms.
+        const auto keysym = static_cast<KeySym> (static_cast<unsigned char> (*c));
+        if (*c < 0x20 || *c > 0x7e || ! keyEvent (display, keysym, true) || ! keyEvent (display, keysym, false))
+            return false;
+    }
+    return true;
+}
+
+int usage()
+{
+    std::fprintf (stderr, "usage: x_click <x> <y> [move|down|up|drag <dx> <dy>]\n"
+                          "       x_click type <text>\n"
+                          "       x_click key <keysym> [down|up]\n");
+    return 2;
+}
+} // namespace
 
 int main (int argc, char** argv)
 {
-    const bool moveOnly = argc == 4 && std::strcmp (argv[3], "move") == 0;
+    if (argc < 3)
+        return usage();
 
-    if (argc != 3 && ! moveOnly)
-    {
-        std::fprintf (stderr, "usage: x_click <x> <y> [move]\n");
-        return 2;
-    }
+    const std::string first = argv[1];
+    const std::string mode = argc > 3 ? argv[3] : "";
 
     Display* display = XOpenDisplay (nullptr);
-
     if (display == nullptr)
     {
         std::fprintf (stderr, "x_click: cannot open the display\n");
@@ -29,7 +115,6 @@ int main (int argc, char** argv)
     }
 
     int eventBase, errorBase, major, minor;
-
     if (! XTestQueryExtension (display, &eventBase, &errorBase, &major, &minor))
     {
         std::fprintf (stderr, "x_click: the display has no XTEST extension\n");
@@ -37,22 +122,51 @@ int main (int argc, char** argv)
         return 1;
     }
 
-    XTestFakeMotionEvent (display, -1, std::atoi (argv[1]), std::atoi (argv[2]), CurrentTime);
-    XSync (display, False);
-    usleep (100000);   // let the program see the pointer arrive before the press
+    int status = 0;
 
-    if (moveOnly)
+    if (first == "type" && argc == 3)
     {
-        XCloseDisplay (display);
-        return 0;
+        if (! type (display, argv[2]))
+        {
+            std::fprintf (stderr, "x_click: cannot type \"%s\"\n", argv[2]);
+            status = 1;
+        }
+    }
+    else if (first == "key" && (argc == 3 || (argc == 4 && (mode == "down" || mode == "up"))))
+    {
+        const KeySym keysym = XStringToKeysym (argv[2]);
+        const bool ok = keysym != NoSymbol
+                        && (mode == "up" || keyEvent (display, keysym, true))
+                        && (mode == "down" || keyEvent (display, keysym, false));
+        if (! ok)
+        {
+            std::fprintf (stderr, "x_click: no key gives \"%s\"\n", argv[2]);
+            status = 1;
+        }
+    }
+    else
+    {
+        const int x = std::atoi (argv[1]), y = std::atoi (argv[2]);
+
+        if (argc == 3)
+        {
+            moveTo (display, x, y);
+            button (display, true);
+            button (display, false);
+        }
+        else if (argc == 4 && mode == "move")
+            moveTo (display, x, y);
+        else if (argc == 4 && (mode == "down" || mode == "up"))
+        {
+            moveTo (display, x, y);
+            button (display, mode == "down");
+        }
+        else if (argc == 6 && mode == "drag")
+            drag (display, x, y, std::atoi (argv[4]), std::atoi (argv[5]));
+        else
+            status = usage();
     }
 
-    XTestFakeButtonEvent (display, 1, True, CurrentTime);
-    XSync (display, False);
-    usleep (50000);
-    XTestFakeButtonEvent (display, 1, False, CurrentTime);
-    XSync (display, False);
-
     XCloseDisplay (display);
-    return 0;
+    return status;
 }

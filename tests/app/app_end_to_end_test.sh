@@ -38,11 +38,7 @@ settings=$XDG_CONFIG_HOME/Velmora/Velmora.1.0.1+128.settings
 ensure_display "$scratch"
 
 # A server of our own, so that a JACK server the machine may run is not touched.
-export JACK_DEFAULT_SERVER=velmora-e2e-$$
-jackd --no-realtime -d dummy -r 48000 -p 512 > "$scratch/jackd.log" 2>&1 &
-jackd_pid=$!
-for _ in $(seq 200); do jack_lsp > /dev/null 2>&1 && break; sleep 0.05; done
-jack_lsp > /dev/null 2>&1 || fail "the JACK server did not start"
+start_jack_server velmora-e2e-$$ "$scratch/jackd.log"
 
 setting() { sed -n "s/.*<VALUE name=\"$1\" val=\"\([^\"]*\)\".*/\1/p" "$settings"; }
 

@@ -17,11 +17,30 @@ use_scratch_home() {
 # right after another one quit would otherwise find no display for a moment.
 ensure_display() {
   [[ -n ${DISPLAY:-} ]] && return
+  start_private_display "$1" 1920x1080
+}
+
+# Starts an Xvfb of its own with a screen of $2 (width x height) pixels, its
+# id in $xvfb_pid (which the caller ends), and points DISPLAY at it. $1 is
+# the scratch folder.
+start_private_display() {
   exec 3> "$1/display"
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "$2x24" -nolisten tcp -noreset >/dev/null 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 100); do [[ -s $1/display ]] && break; sleep 0.05; done
   export DISPLAY=:$(head -n1 "$1/display")
+}
+
+# Starts a JACK server of our own (dummy backend, 48 kHz, 512 samples per
+# period), named $1 so that no JACK server the machine runs is touched; its
+# id in $jackd_pid (which the caller ends); its output in $2. The caller
+# defines fail.
+start_jack_server() {
+  export JACK_DEFAULT_SERVER=$1
+  jackd --no-realtime -d dummy -r 48000 -p 512 > "$2" 2>&1 &
+  jackd_pid=$!
+  for _ in $(seq 200); do jack_lsp > /dev/null 2>&1 && break; sleep 0.05; done
+  jack_lsp > /dev/null 2>&1 || fail "the JACK server did not start"
 }
 
 # Starts "$app" (output in $scratch/app-<run>.log) and waits until its window
@@ -67,3 +86,7 @@ press_title_button() {
   read -r win_x win_y _ <<< "$(geometry)"
   "$x_click" $(( win_x + x )) $(( win_y + 19 )) ${2:-}
 }
+
+# True when the program "$app" is built with the class $1: a part of the
+# editor that is linked into the program only once the editor uses it.
+program_has() { LC_ALL=C grep -qa "$1" "$app"; }

@@ -1,0 +1,164 @@
+// audio_check: judges recordings of the program's output (WAV files from
+// jack_record) the way a listener would, prints what it measured on one line
+// and ends with status 1 and the reason when the recording fails the check.
+//
+//   audio_check note <take.wav> <preset.Velmora> <note>
+//       one held key, recorded from before it was pressed: only numbers, a
+//       silent start, the pitch of oscillator 1 for <note> under the preset's
+//       keyboard and oscillator tuning, and no click beyond its attack
+//   audio_check brighter|darker <a.wav> <b.wav>
+//       the held note of b is brighter (darker) than that of a
+//   audio_check differ|same <a.wav> <b.wav>
+//       the held notes of a and b sound different (alike)
+#include "AudioTake.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace
+{
+constexpr float onsetThreshold = 1.0e-3f;   // -60 dBFS
+constexpr double heldFromMs = 200.0;        // the held part of a note: past its attack and the filter's first sweep
+constexpr double heldForMs = 800.0;
+constexpr double pitchToleranceCents = 10.0;
+
+[[noreturn]] void fail (const juce::String& why)
+{
+    std::printf ("FAIL: %s\n", why.toRawUTF8());
+    std::exit (1);
+}
+
+audiotake::Take loadTake (const char* path)
+{
+    const auto take = audiotake::load (juce::File::getCurrentWorkingDirectory().getChildFile (path));
+    if (! take)
+        fail (juce::String ("cannot read the recording ") + path);
+    if (! audiotake::isFinite (*take))
+        fail (juce::String (path) + " holds NaN or infinite samples");
+    return *take;
+}
+
+/** A held note's samples and where the note starts. */
+struct HeldNote
+{
+    std::vector<float> samples;
+    int onset = -1, from = 0, count = 0;
+};
+
+HeldNote heldNote (const char* path)
+{
+    const auto take = loadTake (path);
+    HeldNote note { audiotake::mix (take) };
+    note.onset = audiotake::findOnset (note.samples, onsetThreshold);
+    if (note.onset < 0)
+        fail (juce::String (path) + " is silent: the key did not sound");
+
+    note.from = note.onset + static_cast<int> (heldFromMs * 0.001 * take.rate);
+    note.count = static_cast<int> (heldForMs * 0.001 * take.rate);
+    if (note.from + note.count > static_cast<int> (note.samples.size()))
+        fail (juce::String (path) + ": the note started too late in the recording to be heard held");
+    return note;
+}
+
+float parameter (const juce::XmlElement& preset, const juce::String& id)
+{
+    if (const auto* state = preset.getChildByName ("enginewrapperstate"))
+        if (const auto* param = state->getChildByAttribute ("id", id))
+            return static_cast<float> (param->getDoubleAttribute ("value"));
+    fail ("the preset has no parameter \"" + id + "\"");
+}
+
+/** Oscillator 1's frequency for `note`, as the engine tunes it: A4 = 440 Hz,
+    shifted by the keyboard's and the oscillator's octave, semitone and
+    detune, each octave widened by the stretch tuning (in cents), with the
+    oscillator's key tracking (100 = one semitone per key). */
+double expectedFrequency (const juce::XmlElement& preset, int note)
+{
+    const double keyTracking = parameter (preset, "Osc1 Pitch Mod Keyboard") * 0.01;
+    const double stretch = 1.0 + parameter (preset, "Keyboard Stretch Tuning") / 1200.0;
+    const double octaves = parameter (preset, "Osc1 Octave") + parameter (preset, "Keyboard Octave")
+        + stretch * ((note - 60) * keyTracking * keyTracking + 60 - 69) / 12.0
+        + (parameter (preset, "Keyboard Semi") + parameter (preset, "Keyboard Detune")
+           + parameter (preset, "Osc1 Semi") + parameter (preset, "Osc1 Detune")) / 12.0;
+    return 440.0 * std::pow (2.0, octaves);
+}
+
+int checkNote (const char* takePath, const char* presetPath, int note)
+{
+    const auto preset = juce::XmlDocument::parse (juce::File::getCurrentWorkingDirectory().getChildFile (presetPath));
+    if (preset == nullptr)
+        fail (juce::String ("cannot read the preset ") + presetPath);
+
+    const auto held = heldNote (takePath);
+    const auto rate = loadTake (takePath).rate;
+    if (held.onset < static_cast<int> (0.05 * rate))
+        fail ("the recording is not silent before the key: the note cannot be told from what sounded before");
+
+    // The amplifiers' attacks: the note starts with the faster one and has
+    // settled once the slower one is through.
+    double fastest = 1.0e9, slowest = 0.0;
+    for (const auto* amp : { "Amp1", "Amp2" })
+        if (parameter (*preset, juce::String (amp) + " Enabled") >= 0.5f)
+        {
+            const double ms = parameter (*preset, juce::String (amp) + " Attack");
+            fastest = std::min (fastest, ms);
+            slowest = std::max (slowest, ms);
+        }
+
+    const double expected = expectedFrequency (*preset, note);
+    const auto partial = audiotake::strongestPartialNear (held.samples, held.from, held.count, rate, expected, 60.0);
+    const auto attack = audiotake::measureAttack (held.samples, held.onset, rate, fastest, slowest);
+
+    std::printf ("note %d: %.2f Hz (%+.0f cents from the expected %.2f Hz, amplitude %.2f of the RMS); "
+                 "start: largest step %.4f (sustained %.4f), peak in the first quarter of the %.1f ms attack %.3f (sustained %.3f)\n",
+                 note, partial.hz, partial.cents, expected, partial.amplitudeToRms,
+                 attack.startStep, attack.steadyStep, fastest, attack.earlyPeak, attack.steadyPeak);
+
+    if (! partial.sounds())
+        fail ("nothing sounds within 60 cents of the expected pitch");
+    if (std::abs (partial.cents) > pitchToleranceCents)
+        fail ("the note is out of tune");
+    // The longest period: a sub-oscillator an octave below.
+    if (audiotake::hasClick (attack, fastest, 2000.0 / expected))
+        fail ("the note starts with a click");
+    return 0;
+}
+
+int compare (const juce::String& how, const char* aPath, const char* bPath)
+{
+    const auto a = heldNote (aPath), b = heldNote (bPath);
+    const auto rate = loadTake (aPath).rate;
+    const double centroidA = audiotake::spectralCentroid (a.samples, a.from, a.count, rate);
+    const double centroidB = audiotake::spectralCentroid (b.samples, b.from, b.count, rate);
+    const double distance = audiotake::bandDistanceDb (audiotake::bandLevelsDb (a.samples, a.from, a.count, rate),
+                                                       audiotake::bandLevelsDb (b.samples, b.from, b.count, rate));
+
+    std::printf ("spectral centroid %.0f Hz, then %.0f Hz; third-octave bands %.1f dB apart\n", centroidA, centroidB, distance);
+
+    if (how == "brighter" && ! (centroidB > 1.1 * centroidA))
+        fail ("the second sound is not brighter");
+    if (how == "darker" && ! (centroidB < centroidA / 1.1))
+        fail ("the second sound is not darker");
+    if (how == "differ" && distance < 3.0)
+        fail ("the two sounds are alike");
+    if (how == "same" && distance > 3.0)
+        fail ("the two sounds differ");
+    return 0;
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    const juce::String command = argc > 1 ? argv[1] : "";
+
+    if (command == "note" && argc == 5)
+        return checkNote (argv[2], argv[3], std::atoi (argv[4]));
+
+    if ((command == "brighter" || command == "darker" || command == "differ" || command == "same") && argc == 4)
+        return compare (command, argv[2], argv[3]);
+
+    std::fprintf (stderr, "usage: audio_check note <take.wav> <preset.Velmora> <note>\n"
+                          "       audio_check brighter|darker|differ|same <a.wav> <b.wav>\n");
+    return 2;
+}

@@ -1,0 +1,257 @@
+#include "AudioTake.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+
+namespace audiotake
+{
+namespace
+{
+constexpr double pi = 3.14159265358979323846;
+
+double hann (int i, int count)
+{
+    return 0.5 - 0.5 * std::cos (2.0 * pi * (i + 0.5) / count);
+}
+
+/** Clamps [from, from + count) into the signal. */
+void clampRange (const std::vector<float>& x, int& from, int& count)
+{
+    from = std::clamp (from, 0, static_cast<int> (x.size()));
+    count = std::clamp (count, 0, static_cast<int> (x.size()) - from);
+}
+
+/** Magnitudes of the Hann-windowed stretch's spectrum, bins 0..N/2 of the
+    smallest power-of-two transform N that holds it (zero-padded). */
+std::vector<double> magnitudeSpectrum (const std::vector<float>& x, int from, int count, int& size)
+{
+    size = 1;
+    while (size < count)
+        size <<= 1;
+
+    std::vector<std::complex<double>> bins (static_cast<std::size_t> (size));
+    for (int i = 0; i < count; ++i)
+        bins[static_cast<std::size_t> (i)] = x[static_cast<std::size_t> (from + i)] * hann (i, count);
+
+    // Iterative radix-2 transform: bit-reversed order, then butterflies.
+    for (int i = 1, j = 0; i < size; ++i)
+    {
+        int bit = size >> 1;
+        for (; (j & bit) != 0; bit >>= 1)
+            j ^= bit;
+        j ^= bit;
+        if (i < j)
+            std::swap (bins[static_cast<std::size_t> (i)], bins[static_cast<std::size_t> (j)]);
+    }
+
+    for (int length = 2; length <= size; length <<= 1)
+    {
+        const std::complex<double> step = std::polar (1.0, -2.0 * pi / length);
+        for (int start = 0; start < size; start += length)
+        {
+            std::complex<double> w (1.0);
+            for (int k = 0; k < length / 2; ++k, w *= step)
+            {
+                auto& a = bins[static_cast<std::size_t> (start + k)];
+                auto& b = bins[static_cast<std::size_t> (start + k + length / 2)];
+                const auto t = w * b;
+                b = a - t;
+                a += t;
+            }
+        }
+    }
+
+    std::vector<double> magnitudes (static_cast<std::size_t> (size / 2 + 1));
+    for (std::size_t k = 0; k < magnitudes.size(); ++k)
+        magnitudes[k] = std::abs (bins[k]);
+    return magnitudes;
+}
+} // namespace
+
+std::optional<Take> load (const juce::File& wav)
+{
+    juce::WavAudioFormat format;
+    std::unique_ptr<juce::AudioFormatReader> reader (format.createReaderFor (wav.createInputStream().release(), true));
+
+    if (reader == nullptr || reader->numChannels < 1 || reader->lengthInSamples <= 0)
+        return std::nullopt;
+
+    const auto length = static_cast<int> (reader->lengthInSamples);
+    juce::AudioBuffer<float> buffer (static_cast<int> (reader->numChannels), length);
+    if (! reader->read (&buffer, 0, length, 0, true, true))
+        return std::nullopt;
+
+    Take take;
+    take.rate = reader->sampleRate;
+    take.left.assign (buffer.getReadPointer (0), buffer.getReadPointer (0) + length);
+    const int right = buffer.getNumChannels() > 1 ? 1 : 0;
+    take.right.assign (buffer.getReadPointer (right), buffer.getReadPointer (right) + length);
+    return take;
+}
+
+std::vector<float> mix (const Take& take)
+{
+    std::vector<float> sum (take.left.size());
+    for (std::size_t i = 0; i < sum.size(); ++i)
+        sum[i] = 0.5f * (take.left[i] + take.right[i]);
+    return sum;
+}
+
+bool isFinite (const Take& take)
+{
+    const auto finite = [] (float v) { return std::isfinite (v); };
+    return std::all_of (take.left.begin(), take.left.end(), finite)
+        && std::all_of (take.right.begin(), take.right.end(), finite);
+}
+
+int findOnset (const std::vector<float>& x, float threshold)
+{
+    const auto it = std::find_if (x.begin(), x.end(), [threshold] (float v) { return std::abs (v) > threshold; });
+    return it == x.end() ? -1 : static_cast<int> (it - x.begin());
+}
+
+Partial strongestPartialNear (const std::vector<float>& x, int from, int count, double rate,
+                              double expectedHz, double searchCents)
+{
+    clampRange (x, from, count);
+    Partial best;
+
+    if (count < 16 || rate <= 0.0)
+        return best;
+
+    std::vector<double> windowed (static_cast<std::size_t> (count));
+    double windowSum = 0.0, energy = 0.0;
+    for (int i = 0; i < count; ++i)
+    {
+        const double w = hann (i, count);
+        const double v = x[static_cast<std::size_t> (from + i)];
+        windowed[static_cast<std::size_t> (i)] = v * w;
+        windowSum += w;
+        energy += v * v;
+    }
+
+    const int steps = static_cast<int> (std::ceil (searchCents));
+    double bestMagnitude = -1.0;
+    int bestStep = 0;
+
+    for (int c = -steps; c <= steps; ++c)
+    {
+        const double hz = expectedHz * std::pow (2.0, c / 1200.0);
+        const std::complex<double> turn = std::polar (1.0, -2.0 * pi * hz / rate);
+        std::complex<double> phasor (1.0), sum (0.0);
+        for (const double v : windowed)
+        {
+            sum += v * phasor;
+            phasor *= turn;
+        }
+
+        if (std::abs (sum) > bestMagnitude)
+        {
+            bestMagnitude = std::abs (sum);
+            bestStep = c;
+        }
+    }
+
+    best.cents = bestStep;
+    best.hz = expectedHz * std::pow (2.0, bestStep / 1200.0);
+    best.atSearchEdge = std::abs (bestStep) == steps;
+    const double rms = std::sqrt (energy / count);
+    best.amplitudeToRms = rms > 0.0 ? 2.0 * bestMagnitude / windowSum / rms : 0.0;
+    return best;
+}
+
+Attack measureAttack (const std::vector<float>& x, int onset, double rate, double attackMs, double settledMs)
+{
+    const auto samples = [rate] (double ms) { return static_cast<int> (std::lround (ms * 0.001 * rate)); };
+    const auto largestStep = [&x] (int from, int to) {
+        double step = 0.0;
+        for (int i = std::max (1, from); i < std::min (to, static_cast<int> (x.size())); ++i)
+            step = std::max (step, std::abs (static_cast<double> (x[static_cast<std::size_t> (i)]) - x[static_cast<std::size_t> (i - 1)]));
+        return step;
+    };
+    const auto peak = [&x] (int from, int to) {
+        double level = 0.0;
+        for (int i = std::max (0, from); i < std::min (to, static_cast<int> (x.size())); ++i)
+            level = std::max (level, static_cast<double> (std::abs (x[static_cast<std::size_t> (i)])));
+        return level;
+    };
+
+    // The sustained part starts after the start's own stretch in any case.
+    const int attackEnd = onset + samples (std::max ({ attackMs, settledMs, 5.0 }));
+    const int steadyEnd = attackEnd + samples (100.0);
+
+    Attack attack;
+    attack.startStep = largestStep (onset - samples (1.0), onset + samples (2.0));
+    attack.steadyStep = largestStep (attackEnd, steadyEnd);
+    attack.earlyPeak = peak (onset, onset + samples (attackMs * 0.25));
+    attack.steadyPeak = peak (attackEnd, steadyEnd);
+    return attack;
+}
+
+bool hasClick (const Attack& attack, double attackMs, double periodMs)
+{
+    if (attack.startStep > 1.5 * attack.steadyStep)
+        return true;
+
+    // Over its first quarter an attack has risen to about a quarter of its
+    // level (a curved one somewhat more).
+    return attackMs * 0.25 >= 2.0 * periodMs && attack.earlyPeak > 0.6 * attack.steadyPeak;
+}
+
+double spectralCentroid (const std::vector<float>& x, int from, int count, double rate)
+{
+    clampRange (x, from, count);
+    int size = 0;
+    const auto magnitudes = magnitudeSpectrum (x, from, count, size);
+    double weighted = 0.0, total = 0.0;
+
+    for (std::size_t k = 1; k < magnitudes.size(); ++k)
+    {
+        const double power = magnitudes[k] * magnitudes[k];
+        weighted += power * static_cast<double> (k) * rate / size;
+        total += power;
+    }
+
+    return total > 0.0 ? weighted / total : 0.0;
+}
+
+std::vector<double> bandLevelsDb (const std::vector<float>& x, int from, int count, double rate)
+{
+    clampRange (x, from, count);
+    int size = 0;
+    const auto magnitudes = magnitudeSpectrum (x, from, count, size);
+    std::vector<double> levels;
+
+    for (double low = 50.0; low < 16000.0; low *= std::pow (2.0, 1.0 / 3.0))
+    {
+        const double high = low * std::pow (2.0, 1.0 / 3.0);
+        double power = 0.0;
+        for (auto k = static_cast<std::size_t> (std::ceil (low * size / rate));
+             k < magnitudes.size() && static_cast<double> (k) < high * size / rate; ++k)
+            power += magnitudes[k] * magnitudes[k];
+        levels.push_back (10.0 * std::log10 (power + 1.0e-20));
+    }
+
+    return levels;
+}
+
+double bandDistanceDb (const std::vector<double>& a, const std::vector<double>& b)
+{
+    const auto loudestA = *std::max_element (a.begin(), a.end());
+    const auto loudestB = *std::max_element (b.begin(), b.end());
+    double sum = 0.0;
+    int bands = 0;
+
+    for (std::size_t i = 0; i < std::min (a.size(), b.size()); ++i)
+        if (a[i] > loudestA - 50.0 || b[i] > loudestB - 50.0)
+        {
+            sum += (a[i] - b[i]) * (a[i] - b[i]);
+            ++bands;
+        }
+
+    return bands > 0 ? std::sqrt (sum / bands) : 0.0;
+}
+} // namespace audiotake

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <optional>
+#include <vector>
+
+/** A recording of the program's output and what a listener checks in it:
+    that it holds numbers only, at which pitch a held note sounds, whether the
+    note starts with a click, and how bright it is. The end-to-end test judges
+    its recordings with these (through audio_check). */
+namespace audiotake
+{
+struct Take
+{
+    double rate = 0.0;
+    std::vector<float> left, right;
+};
+
+/** Reads a WAV file of one or two channels (one channel fills both sides). */
+std::optional<Take> load (const juce::File& wav);
+
+/** The two channels' mean, what the ear gets from a pair of speakers. */
+std::vector<float> mix (const Take& take);
+
+/** False when any sample of either channel is NaN or infinite. */
+bool isFinite (const Take& take);
+
+/** Index of the first sample whose magnitude exceeds `threshold`, or -1. */
+int findOnset (const std::vector<float>& x, float threshold);
+
+/** The strongest sinusoid within `searchCents` of `expectedHz` over the
+    samples [from, from + count), found on a Hann-windowed spectrum scanned
+    in steps of one cent. */
+struct Partial
+{
+    double hz = 0.0;
+    double cents = 0.0;              ///< from `expectedHz`
+    double amplitudeToRms = 0.0;     ///< its amplitude over the stretch's RMS
+    bool atSearchEdge = false;       ///< the strongest point was an end of the range: no peak there
+
+    /** A peak that stands out: not an end of the range, nor the far skirt of
+        a partial outside it (those stay below a tenth of the RMS). */
+    bool sounds() const { return ! atSearchEdge && amplitudeToRms >= 0.1; }
+};
+
+Partial strongestPartialNear (const std::vector<float>& x, int from, int count, double rate,
+                              double expectedHz, double searchCents);
+
+/** How a note starts: the largest sample-to-sample step around the onset and
+    in the sustained sound after the attack, and the peak level in the first
+    quarter of the attack against the level after it. */
+struct Attack
+{
+    double startStep = 0.0;    ///< largest |x[n] - x[n-1]| from 1 ms before to 2 ms after the onset
+    double steadyStep = 0.0;   ///< the same over the 100 ms from `settledMs` (at least 5 ms) after the onset
+    double earlyPeak = 0.0;    ///< peak over the first quarter of the attack
+    double steadyPeak = 0.0;   ///< peak over those 100 ms
+};
+
+Attack measureAttack (const std::vector<float>& x, int onset, double rate, double attackMs, double settledMs);
+
+/** Whether a note that starts as `attack` clicks beyond what an attack of
+    `attackMs` gives, for a sound whose waveform repeats every `periodMs`.
+    A click is a step at the start larger than any the sustained sound makes
+    (a discontinuity: nothing the oscillators and filters make). Where the
+    attack's first quarter spans two periods or more, its level can be told
+    from the waveform's, and a level the attack cannot have reached yet is a
+    click too. */
+bool hasClick (const Attack& attack, double attackMs, double periodMs);
+
+/** Spectral centroid in Hz over [from, from + count): where the energy sits. */
+double spectralCentroid (const std::vector<float>& x, int from, int count, double rate);
+
+/** Levels in dB of third-octave bands from 50 Hz to 16 kHz over
+    [from, from + count): a coarse picture of a sound that two takes of the
+    same sound share. */
+std::vector<double> bandLevelsDb (const std::vector<float>& x, int from, int count, double rate);
+
+/** Root-mean-square difference in dB between two band pictures, over the
+    bands where either is within 50 dB of its loudest band. */
+double bandDistanceDb (const std::vector<double>& a, const std::vector<double>& b);
+} // namespace audiotake

@@ -1,0 +1,112 @@
+// The end-to-end test's ear (AudioTake): on made-up recordings whose answers
+// are known, it finds the pitch, hears a click, and tells bright from dark.
+#include "AudioTake.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+constexpr double rate = 48000.0;
+constexpr double pi = 3.14159265358979323846;
+
+/** A band-limited saw of `hz` (its first 20 harmonics) with `partner`, a
+    second saw at half its level detuned by `partnerCents`, starting at
+    `startSeconds` after silence, its level ramped over `attackMs` (0: at
+    once), then held. With `phase` the oscillators start a quarter turn in, as
+    a free-running oscillator may. */
+std::vector<float> note (double hz, double startSeconds, double attackMs, bool phase = false,
+                         double partnerCents = 0.0, int harmonics = 20)
+{
+    std::vector<float> x (static_cast<std::size_t> (1.5 * rate));
+    const double partnerHz = hz * std::pow (2.0, partnerCents / 1200.0);
+
+    for (std::size_t i = static_cast<std::size_t> (startSeconds * rate); i < x.size(); ++i)
+    {
+        const double t = static_cast<double> (i) / rate - startSeconds;
+        const double level = attackMs > 0.0 ? std::min (1.0, t * 1000.0 / attackMs) : 1.0;
+        const double offset = phase ? 0.25 : 0.0;
+        double v = 0.0;
+        for (int k = 1; k <= harmonics; ++k)
+            v += (std::sin (2.0 * pi * k * (hz * t + offset)) + 0.5 * std::sin (2.0 * pi * k * (partnerHz * t + offset))) / k;
+        x[i] = static_cast<float> (0.2 * level * v);
+    }
+
+    return x;
+}
+
+TEST (AudioTake, FindsTheHeldPitchWithinACentAndNoPeakWhereNothingSounds)
+{
+    for (const double hz : { 130.81, 261.63, 523.25, 1046.5 })
+    {
+        const auto x = note (hz * std::pow (2.0, 3.0 / 1200.0), 0.1, 5.0);
+        const auto partial = audiotake::strongestPartialNear (x, 10000, 38400, rate, hz, 60.0);
+        EXPECT_NEAR (partial.cents, 3.0, 1.0) << hz;
+        EXPECT_TRUE (partial.sounds()) << hz;
+    }
+
+    // A semitone away (or a quarter tone), nothing sounds within the range.
+    for (const double cents : { 100.0, -100.0, 70.0 })
+    {
+        const auto x = note (261.63 * std::pow (2.0, cents / 1200.0), 0.1, 5.0);
+        EXPECT_FALSE (audiotake::strongestPartialNear (x, 10000, 38400, rate, 261.63, 60.0).sounds()) << cents;
+    }
+}
+
+TEST (AudioTake, ASlightlyDetunedSecondOscillatorKeepsThePitchWithinTheTolerance)
+{
+    const auto x = note (261.63, 0.1, 5.0, false, 8.0);
+    EXPECT_LT (std::abs (audiotake::strongestPartialNear (x, 10000, 38400, rate, 261.63, 60.0).cents), 10.0);
+}
+
+TEST (AudioTake, AStartAtFullLevelClicksAndAnAttackRampDoesNot)
+{
+    // Three harmonics: a saw after a low-pass filter, as the program plays it.
+    struct Case
+    {
+        double attackMs;      // how the recording starts
+        bool phase;           // at a quarter turn: the first sample is far from zero
+        double judgedAttack;  // the attack the preset claims
+        bool click;
+    };
+
+    const double periodMs = 1000.0 / 261.63;
+
+    for (const auto& c : { Case { 0.0, true, 5.0, true },     // jumps to its level: a step
+                           Case { 0.0, true, 0.0, true },     // a step is a click whatever the attack
+                           Case { 0.0, false, 40.0, true },   // no step, but at full level at once where 40 ms were promised
+                           Case { 0.0, false, 0.0, false },   // no step and no attack promised
+                           Case { 5.0, true, 5.0, false },
+                           Case { 5.0, false, 5.0, false },
+                           Case { 40.0, true, 40.0, false } })
+    {
+        const auto x = note (261.63, 0.1, c.attackMs, c.phase, 0.0, 3);
+        const int onset = audiotake::findOnset (x, 1.0e-3f);
+        ASSERT_NEAR (onset, 4800, 20);
+        const auto attack = audiotake::measureAttack (x, onset, rate, c.judgedAttack, c.judgedAttack);
+        EXPECT_EQ (audiotake::hasClick (attack, c.judgedAttack, periodMs), c.click)
+            << "attack " << c.attackMs << " ms, phase " << c.phase << ", judged for " << c.judgedAttack << " ms";
+    }
+}
+
+TEST (AudioTake, FewerHarmonicsMoveTheCentroidDownAndTheBandsApart)
+{
+    const auto bright = note (261.63, 0.0, 0.0, false, 0.0, 20);
+    const auto dark = note (261.63, 0.0, 0.0, false, 0.0, 3);
+    const auto again = note (261.63, 0.0, 0.0, true, 0.0, 20);
+
+    EXPECT_GT (audiotake::spectralCentroid (bright, 0, 38400, rate), 1.5 * audiotake::spectralCentroid (dark, 0, 38400, rate));
+    EXPECT_GT (audiotake::bandDistanceDb (audiotake::bandLevelsDb (bright, 0, 38400, rate), audiotake::bandLevelsDb (dark, 0, 38400, rate)), 3.0);
+    EXPECT_LT (audiotake::bandDistanceDb (audiotake::bandLevelsDb (bright, 0, 38400, rate), audiotake::bandLevelsDb (again, 0, 38400, rate)), 1.0);
+}
+
+TEST (AudioTake, ANanAnywhereMakesTheTakeNotFinite)
+{
+    audiotake::Take take { rate, std::vector<float> (100, 0.1f), std::vector<float> (100, 0.1f) };
+    EXPECT_TRUE (audiotake::isFinite (take));
+    take.right[57] = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_FALSE (audiotake::isFinite (take));
+}
+} // namespace

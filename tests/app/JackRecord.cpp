@@ -1,0 +1,175 @@
+// jack_record <client> <out.wav> <seconds>: records what the JACK client
+// <client> plays (its audio output ports, at most two, in port order) into a
+// 32-bit float WAV file, as a second JACK client of the same server would
+// hear it. Waits up to 10 s for the client's ports, prints one line
+// "recording at <rate> Hz" once connected, and stops after <seconds> or at
+// SIGTERM/SIGINT, keeping what it has. Uses $JACK_DEFAULT_SERVER, never
+// starts a server.
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <jack/jack.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+namespace
+{
+std::atomic<bool> stopRequested { false };
+
+extern "C" void requestStop (int) { stopRequested = true; }
+
+/** What the JACK process thread fills: preallocated, so the callback only
+    copies samples and publishes how many it has written. */
+struct Take
+{
+    jack_port_t* inputs[2] {};
+    int channels = 0;
+    std::vector<float> samples[2];
+    std::atomic<bool> armed { false };
+    std::atomic<std::size_t> written { 0 };
+};
+
+extern "C" int process (jack_nframes_t frames, void* arg)
+{
+    auto& take = *static_cast<Take*> (arg);
+
+    if (! take.armed.load (std::memory_order_acquire))
+        return 0;
+
+    const auto start = take.written.load (std::memory_order_relaxed);
+    const auto count = std::min<std::size_t> (frames, take.samples[0].size() - start);
+
+    for (int c = 0; c < take.channels; ++c)
+    {
+        const auto* in = static_cast<const float*> (jack_port_get_buffer (take.inputs[c], frames));
+        std::copy (in, in + count, take.samples[c].begin() + static_cast<std::ptrdiff_t> (start));
+    }
+
+    take.written.store (start + count, std::memory_order_release);
+    return 0;
+}
+
+/** The audio output ports of `client`, in JACK's order (out_1 before out_2). */
+std::vector<std::string> outputPortsOf (jack_client_t* jack, const std::string& client)
+{
+    std::vector<std::string> names;
+    const std::string pattern = "^" + client + ":";
+
+    if (const char** ports = jack_get_ports (jack, pattern.c_str(), JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput))
+    {
+        for (auto** p = ports; *p != nullptr; ++p)
+            names.emplace_back (*p);
+        jack_free (ports);
+    }
+
+    return names;
+}
+
+bool writeWav (const char* path, const Take& take, double rate)
+{
+    const juce::File file (juce::File::getCurrentWorkingDirectory().getChildFile (path));
+    file.deleteFile();
+    std::unique_ptr<juce::OutputStream> out = std::make_unique<juce::FileOutputStream> (file);
+
+    if (! static_cast<juce::FileOutputStream&> (*out).openedOk())
+        return false;
+
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (out.get(), rate, static_cast<unsigned> (take.channels),
+                                                                          32, {}, 0));
+    if (writer == nullptr)
+        return false;
+
+    out.release(); // the writer owns the stream now
+    const float* channels[2] = { take.samples[0].data(), take.samples[1].data() };
+    return writer->writeFromFloatArrays (channels, take.channels, static_cast<int> (take.written.load()));
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    if (argc != 4 || std::atof (argv[3]) <= 0.0)
+    {
+        std::fprintf (stderr, "usage: jack_record <client> <out.wav> <seconds>\n");
+        return 2;
+    }
+
+    const std::string client = argv[1];
+    jack_status_t status {};
+    jack_client_t* jack = jack_client_open ("velmora-recorder", JackNoStartServer, &status);
+
+    if (jack == nullptr)
+    {
+        std::fprintf (stderr, "jack_record: no JACK server to record from (status 0x%x)\n", static_cast<unsigned> (status));
+        return 1;
+    }
+
+    Take take;
+    const auto rate = static_cast<double> (jack_get_sample_rate (jack));
+    const auto frames = static_cast<std::size_t> (std::atof (argv[3]) * rate);
+
+    for (auto& channel : take.samples)
+        channel.assign (frames, 0.0f);
+
+    for (int c = 0; c < 2; ++c)
+        take.inputs[c] = jack_port_register (jack, c == 0 ? "in_1" : "in_2", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
+
+    jack_set_process_callback (jack, process, &take);
+
+    if (take.inputs[0] == nullptr || take.inputs[1] == nullptr || jack_activate (jack) != 0)
+    {
+        std::fprintf (stderr, "jack_record: cannot register or activate the recording ports\n");
+        jack_client_close (jack);
+        return 1;
+    }
+
+    std::vector<std::string> sources;
+    for (int i = 0; i < 200 && sources.empty(); ++i)
+    {
+        sources = outputPortsOf (jack, client);
+        if (sources.empty())
+            std::this_thread::sleep_for (std::chrono::milliseconds (50));
+    }
+
+    if (sources.empty())
+    {
+        std::fprintf (stderr, "jack_record: the client \"%s\" has no output ports\n", client.c_str());
+        jack_client_close (jack);
+        return 1;
+    }
+
+    take.channels = static_cast<int> (std::min<std::size_t> (2, sources.size()));
+    for (int c = 0; c < take.channels; ++c)
+        if (jack_connect (jack, sources[static_cast<std::size_t> (c)].c_str(), jack_port_name (take.inputs[c])) != 0)
+        {
+            std::fprintf (stderr, "jack_record: cannot connect %s\n", sources[static_cast<std::size_t> (c)].c_str());
+            jack_client_close (jack);
+            return 1;
+        }
+
+    std::signal (SIGTERM, requestStop);
+    std::signal (SIGINT, requestStop);
+    take.armed.store (true, std::memory_order_release);
+    std::printf ("recording at %.0f Hz\n", rate);
+    std::fflush (stdout);
+
+    while (! stopRequested && take.written.load (std::memory_order_acquire) < frames)
+        std::this_thread::sleep_for (std::chrono::milliseconds (5));
+
+    jack_deactivate (jack);
+    jack_client_close (jack);
+
+    if (! writeWav (argv[2], take, rate))
+    {
+        std::fprintf (stderr, "jack_record: cannot write %s\n", argv[2]);
+        return 1;
+    }
+
+    std::printf ("recorded %zu frames of %d channels\n", take.written.load(), take.channels);
+    return 0;
+}
