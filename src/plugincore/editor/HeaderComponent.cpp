@@ -38,7 +38,8 @@ HeaderComponent::HeaderComponent (MainCompView& view, MacroComponent& macros, Ma
       macroComponent (macros),
       mappingHeader (mapping),
       processor (p),
-      midiHeader (midi)
+      midiHeader (midi),
+      presetStrip (p)
 {
     setName ("Header");
     startTimer (500);
@@ -77,9 +78,7 @@ HeaderComponent::HeaderComponent (MainCompView& view, MacroComponent& macros, Ma
     }
 
     addAndMakeVisible (presetStrip);
-
-    if (auto* broadcaster = dynamic_cast<juce::ChangeBroadcaster*> (&presetStrip))
-        broadcaster->addChangeListener (this);
+    presetStrip.addChangeListener (this);
 
     addAndMakeVisible (donateButton);
     setPictures (donateButton, headerPicture ("Donate_normal.png"), headerPicture ("Donate_over.png"),
@@ -101,14 +100,13 @@ HeaderComponent::HeaderComponent (MainCompView& view, MacroComponent& macros, Ma
 HeaderComponent::~HeaderComponent()
 {
     stopTimer();
-
-    if (auto* broadcaster = dynamic_cast<juce::ChangeBroadcaster*> (&presetStrip))
-        broadcaster->removeChangeListener (this);
+    presetStrip.removeChangeListener (this);
 }
 
 void HeaderComponent::switchOffPresetStripToggles()
 {
-    // The empty strip has no toggles yet.
+    presetStrip.saveButton->setToggleState (false, juce::dontSendNotification);
+    presetStrip.browseButton->setToggleState (false, juce::dontSendNotification);
 }
 
 juce::String HeaderComponent::cpuText (float percent)
@@ -192,7 +190,7 @@ void HeaderComponent::settingsToggleClicked()
 
 void HeaderComponent::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
-    if (source == dynamic_cast<juce::ChangeBroadcaster*> (&presetStrip) && macroToggle.getToggleState())
+    if (source == &presetStrip && macroToggle.getToggleState())
         macroToggle.triggerClick();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plugincore/editor/HeaderButtonComp.h"
+#include "preset_handling/browser/KRPresetHeaderComp.h"
 #include "rui_components/KRLabel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -67,10 +68,9 @@ public:
     juce::ImageButton synthListToggle;
     /** On while the sound plays; switching it off silences the processor. */
     juce::ImageButton soundOffToggle;
-    /** The preset strip's place: an empty component until the preset
-        browser's strip takes it. A strip that broadcasts changes is listened
-        to. */
-    juce::Component presetStrip;
+    /** The preset strip, on the processor's preset store; its button clicks
+        are listened to. */
+    KRPresetHeaderComp presetStrip;
     HeaderButtonComp macroToggle;
     HeaderButtonComp midiLearnToggle;
     HeaderButtonComp settingsToggle;

@@ -16,6 +16,9 @@ PluginEditorBase::PluginEditorBase (AudioProcessorBase& p, std::unique_ptr<MainC
       mainView (p, mainComponent.get()),
       header (mainView, mappingPanel.macroComponent, mappingPanel, p, midiPanel),
       statusBar (mainComponent->statusBar),
+      // The page is built after the form, which only keeps its address.
+      saveComponent (&presetBrowser, p),
+      presetBrowser ("PRESETS BROWSER", p),
       guiStates (*mainComponent, p)
 {
     guiStates.onStateApplied = [this] (const juce::Identifier& state) { stateApplied (state); };
@@ -85,9 +88,7 @@ void PluginEditorBase::showSavePresetDailog()
 {
     closeSaveDialog();
 
-    const auto shown = presetForSaveDialog (processor);
-    juce::ignoreUnused (shown); // filled into the save form once the browser provides it
-
+    saveComponent.fillFrom (presetForSaveDialog (processor));
     saveComponent.setSize (1000, 640);
 
     juce::DialogWindow::LaunchOptions options;
@@ -148,7 +149,9 @@ void PluginEditorBase::showPresetBrowser (bool show)
 {
     presetBrowser.setVisible (show);
 
-    if (! show)
+    if (show)
+        presetBrowser.updateUIAfterLoad();
+    else
         header.switchOffPresetStripToggles();
 }
 } // namespace KRPluginCore

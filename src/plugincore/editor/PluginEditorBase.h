@@ -5,6 +5,9 @@
 #include "plugincore/editor/HeaderComponent.h"
 #include "plugincore/editor/MainCompView.h"
 #include "plugincore/editor/MainComponent.h"
+#include "plugincore/processor/product/PresetViews.h"
+#include "preset_handling/browser/PresetBrowser.h"
+#include "preset_handling/browser/SaveComponent.h"
 #include "preset_handling/store/Preset.h"
 #include "rui_components/KRDialogWindowLookAndFeel.h"
 #include "rui_components/StatusBar.h"
@@ -37,6 +40,7 @@ class AudioProcessorBase;
     Everything runs on the message thread. */
 class PluginEditorBase : public juce::AudioProcessorEditor,
                          public juce::ActionListener,
+                         public PresetViews,
                          private juce::AsyncUpdater
 {
 public:
@@ -75,15 +79,16 @@ public:
         is none of the five acts like `Default`. */
     void setGuiState (const juce::Identifier& state);
 
-    /** Opens the "Save New Preset" dialog for the current preset (a default
-        record when the current index names none). A dialog still open is
-        closed first. When the dialog closes, the preset strip's save and
-        browse toggles go off. */
-    void showSavePresetDailog();
+    /** Opens the "Save New Preset" dialog, its fields filled from the current
+        preset (a default record when the current index names none). A dialog
+        still open is closed first. When the dialog closes, the preset strip's
+        save and browse toggles go off. */
+    void showSavePresetDailog() override;
 
-    /** Shows or hides the preset browser page; hiding also switches the
-        preset strip's save and browse toggles off. */
-    void showPresetBrowser (bool show);
+    /** Shows the preset browser page, brought up to the current preset, or
+        hides it; hiding also switches the preset strip's save and browse
+        toggles off. */
+    void showPresetBrowser (bool show) override;
 
     /** The record the save dialog shows: the preset at the current global
         index, or a default record when the index lies outside the list. */
@@ -100,16 +105,15 @@ public:
     /** The audio/MIDI settings panel: null until the header's settings toggle
         makes it; owned here. */
     juce::Component* settingsPanel = nullptr;
-    /** The save dialog's content (shown in the dialog, not owned by it): an
-        empty component until the preset browser's save form takes its place. */
-    juce::Component saveComponent;
+    /** The save dialog's content (shown in the dialog, not owned by it). It
+        refreshes `presetBrowser` after a save. */
+    SaveComponent saveComponent;
     /** The open save dialog; null while none is open. The window deletes
         itself when it is dismissed. */
     juce::Component::SafePointer<juce::DialogWindow> saveDialogWindow;
     KRDialogWindowLookAndFeel dialogLookAndFeel;
-    /** The preset browser page, hidden at first: an empty component until the
-        preset browser takes its place. */
-    juce::Component presetBrowser;
+    /** The preset browser page, hidden at first. */
+    PresetBrowser presetBrowser;
     /** Black at half opacity; dims the panel while the sound is off. */
     juce::Label soundOffOverlay;
     const int maxPanelHeight = 1100;

@@ -1,4 +1,5 @@
 #include "plugincore/processor/product/AudioProcessorBase.h"
+#include "plugincore/processor/product/PresetViews.h"
 
 #include "platform/AtomicFile.h"
 #include "platform/UntrustedXml.h"
@@ -211,16 +212,19 @@ void AudioProcessorBase::loadDefaultPreset (const juce::String& name)
     selectPreset (-1.0f, name, getPresetBank());
 }
 
-void AudioProcessorBase::showPresetBrowser (bool)
+void AudioProcessorBase::showPresetBrowser (bool show)
 {
-    // The preset browser is part of the editor; until the editor has one there
-    // is nothing to show or hide.
-    juce::ignoreUnused (getActiveEditor());
+    // The preset browser is part of the editor; without one there is nothing
+    // to show or hide.
+    if (auto* views = dynamic_cast<PresetViews*> (getActiveEditor()))
+        views->showPresetBrowser (show);
 }
 
 void AudioProcessorBase::showSavePresetDailog()
 {
     // The save dialog belongs to the editor; without one there is no dialog.
+    if (auto* views = dynamic_cast<PresetViews*> (getActiveEditor()))
+        views->showSavePresetDailog();
 }
 
 void AudioProcessorBase::reportPresetError (const juce::String& message)

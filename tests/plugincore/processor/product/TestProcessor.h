@@ -55,7 +55,9 @@ public:
         return list;
     }
 
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    /** No editor unless a test gives a maker for one. */
+    juce::AudioProcessorEditor* createEditor() override { return makeEditor ? makeEditor (*this) : nullptr; }
+    std::function<juce::AudioProcessorEditor* (TestProcessor&)> makeEditor;
     void releaseKeyState() override { requestHeldNotesRelease(); }
 
     juce::AudioProcessorValueTreeState::ParameterLayout
