@@ -19,21 +19,7 @@ MappingHeaderComponent::MappingHeaderComponent (KRPluginCore::AudioProcessorBase
       headerFont (rui_components::KRFonts::getMyriadProFont())
 {
     addAndMakeVisible (macroComponent);
-    addAndMakeVisible (listBox);
-    listBox.setModel (&listModel);
-    listBox.getViewport()->setScrollBarsShown (false, false, true, false);
-    listBox.setColour (juce::ListBox::backgroundColourId, juce::Colours::transparentBlack);
-
-    const char* titles[] = { "MACRO NAME", "NAME", "MINIMUM", "MAXIMUM" };
-
-    for (size_t i = 0; i < columnTitles.size(); ++i)
-    {
-        auto& title = columnTitles[i];
-        addAndMakeVisible (title);
-        title.setText (titles[i], juce::dontSendNotification);
-        title.setJustificationType (juce::Justification::centred);
-        title.setColour (juce::Label::textColourId, juce::Colour (0xffdedede));
-    }
+    MappingRowParts::setUpListAndTitles (*this, listBox, listModel, columnTitles.data(), { "MACRO NAME", "NAME", "MINIMUM", "MAXIMUM" });
 
     handlePicture = MappingRowParts::handlePicture();
     macroComponent.addChangeListener (this);
@@ -48,7 +34,8 @@ MappingHeaderComponent::~MappingHeaderComponent()
 
 bool MappingHeaderComponent::hasAssignments() const
 {
-    return processor.macroMap.macrosTree.getNumProperties() > 0;
+    const auto& groups = processor.macroMap.macroGroups;
+    return std::any_of (groups.begin(), groups.end(), [] (const auto& group) { return ! group.parameters->empty(); });
 }
 
 void MappingHeaderComponent::chooseSelectedMacro()
@@ -133,11 +120,7 @@ void MappingHeaderComponent::resized()
     for (auto& title : columnTitles)
         title.setFont (headerFont);
 
-    listBox.setRowHeight (std::max (1, static_cast<int> (outerPanel.getHeight() * 0.33 * 0.7)));
-    listBox.setBounds (static_cast<int> (innerPanel.getX()),
-                       static_cast<int> (outerPanel.getY() + 0.25 * outerPanel.getHeight()),
-                       static_cast<int> (innerPanel.getWidth()),
-                       static_cast<int> (0.7 * outerPanel.getHeight()));
+    MappingRowParts::placeList (listBox, outerPanel, innerPanel, static_cast<int> (outerPanel.getHeight() * 0.33 * 0.7));
 
     if (hasAssignments())
         if (auto* parent = getParentComponent())
@@ -155,18 +138,10 @@ void MappingHeaderComponent::paint (juce::Graphics& g)
                                            static_cast<int> (w * 0.06), static_cast<int> (w * 0.06 * 0.029)).toFloat(),
                      juce::RectanglePlacement::stretchToFit);
 
-    g.setColour (juce::Colours::black.brighter (0.13f));
-    g.fillRect (outerPanel);
-    g.setColour (juce::Colour (0xff2b2b2b));
-    g.fillRect (innerPanel);
-
-    g.setColour (juce::Colour (0x40dedede));
-    const auto top = innerPanel.getY(), bottom = innerPanel.getBottom();
+    juce::Array<const juce::Label*> titles;
 
     for (auto& title : columnTitles)
-        g.drawVerticalLine (title.getX(), top, bottom);
+        titles.add (&title);
 
-    g.drawVerticalLine (columnTitles[2].getRight(), top, bottom);
-    g.drawVerticalLine (columnTitles[3].getRight(), top, bottom);
-    g.drawHorizontalLine (columnTitles[0].getBottom() + 2, innerPanel.getX(), innerPanel.getRight());
+    MappingRowParts::paintPanelBody (g, outerPanel, innerPanel, titles);
 }

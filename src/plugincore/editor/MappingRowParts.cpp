@@ -28,6 +28,54 @@ juce::Image handlePicture()
                                             VelmoraSkinPictures::MappingHandle_pngSize);
 }
 
+void setUpListAndTitles (juce::Component& panel, juce::ListBox& list, juce::ListBoxModel& model,
+                         juce::Label* titles, const juce::StringArray& texts)
+{
+    panel.addAndMakeVisible (list);
+    list.setModel (&model);
+    list.getViewport()->setScrollBarsShown (false, false, true, false);
+    list.setColour (juce::ListBox::backgroundColourId, juce::Colours::transparentBlack);
+
+    for (int i = 0; i < texts.size(); ++i)
+    {
+        auto& title = titles[i];
+        panel.addAndMakeVisible (title);
+        title.setText (texts[i], juce::dontSendNotification);
+        title.setJustificationType (juce::Justification::centred);
+        title.setColour (juce::Label::textColourId, juce::Colour (0xffdedede));
+    }
+}
+
+void paintPanelBody (juce::Graphics& g, juce::Rectangle<float> outer, juce::Rectangle<float> inner,
+                     const juce::Array<const juce::Label*>& columnTitles)
+{
+    g.setColour (juce::Colours::black.brighter (0.13f));
+    g.fillRect (outer);
+    g.setColour (juce::Colour (0xff2b2b2b));
+    g.fillRect (inner);
+
+    if (columnTitles.isEmpty())
+        return;
+
+    g.setColour (juce::Colour (0x40dedede));
+    const auto top = inner.getY(), bottom = inner.getBottom();
+
+    for (auto* title : columnTitles)
+        g.drawVerticalLine (title->getX(), top, bottom);
+
+    for (int i = juce::jmax (0, columnTitles.size() - 2); i < columnTitles.size(); ++i)
+        g.drawVerticalLine (columnTitles[i]->getRight(), top, bottom);
+
+    g.drawHorizontalLine (columnTitles[0]->getBottom() + 2, inner.getX(), inner.getRight());
+}
+
+void placeList (juce::ListBox& list, juce::Rectangle<float> outer, juce::Rectangle<float> inner, int rowHeight)
+{
+    list.setRowHeight (juce::jmax (1, rowHeight));
+    list.setBounds (static_cast<int> (inner.getX()), static_cast<int> (outer.getY() + 0.25 * outer.getHeight()),
+                    static_cast<int> (inner.getWidth()), static_cast<int> (0.7 * outer.getHeight()));
+}
+
 void setUpButton (juce::Component& owner, juce::ImageButton& button, const juce::Image& picture)
 {
     owner.addAndMakeVisible (button);

@@ -21,21 +21,7 @@ MidiHeaderComponent::MidiHeaderComponent (KRPluginCore::AudioProcessorBase& p)
 
     handlePicture = MappingRowParts::handlePicture();
 
-    addAndMakeVisible (listBox);
-    listBox.setModel (&listModel);
-    listBox.getViewport()->setScrollBarsShown (false, false, true, false);
-    listBox.setColour (juce::ListBox::backgroundColourId, juce::Colours::transparentBlack);
-
-    const char* titles[] = { "Channel", "CC Number", "Param Name", "Minimum", "Maximum" };
-
-    for (size_t i = 0; i < columnTitles.size(); ++i)
-    {
-        auto& title = columnTitles[i];
-        addAndMakeVisible (title);
-        title.setText (titles[i], juce::dontSendNotification);
-        title.setJustificationType (juce::Justification::centred);
-        title.setColour (juce::Label::textColourId, juce::Colour (0xffdedede));
-    }
+    MappingRowParts::setUpListAndTitles (*this, listBox, listModel, columnTitles.data(), { "Channel", "CC Number", "Param Name", "Minimum", "Maximum" });
 }
 
 MidiHeaderComponent::~MidiHeaderComponent()
@@ -110,11 +96,7 @@ void MidiHeaderComponent::resized()
     for (auto& title : columnTitles)
         title.setFont (headerFont);
 
-    listBox.setRowHeight (std::max (1, static_cast<int> (0.032 * outerPanel.getWidth())));
-    listBox.setBounds (static_cast<int> (innerPanel.getX()),
-                       static_cast<int> (outerPanel.getY() + 0.25 * outerPanel.getHeight()),
-                       static_cast<int> (innerPanel.getWidth()),
-                       static_cast<int> (0.7 * outerPanel.getHeight()));
+    MappingRowParts::placeList (listBox, outerPanel, innerPanel, static_cast<int> (0.032 * outerPanel.getWidth()));
 
     if (hasAssignments())
         if (auto* parent = getParentComponent())
@@ -134,18 +116,10 @@ void MidiHeaderComponent::paint (juce::Graphics& g)
                                            static_cast<int> (0.06 * w), static_cast<int> (0.06 * w * 0.03)).toFloat(),
                      juce::RectanglePlacement::stretchToFit);
 
-    g.setColour (juce::Colours::black.brighter (0.13f));
-    g.fillRect (outerPanel);
-    g.setColour (juce::Colour (0xff2b2b2b));
-    g.fillRect (innerPanel);
-
-    g.setColour (juce::Colour (0x40dedede));
-    const auto top = innerPanel.getY(), bottom = innerPanel.getBottom();
+    juce::Array<const juce::Label*> titles;
 
     for (auto& title : columnTitles)
-        g.drawVerticalLine (title.getX(), top, bottom);
+        titles.add (&title);
 
-    g.drawVerticalLine (columnTitles[3].getRight(), top, bottom);
-    g.drawVerticalLine (columnTitles[4].getRight(), top, bottom);
-    g.drawHorizontalLine (columnTitles[0].getBottom() + 2, innerPanel.getX(), innerPanel.getRight());
+    MappingRowParts::paintPanelBody (g, outerPanel, innerPanel, titles);
 }

@@ -106,6 +106,19 @@ TEST_F (Header, MidiLearnToggleArmsLearningAndKeepsTheTogglesInStep)
     EXPECT_FALSE (header.midiLearnToggle.getToggleState());
 }
 
+TEST_F (Header, WithoutTheStandaloneHolderTheSettingsToggleOnlyChangesItself)
+{
+    auto& toggle = editor->header.settingsToggle;
+
+    for (const auto expected : { true, false })
+    {
+        toggle.triggerClick();
+        deliverAll();
+        EXPECT_EQ (toggle.getToggleState(), expected);
+        EXPECT_EQ (editor->settingsPanel, nullptr);
+    }
+}
+
 TEST_F (EditorBase, BuildsItsFurnitureInOrderAndRefreshesThePresetDisplayOnce)
 {
     const juce::Component* expected[] = { &editor->mainView, &editor->header, &editor->mappingPanel, &editor->midiPanel,
@@ -116,6 +129,10 @@ TEST_F (EditorBase, BuildsItsFurnitureInOrderAndRefreshesThePresetDisplayOnce)
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ (editor->getChildComponent (i), expected[i]) << i;
 
+    EXPECT_FALSE (editor->presetBrowser.isVisible());
+    editor->showPresetBrowser (true);
+    EXPECT_TRUE (editor->presetBrowser.isVisible());
+    editor->showPresetBrowser (false);
     EXPECT_FALSE (editor->presetBrowser.isVisible());
     EXPECT_EQ (editor->soundOffOverlay.findColour (juce::Label::backgroundColourId), juce::Colour (0x80000000));
     EXPECT_EQ (editor->mainView.viewedComponent, editor->mainComponent.get());
