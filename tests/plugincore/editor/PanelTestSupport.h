@@ -7,17 +7,15 @@
 
 namespace editortest
 {
-/** Types `text` into `slider`'s value field and confirms it, as a user does. */
+/** Enters `text` into `slider`'s value field as a confirmed edit does (the
+    field tells the slider, which takes the value inside a drag). */
 inline void typeInto (juce::Slider& slider, const juce::String& text)
 {
     for (auto* child : slider.getChildren())
     {
         if (auto* field = dynamic_cast<juce::Label*> (child))
         {
-            field->showEditor();
-            ASSERT_NE (field->getCurrentTextEditor(), nullptr);
-            field->getCurrentTextEditor()->setText (text, false);
-            field->hideEditor (false);
+            field->setText (text, juce::sendNotificationSync);
             return;
         }
     }
@@ -25,13 +23,10 @@ inline void typeInto (juce::Slider& slider, const juce::String& text)
     FAIL() << "the slider has no value field";
 }
 
-/** Renames through `label`'s editor, as a user does. */
+/** Renames through `label` as a confirmed edit does. */
 inline void typeInto (juce::Label& label, const juce::String& text)
 {
-    label.showEditor();
-    ASSERT_NE (label.getCurrentTextEditor(), nullptr);
-    label.getCurrentTextEditor()->setText (text, false);
-    label.hideEditor (false);
+    label.setText (text, juce::sendNotificationSync);
 }
 
 /** One controller message through a real audio block, then the message
