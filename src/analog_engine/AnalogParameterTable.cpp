@@ -201,41 +201,17 @@ float rangeOf (const Row& row) noexcept         { return row.maxValue - row.minV
 float inverseRangeOf (const Row& row) noexcept  { return 1.0f / rangeOf (row); }
 float inverseStepOf (const Row& row) noexcept   { return row.step != 0.0f ? 1.0f / row.step : 0.0f; }
 
+/* The normalised form of a value: the inverse of the curve. */
+float normalisedFromValue (const Row& row, float value) noexcept
+{
+    return KREngineBase::inverseCurve (row.curve, (value - row.minValue) * inverseRangeOf (row));
+}
+
 /* Rounds to the nearest step; a fraction of exactly one half rounds up, so
    "Voices" at 16.5 becomes 17 rather than the even 16. */
 float quantise (const Row& row, float value) noexcept
 {
-    if (row.step == 0.0f)
-        return value;
-
-    const float g = (value - row.minValue) * inverseStepOf (row);
-    const float h = std::floor (g);
-    const float r = (g - h < 0.5f) ? h : h + 1.0f;
-    return row.step * r + row.minValue;
-}
-
-float applyCurve (const Row& row, float normalised) noexcept
-{
-    switch (row.curve)
-    {
-        case 1:  return normalised * normalised;
-        case 2:  return (normalised * normalised) * normalised;
-        default: return normalised;
-    }
-}
-
-/* The normalised form of a value: the inverse of the curve. The cube root is
-   the float power 0.33333334, as stored normalised values were always made. */
-float normalisedFromValue (const Row& row, float value) noexcept
-{
-    const float n = std::max (0.0f, (value - row.minValue) * inverseRangeOf (row));
-
-    switch (row.curve)
-    {
-        case 1:  return std::sqrt (n);
-        case 2:  return std::pow (n, 0.33333334f);
-        default: return n;
-    }
+    return KREngineBase::snapToStep (value, row.minValue, row.step);
 }
 
 float clampToRange (const Row& row, float value) noexcept
@@ -287,7 +263,7 @@ void AnalogParameterTable::setNormalisedValue (int index, float normalised) noex
 
     const auto& row = getRow (index);
     const float x = std::clamp (normalised, 0.0f, 1.0f);
-    const float unquantised = applyCurve (row, x) * rangeOf (row) + row.minValue;
+    const float unquantised = KREngineBase::applyCurve (row.curve, x) * rangeOf (row) + row.minValue;
     const float value = clampToRange (row, quantise (row, unquantised));
 
     // A continuous value keeps the caller's normalised position exactly, so a

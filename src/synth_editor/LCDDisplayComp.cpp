@@ -54,19 +54,29 @@ LCDDisplayNumberBox& LCDDisplayComp::addNumberBox (juce::Rectangle<int> bounds, 
     if (suffix.isNotEmpty())
         box.setSuffix (suffix);
 
-    boxAttachments.push_back (std::make_unique<juce::SliderParameterAttachment> (parameter (id), box.numberBox));
-    box.showOverlayComp (true);
-    box.setParamName (id);
+    bindBox (box, id);
     return box;
 }
 
 LCDDisplayNumberBox& LCDDisplayComp::addTimeBox (juce::Rectangle<int> bounds, const juce::String& id, const juce::String& name)
 {
     auto& box = place (std::make_shared<LCDDisplayTimeNumberBox> (name.isNotEmpty() ? name : id), bounds);
+    bindBox (box, id);
+    return box;
+}
+
+void LCDDisplayComp::bindBox (LCDDisplayNumberBox& box, const juce::String& id)
+{
     boxAttachments.push_back (std::make_unique<juce::SliderParameterAttachment> (parameter (id), box.numberBox));
+
+    // The box shows what the engine plays, which for a curved parameter is not
+    // the host value the attachment gives the box.
+    if (const auto index = processor.parameterMap.indexOf (id); index >= 0)
+        if (const auto& record = processor.parameterMap.parameterRanges[static_cast<size_t> (index)]; record.sentToEngine)
+            box.numberBox.showEngineValues (processor.engine->getParamByIndex (record.engineIndex));
+
     box.showOverlayComp (true);
     box.setParamName (id);
-    return box;
 }
 
 LCDDisplayComboBox& LCDDisplayComp::addComboBox (juce::Rectangle<int> bounds, const juce::StringArray& items, int selectedIndex,

@@ -128,6 +128,10 @@ protected:
 private:
     void valueChanged (juce::Value&) override;
 
+    /** Binds `box` to parameter `id`, showing the engine's value of it, with
+        a mapping overlay named `id`. */
+    void bindBox (LCDDisplayNumberBox& box, const juce::String& id);
+
     juce::Value presetChanged;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LCDDisplayComp)

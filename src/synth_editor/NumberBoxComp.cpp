@@ -8,17 +8,48 @@ NumberBoxComp::NumberBoxComp (const juce::String& name) : juce::Slider (name)
 {
 }
 
+void NumberBoxComp::showEngineValues (const KREngineBase::Parameter& engineParameter)
+{
+    if (engineParameter.curve != 0)
+        curvedParameter = engineParameter;
+    else
+        curvedParameter.reset();
+
+    updateText();
+}
+
+double NumberBoxComp::shownValue (double value)
+{
+    if (! curvedParameter.has_value())
+        return value;
+
+    const auto position = static_cast<float> (valueToProportionOfLength (value));
+    return KREngineBase::valueFromNormalised (*curvedParameter, position);
+}
+
+double NumberBoxComp::valueOfShown (double shown)
+{
+    if (! curvedParameter.has_value())
+        return shown;
+
+    const auto& p = *curvedParameter;
+    const auto inRange = juce::jlimit (p.minValue, p.maxValue, static_cast<float> (shown));
+    return proportionOfLengthToValue (KREngineBase::normalisedFromValue (p, inRange));
+}
+
 juce::String NumberBoxComp::getTextFromValue (double value)
 {
-    return valueToText ? valueToText (value) : juce::Slider::getTextFromValue (value);
+    const auto shown = shownValue (value);
+    return valueToText ? valueToText (shown) : juce::Slider::getTextFromValue (shown);
 }
 
 double NumberBoxComp::getValueFromText (const juce::String& text)
 {
     const auto shownUnit = NumberBoxText::unitOf (getTextFromValue (getValue()));
     const auto unit = valueUnit.isNotEmpty() ? valueUnit : shownUnit;
+    const auto typed = NumberBoxText::parseTypedValue (text, unit, shownUnit);
 
-    return NumberBoxText::parseTypedValue (text, unit, shownUnit).value_or (getValue());
+    return typed.has_value() ? valueOfShown (*typed) : getValue();
 }
 
 void NumberBoxComp::mouseEnter (const juce::MouseEvent& e)

@@ -1,14 +1,20 @@
 #pragma once
 
+#include "analog_engine/KREngineBase.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <optional>
 
 /** The slider behind the display's number boxes: a bar whose whole face is
     its value text.
 
     - `valueToText`, when set, replaces the slider's own text (the time boxes
       print milliseconds or seconds with it).
+    - After `showEngineValues`, the text is the engine's value of the
+      parameter rather than the value the box holds, and typed text is read
+      as the engine's value.
     - Typed text is read with its unit (see `NumberBoxText::parseTypedValue`):
       "1.5 s" typed into a box shown in milliseconds gives 1500 ms, a bare
       number is in the unit the box shows; text that cannot be read leaves the
@@ -33,9 +39,25 @@ public:
     /** One arrow-key step: 10 ^ log10(range / 100), in single precision. */
     double arrowKeyStep() const;
 
+    /** From now on the box shows, and reads typed text as, the engine's value
+        of its parameter. The box holds the host parameter's value, linear on
+        the parameter's range (as its attachment sets it up), and the engine
+        takes that position through the parameter's curve: a sustain time the
+        host holds as 400 of 0..1000 is 1000 x 0.4^3 = 64 in the engine. Both
+        values are in the parameter's units, so the box prints and reads the
+        engine's value as it would its own. A linear parameter's engine value
+        is its own value: the box then shows that. */
+    void showEngineValues (const KREngineBase::Parameter& engineParameter);
+
     std::function<juce::String (double)> valueToText;
     juce::String valueUnit;
 
 private:
+    /** The value the box shows for the value it holds, and back. */
+    double shownValue (double value);
+    double valueOfShown (double shown);
+
+    std::optional<KREngineBase::Parameter> curvedParameter;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NumberBoxComp)
 };

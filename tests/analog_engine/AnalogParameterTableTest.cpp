@@ -291,6 +291,33 @@ TEST (AnalogParameterTable, RecordCarriesDerivedRangeFields)
     EXPECT_EQ (continuous.curve, 2);
 }
 
+// The editor shows values through the shared mapping: it must give exactly
+// what the table stores, for every row, curved, stepped or neither.
+TEST (AnalogParameterTable, TheSharedMappingGivesTheTablesOwnValuesAndPositions)
+{
+    for (int i = 0; i < AnalogParam::count; ++i)
+    {
+        for (const float n : { 0.0f, 0.2f, 0.4f, 0.5f, 0.7331f, 1.0f })
+        {
+            Table table;
+            table.setNormalisedValue (i, n);
+            const auto p = table.getParameter (i);
+
+            EXPECT_EQ (std::clamp (KREngineBase::valueFromNormalised (p, n), p.minValue, p.maxValue), p.value)
+                << nameOf (i) << " at " << n;
+
+            if (p.step != 0.0f)
+                EXPECT_EQ (KREngineBase::normalisedFromValue (p, p.value), p.normalisedValue) << nameOf (i) << " at " << n;
+            else
+                EXPECT_NEAR (KREngineBase::normalisedFromValue (p, p.value), n, 1.0e-5f) << nameOf (i) << " at " << n;
+        }
+    }
+
+    const auto sustainTime = Table().getParameter (AnalogParam::amp1SustainTime);
+    EXPECT_FLOAT_EQ (KREngineBase::valueFromNormalised (sustainTime, 0.4f), 64.0f) << "1000 x 0.4 ^ 3";
+    EXPECT_FLOAT_EQ (KREngineBase::normalisedFromValue (sustainTime, 64.0f), 0.4f);
+}
+
 // Writers on one thread, the render taking flags on another: the last value of
 // every parameter must be seen under a flag, i.e. no change is ever dropped.
 TEST (AnalogParameterTable, NoChangeIsLostWhileTheRenderTakesFlagsConcurrently)

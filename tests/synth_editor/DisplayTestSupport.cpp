@@ -1,5 +1,7 @@
 #include "DisplayTestSupport.h"
 
+#include <gtest/gtest.h>
+
 namespace displaytest
 {
 void pump (int ms)
@@ -19,6 +21,28 @@ void dragMouse (juce::Component& component, juce::Point<float> downAt, std::init
     }
 
     component.mouseUp (testsupport::mouseDragEvent (component, downAt, last));
+}
+
+/** The slider's own text box: the label among its children. */
+static juce::Label* valueField (juce::Slider& box)
+{
+    for (auto* child : box.getChildren())
+        if (auto* field = dynamic_cast<juce::Label*> (child))
+            return field;
+    return nullptr;
+}
+
+juce::String shownText (juce::Slider& box)
+{
+    auto* field = valueField (box);
+    return field != nullptr ? field->getText() : juce::String();
+}
+
+void type (juce::Slider& box, const juce::String& text)
+{
+    auto* field = valueField (box);
+    ASSERT_NE (field, nullptr) << "the number box has no value field";
+    field->setText (text, juce::sendNotificationSync);
 }
 
 juce::Colour pixelOf (juce::Component& component, int x, int y)

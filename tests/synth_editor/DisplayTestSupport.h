@@ -17,6 +17,12 @@ void pump (int ms = 50);
     what a player's drag delivers to the component. */
 void dragMouse (juce::Component& component, juce::Point<float> downAt, std::initializer_list<juce::Point<float>> dragTo);
 
+/** The text a number box's value field shows. */
+juce::String shownText (juce::Slider& box);
+
+/** What typing `text` into a number box's value field and pressing return does. */
+void type (juce::Slider& box, const juce::String& text);
+
 /** The colour at a pixel of a snapshot of `component`. */
 juce::Colour pixelOf (juce::Component& component, int x, int y);
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace displaytest;
+
 namespace
 {
 /** Counts the change messages a slider sends. */
@@ -20,24 +22,6 @@ void bindLikeAParameter (NumberBoxComp& box, double minimum, double maximum, dou
     box.textFromValueFunction = [] (double v) { return juce::String (v, 2); };
     box.setValue (value, juce::dontSendNotification);
 }
-
-/** What typing `text` into the box's value field and pressing return does. */
-void type (NumberBoxComp& box, const juce::String& text)
-{
-    for (auto* child : box.getChildren())
-        if (auto* field = dynamic_cast<juce::Label*> (child))
-            return field->setText (text, juce::sendNotificationSync);
-
-    FAIL() << "the number box has no value field";
-}
-
-juce::String shownText (NumberBoxComp& box)
-{
-    for (auto* child : box.getChildren())
-        if (auto* field = dynamic_cast<juce::Label*> (child))
-            return field->getText();
-    return {};
-}
 } // namespace
 
 TEST (NumberBox, ArrowKeysStepByAHundredthOfTheRangeAndSwallowEveryKey)
@@ -51,7 +35,7 @@ TEST (NumberBox, ArrowKeysStepByAHundredthOfTheRangeAndSwallowEveryKey)
     EXPECT_TRUE (box.keyPressed (juce::KeyPress (juce::KeyPress::upKey)));
     EXPECT_DOUBLE_EQ (box.getValue(), 102.0);
     EXPECT_EQ (counter.changes, 0) << "the change message is asynchronous";
-    displaytest::pumpUntil ([&] { return counter.changes == 1; });
+    pumpUntil ([&] { return counter.changes == 1; });
     EXPECT_EQ (counter.changes, 1);
 
     EXPECT_TRUE (box.keyPressed (juce::KeyPress (juce::KeyPress::downKey)));

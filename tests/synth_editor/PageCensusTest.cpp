@@ -1,12 +1,10 @@
 #include "PageFixture.h"
 
-#include "synth_editor/LCDAmpComp.h"
-#include "synth_editor/LCDFilterComp.h"
-#include "synth_editor/LCDLfoComp.h"
-#include "synth_editor/LCDOscComp.h"
-#include "synth_editor/LCDVibratoUnisonComp.h"
-
 #include "plugincore/editor/ExtendedUIOverlayComp.h"
+#include "synth_editor/LCDDisplayButton.h"
+#include "synth_editor/NumberBoxText.h"
+
+#include <cmath>
 
 using namespace displaytest;
 
@@ -97,15 +95,6 @@ const Row census[] = {
     { "Master", Kind::combo, 1001, 94, "Glissando Mode" },
 };
 
-std::unique_ptr<LCDDisplayComp> makePage (const juce::String& name, AnalogPluginProcessor& processor)
-{
-    if (name.startsWith ("Amp"))    return std::make_unique<LCDAmpComp> (name, processor);
-    if (name.startsWith ("Filter")) return std::make_unique<LCDFilterComp> (name, processor);
-    if (name.startsWith ("Osc"))    return std::make_unique<LCDOscComp> (name, processor);
-    if (name.startsWith ("LFO"))    return std::make_unique<LCDLfoComp> (name, processor);
-    return std::make_unique<LCDVibratoUnisonComp> (name, processor);
-}
-
 juce::String identifierFor (const Row& row, const juce::String& page)
 {
     return juce::String (row.id).replace ("{P}", page).replace ("{n}", page.getLastCharacters (1));
@@ -119,6 +108,16 @@ LCDMappableChildComp* mappableWidget (LCDDisplayComp& page, const Row& row, cons
         if (widget->designBounds == bounds && widget->overlay != nullptr && widget->overlay->paramName == id)
             return widget;
     return nullptr;
+}
+
+/** The number a box shows, in the unit its value is kept in. */
+double shownNumber (NumberBoxComp& box)
+{
+    const auto text = shownText (box);
+    if (box.valueUnit.isEmpty())
+        return text.getDoubleValue();
+
+    return NumberBoxText::parseTypedValue (text, box.valueUnit, NumberBoxText::unitOf (text)).value_or (std::nan (""));
 }
 
 void checkBinding (PageFixture& fixture, LCDDisplayComp& page, const Row& row, const juce::String& id)
@@ -143,6 +142,11 @@ void checkBinding (PageFixture& fixture, LCDDisplayComp& page, const Row& row, c
         const auto target = parameter.convertFrom0to1 (0.3f);
         fixture.setParameter (id, target);
         EXPECT_NEAR (box->numberBox.getValue(), target, 1.0e-4) << "the box follows its parameter";
+
+        // Two decimals of what it shows (milliseconds shown as seconds lose more).
+        const auto played = fixture.engineValue (id);
+        EXPECT_NEAR (shownNumber (box->numberBox), played, std::max (0.006, 0.01 * std::abs (played)))
+            << shownText (box->numberBox) << ": the box shows what the engine plays";
 
         const auto typed = parameter.convertFrom0to1 (0.7f);
         box->numberBox.setValue (typed, juce::sendNotificationSync);

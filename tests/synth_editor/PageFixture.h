@@ -29,6 +29,9 @@ struct PageFixture : ::testing::Test
 
     float value (const juce::String& id) const { return processor.getFloatValue (id); }
 
+    /** The value the engine plays for parameter `id`, in its own units. */
+    float engineValue (const juce::String& id) const;
+
     /** Runs the message loop until `id` reads `expected` (asynchronous writes
         of the pages); false when it never does. */
     bool waitForParameter (const juce::String& id, float expected);
@@ -58,6 +61,10 @@ Widget* widgetAt (LCDDisplayComp& page, juce::Rectangle<int> bounds)
             return widget;
     return nullptr;
 }
+
+/** The page the main panel files under `name` ("Amp1", "Filter2", "Osc1",
+    "LFO1", "Master", ...), built on `processor`. */
+std::unique_ptr<LCDDisplayComp> makePage (const juce::String& name, AnalogPluginProcessor& processor);
 
 /** Picks the item with `id` in a drop-down box as a player does. */
 void pick (juce::ComboBox& box, int id);

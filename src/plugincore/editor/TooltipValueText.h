@@ -7,16 +7,12 @@
     in the engine's own units. Pure functions; any thread. */
 namespace TooltipValueText
 {
-/** The engine value of `normalised`: the parameter's curve (square or cube),
-    scaled into its range, then snapped to its step, a remaining fraction of
-    exactly one half going up. */
-float engineValueFor (const KREngineBase::Parameter& parameter, float normalised) noexcept;
-
-/** The tooltip text for `record` at `normalised`, written by `entry`:
-    the engine value (flipped against the record's maximum for an inverted
-    parameter) becomes the readable word listed for its one-decimal form,
-    else the number times the entry's multiplier with its decimal places (2
-    when not given); then the suffix (at most 8 characters) and the prefix. */
+/** The tooltip text for `record` at `normalised`, written by `entry`: the
+    engine value (`KREngineBase::valueFromNormalised`; flipped against the
+    record's maximum for an inverted parameter) becomes the readable word
+    listed for its one-decimal form, else the number times the entry's
+    multiplier with its decimal places (2 when not given); then the suffix (at
+    most 8 characters) and the prefix. */
 juce::String textFor (const KRPluginCore::ParameterToolTipData& record, const ToolTipComponentData& entry,
                       float normalised);
 } // namespace TooltipValueText

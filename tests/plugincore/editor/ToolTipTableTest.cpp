@@ -172,7 +172,7 @@ TEST (ToolTipValues, StepsCurvesAndFlippedParametersFollowTheEnginesMapping)
     p.minValue = 0.0f;
     p.range = 10.0f;
     p.curve = 2;
-    EXPECT_FLOAT_EQ (TooltipValueText::engineValueFor (p, 0.5f), 10.0f / 8.0f);
+    EXPECT_EQ (TooltipValueText::textFor (record, entry, 0.75f), "4.2") << "10 x 0.75 ^ 3, through the cube";
 
     p.curve = 0;
     record.parameterData.inverted = true;
