@@ -10,6 +10,8 @@
 //       the held note of b is brighter (darker) than that of a
 //   audio_check differ|same <a.wav> <b.wav>
 //       the held notes of a and b sound different (alike)
+//   audio_check transposed <a.wav> <b.wav> <semitones>
+//       the held note of b sounds <semitones> above that of a
 #include "AudioTake.h"
 
 #include <cmath>
@@ -146,6 +148,18 @@ int compare (const juce::String& how, const char* aPath, const char* bPath)
         fail ("the two sounds differ");
     return 0;
 }
+int checkTransposed (const char* aPath, const char* bPath, double semitones)
+{
+    const auto a = heldNote (aPath), b = heldNote (bPath);
+    const auto rate = loadTake (aPath).rate;
+    const double cents = audiotake::transpositionCents (a.samples, a.from, b.samples, b.from, a.count, rate, 2400.0);
+
+    std::printf ("the second sound lies %+.0f cents from the first\n", cents);
+
+    if (std::abs (cents - 100.0 * semitones) > 15.0)
+        fail (juce::String ("the second sound is not ") + juce::String (semitones) + " semitones above the first");
+    return 0;
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -158,7 +172,11 @@ int main (int argc, char** argv)
     if ((command == "brighter" || command == "darker" || command == "differ" || command == "same") && argc == 4)
         return compare (command, argv[2], argv[3]);
 
+    if (command == "transposed" && argc == 5)
+        return checkTransposed (argv[2], argv[3], std::atof (argv[4]));
+
     std::fprintf (stderr, "usage: audio_check note <take.wav> <preset.Velmora> <note>\n"
-                          "       audio_check brighter|darker|differ|same <a.wav> <b.wav>\n");
+                          "       audio_check brighter|darker|differ|same <a.wav> <b.wav>\n"
+                          "       audio_check transposed <a.wav> <b.wav> <semitones>\n");
     return 2;
 }

@@ -238,6 +238,61 @@ std::vector<double> bandLevelsDb (const std::vector<float>& x, int from, int cou
     return levels;
 }
 
+double transpositionCents (const std::vector<float>& a, int fromA, const std::vector<float>& b, int fromB, int count,
+                           double rate, double maxCents)
+{
+    constexpr double stepCents = 5.0;
+
+    // The spectrum in dB on the logarithmic grid, its floor 50 dB below its
+    // peak, so that noise between the partials does not count.
+    const auto logSpectrum = [&] (const std::vector<float>& x, int from) {
+        int n = count, size = 0;
+        clampRange (x, from, n);
+        const auto magnitudes = magnitudeSpectrum (x, from, n, size);
+        std::vector<double> levels;
+        for (double hz = 50.0; hz < 8000.0; hz *= std::pow (2.0, stepCents / 1200.0))
+        {
+            const double bin = hz * size / rate;
+            const auto k = std::min (static_cast<std::size_t> (bin), magnitudes.size() - 2);
+            const double m = magnitudes[k] + (bin - static_cast<double> (k)) * (magnitudes[k + 1] - magnitudes[k]);
+            levels.push_back (20.0 * std::log10 (m + 1.0e-12));
+        }
+        const double floor = *std::max_element (levels.begin(), levels.end()) - 50.0;
+        for (auto& level : levels)
+            level = std::max (level, floor);
+        return levels;
+    };
+
+    const auto levelsA = logSpectrum (a, fromA), levelsB = logSpectrum (b, fromB);
+    const int points = static_cast<int> (levelsA.size());
+    const int maxShift = static_cast<int> (maxCents / stepCents);
+    double bestCorrelation = -2.0;
+    int bestShift = 0;
+
+    for (int shift = -maxShift; shift <= maxShift; ++shift)
+    {
+        // Pearson correlation of a[i] with b[i + shift] where both exist.
+        double sumA = 0.0, sumB = 0.0, sumAA = 0.0, sumBB = 0.0, sumAB = 0.0;
+        int n = 0;
+        for (int i = std::max (0, -shift); i < std::min (points, points - shift); ++i)
+        {
+            const double va = levelsA[static_cast<std::size_t> (i)], vb = levelsB[static_cast<std::size_t> (i + shift)];
+            sumA += va; sumB += vb; sumAA += va * va; sumBB += vb * vb; sumAB += va * vb;
+            ++n;
+        }
+        const double covariance = sumAB - sumA * sumB / n;
+        const double spread = std::sqrt ((sumAA - sumA * sumA / n) * (sumBB - sumB * sumB / n));
+        const double correlation = spread > 0.0 ? covariance / spread : 0.0;
+        if (correlation > bestCorrelation)
+        {
+            bestCorrelation = correlation;
+            bestShift = shift;
+        }
+    }
+
+    return bestShift * stepCents;
+}
+
 double bandDistanceDb (const std::vector<double>& a, const std::vector<double>& b)
 {
     const auto loudestA = *std::max_element (a.begin(), a.end());

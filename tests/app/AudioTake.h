@@ -77,6 +77,13 @@ double spectralCentroid (const std::vector<float>& x, int from, int count, doubl
     same sound share. */
 std::vector<double> bandLevelsDb (const std::vector<float>& x, int from, int count, double rate);
 
+/** How many cents the sound of b[fromB, fromB + count) lies above that of
+    a[fromA, fromA + count): the shift, within +-`maxCents`, at which their
+    spectra on a logarithmic frequency scale (50 Hz to 8 kHz in steps of five
+    cents, in dB) agree best. */
+double transpositionCents (const std::vector<float>& a, int fromA, const std::vector<float>& b, int fromB, int count,
+                           double rate, double maxCents);
+
 /** Root-mean-square difference in dB between two band pictures, over the
     bands where either is within 50 dB of its loudest band. */
 double bandDistanceDb (const std::vector<double>& a, const std::vector<double>& b);

@@ -102,6 +102,17 @@ TEST (AudioTake, FewerHarmonicsMoveTheCentroidDownAndTheBandsApart)
     EXPECT_LT (audiotake::bandDistanceDb (audiotake::bandLevelsDb (bright, 0, 38400, rate), audiotake::bandLevelsDb (again, 0, 38400, rate)), 1.0);
 }
 
+TEST (AudioTake, TellsHowFarASoundIsTransposedWhateverItsTimbre)
+{
+    const auto low = note (196.0, 0.0, 0.0, false, 8.0, 20);
+    for (const double cents : { 1200.0, 700.0, -500.0, 0.0 })
+    {
+        // Fewer harmonics up high, as a filter that does not follow the key makes.
+        const auto high = note (196.0 * std::pow (2.0, cents / 1200.0), 0.0, 0.0, true, 8.0, cents > 0.0 ? 12 : 20);
+        EXPECT_NEAR (audiotake::transpositionCents (low, 4800, high, 4800, 38400, rate, 2400.0), cents, 10.0) << cents;
+    }
+}
+
 TEST (AudioTake, ANanAnywhereMakesTheTakeNotFinite)
 {
     audiotake::Take take { rate, std::vector<float> (100, 0.1f), std::vector<float> (100, 0.1f) };

@@ -43,6 +43,10 @@ start_jack_server() {
   jack_lsp > /dev/null 2>&1 || fail "the JACK server did not start"
 }
 
+# The id of the program's main window, found by its name (the splash window
+# carries the program's class, but no name); empty while there is none.
+velmora_window() { xwininfo -root -tree 2>/dev/null | awk '$2 == "\"Velmora\":" && ! found { print $1; found = 1 }'; }
+
 # Starts "$app" (output in $scratch/app-<run>.log) and waits until its window
 # is shown: sets app_pid, window (its id) and win_x, win_y, win_w, win_h. The
 # caller defines fail. $1 names the run.
@@ -51,7 +55,7 @@ start_app() {
   "$app" > "$scratch/app-$1.log" 2>&1 &
   app_pid=$!
   for _ in $(seq 200); do
-    window=$(xwininfo -root -tree 2>/dev/null | awk '/"Velmora"/ && ! found { print $1; found = 1 }')
+    window=$(velmora_window)
     [[ -n $window ]] && xwininfo -id "$window" | grep -q 'Map State: IsViewable' && break
     kill -0 "$app_pid" 2>/dev/null || fail "run $1: the application ended before showing its window"
     sleep 0.05
@@ -88,5 +92,7 @@ press_title_button() {
 }
 
 # True when the program "$app" is built with the class $1: a part of the
-# editor that is linked into the program only once the editor uses it.
-program_has() { LC_ALL=C grep -qa "$1" "$app"; }
+# editor that is linked into the program only once the editor uses it. Looks
+# for the class's name as the compiler writes it into its type information
+# and symbols: its length, then the name.
+program_has() { LC_ALL=C grep -qa "${#1}$1" "$app"; }

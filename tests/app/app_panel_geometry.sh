@@ -1,0 +1,112 @@
+# Sourced by the application tests that press the editor's controls: where a
+# control of the editor is on the screen, worked out the way the editor lays
+# itself out. Needs $window (the main window's id, see app_test_env.sh),
+# $layout (the skin's layout document, GuiLayout.xml) and $resources (the
+# staged resources folder, for the pictures' sizes).
+
+# The window's own chrome around the editor: a title bar of 34 pixels above
+# it, and a border of $chrome_border pixels on every side (measured by
+# measure_chrome_border).
+chrome_title_bar=34
+chrome_border=0
+
+# Width and height of a PNG file, read from its header.
+png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4, $5 * 16777216 + $6 * 65536 + $7 * 256 + $8 }'; }
+
+# Sets chrome_border from the window and the size the editor is known to
+# have ($1 x $2): the window is the editor, the title bar and the border.
+measure_chrome_border() {
+  read -r win_x win_y win_w win_h <<< "$(geometry)"
+  chrome_border=$(( (win_w - $1) / 2 ))
+  (( chrome_border >= 0 && win_h == $2 + chrome_title_bar + 2 * chrome_border )) \
+    || fail "a ${win_w}x$win_h window does not hold a $1x$2 editor under a $chrome_title_bar-pixel title bar"
+}
+
+# Sets ed_x, ed_y (on the screen), ed_w and ed_h: the editor in the window.
+editor_geometry() {
+  read -r win_x win_y win_w win_h <<< "$(geometry)"
+  ed_x=$(( win_x + chrome_border )) ed_y=$(( win_y + chrome_border + chrome_title_bar ))
+  ed_w=$(( win_w - 2 * chrome_border )) ed_h=$(( win_h - 2 * chrome_border - chrome_title_bar ))
+}
+
+# An attribute ($2) of the layout control named $1 (its first entry).
+layout_attribute() {
+  grep -m1 "<uiControl name=\"$1\" " "$layout" | sed -n "s/.* $2=\"\([^\"]*\)\".*/\1/p"
+}
+
+# The screen position of the point ($1, $2) of the panel's design (the
+# background picture's pixels). The panel fills the editor and fits its
+# design, centred and unstretched, into the middle 90 % of its width and 80 %
+# of its height.
+panel_point() {
+  local design_w design_h
+  read -r design_w design_h <<< "$(png_size "$resources/Images/Background/background.png")"
+  editor_geometry
+  awk -v W="$ed_w" -v H="$ed_h" -v ex="$ed_x" -v ey="$ed_y" -v x="$1" -v y="$2" -v dw="$design_w" -v dh="$design_h" 'BEGIN {
+    aw = 0.9 * W; ah = 0.8 * H; s = aw / dw < ah / dh ? aw / dw : ah / dh
+    printf "%d %d\n", ex + 0.05 * W + (aw - dw * s) / 2 + s * x, ey + 0.1 * H + (ah - dh * s) / 2 + s * y }'
+}
+
+# The screen position of a point of the layout control $1, at the fractions
+# ($2, $3) of its picture's width and height (0.5 0.5: its middle). The
+# picture is the first frame of a sequence, or the "off" picture of a button.
+control_point() {
+  local x y picture w h
+  x=$(layout_attribute "$1" x) y=$(layout_attribute "$1" y)
+  [[ -n $x ]] || fail "the layout has no control \"$1\""
+  picture=$(layout_attribute "$1" offImage)
+  if [[ -n $picture ]]; then
+    picture=$resources/${picture//_x_/100}
+  else
+    picture=$resources/$(layout_attribute "$1" image)
+    [[ -d $picture/100 ]] || picture=$picture/$1
+    picture=$picture/100/1.png
+  fi
+  read -r w h <<< "$(png_size "$picture")"
+  panel_point "$(awk -v x="$x" -v w="$w" -v f="$2" 'BEGIN { print x + w * f }')" \
+              "$(awk -v y="$y" -v h="$h" -v f="$3" 'BEGIN { print y + h * f }')"
+}
+
+# The screen position of the point ($1, $2) of a display page's design. A page
+# lies on the display picture (the layout control "lcdDisplay") and fits the
+# panel's design into it, unstretched, from its top-left corner.
+display_point() {
+  local design_w design_h display_w display_h
+  read -r design_w design_h <<< "$(png_size "$resources/Images/Background/background.png")"
+  read -r display_w display_h <<< "$(png_size "$resources/$(layout_attribute lcdDisplay image)")"
+  panel_point "$(awk -v at="$(layout_attribute lcdDisplay x)" -v v="$1" -v dw="$design_w" -v dh="$design_h" -v w="$display_w" -v h="$display_h" \
+                  'BEGIN { k = w / dw < h / dh ? w / dw : h / dh; print at + v * k }')" \
+              "$(awk -v at="$(layout_attribute lcdDisplay y)" -v v="$2" -v dw="$design_w" -v dh="$design_h" -v w="$display_w" -v h="$display_h" \
+                  'BEGIN { k = w / dw < h / dh ? w / dw : h / dh; print at + v * k }')"
+}
+
+# The screen position where a user presses the on-screen key of MIDI note $1
+# (the keyboard runs from note 36, "key1", to 96): a white key low down, a
+# black key in its upper half.
+key_point() {
+  case $(( $1 % 12 )) in
+    1 | 3 | 6 | 8 | 10) control_point "key$(( $1 - 35 ))" 0.5 0.4 ;;
+    *) control_point "key$(( $1 - 35 ))" 0.5 0.85 ;;
+  esac
+}
+
+# The middle of a button of the header's preset strip: previous, next, browse,
+# save or favourite. The strip lies in the header's top 40 pixels at (6, 6),
+# 40 % of the editor wide and 30 high; its buttons are 30 x 30, each
+# overlapping its left neighbour by two pixels, with the 39 %-wide name field
+# between next and browse.
+strip_button_point() {
+  editor_geometry
+  local strip_w=$(( ed_w * 2 / 5 )) x
+  local combo_w
+  combo_w=$(awk -v w="$strip_w" 'BEGIN { printf "%d", 0.39 * w }')
+  case $1 in
+    previous) x=0 ;;
+    next) x=28 ;;
+    browse) x=$(( 57 + combo_w - 2 )) ;;
+    save) x=$(( 57 + combo_w + 26 )) ;;
+    favourite) x=$(( 57 + combo_w + 54 )) ;;
+    *) return 2 ;;
+  esac
+  echo "$(( ed_x + 6 + x + 15 )) $(( ed_y + 6 + 15 ))"
+}

@@ -1,0 +1,394 @@
+#!/usr/bin/env bash
+# A musician's session with the real program, as one run of named steps. The
+# program starts with a fresh home folder and its resources installed as
+# ./tools/run-velmora installs them, on a private Xvfb screen of 1920 x 1080,
+# playing into a private JACK server (dummy backend); jack_record hears what
+# it plays and audio_check judges it. Every press is a real X pointer or key
+# event.
+#   start                   the window opens and the program plays through JACK
+#   splash, then the panel  the splash shows, goes after about 2 s, the panel
+#                           is there at its start size
+#   keys                    two on-screen keys, pressed and held: each sounds
+#                           at its pitch, only numbers, no click at its start
+#   knob                    dragging the first filter's envelope-amount knob
+#                           down darkens the held note
+#   preset from the strip   the strip's next button brings another sound
+#   display page            pressing the Master section shows its page; its
+#                           octave box dragged up one step plays the key an
+#                           octave higher
+#   save, favourite, search the strip's save button opens the save dialog: a
+#                           new bank, a name, saved as a file; the favourite
+#                           button marks it; after stepping away, the browser
+#                           finds it by search and a click on it brings its
+#                           sound back
+#   window moved and resized  by its title bar and the editor's corner
+#   quit                    the drawn title bar's close button ends it
+#   restart                 the audio set-up, the window's place and size, the
+#                           sound, the current preset, the favourite and the
+#                           user preset are all back
+#   start on 2560 x 1440    a fresh start on a larger screen opens the editor
+#                           at its start size there
+# Steps whose part of the program is not built yet say what they wait for and
+# do not run; the closing lines list the steps that ran and those that wait.
+# Pictures and recordings are kept in the artefact folder. Every process
+# started here is ended by its id, and the scratch folder is removed.
+set -euo pipefail
+
+usage="usage: app_session_test.sh <Velmora> <x_click> <x_shot> <jack_record> <audio_check> <app_state> <staged-resources> <layout.xml> <artefact-folder>"
+app=${1:?$usage}
+x_click=${2:?$usage}
+x_shot=${3:?$usage}
+jack_record=${4:?$usage}
+audio_check=${5:?$usage}
+app_state=${6:?$usage}
+staged_resources=${7:?$usage}
+layout=${8:?$usage}
+artefacts=${9:?$usage}
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/velmora-session-XXXXXX")
+xvfb_pid=
+jackd_pid=
+app_pid=
+recorder_pid=
+step_name=setup
+ran=()
+waited=()
+
+cleanup() {
+  [[ -n $recorder_pid ]] && kill "$recorder_pid" 2>/dev/null || true
+  [[ -n $app_pid ]] && kill -9 "$app_pid" 2>/dev/null || true
+  [[ -n $jackd_pid ]] && kill "$jackd_pid" 2>/dev/null && wait "$jackd_pid" 2>/dev/null || true
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+trap 'echo "FAIL in step \"$step_name\": line $LINENO: $BASH_COMMAND exited with status $?"' ERR
+
+fail() {
+  echo "FAIL in step \"$step_name\": $*"
+  for log in "$scratch"/*.log; do echo "--- $(basename "$log") ---"; cat "$log"; done
+  exit 1
+}
+
+here=$(dirname "${BASH_SOURCE[0]}")
+source "$here/app_test_env.sh"
+source "$here/app_panel_geometry.sh"
+source "$here/../../tools/common.sh"
+
+step() { step_name=$1; echo "== $1"; }
+passed() { echo "   ok: $*"; ran+=("$step_name"); }
+# True when the program is built with class $1; else says that the step (or
+# the part of it named by $3) waits for $2, the part of the program that
+# class is.
+needs() {
+  program_has "$1" && return 0
+  echo "   waiting for $2: ${3:-the step is} not run"
+  waited+=("$step_name${3:+: $3} (waiting for $2)")
+  return 1
+}
+
+use_scratch_home "$scratch"
+settings=$XDG_CONFIG_HOME/Velmora/Velmora.1.0.1+128.settings
+resources=$XDG_DATA_HOME/Halvorn/Velmora/Resources
+user_presets=$XDG_DATA_HOME/Audio/Presets/Halvorn/Velmora/Resources/Presets
+favourites=$XDG_CONFIG_HOME/Halvorn/Velmora/Presets/Favorites
+takes=$artefacts/recordings
+rm -rf "$artefacts"
+mkdir -p "$artefacts" "$takes"
+
+setting() { sed -n "s/.*<VALUE name=\"$1\" val=\"\([^\"]*\)\".*/\1/p" "$settings"; }
+
+# Keeps a picture of the window as $1.png; prints the probes' colours (x_shot).
+shoot() {
+  local name=$1; shift
+  read -r win_x win_y win_w win_h <<< "$(geometry)"
+  "$x_shot" "$artefacts/$name.png" "$win_x" "$win_y" "$win_w" "$win_h" "$@"
+}
+
+# Records what the program plays for $2 seconds into $takes/$1.wav, in the
+# background; returns once the recorder hears the program.
+record() {
+  "$jack_record" Velmora "$takes/$1.wav" "$2" > "$scratch/recorder.log" 2>&1 &
+  recorder_pid=$!
+  for _ in $(seq 100); do
+    grep -q '^recording' "$scratch/recorder.log" && return
+    kill -0 "$recorder_pid" 2>/dev/null || fail "the recorder ended: $(cat "$scratch/recorder.log")"
+    sleep 0.05
+  done
+  fail "the recorder did not start within 5 s"
+}
+
+recorded() {
+  wait "$recorder_pid" || fail "the recorder failed: $(cat "$scratch/recorder.log")"
+  recorder_pid=
+}
+
+# Records the program while the on-screen key of note $2 is held for 1.3 s,
+# from 0.3 s after the recording starts, into $takes/$1.wav; then waits until
+# the note has died away (its release).
+play_key() {
+  local x y
+  read -r x y <<< "$(key_point "$2")"
+  record "$1" 2.4
+  sleep 0.3
+  "$x_click" "$x" "$y" down
+  sleep 1.3
+  "$x_click" "$x" "$y" up
+  recorded
+  "$x_click" 1 1 move
+}
+
+# Runs audio_check; its line of figures goes to the output, a failure fails the step.
+judge() {
+  local verdict
+  verdict=$("$audio_check" "$@") || fail "$verdict"
+  echo "   $verdict"
+}
+
+# --- start ------------------------------------------------------------------------
+step "start"
+install_resources "$staged_resources" > /dev/null
+unset DISPLAY
+start_private_display "$scratch" 1920x1080
+start_jack_server "velmora-session-$$" "$scratch/jackd.log"
+# The splash window (no name, the picture's size) is looked for while the
+# main window comes up.
+splash_size=$(png_size "$resources/Images/Splash.png")
+splash_seen=
+"$app" > "$scratch/app-1.log" 2>&1 &
+app_pid=$!
+window=
+for i in $(seq 200); do
+  if [[ -z $splash_seen ]] && xwininfo -root -children 2>/dev/null | grep -q "(has no name): ()  ${splash_size/ /x}+"; then
+    splash_seen=$(xwininfo -root -children | grep "(has no name): ()  ${splash_size/ /x}+" | awk '{ print $1; exit }')
+    read -r sx sy <<< "$(xwininfo -id "$splash_seen" | awk '/Absolute upper-left X|Absolute upper-left Y/ { printf "%s ", $NF }')"
+    "$x_shot" "$artefacts/splash.png" "$sx" "$sy" ${splash_size/ / } > /dev/null 2>&1 || true
+  fi
+  window=$(velmora_window)
+  [[ -n $window ]] && xwininfo -id "$window" | grep -q 'Map State: IsViewable' && [[ -n $splash_seen || $i -gt 60 ]] && break
+  kill -0 "$app_pid" 2>/dev/null || fail "the program ended before showing its window"
+  sleep 0.05
+done
+[[ -n $window ]] || fail "no window named Velmora appeared"
+grep -q '^Velmora plays through JACK (system), 48000 Hz' "$scratch/app-1.log" || fail "it does not say that it plays through JACK"
+for _ in $(seq 100); do jack_lsp 2>/dev/null | grep -q '^Velmora:out_2$' && break; sleep 0.05; done
+jack_lsp | grep -q '^Velmora:out_1$' && jack_lsp | grep -q '^Velmora:out_2$' || fail "the program has no JACK output ports"
+passed "the window is up; $(cat "$scratch/app-1.log")"
+
+# --- splash, then the panel --------------------------------------------------------
+step "splash, then the panel"
+if needs VelmoraAudioProcessorEditor "the synth editor"; then
+  [[ -n $splash_seen ]] || fail "no splash window of ${splash_size/ /x} was seen while the program started"
+  for _ in $(seq 80); do xwininfo -id "$splash_seen" 2>/dev/null | grep -q 'IsViewable' || break; sleep 0.05; done
+  xwininfo -id "$splash_seen" 2>/dev/null | grep -q 'IsViewable' && fail "the splash window is still up 4 s after it came"
+  # On a screen 1920 wide the editor starts at 90 % of it, 0.445 times as high.
+  measure_chrome_border 1728 768
+  sleep 0.5
+  shoot panel-1920x1080 > /dev/null
+  passed "splash seen and gone; the editor opened at 1728 x 768 (window border $chrome_border)"
+fi
+
+# --- keys --------------------------------------------------------------------------
+step "keys"
+quillon="$resources/Presets/Factory/Keys/HN - Quillon.Velmora"
+if needs VelmoraMainComponent "the synth panel"; then
+  for note in 60 69; do
+    play_key "key-$note" "$note"
+    judge note "$takes/key-$note.wav" "$quillon" "$note"
+  done
+  passed "middle C and the A above sound at their pitch, cleanly"
+fi
+
+# --- knob ----------------------------------------------------------------------------
+step "knob"
+if needs VelmoraMainComponent "the synth panel"; then
+  read -r x y <<< "$(control_point KNOBS_VCF-1-LEVEL 0.5 0.5)"
+  "$x_click" "$x" "$y" drag 0 300
+  "$x_click" 1 1 move
+  shoot knob-turned > /dev/null
+  play_key knob 60
+  judge darker "$takes/key-60.wav" "$takes/knob.wav"
+  passed "the filter's envelope amount, turned down, darkens the note"
+fi
+
+# --- preset from the strip -----------------------------------------------------------
+step "preset from the strip"
+if needs KRPresetHeaderComp "the header's preset strip"; then
+  read -r x y <<< "$(strip_button_point next)"
+  "$x_click" "$x" "$y"
+  "$x_click" 1 1 move
+  sleep 0.5
+  shoot strip-next > /dev/null
+  play_key strip-next 60
+  judge differ "$takes/knob.wav" "$takes/strip-next.wav"
+  passed "the next preset sounds different"
+fi
+
+# --- display page --------------------------------------------------------------------
+step "display page"
+if needs LCDVibratoUnisonComp "the display pages"; then
+  # A press on the Master section's frame, away from its controls.
+  read -r x y <<< "$(control_point 1group_Selection_Master 0.5 0.05)"
+  "$x_click" "$x" "$y"
+  sleep 0.3
+  shoot display-master > /dev/null
+  # The octave box sits at (371, 94, 84, 24) of the page's design, the page
+  # on the display picture, scaled as the panel is.
+  read -r x y <<< "$(display_point 413 106)"
+  "$x_click" "$x" "$y" drag 0 -40
+  "$x_click" 1 1 move
+  shoot display-octave-up > /dev/null
+  play_key octave-up 60
+  judge transposed "$takes/strip-next.wav" "$takes/octave-up.wav" 12
+  passed "the Master page's octave box, one step up, plays the key an octave higher"
+fi
+
+# --- save, favourite, search -----------------------------------------------------
+step "save, favourite, search"
+user_preset="$user_presets/Night Bank/Night Reed.Velmora"
+saved=
+if needs SaveComponent "the save dialog" && needs PresetBrowser "the preset browser" && needs KRPresetHeaderComp "the header's preset strip"; then
+  read -r x y <<< "$(strip_button_point save)"
+  "$x_click" "$x" "$y"
+  dialog=
+  for _ in $(seq 100); do
+    dialog=$(xwininfo -root -tree 2>/dev/null | awk '$2 == "\"Save" && $3 == "New" && ! found { print $1; found = 1 }')
+    [[ -n $dialog ]] && xwininfo -id "$dialog" | grep -q IsViewable && break
+    sleep 0.05
+  done
+  [[ -n $dialog ]] || fail "the strip's save button opened no \"Save New Preset\" dialog"
+  # The dialog's content is 1000 x 640, under the dialog's title bar.
+  read -r dx dy dw dh <<< "$(xwininfo -id "$dialog" | awk '/Absolute upper-left X|Absolute upper-left Y|Width:|Height:/ { printf "%s ", $NF }')"
+  border=$(( (dw - 1000) / 2 ))
+  cx=$(( dx + border )) cy=$(( dy + dh - border - 640 ))
+  sleep 0.3
+  "$x_click" $(( cx + 170 )) $(( cy + 67 ))          # the name field, its text selected
+  "$x_click" type "Night Reed"
+  "$x_click" key Return
+  "$x_click" $(( cx + 125 )) $(( cy + 110 ))         # the bank's add button
+  "$x_click" type "Night Bank"
+  "$x_click" key Return
+  "$x_shot" "$artefacts/save-dialog.png" "$dx" "$dy" "$dw" "$dh" > /dev/null
+  "$x_click" $(( cx + 455 )) $(( cy + 613 ))         # SAVE
+  for _ in $(seq 60); do [[ -f $user_preset ]] && break; sleep 0.05; done
+  [[ -f $user_preset ]] || fail "no preset file at $user_preset"
+  grep -q '<Info ' "$user_preset" && grep -q '<EngineData' "$user_preset" || fail "the saved file is not a preset"
+  xwininfo -id "$dialog" 2>/dev/null | grep -q IsViewable && fail "the save dialog is still open after saving"
+
+  # The favourite button, before and after a click, as a user sees it.
+  read -r x y <<< "$(strip_button_point favourite)"
+  read -r win_x win_y _ <<< "$(geometry)"
+  fav_probe="$(( x - win_x - 10 )),$(( y - win_y - 10 )),20,20"
+  fav_off=$(shoot favourite-off "$fav_probe" | awk '{ print $2 }')
+  "$x_click" "$x" "$y"
+  "$x_click" 1 1 move
+  for _ in $(seq 40); do grep -q 'Night Reed|Night Bank;' "$favourites" 2>/dev/null && break; sleep 0.05; done
+  grep -q 'Night Reed|Night Bank;' "$favourites" 2>/dev/null || fail "the favourites file does not hold the preset: $(cat "$favourites" 2>/dev/null)"
+  sleep 0.2
+  fav_on=$(shoot favourite-on "$fav_probe" | awk '{ print $2 }')
+  [[ $fav_on != "$fav_off" ]] || fail "the favourite button looks the same after the click ($fav_on)"
+
+  # Away from it, then back by searching the browser for it.
+  read -r x y <<< "$(strip_button_point previous)"
+  "$x_click" "$x" "$y"
+  "$x_click" 1 1 move
+  play_key stepped-away 60
+  judge differ "$takes/octave-up.wav" "$takes/stepped-away.wav"
+  read -r x y <<< "$(strip_button_point browse)"
+  "$x_click" "$x" "$y"
+  sleep 0.3
+  editor_geometry
+  # The browser page lies below the header; its search box 10 pixels into
+  # the middle column, which starts at a fifth of the width.
+  side=$(awk -v w="$ed_w" 'BEGIN { printf "%d", 0.2 * w }')
+  half=$(awk -v w="$ed_w" -v s="$side" 'BEGIN { printf "%d", 0.5 * (w - 2 * s) }')
+  "$x_click" $(( ed_x + side + 10 + half / 2 )) $(( ed_y + 41 + 22 ))
+  "$x_click" type "Night"
+  sleep 0.5
+  shoot browser-search > /dev/null
+  # The first row of the table, under its header (rows as high as the header).
+  browser_h=$(awk -v h="$ed_h" 'BEGIN { printf "%d", 0.7 * h - 40 }')
+  table_h=$(( browser_h - 50 + 5 ))
+  row=$(awk -v h="$table_h" 'BEGIN { printf "%d", 0.066 * h }')
+  "$x_click" $(( ed_x + side + 60 )) $(( ed_y + 41 + 39 + row + row / 2 ))
+  sleep 0.5
+  read -r x y <<< "$(strip_button_point browse)"
+  "$x_click" "$x" "$y"
+  "$x_click" 1 1 move
+  play_key found 60
+  judge same "$takes/octave-up.wav" "$takes/found.wav"
+  saved=yes
+  passed "saved as \"Night Reed\" in the new bank \"Night Bank\", marked favourite, found again by search"
+fi
+
+# --- window moved and resized ------------------------------------------------------
+step "window moved and resized"
+read -r win_x win_y win_w win_h <<< "$(geometry)"
+"$x_click" $(( win_x + win_w / 2 + 200 )) $(( win_y + 17 )) drag -250 -120
+read -r moved_x moved_y _ <<< "$(geometry)"
+(( moved_x == win_x - 250 && moved_y == win_y - 120 )) || fail "dragging the title bar moved the window from $win_x,$win_y to $moved_x,$moved_y"
+resized=
+if needs VelmoraAudioProcessorEditor "the synth editor" "the resize is"; then
+  editor_geometry
+  before_w=$ed_w before_h=$ed_h
+  "$x_click" $(( ed_x + ed_w - 5 )) $(( ed_y + ed_h - 5 )) drag -200 -100
+  sleep 0.3
+  editor_geometry
+  (( ed_w == before_w - 200 && ed_h == before_h - 100 )) || fail "dragging the corner made the editor ${ed_w}x$ed_h, not $(( before_w - 200 ))x$(( before_h - 100 ))"
+  resized=yes
+fi
+read -r win_x win_y win_w win_h <<< "$(geometry)"
+shoot before-quit > /dev/null
+passed "the window is at $win_x,$win_y, ${win_w}x$win_h"
+
+# --- quit ----------------------------------------------------------------------------
+step "quit"
+press_title_button close || fail "could not click the close button"
+wait_for_exit 1
+[[ $(setting windowX) == "$win_x" && $(setting windowY) == "$win_y" ]] || fail "the settings hold the window at $(setting windowX),$(setting windowY)"
+"$app_state" "$settings" > "$scratch/state-1.xml" || fail "the settings hold no saved state"
+passed "closed by its title bar's button; settings and state saved"
+
+# --- restart -------------------------------------------------------------------------
+step "restart"
+start_app 2
+grep -q '^Velmora plays through JACK (system), 48000 Hz' "$scratch/app-2.log" || fail "it does not play through JACK again: $(cat "$scratch/app-2.log")"
+[[ $(geometry) == "$win_x $win_y $win_w $win_h " ]] || fail "the window came back at $(geometry), not at $win_x $win_y $win_w $win_h"
+back="the audio set-up, the window's place and size"
+if [[ -n $saved ]]; then
+  sleep 0.5
+  grep -q 'presetName="Night Reed"' "$scratch/state-1.xml" || fail "the saved state names another preset: $(grep -o 'presetName="[^"]*"' "$scratch/state-1.xml")"
+  [[ -f $user_preset ]] || fail "the user preset is gone"
+  grep -q 'Night Reed|Night Bank;' "$favourites" || fail "the favourite is gone"
+  [[ $(shoot restarted "$fav_probe" | awk '{ print $2 }') == "$fav_on" ]] || fail "the favourite button does not show the preset as a favourite"
+  play_key restarted 60
+  judge same "$takes/found.wav" "$takes/restarted.wav"
+  back+=", the sound, the current preset \"Night Reed\", its favourite mark and its file"
+else
+  shoot restarted > /dev/null
+fi
+kill -TERM "$app_pid"
+wait_for_exit 2
+passed "$back are back"
+
+# --- start on a 2560 x 1440 screen ------------------------------------------------------
+step "start on 2560 x 1440"
+if needs VelmoraAudioProcessorEditor "the synth editor"; then
+  kill "$xvfb_pid"; wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=
+  mkdir -p "$scratch/large"
+  use_scratch_home "$scratch/large"
+  install_resources "$staged_resources" > /dev/null
+  start_private_display "$scratch/large" 2560x1440
+  start_app 3
+  # On a screen wider than 1920 the editor starts at 40 % of it, 0.445 times
+  # as high, but no lower than 520.
+  sleep 2.5
+  measure_chrome_border 1024 520
+  shoot panel-2560x1440 > /dev/null
+  kill -TERM "$app_pid"
+  wait_for_exit 3
+  passed "the editor opened at 1024 x 520"
+fi
+
+echo "ran: ${ran[*]/%/;}"
+echo "waiting: ${waited[*]/%/;}"
