@@ -71,7 +71,7 @@ fail() {
 
 here=$(dirname "${BASH_SOURCE[0]}")
 source "$here/app_test_env.sh"
-source "$here/app_panel_geometry.sh"
+source "$here/app_editor.sh"
 source "$here/../../tools/common.sh"
 
 step() { step_name=$1; echo "== $1"; }
@@ -213,9 +213,7 @@ fi
 # --- preset from the strip -----------------------------------------------------------
 step "preset from the strip"
 if needs KRPresetHeaderComp "the header's preset strip"; then
-  read -r x y <<< "$(strip_button_point next)"
-  "$x_click" "$x" "$y"
-  "$x_click" 1 1 move
+  press_strip_button next
   sleep 0.5
   shoot strip-next > /dev/null
   play_key strip-next 60
@@ -288,32 +286,10 @@ if needs SaveComponent "the save dialog" && needs PresetBrowser "the preset brow
   [[ $fav_on != "$fav_off" ]] || fail "the favourite button looks the same after the click ($fav_on)"
 
   # Away from it, then back by searching the browser for it.
-  read -r x y <<< "$(strip_button_point previous)"
-  "$x_click" "$x" "$y"
-  "$x_click" 1 1 move
+  press_strip_button previous
   play_key stepped-away 60
   judge differ "$takes/octave-up.wav" "$takes/stepped-away.wav"
-  read -r x y <<< "$(strip_button_point browse)"
-  "$x_click" "$x" "$y"
-  sleep 0.3
-  editor_geometry
-  # The browser page lies below the header; its search box 10 pixels into
-  # the middle column, which starts at a fifth of the width.
-  side=$(awk -v w="$ed_w" 'BEGIN { printf "%d", 0.2 * w }')
-  half=$(awk -v w="$ed_w" -v s="$side" 'BEGIN { printf "%d", 0.5 * (w - 2 * s) }')
-  "$x_click" $(( ed_x + side + 10 + half / 2 )) $(( ed_y + 41 + 22 ))
-  "$x_click" type "Night"
-  sleep 0.5
-  shoot browser-search > /dev/null
-  # The first row of the table, under its header (rows as high as the header).
-  browser_h=$(awk -v h="$ed_h" 'BEGIN { printf "%d", 0.7 * h - 40 }')
-  table_h=$(( browser_h - 50 + 5 ))
-  row=$(awk -v h="$table_h" 'BEGIN { printf "%d", 0.066 * h }')
-  "$x_click" $(( ed_x + side + 60 )) $(( ed_y + 41 + 39 + row + row / 2 ))
-  sleep 0.5
-  read -r x y <<< "$(strip_button_point browse)"
-  "$x_click" "$x" "$y"
-  "$x_click" 1 1 move
+  find_in_browser "Night" browser-search
   play_key found 60
   judge same "$takes/octave-up.wav" "$takes/found.wav"
   saved=yes

@@ -1,8 +1,9 @@
 # Sourced by the application tests that press the editor's controls: where a
 # control of the editor is on the screen, worked out the way the editor lays
-# itself out. Needs $window (the main window's id, see app_test_env.sh),
-# $layout (the skin's layout document, GuiLayout.xml) and $resources (the
-# staged resources folder, for the pictures' sizes).
+# itself out, and the few moves a user makes with them. Needs $window (the
+# main window's id, see app_test_env.sh), $x_click, $layout (the skin's layout
+# document, GuiLayout.xml) and $resources (the installed resources folder,
+# for the pictures' sizes).
 
 # The window's own chrome around the editor: a title bar of 34 pixels above
 # it, and a border of $chrome_border pixels on every side (measured by
@@ -109,4 +110,38 @@ strip_button_point() {
     *) return 2 ;;
   esac
   echo "$(( ed_x + 6 + x + 15 )) $(( ed_y + 6 + 15 ))"
+}
+
+# Clicks a button of the header's preset strip (see strip_button_point) and
+# moves the pointer away.
+press_strip_button() {
+  local x y
+  read -r x y <<< "$(strip_button_point "$1")"
+  "$x_click" "$x" "$y"
+  "$x_click" 1 1 move
+}
+
+# Opens the preset browser from the strip, types $1 into its search box,
+# clicks the first row of the table, which selects that preset, and closes
+# the browser again. The browser page lies below the header (41 pixels down,
+# 70 % of the editor high less the header); its search box sits 10 pixels
+# into the middle column, which starts at a fifth of the width and is half
+# as wide as that column; the table starts 5 pixels below the box, its rows
+# as high as its header, 6.6 % of the table.
+find_in_browser() {
+  press_strip_button browse
+  sleep 0.3
+  editor_geometry
+  local side half table_h row
+  side=$(awk -v w="$ed_w" 'BEGIN { printf "%d", 0.2 * w }')
+  half=$(awk -v w="$ed_w" -v s="$side" 'BEGIN { printf "%d", 0.5 * (w - 2 * s) }')
+  "$x_click" $(( ed_x + side + 10 + half / 2 )) $(( ed_y + 41 + 22 ))
+  "$x_click" type "$1"
+  sleep 0.5
+  [[ -n ${2:-} ]] && shoot "$2" > /dev/null
+  table_h=$(awk -v h="$ed_h" 'BEGIN { printf "%d", (0.7 * h - 40) - 50 + 5 }')
+  row=$(awk -v h="$table_h" 'BEGIN { printf "%d", 0.066 * h }')
+  "$x_click" $(( ed_x + side + 60 )) $(( ed_y + 41 + 39 + row + row / 2 ))
+  sleep 0.5
+  press_strip_button browse
 }
