@@ -32,7 +32,7 @@
 # do not run; the closing lines list the steps that ran and those that wait.
 # Pictures and recordings are kept in the artefact folder. Every process
 # started here is ended by its id, and the scratch folder is removed.
-set -euo pipefail
+set -eEuo pipefail
 
 usage="usage: app_session_test.sh <Velmora> <x_click> <x_shot> <jack_record> <audio_check> <app_state> <staged-resources> <layout.xml> <artefact-folder>"
 app=${1:?$usage}
@@ -61,7 +61,9 @@ cleanup() {
   rm -rf "$scratch"
 }
 trap cleanup EXIT
-trap 'echo "FAIL in step \"$step_name\": line $LINENO: $BASH_COMMAND exited with status $?"' ERR
+# Also inside functions (-E), so that no failure ends the run unexplained;
+# not in command substitutions, whose failures their callers judge.
+trap 'err_status=$?; (( BASH_SUBSHELL )) || echo "FAIL in step \"$step_name\": line $LINENO of ${BASH_SOURCE[0]##*/}: $BASH_COMMAND exited with status $err_status"' ERR
 
 fail() {
   echo "FAIL in step \"$step_name\": $*"

@@ -9,7 +9,7 @@
 # artefact folder.
 # Always starts X servers of its own (a window manager must not run on a
 # display other tests share). Every process started here is ended by its id.
-set -euo pipefail
+set -eEuo pipefail
 
 usage="usage: app_window_chrome_test.sh <Velmora> <x_click> <x_shot> <staged-resources> <artefact-folder>"
 app=${1:?$usage}
@@ -29,7 +29,9 @@ cleanup() {
   rm -rf "$scratch"
 }
 trap cleanup EXIT
-trap 'echo "FAIL (${screen:-setup}): line $LINENO: $BASH_COMMAND exited with status $?"' ERR
+# Also inside functions (-E), so that no failure ends the run unexplained;
+# not in command substitutions, whose failures their callers judge.
+trap 'err_status=$?; (( BASH_SUBSHELL )) || echo "FAIL (${screen:-setup}): line $LINENO of ${BASH_SOURCE[0]##*/}: $BASH_COMMAND exited with status $err_status"' ERR
 
 fail() {
   echo "FAIL ($screen): $*"
