@@ -50,7 +50,10 @@ void BankUserOptionHolderComp::buttonClicked (juce::Button* button)
     entryField.setBounds (addButton.getX(), addButton.getY(), (int) (0.5f * (float) getWidth()), addButton.getHeight());
     entryField.setVisible (true);
     entryField.setCaretVisible (true);
-    entryField.grabKeyboardFocus();
+    // Only a field on screen can take the keyboard focus (the pane may be
+    // driven before its window shows).
+    if (entryField.isShowing())
+        entryField.grabKeyboardFocus();
 }
 
 juce::Result BankUserOptionHolderComp::createUserBankDir (const juce::String& name)

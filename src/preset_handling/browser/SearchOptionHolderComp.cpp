@@ -280,7 +280,10 @@ void SearchOptionHolderComp::buttonClicked (juce::Button* button)
         entryField.setBounds (addButton.getX(), addButton.getY(), (int) (0.1f * (float) getWidth()), addButton.getHeight());
         entryField.setVisible (true);
         entryField.setCaretVisible (true);
-        entryField.grabKeyboardFocus();
+        // Only a field on screen can take the keyboard focus (the pane may be
+        // driven before its window shows).
+        if (entryField.isShowing())
+            entryField.grabKeyboardFocus();
         return;
     }
 

@@ -110,8 +110,8 @@ TEST_F (BrowserOnScreen, TheBrowserPageListsTheLibraryAndShowsTheDetails)
     EXPECT_GT (page.searchDropDown.getHeight(), 0) << "the focus went into the drop-down, which stays";
     keepArtefact (page.createComponentSnapshot (page.getLocalBounds()), "browser-page-search");
 
-    page.leftPanel.grabKeyboardFocus();
-    page.presetTable->table.grabKeyboardFocus();
+    // The centre shows the types (the table is hidden): the focus goes to the side panel.
+    page.leftPanel.exploreButton->grabKeyboardFocus();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
     EXPECT_EQ (page.searchDropDown.getHeight(), 0) << "the focus left: the drop-down shrinks away";
 }
