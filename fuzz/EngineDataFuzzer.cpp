@@ -7,7 +7,7 @@
 
 #include "platform/UntrustedXml.h"
 #include "plugincore/processor/product/AnalogPluginProcessor.h"
-#include "plugincore/processor/product/XmlLookup.h"
+#include "plugincore/processor/XmlLookup.h"
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {

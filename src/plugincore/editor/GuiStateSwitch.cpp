@@ -4,7 +4,7 @@
 #include "plugincore/editor/ExtendedUIOverlayComp.h"
 #include "plugincore/editor/MainComponent.h"
 #include "plugincore/editor/MappingMarks.h"
-#include "plugincore/processor/product/AudioProcessorBase.h"
+#include "plugincore/processor/AudioProcessorBase.h"
 #include "rui_components/ResizableImageOverlayComp.h"
 
 namespace states = KRBaseGuiStates;

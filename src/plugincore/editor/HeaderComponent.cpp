@@ -5,7 +5,7 @@
 #include "plugincore/editor/GuiMessages.h"
 #include "plugincore/editor/MacroComponent.h"
 #include "plugincore/editor/PluginEditorBase.h"
-#include "plugincore/processor/product/AudioProcessorBase.h"
+#include "plugincore/processor/AudioProcessorBase.h"
 #include "rui_components/SkinPictures.h"
 #include "standalone_plugin/KRStandalonePluginHolder.h"
 #include "standalone_plugin/SettingsComponent.h"

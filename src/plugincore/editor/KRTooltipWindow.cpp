@@ -2,7 +2,7 @@
 
 #include "plugincore/editor/ToolTipSharedData.h"
 #include "plugincore/editor/TooltipValueText.h"
-#include "plugincore/processor/product/AudioProcessorBase.h"
+#include "plugincore/processor/AudioProcessorBase.h"
 #include "rui_components/ResizableImageButtonComp.h"
 #include "rui_components/StatusBar.h"
 

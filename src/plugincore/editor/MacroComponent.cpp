@@ -6,7 +6,7 @@
 #include "plugincore/editor/PluginEditorBase.h"
 #include "plugincore/processor/BaseParameters.h"
 #include "plugincore/processor/MacroMap.h"
-#include "plugincore/processor/product/AudioProcessorBase.h"
+#include "plugincore/processor/AudioProcessorBase.h"
 #include "rui_components/KRFonts.h"
 
 namespace states = KRBaseGuiStates;

@@ -3,7 +3,7 @@
 #include "plugincore/editor/MacroComponent.h"
 #include "plugincore/editor/MappingHeaderComponent.h"
 #include "plugincore/editor/MappingRowParts.h"
-#include "plugincore/processor/product/AudioProcessorBase.h"
+#include "plugincore/processor/AudioProcessorBase.h"
 #include "rui_components/KRFonts.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "plugincore/editor/MacroComponent.h"
 #include "plugincore/editor/MacroListComp.h"
 #include "plugincore/editor/MappingHeaderComponent.h"
-#include "plugincore/processor/product/AudioProcessorBase.h"
+#include "plugincore/processor/AudioProcessorBase.h"
 
 MacroListboxContents::MacroListboxContents (KRPluginCore::AudioProcessorBase& p, MacroComponent* panel,
                                             MappingHeaderComponent* o)

@@ -5,7 +5,7 @@
 #include "plugincore/editor/PitchWheelReturn.h"
 #include "plugincore/editor/ToolTipXmlParser.h"
 #include "plugincore/processor/BaseParameters.h"
-#include "plugincore/processor/product/AudioProcessorBase.h"
+#include "plugincore/processor/AudioProcessorBase.h"
 #include "rui_components/GuiFactory.h"
 #include "rui_components/ResizableImageButtonComp.h"
 #include "rui_components/ResizableImageOverlayComp.h"

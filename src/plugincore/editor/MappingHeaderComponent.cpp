@@ -5,7 +5,7 @@
 #include "plugincore/editor/MainComponent.h"
 #include "plugincore/editor/MappingMarks.h"
 #include "plugincore/editor/MappingRowParts.h"
-#include "plugincore/processor/product/AudioProcessorBase.h"
+#include "plugincore/processor/AudioProcessorBase.h"
 #include "rui_components/KRFonts.h"
 #include "rui_components/ResizableImageOverlayComp.h"
 

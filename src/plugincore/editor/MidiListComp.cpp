@@ -2,7 +2,7 @@
 
 #include "plugincore/editor/MappingRowParts.h"
 #include "plugincore/editor/MidiHeaderComponent.h"
-#include "plugincore/processor/product/AudioProcessorBase.h"
+#include "plugincore/processor/AudioProcessorBase.h"
 #include "rui_components/KRFonts.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "plugincore/editor/MidiListboxContents.h"
 
 #include "plugincore/editor/MidiListComp.h"
-#include "plugincore/processor/product/AudioProcessorBase.h"
+#include "plugincore/processor/AudioProcessorBase.h"
 
 MidiListboxContents::MidiListboxContents (KRPluginCore::AudioProcessorBase& p)
     : processor (p)

@@ -1,6 +1,6 @@
 #include "plugincore/editor/PluginEditorBase.h"
 
-#include "plugincore/processor/product/AudioProcessorBase.h"
+#include "plugincore/processor/AudioProcessorBase.h"
 #include "preset_handling/store/Preset.h"
 
 namespace KRPluginCore

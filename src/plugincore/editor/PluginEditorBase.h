@@ -5,7 +5,7 @@
 #include "plugincore/editor/HeaderComponent.h"
 #include "plugincore/editor/MainCompView.h"
 #include "plugincore/editor/MainComponent.h"
-#include "plugincore/processor/product/PresetViews.h"
+#include "plugincore/processor/PresetViews.h"
 #include "preset_handling/browser/PresetBrowser.h"
 #include "preset_handling/browser/SaveComponent.h"
 #include "preset_handling/store/Preset.h"

@@ -1,6 +1,6 @@
 #include "plugincore/editor/ToolTipSharedData.h"
 
-#include "plugincore/processor/product/AudioProcessorBase.h"
+#include "plugincore/processor/AudioProcessorBase.h"
 
 void ToolTipSharedData::buildParameterToolTips()
 {

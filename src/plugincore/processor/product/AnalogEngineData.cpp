@@ -1,6 +1,6 @@
 #include "plugincore/processor/product/AnalogPluginProcessor.h"
 
-#include "plugincore/processor/product/XmlLookup.h"
+#include "plugincore/processor/XmlLookup.h"
 
 #include <cmath>
 #include <charconv>

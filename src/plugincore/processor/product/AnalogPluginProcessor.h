@@ -1,7 +1,7 @@
 #pragma once
 
 #include "analog_engine/Analog.h"
-#include "plugincore/processor/product/AudioProcessorBase.h"
+#include "plugincore/processor/AudioProcessorBase.h"
 
 /** The synth's audio processor: the processor base around the analog engine.
 

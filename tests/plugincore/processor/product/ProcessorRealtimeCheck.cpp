@@ -8,7 +8,7 @@
 #include "plugincore/processor/product/AnalogPluginProcessor.h"
 #include "plugincore/processor/product/PluginFactory.h"
 
-#include "ProcessorFolders.h"
+#include "plugincore/processor/ProcessorFolders.h"
 
 #include "support/RealtimeCounters.h"
 

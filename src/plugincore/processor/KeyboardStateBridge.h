@@ -4,7 +4,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
-#include "plugincore/processor/product/NoteEventFifo.h"
+#include "plugincore/processor/NoteEventFifo.h"
 
 namespace KRPluginCore
 {

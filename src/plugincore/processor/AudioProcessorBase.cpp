@@ -1,4 +1,4 @@
-#include "plugincore/processor/product/AudioProcessorBase.h"
+#include "plugincore/processor/AudioProcessorBase.h"
 
 #include <cmath>
 #include <deque>

@@ -1,4 +1,4 @@
-#include "plugincore/processor/product/KeyboardStateBridge.h"
+#include "plugincore/processor/KeyboardStateBridge.h"
 
 namespace KRPluginCore
 {

@@ -1,7 +1,7 @@
-#include "plugincore/processor/product/DummySynth.h"
+#include "plugincore/processor/DummySynth.h"
 
-#include "plugincore/processor/product/AudioProcessorBase.h"
-#include "plugincore/processor/product/ChannelMessages.h"
+#include "plugincore/processor/AudioProcessorBase.h"
+#include "plugincore/processor/ChannelMessages.h"
 
 namespace KRPluginCore
 {

@@ -1,7 +1,7 @@
-#include "plugincore/processor/product/AudioProcessorBase.h"
+#include "plugincore/processor/AudioProcessorBase.h"
 
 #include "platform/UntrustedXml.h"
-#include "plugincore/processor/product/XmlLookup.h"
+#include "plugincore/processor/XmlLookup.h"
 
 // The plug-in state: one XML document ("someXmlTag" in this product) holding a
 // copy of the parameter state tree with the editor size, the current preset

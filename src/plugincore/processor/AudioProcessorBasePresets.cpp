@@ -1,9 +1,9 @@
-#include "plugincore/processor/product/AudioProcessorBase.h"
-#include "plugincore/processor/product/PresetViews.h"
+#include "plugincore/processor/AudioProcessorBase.h"
+#include "plugincore/processor/PresetViews.h"
 
 #include "platform/AtomicFile.h"
 #include "platform/UntrustedXml.h"
-#include "plugincore/processor/product/XmlLookup.h"
+#include "plugincore/processor/XmlLookup.h"
 #include "preset_handling/store/PresetNameRules.h"
 
 // Preset files: writing a new user preset, overwriting the current one,

@@ -1,4 +1,4 @@
-#include "plugincore/processor/product/NoteEventFifo.h"
+#include "plugincore/processor/NoteEventFifo.h"
 
 namespace KRPluginCore
 {

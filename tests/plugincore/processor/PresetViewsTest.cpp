@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "plugincore/processor/product/PresetViews.h"
+#include "plugincore/processor/PresetViews.h"
 #include "TestProcessor.h"
 
 namespace

@@ -1,5 +1,5 @@
-#include "plugincore/processor/product/AudioProcessorBase.h"
-#include "plugincore/processor/product/ChannelMessages.h"
+#include "plugincore/processor/AudioProcessorBase.h"
+#include "plugincore/processor/ChannelMessages.h"
 
 // The real-time half of the processor: preparing, one audio block, learn
 // capture, controller mapping and the chunked render. Everything below

@@ -6,7 +6,7 @@
 #include "analog_engine/KREngine.h"
 #include "plugincore/processor/HostParameterLayout.h"
 #include "plugincore/processor/MidiMap.h"
-#include "plugincore/processor/product/HeldNotes.h"
+#include "plugincore/processor/HeldNotes.h"
 
 namespace KRPluginCore
 {

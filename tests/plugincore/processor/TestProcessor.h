@@ -1,7 +1,7 @@
 #pragma once
 
 #include "plugincore/processor/BaseParameters.h"
-#include "plugincore/processor/product/AudioProcessorBase.h"
+#include "plugincore/processor/AudioProcessorBase.h"
 
 #include "RecordingEngine.h"
 

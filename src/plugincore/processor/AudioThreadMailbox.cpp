@@ -1,4 +1,4 @@
-#include "plugincore/processor/product/AudioThreadMailbox.h"
+#include "plugincore/processor/AudioThreadMailbox.h"
 
 namespace KRPluginCore
 {
