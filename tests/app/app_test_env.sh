@@ -1,6 +1,8 @@
 # Sourced by the application tests: the scratch home and the X display they
 # run the program in.
 
+source "$(dirname "${BASH_SOURCE[0]}")/../support/private_display.sh"
+
 # HOME and the XDG folders inside the scratch folder $1, so no user file is
 # touched. The runtime folder holds the program's one-per-user lock: with a
 # folder of its own, a test never meets another Velmora of the machine.
@@ -17,18 +19,7 @@ use_scratch_home() {
 # right after another one quit would otherwise find no display for a moment.
 ensure_display() {
   [[ -n ${DISPLAY:-} ]] && return
-  start_private_display "$1" 1920x1080
-}
-
-# Starts an Xvfb of its own with a screen of $2 (width x height) pixels, its
-# id in $xvfb_pid (which the caller ends), and points DISPLAY at it. $1 is
-# the scratch folder.
-start_private_display() {
-  exec 3> "$1/display"
-  Xvfb -displayfd 3 -screen 0 "$2x24" -nolisten tcp -noreset >/dev/null 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 100); do [[ -s $1/display ]] && break; sleep 0.05; done
-  export DISPLAY=:$(head -n1 "$1/display")
+  start_private_display "$1" 1920x1080 || fail "no X server of our own"
 }
 
 # Starts a JACK server of our own (dummy backend, 48 kHz, 512 samples per

@@ -42,26 +42,26 @@ namespace
             }
 
             close (fds[1]);
-            numbers = fds[0];
+
+            // The server picks a free display number and, once it listens
+            // there, writes the number and then a newline in a second write.
+            // Were the pipe closed after reading only the number, that second
+            // write would fail and the server end itself ("Cannot write
+            // display number to fd N"): so the whole line is read first.
+            std::string name;
+            const auto named = readLine (fds[0], name);
+            close (fds[0]);
 
             if (const char* previous = std::getenv ("DISPLAY"))
                 savedDisplay = previous, hadDisplay = true;
 
-            // Servers started side by side may race for a display number: the
-            // loser reports another number. The last one reported that takes a
-            // connection is the server's.
-            for (std::string name; ! running && readLine (name);)
-            {
-                setenv ("DISPLAY", (":" + name).c_str(), 1);
+            if (! named)
+                return;
 
-                for (int attempt = 0; attempt < 50 && ! running; ++attempt)
-                {
-                    if (Display* d = XOpenDisplay (nullptr))
-                        XCloseDisplay (d), running = true;
-                    else
-                        std::this_thread::sleep_for (std::chrono::milliseconds (20));
-                }
-            }
+            setenv ("DISPLAY", (":" + name).c_str(), 1);
+
+            if (Display* d = XOpenDisplay (nullptr))
+                XCloseDisplay (d), running = true;
         }
 
         ~PrivateXServer()
@@ -76,19 +76,18 @@ namespace
                 kill (pid, SIGTERM);
                 waitpid (pid, nullptr, 0);
             }
-
-            if (numbers >= 0)
-                close (numbers);
         }
 
         bool isRunning() const { return running; }
 
     private:
-        bool readLine (std::string& line)
+        /** Reads one line of `fd` into `line`, without its newline; false at
+            the end of the input (the server ended) before a whole line. */
+        static bool readLine (int fd, std::string& line)
         {
             line.clear();
 
-            for (char c; read (numbers, &c, 1) == 1;)
+            for (char c; read (fd, &c, 1) == 1;)
             {
                 if (c == '\n')
                     return ! line.empty();
@@ -99,7 +98,6 @@ namespace
         }
 
         pid_t pid = -1;
-        int numbers = -1;
         bool running = false;
         bool hadDisplay = false;
         std::string savedDisplay;

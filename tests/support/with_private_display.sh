@@ -5,16 +5,11 @@
 # pointer on a shared display. Exits with the command's status.
 set -u
 
+source "$(dirname "${BASH_SOURCE[0]}")/private_display.sh"
+
 scratch=$(mktemp -d)
-exec 3> "$scratch/display"
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null; rm -rf "$scratch"' EXIT
+xvfb_pid=
+trap '[[ -n $xvfb_pid ]] && { kill $xvfb_pid 2>/dev/null; wait $xvfb_pid 2>/dev/null; }; rm -rf "$scratch"' EXIT
 
-for _ in $(seq 100); do [[ -s $scratch/display ]] && break; sleep 0.05; done
-if [[ ! -s $scratch/display ]]; then
-  echo "with_private_display: Xvfb did not start" >&2
-  exit 1
-fi
-
-DISPLAY=:$(head -n1 "$scratch/display") "$@"
+start_private_display "$scratch" 1920x1080 || exit 1
+"$@"

@@ -1,0 +1,33 @@
+# Sourced by test scripts that need an X server of their own.
+
+# start_private_display <folder> <width>x<height>
+# Starts an Xvfb of its own (24-bit screen of that size, no TCP, no reset when
+# its last client leaves), sets xvfb_pid (the caller ends it) and points
+# DISPLAY at it. The server chooses a free display number itself and names it
+# in <folder>/display once it listens there, so servers started side by side
+# never share a number. Waits for that name, not for a fixed time: a loaded
+# machine may take many seconds to start the server. Returns 1, with the
+# server's own messages on stderr, if the server ends or has not named its
+# display within a minute.
+start_private_display() {
+  local numbers=$1/display log=$1/xvfb.log
+  : > "$numbers"
+  Xvfb -displayfd 3 -screen 0 "$2x24" -nolisten tcp -noreset 3> "$numbers" > "$log" 2>&1 &
+  xvfb_pid=$!
+
+  # The name is complete with its newline (the server writes the two apart).
+  local tries
+  for ((tries = 0; tries < 1200; ++tries)); do
+    [[ $(wc -l < "$numbers") -ge 1 ]] && break
+    kill -0 "$xvfb_pid" 2> /dev/null || break
+    sleep 0.05
+  done
+
+  if [[ $(wc -l < "$numbers") -lt 1 ]]; then
+    echo "Xvfb did not start:" >&2
+    cat "$log" >&2
+    return 1
+  fi
+
+  export DISPLAY=:$(head -n1 "$numbers")
+}
