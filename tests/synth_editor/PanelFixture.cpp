@@ -21,8 +21,7 @@ PanelFixture::PanelFixture()
       panel (std::make_unique<VelmoraMainComponent> (processor))
 {
     panel->setBounds (panelSize);
-    pumpUntil ([this] { return std::none_of (panel->allControls.begin(), panel->allControls.end(),
-                                             [] (auto* c) { return c->isLoading(); }); }, 30000);
+    pumpUntil ([this] { return ! panel->isStillLoading(); }, 30000);
     pump (150);
 }
 

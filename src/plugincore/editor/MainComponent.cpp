@@ -29,6 +29,8 @@ public:
             stopTimer();
     }
 
+    bool isFollowing() const { return isTimerRunning(); }
+
 private:
     void timerCallback() override
     {
@@ -167,6 +169,11 @@ void MainComponent::placeControls (juce::Rectangle<float> targetArea)
         overlay->setFloatBounds (1.0f, 1.0f, 1.0f, 1.0f);
 
     layoutWhileLoading->follow (targetArea, countLoadingControls());
+}
+
+bool MainComponent::isStillLoading() const
+{
+    return countLoadingControls() > 0 || layoutWhileLoading->isFollowing();
 }
 
 int MainComponent::countLoadingControls() const

@@ -74,6 +74,11 @@ public:
         repeated for the same area as loaders finish, until none is left. */
     void placeControls (juce::Rectangle<float> targetArea);
 
+    /** Whether the panel is still settling: some control is still loading
+        its pictures, or the layout pass that follows the last one to finish
+        has not run yet. Until then a control may lack its size or place. */
+    bool isStillLoading() const;
+
     /** The design area: (0, 0, background width, background height), empty
         without a background picture. */
     juce::Rectangle<float> getDesignArea() const;

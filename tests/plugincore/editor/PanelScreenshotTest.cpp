@@ -21,10 +21,7 @@ struct PanelScreenshots : ShellEditorFixture
             return;
 
         editor->setSize (1400, 760);
-        ASSERT_TRUE (pumpUntil ([this]
-        {
-            return std::none_of (panel().allControls.begin(), panel().allControls.end(), [] (auto* c) { return c->isLoading(); });
-        }, 60000));
+        ASSERT_TRUE (pumpUntil ([this] { return ! panel().isStillLoading(); }, 60000));
     }
 
     juce::Image save (const juce::String& name)

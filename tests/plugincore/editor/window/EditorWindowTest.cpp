@@ -20,16 +20,37 @@ struct PanelWindow : juce::Component
     {
         addAndMakeVisible (panel);
         addAndMakeVisible (panel.statusBar);
+        addAndMakeVisible (marker);
     }
 
     void resized() override
     {
         panel.setBounds (getLocalBounds().withTrimmedBottom (statusHeight));
         panel.statusBar.setBounds (getLocalBounds().removeFromBottom (statusHeight));
+        marker.setBounds (getLocalBounds().removeFromBottom (1).removeFromRight (1));
     }
+
+    /** Runs the message loop until every repaint asked for so far has been
+        painted. The window paints all the areas waiting at once, so once a
+        pixel marked after them (outside the panel) is painted, so are they. */
+    bool paintEverythingPending()
+    {
+        const auto before = marker.paints;
+        marker.repaint();
+        return pumpUntil ([this, before] { return marker.paints > before; }, 30000);
+    }
+
+    /** One transparent pixel in the status bar's corner that counts its paints. */
+    struct PaintMarker : juce::Component
+    {
+        PaintMarker() { setInterceptsMouseClicks (false, false); }
+        void paint (juce::Graphics&) override { ++paints; }
+        int paints = 0;
+    };
 
     static constexpr int statusHeight = 35;
     TestPanel& panel;
+    PaintMarker marker;
 };
 
 void saveSnapshot (juce::Component& component, const juce::String& name)
@@ -72,13 +93,14 @@ struct EditorWindow : EditorFixture
         // framework shows hover tips only for the application in front.
         window->setWantsKeyboardFocus (true);
         window->toFront (true);
+        pointer.watch (*window);
 
+        // Shown, in front, every control loaded and laid out, and painted.
         ASSERT_TRUE (pumpUntil ([this]
         {
-            return window->isShowing() && std::none_of (panel->allControls.begin(), panel->allControls.end(),
-                                                        [] (auto* c) { return c->isLoading(); });
+            return window->isShowing() && juce::Process::isForegroundProcess() && ! panel->isStillLoading();
         }, 60000));
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+        ASSERT_TRUE (window->paintEverythingPending());
     }
 
     void TearDown() override
@@ -115,7 +137,7 @@ TEST_F (EditorWindow, HoveringAKnobShowsItsDescriptionAndItsValueInTheParameters
     pointer.moveTo (centreOf ("Master Volume"));
 
     EXPECT_EQ (helperText(), "Overall output volume");
-    EXPECT_TRUE (pumpUntil ([this] { return panel->tooltipWindow.isVisible(); }, 2000));
+    EXPECT_TRUE (pumpUntil ([this] { return panel->tooltipWindow.isVisible(); }, 30000));
     EXPECT_EQ (sliderOf ("Master Volume").getTooltip(), "0.0 db");
     EXPECT_EQ (sliderOf ("Master Volume").getTooltip(), expectedTip ("Master Volume"));
 
@@ -146,8 +168,10 @@ TEST_F (EditorWindow, DraggingAKnobMovesItsParameterShowsTheValueAtOnceAndRepain
     EXPECT_TRUE (panel->tooltipWindow.isVisible()) << "a press shows the value at once";
 
     pointer.moveTo (start.translated (0, -10));
+    ASSERT_TRUE (window->paintEverythingPending());
     panel->paintedAreas.clear();
     pointer.moveTo (start.translated (0, -30));
+    ASSERT_TRUE (window->paintEverythingPending());
     const auto tipArea = panel->tooltipWindow.getBounds();
     pointer.release();
 

@@ -1,6 +1,9 @@
 #pragma once
 
-#include <juce_events/juce_events.h>
+#include "support/PumpUntil.h"
+
+#include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -9,8 +12,13 @@ namespace editortest
 {
 /** The real X pointer of the test's display, moved and pressed through XTEST
     as a user's mouse would be, so JUCE sees genuine events. (The test main
-    has prepared the display for windows, see XDisplayAtoms.) */
-class RealPointer
+    has prepared the display for windows, see XDisplayAtoms.)
+
+    Each gesture returns once the watched window has received its event, so
+    whatever the program does in answer is done: the test waits for the
+    event, never for a time, and a loaded machine only makes it slower. A
+    gesture the window never receives fails the running test. */
+class RealPointer : private juce::MouseListener
 {
 public:
     RealPointer() : display (XOpenDisplay (nullptr))
@@ -22,8 +30,11 @@ public:
         usable = XTestQueryExtension (display, &eventBase, &errorBase, &major, &minor);
     }
 
-    ~RealPointer()
+    ~RealPointer() override
     {
+        if (watched != nullptr)
+            watched->removeMouseListener (this);
+
         if (display != nullptr)
             XCloseDisplay (display);
     }
@@ -33,37 +44,95 @@ public:
 
     bool isUsable() const { return display != nullptr && usable; }
 
-    void moveTo (juce::Point<int> screen)
+    /** The window whose events the gestures wait for (all its children's
+        events included); every gesture must land on it. */
+    void watch (juce::Component& window)
     {
-        XTestFakeMotionEvent (display, -1, screen.x, screen.y, CurrentTime);
-        settle();
+        watched = &window;
+        window.addMouseListener (this, true);
     }
 
-    void press() { button (1, true); }
-    void release() { button (1, false); }
+    void moveTo (juce::Point<int> screen)
+    {
+        // A move to where the pointer already is makes no event.
+        if (position() == screen)
+            return;
 
-    /** One notch of the mouse wheel: up (X button 4) or down (5). */
+        awaitedPosition = screen;
+        arrived = false;
+        XTestFakeMotionEvent (display, -1, screen.x, screen.y, CurrentTime);
+        await ([this] { return arrived; }, "a move to " + screen.toString());
+    }
+
+    void press()
+    {
+        const auto before = downs;
+        button (1, true);
+        await ([this, before] { return downs > before; }, "a press");
+    }
+
+    void release()
+    {
+        const auto before = ups;
+        button (1, false);
+        await ([this, before] { return ups > before; }, "a release");
+    }
+
+    /** One notch of the mouse wheel: up (X button 4) or down (5). Letting go
+        of a wheel button makes no event of its own. */
     void wheelStep (bool up)
     {
+        const auto before = wheels;
         button (up ? 4 : 5, true);
+        await ([this, before] { return wheels > before; }, "a wheel step");
         button (up ? 4 : 5, false);
+        XSync (display, False);
     }
 
 private:
+    juce::Point<int> position() const
+    {
+        ::Window root, child;
+        int x = -1, y = -1, windowX, windowY;
+        unsigned int mask;
+        XQueryPointer (display, DefaultRootWindow (display), &root, &child, &x, &y, &windowX, &windowY, &mask);
+        return { x, y };
+    }
+
     void button (unsigned int number, bool down)
     {
         XTestFakeButtonEvent (display, number, down ? True : False, CurrentTime);
-        settle();
     }
 
-    /** Lets the program see the event before the test goes on. */
-    void settle()
+    /** Sends the faked event to the server and runs the message loop until
+        the watched window has received it. */
+    void await (const std::function<bool()>& received, const juce::String& what)
     {
         XSync (display, False);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (60);
+
+        if (watched == nullptr)
+            ADD_FAILURE() << "no window to watch";
+        else if (! testsupport::pumpUntil (received, 30000))
+            ADD_FAILURE() << "the window never received " << what;
     }
+
+    void seen (const juce::MouseEvent& e)
+    {
+        if (e.getScreenPosition().roundToInt() == awaitedPosition)
+            arrived = true;
+    }
+
+    void mouseMove (const juce::MouseEvent& e) override { seen (e); }
+    void mouseDrag (const juce::MouseEvent& e) override { seen (e); }
+    void mouseDown (const juce::MouseEvent&) override { ++downs; }
+    void mouseUp (const juce::MouseEvent&) override { ++ups; }
+    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override { ++wheels; }
 
     Display* display = nullptr;
     bool usable = false;
+    juce::Component::SafePointer<juce::Component> watched;
+    juce::Point<int> awaitedPosition;
+    bool arrived = false;
+    int downs = 0, ups = 0, wheels = 0;
 };
 } // namespace editortest
