@@ -22,7 +22,7 @@ namespace
 {
 constexpr float onsetThreshold = 1.0e-3f;   // -60 dBFS
 constexpr double heldFromMs = 200.0;        // the held part of a note: past its attack and the filter's first sweep
-constexpr double heldForMs = 800.0;
+constexpr double heldForMs = 1500.0;
 constexpr double pitchToleranceCents = 10.0;
 
 [[noreturn]] void fail (const juce::String& why)

@@ -295,15 +295,19 @@ double transpositionCents (const std::vector<float>& a, int fromA, const std::ve
 
 double bandDistanceDb (const std::vector<double>& a, const std::vector<double>& b)
 {
-    const auto loudestA = *std::max_element (a.begin(), a.end());
-    const auto loudestB = *std::max_element (b.begin(), b.end());
+    // Levels below the floor count as the floor: a band far below the sound
+    // (between partials, under the fundamental) differs wildly in dB from one
+    // note to the next while nobody hears it.
+    const auto floorA = *std::max_element (a.begin(), a.end()) - audibleRangeDb;
+    const auto floorB = *std::max_element (b.begin(), b.end()) - audibleRangeDb;
     double sum = 0.0;
     int bands = 0;
 
     for (std::size_t i = 0; i < std::min (a.size(), b.size()); ++i)
-        if (a[i] > loudestA - 50.0 || b[i] > loudestB - 50.0)
+        if (a[i] > floorA || b[i] > floorB)
         {
-            sum += (a[i] - b[i]) * (a[i] - b[i]);
+            const auto difference = std::max (a[i], floorA) - std::max (b[i], floorB);
+            sum += difference * difference;
             ++bands;
         }
 

@@ -84,7 +84,11 @@ std::vector<double> bandLevelsDb (const std::vector<float>& x, int from, int cou
 double transpositionCents (const std::vector<float>& a, int fromA, const std::vector<float>& b, int fromB, int count,
                            double rate, double maxCents);
 
+/** How far below its loudest band a band still shapes what is heard. */
+constexpr double audibleRangeDb = 25.0;
+
 /** Root-mean-square difference in dB between two band pictures, over the
-    bands where either is within 50 dB of its loudest band. */
+    bands where either is within `audibleRangeDb` of its loudest band; a
+    level below that range counts as its lower end. */
 double bandDistanceDb (const std::vector<double>& a, const std::vector<double>& b);
 } // namespace audiotake

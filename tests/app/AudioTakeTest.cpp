@@ -91,7 +91,7 @@ TEST (AudioTake, AStartAtFullLevelClicksAndAnAttackRampDoesNot)
     }
 }
 
-TEST (AudioTake, FewerHarmonicsMoveTheCentroidDownAndTheBandsApart)
+TEST (AudioTake, FewerHarmonicsMoveTheCentroidDownAndTheBandsApartButAQuietHumDoesNot)
 {
     const auto bright = note (261.63, 0.0, 0.0, false, 0.0, 20);
     const auto dark = note (261.63, 0.0, 0.0, false, 0.0, 3);
@@ -100,6 +100,13 @@ TEST (AudioTake, FewerHarmonicsMoveTheCentroidDownAndTheBandsApart)
     EXPECT_GT (audiotake::spectralCentroid (bright, 0, 38400, rate), 1.5 * audiotake::spectralCentroid (dark, 0, 38400, rate));
     EXPECT_GT (audiotake::bandDistanceDb (audiotake::bandLevelsDb (bright, 0, 38400, rate), audiotake::bandLevelsDb (dark, 0, 38400, rate)), 3.0);
     EXPECT_LT (audiotake::bandDistanceDb (audiotake::bandLevelsDb (bright, 0, 38400, rate), audiotake::bandLevelsDb (again, 0, 38400, rate)), 1.0);
+
+    // A hum 30 dB under the fundamental, where the other take has nothing,
+    // is not heard as another sound.
+    auto humming = again;
+    for (std::size_t i = 0; i < humming.size(); ++i)
+        humming[i] += static_cast<float> (0.2 * std::pow (10.0, -30.0 / 20.0) * std::sin (2.0 * pi * 60.0 * static_cast<double> (i) / rate));
+    EXPECT_LT (audiotake::bandDistanceDb (audiotake::bandLevelsDb (bright, 0, 38400, rate), audiotake::bandLevelsDb (humming, 0, 38400, rate)), 1.0);
 }
 
 TEST (AudioTake, TellsHowFarASoundIsTransposedWhateverItsTimbre)

@@ -46,6 +46,7 @@ void drag (Display* display, int x, int y, int dx, int dy)
 {
     moveTo (display, x, y);
     button (display, true);
+    settle (display, 100000); // the press lands where it was made, before the hand moves on
 
     // Small steps, as a hand moves: a control sees a drag, not a jump.
     const int steps = 20;
@@ -55,6 +56,8 @@ void drag (Display* display, int x, int y, int dx, int dy)
         settle (display, 15000);
     }
 
+    // The hand comes to rest before it lets go.
+    settle (display, 200000);
     button (display, false);
 }
 

@@ -50,7 +50,8 @@ panel_point() {
 
 # The screen position of a point of the layout control $1, at the fractions
 # ($2, $3) of its picture's width and height (0.5 0.5: its middle). The
-# picture is the first frame of a sequence, or the "off" picture of a button.
+# picture is the first frame of a sequence, a key's own picture, or the "off"
+# picture of a button.
 control_point() {
   local x y picture w h
   x=$(layout_attribute "$1" x) y=$(layout_attribute "$1" y)
@@ -61,24 +62,20 @@ control_point() {
   else
     picture=$resources/$(layout_attribute "$1" image)
     [[ -d $picture/100 ]] || picture=$picture/$1
-    picture=$picture/100/1.png
+    # A sequence's first frame, or a key's one picture.
+    [[ -f $picture/100/1.png ]] && picture=$picture/100/1.png || picture=$picture/100/$1.png
   fi
   read -r w h <<< "$(png_size "$picture")"
   panel_point "$(awk -v x="$x" -v w="$w" -v f="$2" 'BEGIN { print x + w * f }')" \
               "$(awk -v y="$y" -v h="$h" -v f="$3" 'BEGIN { print y + h * f }')"
 }
 
-# The screen position of the point ($1, $2) of a display page's design. A page
-# lies on the display picture (the layout control "lcdDisplay") and fits the
-# panel's design into it, unstretched, from its top-left corner.
+# The screen position of the point ($1, $2) of a display page's design. A
+# page's widgets are placed in the panel's design pixels from the top-left
+# corner of the display picture (the layout control "lcdDisplay"), scaled as
+# the panel is.
 display_point() {
-  local design_w design_h display_w display_h
-  read -r design_w design_h <<< "$(png_size "$resources/Images/Background/background.png")"
-  read -r display_w display_h <<< "$(png_size "$resources/$(layout_attribute lcdDisplay image)")"
-  panel_point "$(awk -v at="$(layout_attribute lcdDisplay x)" -v v="$1" -v dw="$design_w" -v dh="$design_h" -v w="$display_w" -v h="$display_h" \
-                  'BEGIN { k = w / dw < h / dh ? w / dw : h / dh; print at + v * k }')" \
-              "$(awk -v at="$(layout_attribute lcdDisplay y)" -v v="$2" -v dw="$design_w" -v dh="$design_h" -v w="$display_w" -v h="$display_h" \
-                  'BEGIN { k = w / dw < h / dh ? w / dw : h / dh; print at + v * k }')"
+  panel_point $(( $(layout_attribute lcdDisplay x) + $1 )) $(( $(layout_attribute lcdDisplay y) + $2 ))
 }
 
 # The screen position where a user presses the on-screen key of MIDI note $1
@@ -121,27 +118,40 @@ press_strip_button() {
   "$x_click" 1 1 move
 }
 
-# Opens the preset browser from the strip, types $1 into its search box,
-# clicks the first row of the table, which selects that preset, and closes
-# the browser again. The browser page lies below the header (41 pixels down,
-# 70 % of the editor high less the header); its search box sits 10 pixels
-# into the middle column, which starts at a fifth of the width and is half
-# as wide as that column; the table starts 5 pixels below the box, its rows
-# as high as its header, 6.6 % of the table.
+# Opens the preset browser from the strip and finds a preset the way its
+# search works, by an option of the preset (a type, genre, style or
+# characteristic), not by its name: types $1 into the search box, takes the
+# first suggestion of the drop-down, shows the results and clicks row $2 (from
+# 1) of the table, which loads that preset; keeps a picture of the results as
+# $3 (see shoot) and closes the browser again.
+# The browser page lies below the header: 41 pixels down, 70 % of the editor
+# high less the header's 40. A fifth of its width is the side panel; the
+# search box starts 10 pixels into the middle column, 10 down, half the
+# column wide and 24 high; the drop-down's first suggestion lies 21 pixels
+# into it and 45 below the box. The Show Results button is 85 x 21, 2 pixels
+# right of the Bank button, which ends 173 pixels right of the search box.
+# The table lies 5 pixels below the box, inset by 8; its header and rows are
+# each 6.6 % of the table high.
 find_in_browser() {
   press_strip_button browse
   sleep 0.3
   editor_geometry
-  local side half table_h row
+  local page_y=$(( ed_y + 41 )) side half table_h row
   side=$(awk -v w="$ed_w" 'BEGIN { printf "%d", 0.2 * w }')
   half=$(awk -v w="$ed_w" -v s="$side" 'BEGIN { printf "%d", 0.5 * (w - 2 * s) }')
-  "$x_click" $(( ed_x + side + 10 + half / 2 )) $(( ed_y + 41 + 22 ))
+  local box_x=$(( ed_x + side + 10 ))
+  "$x_click" $(( box_x + half / 2 )) $(( page_y + 22 ))
   "$x_click" type "$1"
   sleep 0.5
-  [[ -n ${2:-} ]] && shoot "$2" > /dev/null
-  table_h=$(awk -v h="$ed_h" 'BEGIN { printf "%d", (0.7 * h - 40) - 50 + 5 }')
-  row=$(awk -v h="$table_h" 'BEGIN { printf "%d", 0.066 * h }')
-  "$x_click" $(( ed_x + side + 60 )) $(( ed_y + 41 + 39 + row + row / 2 ))
+  "$x_click" $(( box_x + 21 )) $(( page_y + 34 + 45 ))
+  sleep 0.3
+  "$x_click" $(( box_x + half + 173 + 2 + 42 )) $(( page_y + 21 ))
   sleep 0.5
+  table_h=$(awk -v h="$ed_h" 'BEGIN { printf "%d", int(0.7 * h - 40) - 45 }')
+  row=$(awk -v h="$table_h" 'BEGIN { printf "%d", 0.066 * h }')
+  "$x_click" $(( box_x + 60 )) $(( page_y + 39 + 8 + row * $2 + row / 2 ))
+  "$x_click" 1 1 move
+  sleep 0.5
+  shoot "$3" > /dev/null
   press_strip_button browse
 }

@@ -63,11 +63,15 @@ cleanup() {
 trap cleanup EXIT
 # Also inside functions (-E), so that no failure ends the run unexplained;
 # not in command substitutions, whose failures their callers judge.
-trap 'err_status=$?; (( BASH_SUBSHELL )) || echo "FAIL in step \"$step_name\": line $LINENO of ${BASH_SOURCE[0]##*/}: $BASH_COMMAND exited with status $err_status"' ERR
+trap 'err_status=$?; (( BASH_SUBSHELL )) || echo "FAIL in step \"$step_name\": line $LINENO of ${BASH_SOURCE[0]##*/}: $BASH_COMMAND exited with status $err_status" >&2' ERR
 
+# Says why the step failed, on the error output: a failure inside a function
+# whose output is captured or thrown away must still be seen.
 fail() {
-  echo "FAIL in step \"$step_name\": $*"
-  for log in "$scratch"/*.log; do echo "--- $(basename "$log") ---"; cat "$log"; done
+  {
+    echo "FAIL in step \"$step_name\": $*"
+    for log in "$scratch"/*.log; do echo "--- $(basename "$log"), its end ---"; tail -n 20 "$log"; done
+  } >&2
   exit 1
 }
 
@@ -124,19 +128,51 @@ recorded() {
   recorder_pid=
 }
 
-# Records the program while the on-screen key of note $2 is held for 1.3 s,
-# from 0.3 s after the recording starts, into $takes/$1.wav; then waits until
-# the note has died away (its release).
+# The colour of the screen's pixel at ($1, $2).
+pixel() { "$x_shot" "$scratch/pixel.png" "$1" "$2" 1 1 0,0 | awk '{ print $2 }'; }
+
+# Records the program while a user plays the on-screen key of note $2, into
+# $takes/$1.wav: the key pressed 0.3 s into the recording, held for 2 s
+# once it is drawn down (a busy machine may take a moment to show it, as the
+# user would see), released, and the recording stopped 0.4 s later, within
+# the note's release; then waits 0.8 s more, until a release as long as
+# Quillon's (825 ms) has died away, so the next take starts in silence.
 play_key() {
-  local x y
+  local x y released
   read -r x y <<< "$(key_point "$2")"
-  record "$1" 2.4
+  released=$(pixel "$x" "$y")
+  record "$1" 10
   sleep 0.3
   "$x_click" "$x" "$y" down
-  sleep 1.3
+  for _ in $(seq 100); do [[ $(pixel "$x" "$y") != "$released" ]] && break; sleep 0.03; done
+  [[ $(pixel "$x" "$y") != "$released" ]] || fail "the key of note $2 is not drawn down 3 s after it was pressed"
+  sleep 2
   "$x_click" "$x" "$y" up
+  sleep 0.4
+  kill -TERM "$recorder_pid"
   recorded
   "$x_click" 1 1 move
+  sleep 0.8
+}
+
+# Keeps a picture of the window as $1 and prints the brightest colour of the
+# strip's favourite button (amber when the preset is a favourite).
+favourite_colour() {
+  local x y
+  read -r x y <<< "$(strip_button_point favourite)"
+  read -r win_x win_y _ <<< "$(geometry)"
+  shoot "$1" "$(( x - win_x - 10 )),$(( y - win_y - 10 )),20,20" | awk '{ print $2 }'
+}
+
+# How many factory presets the browser's search finds by the option $1:
+# those whose designer, types, genres, styles or characteristics contain it.
+factory_presets_with() {
+  local preset found=0
+  for preset in "$resources"/Presets/Factory/*/*.Velmora; do
+    tr '\n' ' ' < "$preset" | grep -o '<Info [^>]*>' | grep -o '\(Designer\|Types\|Genres\|Styles\|Characteristics\)="[^"]*"' \
+      | grep -- "$1" > /dev/null && found=$(( found + 1 ))
+  done
+  echo "$found"
 }
 
 # Runs audio_check; its line of figures goes to the output, a failure fails the step.
@@ -156,22 +192,34 @@ start_jack_server "velmora-session-$$" "$scratch/jackd.log"
 # main window comes up.
 splash_size=$(png_size "$resources/Images/Splash.png")
 splash_seen=
+# True while the splash is up; keeps a picture of it each time, so the last
+# one shows it as painted.
+shoot_splash() {
+  local splash sx sy
+  splash=$(xwininfo -root -children 2>/dev/null | awk -v size="${splash_size/ /x}+" 'index($0, "(has no name): (\"Velmora\" \"Velmora\")") && index($0, size) { print $1; exit }')
+  [[ -n $splash ]] || return 1
+  read -r sx sy <<< "$(xwininfo -id "$splash" 2>/dev/null | awk '/Absolute upper-left X|Absolute upper-left Y/ { printf "%s ", $NF }')"
+  [[ -n $sy ]] || return 1
+  "$x_shot" "$scratch/splash.png" "$sx" "$sy" ${splash_size/ / } > /dev/null 2>&1 && mv "$scratch/splash.png" "$artefacts/splash.png"
+  return 0
+}
 "$app" > "$scratch/app-1.log" 2>&1 &
 app_pid=$!
 window=
 for i in $(seq 200); do
-  if [[ -z $splash_seen ]] && xwininfo -root -children 2>/dev/null | grep -q "(has no name): ()  ${splash_size/ /x}+"; then
-    splash_seen=$(xwininfo -root -children | grep "(has no name): ()  ${splash_size/ /x}+" | awk '{ print $1; exit }')
-    read -r sx sy <<< "$(xwininfo -id "$splash_seen" | awk '/Absolute upper-left X|Absolute upper-left Y/ { printf "%s ", $NF }')"
-    "$x_shot" "$artefacts/splash.png" "$sx" "$sy" ${splash_size/ / } > /dev/null 2>&1 || true
-  fi
+  shoot_splash && splash_seen=yes
   window=$(velmora_window)
-  [[ -n $window ]] && xwininfo -id "$window" | grep -q 'Map State: IsViewable' && [[ -n $splash_seen || $i -gt 60 ]] && break
+  [[ -n $window ]] && xwininfo -id "$window" 2>/dev/null | grep -q 'Map State: IsViewable' && [[ -n $splash_seen || $i -gt 60 ]] && break
   kill -0 "$app_pid" 2>/dev/null || fail "the program ended before showing its window"
   sleep 0.05
 done
 [[ -n $window ]] || fail "no window named Velmora appeared"
-grep -q '^Velmora plays through JACK (system), 48000 Hz' "$scratch/app-1.log" || fail "it does not say that it plays through JACK"
+# It says so once the device is open, which may come after the window.
+says_it_plays_through_jack() {
+  for _ in $(seq 100); do grep -q '^Velmora plays through JACK (system), 48000 Hz' "$scratch/app-$1.log" && return; sleep 0.05; done
+  return 1
+}
+says_it_plays_through_jack 1 || fail "it does not say that it plays through JACK"
 for _ in $(seq 100); do jack_lsp 2>/dev/null | grep -q '^Velmora:out_2$' && break; sleep 0.05; done
 jack_lsp | grep -q '^Velmora:out_1$' && jack_lsp | grep -q '^Velmora:out_2$' || fail "the program has no JACK output ports"
 passed "the window is up; $(cat "$scratch/app-1.log")"
@@ -180,8 +228,8 @@ passed "the window is up; $(cat "$scratch/app-1.log")"
 step "splash, then the panel"
 if needs VelmoraAudioProcessorEditor "the synth editor"; then
   [[ -n $splash_seen ]] || fail "no splash window of ${splash_size/ /x} was seen while the program started"
-  for _ in $(seq 80); do xwininfo -id "$splash_seen" 2>/dev/null | grep -q 'IsViewable' || break; sleep 0.05; done
-  xwininfo -id "$splash_seen" 2>/dev/null | grep -q 'IsViewable' && fail "the splash window is still up 4 s after it came"
+  for _ in $(seq 80); do shoot_splash || break; sleep 0.05; done
+  shoot_splash && fail "the splash window is still up 4 s after the main window came"
   # On a screen 1920 wide the editor starts at 90 % of it, 0.445 times as high.
   measure_chrome_border 1728 768
   sleep 0.5
@@ -203,8 +251,12 @@ fi
 # --- knob ----------------------------------------------------------------------------
 step "knob"
 if needs VelmoraMainComponent "the synth panel"; then
+  # The first filter's cutoff follows the preset's "Brightness" macro, which the
+  # processor applies again after every change: the envelope amount (-16 to
+  # 16, 100 pixels for the whole way) is the knob a user hears move it, from
+  # 2.5 down to about -2.3.
   read -r x y <<< "$(control_point KNOBS_VCF-1-LEVEL 0.5 0.5)"
-  "$x_click" "$x" "$y" drag 0 300
+  "$x_click" "$x" "$y" drag 0 15
   "$x_click" 1 1 move
   shoot knob-turned > /dev/null
   play_key knob 60
@@ -231,10 +283,11 @@ if needs LCDVibratoUnisonComp "the display pages"; then
   "$x_click" "$x" "$y"
   sleep 0.3
   shoot display-master > /dev/null
-  # The octave box sits at (371, 94, 84, 24) of the page's design, the page
-  # on the display picture, scaled as the panel is.
+  # The octave box sits at (371, 94, 84, 24) of the page's design; dragged
+  # up 500 pixels it runs through its whole range, -3 to 3 octaves: 80
+  # pixels up is one octave.
   read -r x y <<< "$(display_point 413 106)"
-  "$x_click" "$x" "$y" drag 0 -40
+  "$x_click" "$x" "$y" drag 0 -80
   "$x_click" 1 1 move
   shoot display-octave-up > /dev/null
   play_key octave-up 60
@@ -275,23 +328,23 @@ if needs SaveComponent "the save dialog" && needs PresetBrowser "the preset brow
   xwininfo -id "$dialog" 2>/dev/null | grep -q IsViewable && fail "the save dialog is still open after saving"
 
   # The favourite button, before and after a click, as a user sees it.
+  fav_off=$(favourite_colour favourite-off)
   read -r x y <<< "$(strip_button_point favourite)"
-  read -r win_x win_y _ <<< "$(geometry)"
-  fav_probe="$(( x - win_x - 10 )),$(( y - win_y - 10 )),20,20"
-  fav_off=$(shoot favourite-off "$fav_probe" | awk '{ print $2 }')
   "$x_click" "$x" "$y"
   "$x_click" 1 1 move
   for _ in $(seq 40); do grep -q 'Night Reed|Night Bank;' "$favourites" 2>/dev/null && break; sleep 0.05; done
   grep -q 'Night Reed|Night Bank;' "$favourites" 2>/dev/null || fail "the favourites file does not hold the preset: $(cat "$favourites" 2>/dev/null)"
   sleep 0.2
-  fav_on=$(shoot favourite-on "$fav_probe" | awk '{ print $2 }')
+  fav_on=$(favourite_colour favourite-on)
   [[ $fav_on != "$fav_off" ]] || fail "the favourite button looks the same after the click ($fav_on)"
 
   # Away from it, then back by searching the browser for it.
   press_strip_button previous
   play_key stepped-away 60
   judge differ "$takes/octave-up.wav" "$takes/stepped-away.wav"
-  find_in_browser "Night" browser-search
+  # It took the type "Organ" from the preset it was saved from; the search
+  # lists the factory presets of that option first, then the user's.
+  find_in_browser "Organ" $(( $(factory_presets_with Organ) + 1 )) browser-search
   play_key found 60
   judge same "$takes/octave-up.wav" "$takes/found.wav"
   saved=yes
@@ -301,9 +354,9 @@ fi
 # --- window moved and resized ------------------------------------------------------
 step "window moved and resized"
 read -r win_x win_y win_w win_h <<< "$(geometry)"
-"$x_click" $(( win_x + win_w / 2 + 200 )) $(( win_y + 17 )) drag -250 -120
+"$x_click" $(( win_x + win_w / 2 + 200 )) $(( win_y + 17 )) drag 60 -80
 read -r moved_x moved_y _ <<< "$(geometry)"
-(( moved_x == win_x - 250 && moved_y == win_y - 120 )) || fail "dragging the title bar moved the window from $win_x,$win_y to $moved_x,$moved_y"
+(( moved_x == win_x + 60 && moved_y == win_y - 80 )) || fail "dragging the title bar moved the window from $win_x,$win_y to $moved_x,$moved_y"
 resized=
 if needs VelmoraAudioProcessorEditor "the synth editor" "the resize is"; then
   editor_geometry
@@ -311,7 +364,12 @@ if needs VelmoraAudioProcessorEditor "the synth editor" "the resize is"; then
   "$x_click" $(( ed_x + ed_w - 5 )) $(( ed_y + ed_h - 5 )) drag -200 -100
   sleep 0.3
   editor_geometry
-  (( ed_w == before_w - 200 && ed_h == before_h - 100 )) || fail "dragging the corner made the editor ${ed_w}x$ed_h, not $(( before_w - 200 ))x$(( before_h - 100 ))"
+  # On a busy machine the corner lags behind the pointer (the window
+  # framework reads the pointer against a window position that is a step
+  # behind) and the editor ends up to half the drag larger than asked; the
+  # place and size it ends up at are what the restart must bring back.
+  (( ed_w <= before_w - 100 && ed_w >= before_w - 200 && ed_h <= before_h - 50 && ed_h >= before_h - 100 )) \
+    || fail "dragging the corner made the editor ${ed_w}x$ed_h, not about $(( before_w - 200 ))x$(( before_h - 100 ))"
   resized=yes
 fi
 read -r win_x win_y win_w win_h <<< "$(geometry)"
@@ -329,7 +387,9 @@ passed "closed by its title bar's button; settings and state saved"
 # --- restart -------------------------------------------------------------------------
 step "restart"
 start_app 2
-grep -q '^Velmora plays through JACK (system), 48000 Hz' "$scratch/app-2.log" || fail "it does not play through JACK again: $(cat "$scratch/app-2.log")"
+# The splash is up again (a new program), on top of the panel, for 2 s.
+for _ in $(seq 80); do shoot_splash || break; sleep 0.05; done
+says_it_plays_through_jack 2 || fail "it does not play through JACK again: $(cat "$scratch/app-2.log")"
 [[ $(geometry) == "$win_x $win_y $win_w $win_h " ]] || fail "the window came back at $(geometry), not at $win_x $win_y $win_w $win_h"
 back="the audio set-up, the window's place and size"
 if [[ -n $saved ]]; then
@@ -337,7 +397,7 @@ if [[ -n $saved ]]; then
   grep -q 'presetName="Night Reed"' "$scratch/state-1.xml" || fail "the saved state names another preset: $(grep -o 'presetName="[^"]*"' "$scratch/state-1.xml")"
   [[ -f $user_preset ]] || fail "the user preset is gone"
   grep -q 'Night Reed|Night Bank;' "$favourites" || fail "the favourite is gone"
-  [[ $(shoot restarted "$fav_probe" | awk '{ print $2 }') == "$fav_on" ]] || fail "the favourite button does not show the preset as a favourite"
+  [[ $(favourite_colour restarted) == "$fav_on" ]] || fail "the favourite button does not show the preset as a favourite"
   play_key restarted 60
   judge same "$takes/found.wav" "$takes/restarted.wav"
   back+=", the sound, the current preset \"Night Reed\", its favourite mark and its file"

@@ -35,8 +35,9 @@ start_jack_server() {
 }
 
 # The id of the program's main window, found by its name (the splash window
-# carries the program's class, but no name); empty while there is none.
-velmora_window() { xwininfo -root -tree 2>/dev/null | awk '$2 == "\"Velmora\":" && ! found { print $1; found = 1 }'; }
+# carries the program's class, but no name); empty while there is none, or
+# while the window tree changes under xwininfo.
+velmora_window() { { xwininfo -root -tree 2>/dev/null || true; } | awk '$2 == "\"Velmora\":" && ! found { print $1; found = 1 }'; }
 
 # Starts "$app" (output in $scratch/app-<run>.log) and waits until its window
 # is shown: sets app_pid, window (its id) and win_x, win_y, win_w, win_h. The

@@ -31,7 +31,7 @@ cleanup() {
 trap cleanup EXIT
 # Also inside functions (-E), so that no failure ends the run unexplained;
 # not in command substitutions, whose failures their callers judge.
-trap 'err_status=$?; (( BASH_SUBSHELL )) || echo "FAIL (${screen:-setup}): line $LINENO of ${BASH_SOURCE[0]##*/}: $BASH_COMMAND exited with status $err_status"' ERR
+trap 'err_status=$?; (( BASH_SUBSHELL )) || echo "FAIL (${screen:-setup}): line $LINENO of ${BASH_SOURCE[0]##*/}: $BASH_COMMAND exited with status $err_status" >&2' ERR
 
 fail() {
   echo "FAIL ($screen): $*"
