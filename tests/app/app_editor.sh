@@ -155,3 +155,69 @@ find_in_browser() {
   shoot "$3" > /dev/null
   press_strip_button browse
 }
+
+# The middle of the strip's preset name, where a press opens the preset menu
+# (see strip_button_point: the name field lies between next and browse).
+strip_name_point() {
+  editor_geometry
+  local strip_w=$(( ed_w * 2 / 5 )) combo_w
+  combo_w=$(awk -v w="$strip_w" 'BEGIN { printf "%d", 0.39 * w }')
+  echo "$(( ed_x + 6 + 57 + combo_w / 2 )) $(( ed_y + 6 + 15 ))"
+}
+
+# Keeps a picture of the strip's preset name as $1: two pictures are equal
+# when the strip names the same preset. Only the left three fifths of the
+# field, where the text is: its right edge may differ by a shade after a
+# partial repaint.
+shoot_strip_name() {
+  editor_geometry
+  local strip_w=$(( ed_w * 2 / 5 )) combo_w
+  combo_w=$(awk -v w="$strip_w" 'BEGIN { printf "%d", 0.39 * w }')
+  "$x_shot" "$1" $(( ed_x + 6 + 57 + 4 )) $(( ed_y + 6 + 6 )) $(( combo_w * 3 / 5 )) 18 > /dev/null
+}
+
+# The browser page (see find_in_browser) lies 41 pixels below the editor's
+# top; its side column is a fifth of the editor wide, its entries r =
+# 8.5 % of that column high: the heading (r + 10 high) on top, then
+# Explore, My Library, Liked, Saved and My Banks, each 5 pixels below the
+# one before.
+
+# The screen position of the middle of the browser side column's entry $1
+# (1 Explore, 2 My Library, 3 Liked, 4 Saved, 5 My Banks).
+browser_entry_point() {
+  editor_geometry
+  local side r
+  side=$(awk -v w="$ed_w" 'BEGIN { printf "%d", 0.2 * w }')
+  r=$(awk -v s="$side" 'BEGIN { printf "%d", 0.085 * s }')
+  echo "$(( ed_x + 40 + 30 )) $(( ed_y + 41 + $1 * r + 10 + 5 * $1 + r / 2 ))"
+}
+
+# The screen position of the middle of the name cell of the browser table's
+# row $1 (0 is the first row below the header).
+browser_row_point() {
+  editor_geometry
+  local side table_h row
+  side=$(awk -v w="$ed_w" 'BEGIN { printf "%d", 0.2 * w }')
+  table_h=$(awk -v h="$ed_h" 'BEGIN { printf "%d", (0.7 * h - 40) - 50 + 5 }')
+  row=$(awk -v h="$table_h" 'BEGIN { printf "%d", 0.066 * h }')
+  echo "$(( ed_x + side + 60 )) $(( ed_y + 41 + 39 + row * ($1 + 1) + row / 2 ))"
+}
+
+# Waits up to 5 s for the "Save New Preset" dialog; sets dialog (its id), its
+# geometry dx dy dw dh, and cx cy: the top-left corner of its 1000 x 640
+# content, under the dialog's title bar. Fails when it does not come.
+wait_for_save_dialog() {
+  dialog=
+  for _ in $(seq 100); do
+    dialog=$(xwininfo -root -tree 2>/dev/null | awk '$2 == "\"Save" && $3 == "New" && ! found { print $1; found = 1 }')
+    [[ -n $dialog ]] && xwininfo -id "$dialog" | grep -q IsViewable && break
+    sleep 0.05
+  done
+  [[ -n $dialog ]] || fail "no \"Save New Preset\" dialog opened"
+  read -r dx dy dw dh <<< "$(xwininfo -id "$dialog" | awk '/Absolute upper-left X|Absolute upper-left Y|Width:|Height:/ { printf "%s ", $NF }')"
+  local border=$(( (dw - 1000) / 2 ))
+  cx=$(( dx + border )) cy=$(( dy + dh - border - 640 ))
+}
+
+# The pop-up menus on the screen, one line each: id, width x height + x + y.
+menu_windows() { xwininfo -root -children 2>/dev/null | awk '$2 == "\"menu\":" { print $1, $(NF - 1) }'; }

@@ -1,0 +1,336 @@
+#!/usr/bin/env bash
+# The preset browser, the save dialog and the preset menu in the real
+# program's window, pressed with real pointer and key events, on a private
+# Xvfb screen of 1920 x 1080 with a fresh home folder (no sound needed: the
+# strip's preset name tells which preset is loaded).
+#   browser from the strip    the strip's browse button shows the browser page
+#   a preset by double click  a double click on a row loads that preset and
+#                             hides the page; the strip names another preset
+#   save dialog               the strip's save button opens the dialog filled
+#                             from that preset; a typed name, SAVE: the file
+#                             is written, the dialog closes, the strip names
+#                             it; a name that would leave its folder is
+#                             refused with a message and writes nothing;
+#                             "Save as..." with that name asks before
+#                             replacing it, and Cancel keeps the file
+#   in the list               the browser's "Saved" list holds that preset,
+#                             alone and selected
+#   preset menu               a press on the strip's name opens the menu; it
+#                             offers "Save" for the saved user preset and not
+#                             for a factory preset; its items load presets
+#   quit                      the saved state names the preset last chosen
+# Pictures are kept in the artefact folder. Every process started here is
+# ended by its id, and the scratch folder is removed.
+set -eEuo pipefail
+
+usage="usage: app_preset_browser_test.sh <Velmora> <x_click> <x_shot> <app_state> <staged-resources> <layout.xml> <artefact-folder>"
+app=${1:?$usage}
+x_click=${2:?$usage}
+x_shot=${3:?$usage}
+app_state=${4:?$usage}
+staged_resources=${5:?$usage}
+layout=${6:?$usage}
+artefacts=${7:?$usage}
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/velmora-browser-XXXXXX")
+xvfb_pid=
+app_pid=
+step_name=setup
+
+cleanup() {
+  [[ -n $app_pid ]] && kill -9 "$app_pid" 2>/dev/null || true
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+trap 'err_status=$?; (( BASH_SUBSHELL )) || echo "FAIL in step \"$step_name\": line $LINENO of ${BASH_SOURCE[0]##*/}: $BASH_COMMAND exited with status $err_status"' ERR
+
+fail() {
+  echo "FAIL in step \"$step_name\": $*"
+  for log in "$scratch"/*.log; do echo "--- $(basename "$log") ---"; cat "$log"; done
+  exit 1
+}
+
+here=$(dirname "${BASH_SOURCE[0]}")
+source "$here/app_test_env.sh"
+source "$here/app_editor.sh"
+source "$here/../../tools/common.sh"
+
+step() { step_name=$1; echo "== $1"; }
+passed() { echo "   ok: $*"; }
+
+# The browser is reached through the synth's own editor window.
+if ! program_has VelmoraAudioProcessorEditor; then
+  echo "waiting for the synth editor: not run"
+  exit 77
+fi
+
+use_scratch_home "$scratch"
+settings=$XDG_CONFIG_HOME/Velmora/Velmora.1.0.1+128.settings
+resources=$XDG_DATA_HOME/Halvorn/Velmora/Resources
+user_preset="$XDG_DATA_HOME/Audio/Presets/Halvorn/Velmora/Resources/Presets/User/Reed Check.Velmora"
+rm -rf "$artefacts"
+mkdir -p "$artefacts"
+
+shoot() {
+  local name=$1; shift
+  read -r win_x win_y win_w win_h <<< "$(geometry)"
+  "$x_shot" "$artefacts/$name.png" "$win_x" "$win_y" "$win_w" "$win_h" "$@"
+}
+
+# True while the browser page shows: its heading ("PRESETS BROWSER", light
+# text) lies where the main view has only its dark background.
+browser_shown() {
+  editor_geometry
+  local colour
+  colour=$("$x_shot" "$scratch/probe.png" $(( ed_x + 50 )) $(( ed_y + 41 + 5 )) 120 20 0,0,120,20 | awk '{ print $2 }')
+  (( 16#${colour:0:2} > 0xb0 && 16#${colour:2:2} > 0xb0 && 16#${colour:4:2} > 0xb0 ))
+}
+
+# Waits up to 3 s until the browser page is shown ($1 = yes) or hidden (no).
+wait_for_browser() {
+  for _ in $(seq 60); do
+    if browser_shown; then [[ $1 == yes ]] && return 0; else [[ $1 == no ]] && return 0; fi
+    sleep 0.05
+  done
+  fail "the browser page is not $([[ $1 == yes ]] && echo shown || echo hidden) after 3 s"
+}
+
+# Waits up to 3 s until the strip's name, pictured as $1, differs from
+# picture $2 (differs) or equals it (same).
+wait_for_strip_name() {
+  for _ in $(seq 60); do
+    shoot_strip_name "$artefacts/$1.png"
+    if cmp -s "$artefacts/$1.png" "$artefacts/$2.png"; then [[ $3 == same ]] && return 0; else [[ $3 == differs ]] && return 0; fi
+    sleep 0.05
+  done
+  fail "the strip's preset name ($1.png) is not $([[ $3 == same ]] && echo the same as || echo other than) $2.png"
+}
+
+# Waits up to 3 s for the save dialog's "Save Preset" alert (a message or
+# the overwrite question); sets alert (its id) and its geometry qx qy qw qh.
+wait_for_alert() {
+  alert=
+  for _ in $(seq 60); do
+    alert=$(xwininfo -root -tree 2>/dev/null | awk '$2 == "\"Save" && $3 == "Preset\":" && ! found { print $1; found = 1 }')
+    [[ -n $alert ]] && break
+    sleep 0.05
+  done
+  [[ -n $alert ]] || fail "no \"Save Preset\" alert opened"
+  sleep 0.3
+  read -r qx qy qw qh <<< "$(xwininfo -id "$alert" | awk '/Absolute upper-left X|Absolute upper-left Y|Width:|Height:/ { printf "%s ", $NF }')"
+}
+
+# The orange buttons of the open alert, as the x of their middles (relative
+# to the alert, left to right) along the row 48 pixels above its bottom,
+# where the buttons are and their captions are not.
+alert_buttons() {
+  local probes=() x
+  for (( x = 0; x < qw; x += 2 )); do probes+=("$x,$(( qh - 48 ))"); done
+  "$x_shot" "$scratch/alert.png" "$qx" "$qy" "$qw" "$qh" "${probes[@]}" | awk '
+    function hex(s,   i, v) { v = 0; s = tolower(s); for (i = 1; i <= length(s); ++i) v = v * 16 + index("0123456789abcdef", substr(s, i, 1)) - 1; return v }
+    { split($1, p, ","); orange = hex(substr($2, 1, 2)) >= 208 && hex(substr($2, 5, 2)) <= 96
+      if (orange && start == "") start = p[1]
+      if (! orange && start != "") { printf "%d ", (start + last) / 2; start = "" }
+      if (orange) last = p[1] }
+    END { if (start != "") printf "%d", (start + last) / 2; print "" }'
+}
+
+# Presses button $1 (1 is the leftmost) of the open alert.
+press_alert_button() {
+  local middles
+  read -r -a middles <<< "$(alert_buttons)"
+  (( ${#middles[@]} >= $1 )) || fail "the alert shows ${#middles[@]} buttons, not $1 or more"
+  "$x_click" $(( qx + middles[$1 - 1] )) $(( qy + qh - 48 ))
+}
+
+# Waits up to 2 s for the alert to close after a press on its button $1.
+wait_for_alert_gone() {
+  for _ in $(seq 40); do xwininfo -id "$alert" > /dev/null 2>&1 || return 0; sleep 0.05; done
+  xwininfo -id "$alert" 2>/dev/null | grep -q IsViewable && fail "the alert is still open after a press on $1"
+  return 0
+}
+
+# Presses the menu item at ($1, $2). A menu takes no click in its first
+# quarter second, and sees the button through a timer: the press is held.
+press_menu_item() {
+  sleep 0.3
+  "$x_click" "$1" "$2" down
+  sleep 0.15
+  "$x_click" "$1" "$2" up
+}
+
+# Opens the preset menu with a press on the strip's name; sets menu_w, menu_h,
+# menu_x, menu_y: the main menu (the leftmost menu window).
+open_preset_menu() {
+  local x y line=
+  # A menu that was just used may still be going.
+  for _ in $(seq 60); do [[ -z $(menu_windows) ]] && break; sleep 0.05; done
+  read -r x y <<< "$(strip_name_point)"
+  "$x_click" "$x" "$y"
+  for _ in $(seq 60); do
+    [[ -n $(menu_windows) ]] && break
+    sleep 0.05
+  done
+  # The menu settles its size as it comes up.
+  sleep 0.3
+  line=$(menu_windows | awk '{ split ($2, g, /[x+]/); print g[3], g[1], g[2], g[4] }' | sort -n | head -n1)
+  [[ -n $line ]] || fail "a press on the strip's name opened no menu"
+  read -r menu_x menu_w menu_h menu_y <<< "$line"
+}
+
+# Keeps a picture of the open preset menu as $1 and prints the brightest
+# colour of its "Save" item's text (the third item): white while it is
+# offered, grey while it is disabled.
+shoot_preset_menu() {
+  "$x_shot" "$artefacts/$1.png" "$menu_x" "$menu_y" 700 "$menu_h" 20,70,40,18 | awk '{ print $2 }'
+}
+
+# In the open preset menu, hovers over the submenu item at $1 pixels from the
+# menu's top and clicks the item at ($2, $3) of the submenu that opens.
+choose_from_submenu() {
+  "$x_click" $(( menu_x + 40 )) $(( menu_y + $1 )) move
+  local line=
+  for _ in $(seq 60); do
+    # The submenu of that item: right of the menu, its top near the item's.
+    line=$(menu_windows | awk -v x="$menu_x" -v y=$(( menu_y + $1 - 20 )) '{ split ($2, g, /[x+]/); if (g[3] > x && g[4] >= y) print g[3], g[4] }' | head -n1)
+    [[ -n $line ]] && break
+    sleep 0.05
+  done
+  [[ -n $line ]] || fail "no submenu opened at $1 pixels into the menu"
+  read -r sx sy <<< "$line"
+  press_menu_item $(( sx + $2 )) $(( sy + $3 ))
+  "$x_click" 1 1 move
+}
+
+# --- start -------------------------------------------------------------------------
+step "start"
+install_resources "$staged_resources" > /dev/null
+unset DISPLAY
+start_private_display "$scratch" 1920x1080 || fail "no X server of our own"
+start_app 1
+# On a screen 1920 wide the editor starts at 1728 x 768 (the splash goes first).
+for _ in $(seq 100); do
+  read -r _ _ win_w win_h <<< "$(geometry)"
+  (( win_w >= 1728 )) && break
+  sleep 0.05
+done
+measure_chrome_border 1728 768
+sleep 2.5
+shoot_strip_name "$artefacts/strip-start.png"
+passed "the editor is up"
+
+# --- browser from the strip -----------------------------------------------------------
+step "browser from the strip"
+browser_shown && fail "the browser page shows before it is asked for"
+press_strip_button browse
+wait_for_browser yes
+sleep 0.3
+shoot browser-open > /dev/null
+passed "the strip's browse button shows the browser page"
+
+# --- a preset by double click -----------------------------------------------------------
+step "a preset by double click"
+# The current preset's row is scrolled into view; two rows below it is another.
+read -r x y <<< "$(browser_row_point 2)"
+"$x_click" "$x" "$y"
+"$x_click" "$x" "$y" down
+"$x_click" "$x" "$y" up
+"$x_click" 1 1 move
+wait_for_browser no
+wait_for_strip_name strip-double-click strip-start differs
+shoot after-double-click > /dev/null
+passed "the double-clicked preset is loaded and the page is hidden"
+
+# --- save dialog ------------------------------------------------------------------------
+step "save dialog"
+mark=$scratch/mark
+touch "$mark"
+press_strip_button save
+wait_for_save_dialog
+sleep 0.3
+"$x_shot" "$artefacts/save-dialog-filled.png" "$dx" "$dy" "$dw" "$dh" > /dev/null
+# A name that would leave the bank's folder is refused with a message.
+before=$(find "$XDG_DATA_HOME" -newer "$mark" | sort)
+"$x_click" $(( cx + 170 )) $(( cy + 67 ))           # the name field: its text is selected
+"$x_click" type "../Evil"
+"$x_click" $(( cx + 455 )) $(( cy + 613 ))          # SAVE
+wait_for_alert
+"$x_shot" "$artefacts/save-refused.png" "$qx" "$qy" "$qw" "$qh" > /dev/null
+(( $(alert_buttons | wc -w) == 1 )) || fail "the message has more than its Ok button"
+press_alert_button 1
+wait_for_alert_gone Ok
+[[ $(find "$XDG_DATA_HOME" -newer "$mark" | sort) == "$before" ]] || fail "a refused name wrote something"
+[[ -z $(find "$scratch" -name "Evil*") ]] || fail "a refused name left a file: $(find "$scratch" -name "Evil*")"
+"$x_click" $(( cx + 170 )) $(( cy + 67 ))
+"$x_click" type "Reed Check"
+"$x_shot" "$artefacts/save-dialog-named.png" "$dx" "$dy" "$dw" "$dh" > /dev/null
+"$x_click" $(( cx + 455 )) $(( cy + 613 ))          # SAVE
+for _ in $(seq 60); do [[ -f $user_preset ]] && break; sleep 0.05; done
+[[ -f $user_preset ]] || fail "no preset file at $user_preset"
+grep -q '<Info Category="User"' "$user_preset" && grep -q '<enginewrapperstate' "$user_preset" || fail "the saved file is not a user preset"
+for _ in $(seq 40); do xwininfo -id "$dialog" > /dev/null 2>&1 || break; sleep 0.05; done
+xwininfo -id "$dialog" 2>/dev/null | grep -q IsViewable && fail "the dialog is still open after saving"
+wait_for_strip_name strip-saved strip-double-click differs
+
+# "Save as..." (the menu's fourth item, under two submenus and a separator)
+# with the same name asks before replacing the file; Cancel keeps it.
+written=$(stat -c %Y.%s "$user_preset")
+cp "$user_preset" "$scratch/saved.Velmora"
+open_preset_menu
+press_menu_item $(( menu_x + 40 )) $(( menu_y + 102 ))
+wait_for_save_dialog
+"$x_click" $(( cx + 455 )) $(( cy + 613 ))          # SAVE, the name unchanged
+wait_for_alert
+"$x_shot" "$artefacts/overwrite-question.png" "$qx" "$qy" "$qw" "$qh" > /dev/null
+press_alert_button 2
+wait_for_alert_gone Cancel
+xwininfo -id "$dialog" 2>/dev/null | grep -q IsViewable || fail "answering Cancel closed the save dialog"
+"$x_click" $(( cx + 545 )) $(( cy + 613 ))          # CANCEL
+sleep 0.3
+[[ $(stat -c %Y.%s "$user_preset") == "$written" ]] && cmp -s "$user_preset" "$scratch/saved.Velmora" \
+  || fail "the file changed although the question was answered Cancel"
+passed "\"../Evil\" refused with a message; saved as \"Reed Check\"; saving again under that name asks first"
+
+# --- in the list -------------------------------------------------------------------------
+step "in the list"
+press_strip_button browse
+wait_for_browser yes
+read -r x y <<< "$(browser_entry_point 4)"
+"$x_click" "$x" "$y"
+"$x_click" 1 1 move
+sleep 0.4
+# The first row is the saved preset, selected (orange: it is the current
+# one); below it there is no row.
+read -r x0 y0 <<< "$(browser_row_point 0)"
+read -r _ y1 <<< "$(browser_row_point 1)"
+read -r win_x win_y _ <<< "$(geometry)"
+read -r _ first _ second <<< "$(shoot saved-list "$(( x0 + 200 - win_x )),$(( y0 - win_y ))" "$(( x0 + 200 - win_x )),$(( y1 - win_y ))" | tr '\n' ' ')"
+(( 16#${first:0:2} > 0xd0 && 16#${first:4:2} < 0x60 )) || fail "the Saved list's first row is not the selected preset (colour $first)"
+(( 16#${second:0:2} < 0x60 )) || fail "the Saved list has a second row (colour $second)"
+press_strip_button browse
+wait_for_browser no
+passed "the Saved list holds the saved preset alone, selected"
+
+# --- preset menu ---------------------------------------------------------------------------
+step "preset menu"
+open_preset_menu
+offered=$(shoot_preset_menu preset-menu-user-preset)
+(( 16#${offered:0:2} > 0xe0 )) || fail "\"Save\" is not offered for the saved user preset (its text is $offered)"
+# Factory Presets (the first item): its first entry.
+choose_from_submenu 13 60 13
+wait_for_strip_name strip-factory strip-saved differs
+open_preset_menu
+disabled=$(shoot_preset_menu preset-menu-factory-preset)
+(( 16#${disabled:0:2} < 16#${offered:0:2} - 0x30 )) || fail "\"Save\" is offered for a factory preset (its text is $disabled, $offered for the user preset)"
+# User Presets (the second item): its only entry, the saved preset.
+choose_from_submenu 46 60 13
+wait_for_strip_name strip-user strip-saved same
+passed "the menu offers \"Save\" for the user preset (text $offered) and not for a factory preset ($disabled); its items load presets"
+
+# --- quit --------------------------------------------------------------------------------
+step "quit"
+press_title_button close
+wait_for_exit 1
+"$app_state" "$settings" > "$scratch/state.xml" || fail "the settings hold no saved state"
+grep -q 'presetName="Reed Check"' "$scratch/state.xml" || fail "the saved state names another preset: $(grep -o 'presetName="[^"]*"' "$scratch/state.xml")"
+passed "closed; the state names \"Reed Check\""
