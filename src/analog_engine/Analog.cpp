@@ -36,7 +36,7 @@ double usableTempo (double bpm) noexcept
 /** Offsets of a filter's envelope parameters from its "Env Slope". */
 namespace EnvOffset
 {
-    constexpr int slope = 0, free = 2, attack = 3, decay = 4, sustain = 5, sustainTime = 6, release = 7, loop = 8;
+constexpr int slope = 0, free = 2, attack = 3, decay = 4, sustain = 5, sustainTime = 6, release = 7, loop = 8;
 }
 static_assert (AnalogParam::filter1EnvAttack - AnalogParam::filter1EnvSlope == EnvOffset::attack);
 static_assert (AnalogParam::filter2EnvLoop - AnalogParam::filter2EnvSlope == EnvOffset::loop);

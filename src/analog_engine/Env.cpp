@@ -9,15 +9,15 @@ namespace analog
 {
 namespace
 {
-    constexpr float log2e = 1.442695f;
+constexpr float log2e = 1.442695f;
 
-    // A curve this close to one half is drawn as a straight line: the
-    // exponential form would divide by (1 - r), which vanishes there.
-    bool isStraight (float curve) noexcept
-    {
-        const float distance = curve - 0.5f;
-        return (distance < 0.0f ? -distance : distance) < 0.001f;
-    }
+// A curve this close to one half is drawn as a straight line: the
+// exponential form would divide by (1 - r), which vanishes there.
+bool isStraight (float curve) noexcept
+{
+    const float distance = curve - 0.5f;
+    return (distance < 0.0f ? -distance : distance) < 0.001f;
+}
 }
 
 Env::Env() noexcept

@@ -6,68 +6,68 @@ namespace analog
 {
 namespace
 {
-    constexpr float log2e = 1.442695f;
+constexpr float log2e = 1.442695f;
 
-    // Each stage: y = g y + b1 x[n-1] + b0 x[n], a one-pole low-pass with a zero
-    // at -0.265, b0 + b1 = 1 - g for unity gain at DC.
-    constexpr float zeroPosition = 0.265f;
-    constexpr float zeroNormaliser = 1.265f;
+// Each stage: y = g y + b1 x[n-1] + b0 x[n], a one-pole low-pass with a zero
+// at -0.265, b0 + b1 = 1 - g for unity gain at DC.
+constexpr float zeroPosition = 0.265f;
+constexpr float zeroNormaliser = 1.265f;
 
-    struct StageCoefficients { float g, b0, b1; };
+struct StageCoefficients { float g, b0, b1; };
 
-    inline StageCoefficients stageCoefficients (float cutoffHz, float cutoffFactor) noexcept
-    {
-        const float clamped = cutoffHz < Filter::minCutoffHz ? Filter::minCutoffHz
-                            : (cutoffHz > Filter::maxCutoffHz ? Filter::maxCutoffHz : cutoffHz);
-        const float g = fastExp2 (clamped * cutoffFactor * log2e); // e^(-2 pi fc / fs)
-        const float b0 = (1.0f - g) / zeroNormaliser;
-        return { g, b0, b0 * zeroPosition };
-    }
+inline StageCoefficients stageCoefficients (float cutoffHz, float cutoffFactor) noexcept
+{
+    const float clamped = cutoffHz < Filter::minCutoffHz ? Filter::minCutoffHz
+                        : (cutoffHz > Filter::maxCutoffHz ? Filter::maxCutoffHz : cutoffHz);
+    const float g = fastExp2 (clamped * cutoffFactor * log2e); // e^(-2 pi fc / fs)
+    const float b0 = (1.0f - g) / zeroNormaliser;
+    return { g, b0, b0 * zeroPosition };
+}
 
-    // One lane per filter. Element-wise IEEE operations in the same order as the
-    // scalar formulas, so each lane's result is bit-identical to filtering that
-    // filter alone (no fused multiply-add: the engine is built without it).
-    using Lanes = float __attribute__ ((vector_size (16)));
-    using LaneMask = int __attribute__ ((vector_size (16)));
-    constexpr int laneWidth = static_cast<int> (sizeof (Lanes) / sizeof (float));
-    static_assert (Filter::maxGroupSize == 2 * laneWidth);
+// One lane per filter. Element-wise IEEE operations in the same order as the
+// scalar formulas, so each lane's result is bit-identical to filtering that
+// filter alone (no fused multiply-add: the engine is built without it).
+using Lanes = float __attribute__ ((vector_size (16)));
+using LaneMask = int __attribute__ ((vector_size (16)));
+constexpr int laneWidth = static_cast<int> (sizeof (Lanes) / sizeof (float));
+static_assert (Filter::maxGroupSize == 2 * laneWidth);
 
-    inline Lanes splat (float v) noexcept { return Lanes { v, v, v, v }; }
+inline Lanes splat (float v) noexcept { return Lanes { v, v, v, v }; }
 
-    /** `fastExp2` of FastMath.h, lane by lane, term for term (truncation,
-        the step down for a set sign bit, the polynomial and both limits). */
-    inline Lanes fastExp2Lanes (Lanes x) noexcept
-    {
-        LaneMask i = __builtin_convertvector (x, LaneMask);
-        i += reinterpret_cast<LaneMask> (x) >> 31;
-        const Lanes f = x - __builtin_convertvector (i, Lanes);
-        const Lanes c = reinterpret_cast<Lanes> ((i + 127) << 23);
-        Lanes y = ((0.07944154f * f + 0.22741129f) * f + 0.6931472f) * f * c + c;
-        y = x < -126.0f ? splat (0.0f) : y;
-        return x >= 128.0f ? splat (0x1.0p127f) : y;
-    }
+/** `fastExp2` of FastMath.h, lane by lane, term for term (truncation,
+    the step down for a set sign bit, the polynomial and both limits). */
+inline Lanes fastExp2Lanes (Lanes x) noexcept
+{
+    LaneMask i = __builtin_convertvector (x, LaneMask);
+    i += reinterpret_cast<LaneMask> (x) >> 31;
+    const Lanes f = x - __builtin_convertvector (i, Lanes);
+    const Lanes c = reinterpret_cast<Lanes> ((i + 127) << 23);
+    Lanes y = ((0.07944154f * f + 0.22741129f) * f + 0.6931472f) * f * c + c;
+    y = x < -126.0f ? splat (0.0f) : y;
+    return x >= 128.0f ? splat (0x1.0p127f) : y;
+}
 
-    /** `stageCoefficients`, lane by lane. */
-    inline void stageCoefficientLanes (Lanes cutoffHz, Lanes cutoffFactor, Lanes& g, Lanes& b0, Lanes& b1) noexcept
-    {
-        const Lanes clamped = cutoffHz < Filter::minCutoffHz ? splat (Filter::minCutoffHz)
-                            : (cutoffHz > Filter::maxCutoffHz ? splat (Filter::maxCutoffHz) : cutoffHz);
-        g = fastExp2Lanes (clamped * cutoffFactor * log2e);
-        b0 = (1.0f - g) / zeroNormaliser;
-        b1 = b0 * zeroPosition;
-    }
+/** `stageCoefficients`, lane by lane. */
+inline void stageCoefficientLanes (Lanes cutoffHz, Lanes cutoffFactor, Lanes& g, Lanes& b0, Lanes& b1) noexcept
+{
+    const Lanes clamped = cutoffHz < Filter::minCutoffHz ? splat (Filter::minCutoffHz)
+                        : (cutoffHz > Filter::maxCutoffHz ? splat (Filter::maxCutoffHz) : cutoffHz);
+    g = fastExp2Lanes (clamped * cutoffFactor * log2e);
+    b0 = (1.0f - g) / zeroNormaliser;
+    b1 = b0 * zeroPosition;
+}
 
-    /** `softClip` of FastMath.h, lane by lane, term for term (the clamp and
-        the absolute value written as min, max and a sign-bit mask; they differ
-        from the scalar form only in the sign of a zero and for NaN). */
-    inline Lanes softClipLanes (Lanes x) noexcept
-    {
-        const Lanes limit = splat (2.1152873f);
-        x = x < limit ? x : limit;
-        x = x > -limit ? x : -limit;
-        const Lanes a = reinterpret_cast<Lanes> (reinterpret_cast<LaneMask> (x) & 0x7fffffff);
-        return x + x * a * (0.012180733f * a - 0.27502313f);
-    }
+/** `softClip` of FastMath.h, lane by lane, term for term (the clamp and
+    the absolute value written as min, max and a sign-bit mask; they differ
+    from the scalar form only in the sign of a zero and for NaN). */
+inline Lanes softClipLanes (Lanes x) noexcept
+{
+    const Lanes limit = splat (2.1152873f);
+    x = x < limit ? x : limit;
+    x = x > -limit ? x : -limit;
+    const Lanes a = reinterpret_cast<Lanes> (reinterpret_cast<LaneMask> (x) & 0x7fffffff);
+    return x + x * a * (0.012180733f * a - 0.27502313f);
+}
 }
 
 /** The per-sample loops: scalar for one filter, one SIMD lane per filter for a group. */

@@ -7,14 +7,14 @@ namespace analog
 {
 namespace
 {
-    constexpr float log2e = 1.442695f;
-    constexpr float ln4 = 1.3862944f;
-    constexpr float bandResonance = 3.8f;
-    constexpr float minBandHz = 1.0f;
-    constexpr float maxBandHz = 22000.0f;
+constexpr float log2e = 1.442695f;
+constexpr float ln4 = 1.3862944f;
+constexpr float bandResonance = 3.8f;
+constexpr float minBandHz = 1.0f;
+constexpr float maxBandHz = 22000.0f;
 
-    // The last row only closes the table, so a search ends at the one before it.
-    constexpr int lastSearchedPoint = static_cast<int> (formantTable.size()) - 2;
+// The last row only closes the table, so a search ends at the one before it.
+constexpr int lastSearchedPoint = static_cast<int> (formantTable.size()) - 2;
 }
 
 VowelPoint findVowelPoint (float position) noexcept

@@ -15,8 +15,8 @@ namespace analog
 {
 namespace
 {
-    using Lanes = float __attribute__ ((vector_size (16)));
-    using LaneMask = int __attribute__ ((vector_size (16)));
+using Lanes = float __attribute__ ((vector_size (16)));
+using LaneMask = int __attribute__ ((vector_size (16)));
 }
 
 using namespace oscshape;

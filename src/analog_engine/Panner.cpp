@@ -6,8 +6,8 @@ namespace analog
 {
 namespace
 {
-    constexpr float quarterTurnRadians = 1.5707964f;
-    constexpr float turnsPerRadian = 0.15915494f;
+constexpr float quarterTurnRadians = 1.5707964f;
+constexpr float turnsPerRadian = 0.15915494f;
 }
 
 void Panner::startBlock (float& targetLeft, float& targetRight) noexcept

@@ -6,39 +6,39 @@ namespace analog
 {
 namespace
 {
-    // Per section k = 1..6 of the 12th-order prototype, with theta_k = (2k - 1) pi / 24:
-    // sin theta_k, cos^2 theta_k and the section's pole scale s_k. Written out so
-    // the design comes out the same on every platform.
-    struct PrototypeSection { float sinTheta, cosThetaSquared, scale; };
+// Per section k = 1..6 of the 12th-order prototype, with theta_k = (2k - 1) pi / 24:
+// sin theta_k, cos^2 theta_k and the section's pole scale s_k. Written out so
+// the design comes out the same on every platform.
+struct PrototypeSection { float sinTheta, cosThetaSquared, scale; };
 
-    constexpr std::array<PrototypeSection, 6> prototype {{
-        { 0.1305262f,  0.98296291f,  0.41195226f },
-        { 0.38268346f, 0.85355335f,  0.43515038f },
-        { 0.6087614f,  0.62940955f,  0.4821804f },
-        { 0.7933534f,  0.37059039f,  0.55093586f },
-        { 0.9238795f,  0.14644665f,  0.62855536f },
-        { 0.9914449f,  0.017037034f, 0.6842097f },
-    }};
+constexpr std::array<PrototypeSection, 6> prototype {{
+    { 0.1305262f,  0.98296291f,  0.41195226f },
+    { 0.38268346f, 0.85355335f,  0.43515038f },
+    { 0.6087614f,  0.62940955f,  0.4821804f },
+    { 0.7933534f,  0.37059039f,  0.55093586f },
+    { 0.9238795f,  0.14644665f,  0.62855536f },
+    { 0.9914449f,  0.017037034f, 0.6842097f },
+}};
 
-    constexpr float pi = 3.14159265f;
-    constexpr float piSquared = 9.869604f;
+constexpr float pi = 3.14159265f;
+constexpr float piSquared = 9.869604f;
 
-    /** Unity ratio within this margin needs no anti-alias/anti-image filter. */
-    constexpr float cascadeThreshold = 1.01f;
+/** Unity ratio within this margin needs no anti-alias/anti-image filter. */
+constexpr float cascadeThreshold = 1.01f;
 
-    /** FIR turning samples into quintic B-spline coefficients (an approximate
-        inverse of the spline's own smoothing); its taps sum to 1. */
-    constexpr std::array<float, 6> prefilter { 2.2301188f, -2.1013753f, 1.4034004f,
-                                               -0.79179776f, 0.3910912f, -0.13143721f };
+/** FIR turning samples into quintic B-spline coefficients (an approximate
+    inverse of the spline's own smoothing); its taps sum to 1. */
+constexpr std::array<float, 6> prefilter { 2.2301188f, -2.1013753f, 1.4034004f,
+                                           -0.79179776f, 0.3910912f, -0.13143721f };
 
-    template <std::size_t N>
-    void pushFront (std::array<float, N>& history, float value) noexcept
-    {
-        for (std::size_t i = N - 1; i > 0; --i)
-            history[i] = history[i - 1];
+template <std::size_t N>
+void pushFront (std::array<float, N>& history, float value) noexcept
+{
+    for (std::size_t i = N - 1; i > 0; --i)
+        history[i] = history[i - 1];
 
-        history[0] = value;
-    }
+    history[0] = value;
+}
 }
 
 void ResamplerIIR::setup (float newRatio, int) noexcept

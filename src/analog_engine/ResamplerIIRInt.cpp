@@ -61,10 +61,10 @@ namespace analog
 {
 namespace
 {
-    // One lane per resampler: element-wise IEEE operations in the order of
-    // processBiquad, so each lane matches its own scalar cascade to the bit.
-    using Lanes = float __attribute__ ((vector_size (16)));
-    constexpr int laneWidth = static_cast<int> (sizeof (Lanes) / sizeof (float));
+// One lane per resampler: element-wise IEEE operations in the order of
+// processBiquad, so each lane matches its own scalar cascade to the bit.
+using Lanes = float __attribute__ ((vector_size (16)));
+constexpr int laneWidth = static_cast<int> (sizeof (Lanes) / sizeof (float));
 }
 
 void ResamplerIIRInt::processGroup (ResamplerIIRInt* const* resamplers, const float* const* in, float* const* out,

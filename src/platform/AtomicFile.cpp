@@ -11,68 +11,68 @@ namespace platform::atomicfile
 {
 namespace
 {
-    const juce::String temporaryMarker { ".tmp-" };
-    constexpr int hexDigits = 8;
+const juce::String temporaryMarker { ".tmp-" };
+constexpr int hexDigits = 8;
 
-    juce::String describeErrno (int error)
+juce::String describeErrno (int error)
+{
+    if (error == ENOSPC || error == EDQUOT || error == EFBIG)
+        return "the disk is full";
+
+    return juce::String (std::strerror (error)).toLowerCase();
+}
+
+juce::Result failure (const juce::File& target, const juce::String& why)
+{
+    return juce::Result::fail ("Could not save \"" + target.getFullPathName() + "\": " + why
+                               + ". The previous file was kept.");
+}
+
+/** Opens a new temporary file beside `target`, never an existing one. */
+int createTemporary (const juce::File& target, juce::File& temporary)
+{
+    auto& random = juce::Random::getSystemRandom();
+
+    for (int attempt = 0; attempt < 16; ++attempt)
     {
-        if (error == ENOSPC || error == EDQUOT || error == EFBIG)
-            return "the disk is full";
+        const auto suffix = juce::String::toHexString (random.nextInt()).paddedLeft ('0', hexDigits);
+        temporary = target.getSiblingFile ("." + target.getFileName() + temporaryMarker + suffix);
 
-        return juce::String (std::strerror (error)).toLowerCase();
+        const auto fd = ::open (temporary.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
     }
 
-    juce::Result failure (const juce::File& target, const juce::String& why)
-    {
-        return juce::Result::fail ("Could not save \"" + target.getFullPathName() + "\": " + why
-                                   + ". The previous file was kept.");
-    }
+    errno = EEXIST;
+    return -1;
+}
 
-    /** Opens a new temporary file beside `target`, never an existing one. */
-    int createTemporary (const juce::File& target, juce::File& temporary)
+/** Writes all `numBytes` or fails: a write that takes fewer bytes is
+    retried for the rest, which then reports why the disk took no more. */
+int writeAll (int fd, const char* data, size_t numBytes)
+{
+    while (numBytes > 0)
     {
-        auto& random = juce::Random::getSystemRandom();
+        const auto written = ::write (fd, data, numBytes);
 
-        for (int attempt = 0; attempt < 16; ++attempt)
+        if (written < 0)
         {
-            const auto suffix = juce::String::toHexString (random.nextInt()).paddedLeft ('0', hexDigits);
-            temporary = target.getSiblingFile ("." + target.getFileName() + temporaryMarker + suffix);
+            if (errno == EINTR)
+                continue;
 
-            const auto fd = ::open (temporary.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-
-            if (fd >= 0 || errno != EEXIST)
-                return fd;
+            return errno;
         }
 
-        errno = EEXIST;
-        return -1;
+        if (written == 0)
+            return ENOSPC;
+
+        data += written;
+        numBytes -= static_cast<size_t> (written);
     }
 
-    /** Writes all `numBytes` or fails: a write that takes fewer bytes is
-        retried for the rest, which then reports why the disk took no more. */
-    int writeAll (int fd, const char* data, size_t numBytes)
-    {
-        while (numBytes > 0)
-        {
-            const auto written = ::write (fd, data, numBytes);
-
-            if (written < 0)
-            {
-                if (errno == EINTR)
-                    continue;
-
-                return errno;
-            }
-
-            if (written == 0)
-                return ENOSPC;
-
-            data += written;
-            numBytes -= static_cast<size_t> (written);
-        }
-
-        return 0;
-    }
+    return 0;
+}
 }
 
 juce::Result replaceWith (const juce::File& target, const void* data, size_t numBytes)

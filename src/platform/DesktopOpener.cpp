@@ -12,25 +12,25 @@ namespace platform
 {
 namespace
 {
-    /** write() until done; only async-signal-safe calls (used after fork). */
-    void writeAll (int fd, const void* data, size_t size)
+/** write() until done; only async-signal-safe calls (used after fork). */
+void writeAll (int fd, const void* data, size_t size)
+{
+    const auto* bytes = static_cast<const char*> (data);
+
+    while (size > 0)
     {
-        const auto* bytes = static_cast<const char*> (data);
+        const auto written = ::write (fd, bytes, size);
 
-        while (size > 0)
-        {
-            const auto written = ::write (fd, bytes, size);
+        if (written < 0 && errno == EINTR)
+            continue;
 
-            if (written < 0 && errno == EINTR)
-                continue;
+        if (written <= 0)
+            return;
 
-            if (written <= 0)
-                return;
-
-            bytes += written;
-            size -= static_cast<size_t> (written);
-        }
+        bytes += written;
+        size -= static_cast<size_t> (written);
     }
+}
 }
 
 bool startDetached (const juce::StringArray& command, juce::String* whyNot)

@@ -14,16 +14,16 @@
 */
 namespace platform
 {
-    /** Starts `command` (program name first, looked up on PATH, then its
-        arguments) as a detached process. Returns false, with the reason in
-        `whyNot` when given, when the program could not be started (not
-        found, not executable, no process to spare); true once it runs. Its
-        exit status is not waited for. */
-    bool startDetached (const juce::StringArray& command, juce::String* whyNot = nullptr);
+/** Starts `command` (program name first, looked up on PATH, then its
+    arguments) as a detached process. Returns false, with the reason in
+    `whyNot` when given, when the program could not be started (not
+    found, not executable, no process to spare); true once it runs. Its
+    exit status is not waited for. */
+bool startDetached (const juce::StringArray& command, juce::String* whyNot = nullptr);
 
-    /** Asks the desktop to open `pathOrAddress` (`xdg-open <pathOrAddress>`),
-        an absolute path or a full address. True when the opener could be
-        started; an empty target or one starting with "-" (which the opener
-        would take for an option) is refused. */
-    bool openWithDesktop (const juce::String& pathOrAddress, juce::String* whyNot = nullptr);
+/** Asks the desktop to open `pathOrAddress` (`xdg-open <pathOrAddress>`),
+    an absolute path or a full address. True when the opener could be
+    started; an empty target or one starting with "-" (which the opener
+    would take for an option) is refused. */
+bool openWithDesktop (const juce::String& pathOrAddress, juce::String* whyNot = nullptr);
 }

@@ -11,9 +11,9 @@
 */
 namespace platform
 {
-    /** Empty when the display named by $DISPLAY can be opened; otherwise a
-        sentence saying what is missing. An empty or unset $DISPLAY is never
-        replaced by a guess such as ":0". Opens and closes one connection to
-        the display; message thread, before any window exists. */
-    juce::String whyNoWindowCanBeShown();
+/** Empty when the display named by $DISPLAY can be opened; otherwise a
+    sentence saying what is missing. An empty or unset $DISPLAY is never
+    replaced by a guess such as ":0". Opens and closes one connection to
+    the display; message thread, before any window exists. */
+juce::String whyNoWindowCanBeShown();
 }

@@ -7,9 +7,9 @@ namespace platform
 {
 namespace
 {
-    void discardJackMessage (const char*) {}
+void discardJackMessage (const char*) {}
 
-    using MessageFunctionSetter = void (*) (void (*) (const char*));
+using MessageFunctionSetter = void (*) (void (*) (const char*));
 }
 
 void silenceJackLibraryMessages()

@@ -6,8 +6,8 @@
 */
 namespace platform
 {
-    /** Sends libjack's error and information messages nowhere, for the rest
-        of the process. Call before anything opens a JACK client; does nothing
-        when libjack is not installed. Message thread. */
-    void silenceJackLibraryMessages();
+/** Sends libjack's error and information messages nowhere, for the rest
+    of the process. Call before anything opens a JACK client; does nothing
+    when libjack is not installed. Message thread. */
+void silenceJackLibraryMessages();
 }

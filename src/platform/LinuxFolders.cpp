@@ -6,20 +6,20 @@ namespace platform
 {
 namespace
 {
-    /** The folder named by an XDG variable, or home + fallback when the
-        variable is unset, empty or relative. */
-    juce::File xdgFolder (const char* variable, const char* fallbackBelowHome)
+/** The folder named by an XDG variable, or home + fallback when the
+    variable is unset, empty or relative. */
+juce::File xdgFolder (const char* variable, const char* fallbackBelowHome)
+{
+    if (const char* value = std::getenv (variable))
     {
-        if (const char* value = std::getenv (variable))
-        {
-            const auto path = juce::String::fromUTF8 (value);
+        const auto path = juce::String::fromUTF8 (value);
 
-            if (juce::File::isAbsolutePath (path))
-                return juce::File (path);
-        }
-
-        return homeFolder().getChildFile (fallbackBelowHome);
+        if (juce::File::isAbsolutePath (path))
+            return juce::File (path);
     }
+
+    return homeFolder().getChildFile (fallbackBelowHome);
+}
 }
 
 juce::File homeFolder()

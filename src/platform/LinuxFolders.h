@@ -24,20 +24,20 @@
 */
 namespace platform
 {
-    /** The folder that holds the shared resources (pictures, factory presets). */
-    juce::File sharedDocumentsFolder();
+/** The folder that holds the shared resources (pictures, factory presets). */
+juce::File sharedDocumentsFolder();
 
-    /** The per-user library, below which "Audio/Presets/..." holds user presets. */
-    juce::File userLibraryFolder();
+/** The per-user library, below which "Audio/Presets/..." holds user presets. */
+juce::File userLibraryFolder();
 
-    /** The per-user application-data folder: settings, favourites, user options.
-        It takes the place of the desktop's "Application Support" folder, so a
-        path "Application Support/<maker>/<product>" lands in <this>/<maker>/<product>. */
-    juce::File userApplicationSupportFolder();
+/** The per-user application-data folder: settings, favourites, user options.
+    It takes the place of the desktop's "Application Support" folder, so a
+    path "Application Support/<maker>/<product>" lands in <this>/<maker>/<product>. */
+juce::File userApplicationSupportFolder();
 
-    /** The per-user cache folder: $XDG_CACHE_HOME, else ~/.cache. */
-    juce::File userCacheFolder();
+/** The per-user cache folder: $XDG_CACHE_HOME, else ~/.cache. */
+juce::File userCacheFolder();
 
-    /** The user's home folder: $HOME, else the password database's entry. */
-    juce::File homeFolder();
+/** The user's home folder: $HOME, else the password database's entry. */
+juce::File homeFolder();
 }

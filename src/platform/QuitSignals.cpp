@@ -10,25 +10,25 @@ namespace platform
 {
 namespace
 {
-    int pipeEnds[2] { -1, -1 };
-    std::function<void()> quitHandler;
+int pipeEnds[2] { -1, -1 };
+std::function<void()> quitHandler;
 
-    constexpr int watchedSignals[] { SIGTERM, SIGINT, SIGHUP };
+constexpr int watchedSignals[] { SIGTERM, SIGINT, SIGHUP };
 
-    extern "C" void onQuitSignal (int)
-    {
-        const char byte = 'q';
-        [[maybe_unused]] auto written = ::write (pipeEnds[1], &byte, 1);
-    }
+extern "C" void onQuitSignal (int)
+{
+    const char byte = 'q';
+    [[maybe_unused]] auto written = ::write (pipeEnds[1], &byte, 1);
+}
 
-    void drainPipe (int fd)
-    {
-        char buffer[64];
-        while (::read (fd, buffer, sizeof (buffer)) > 0) {}
+void drainPipe (int fd)
+{
+    char buffer[64];
+    while (::read (fd, buffer, sizeof (buffer)) > 0) {}
 
-        if (quitHandler != nullptr)
-            quitHandler();
-    }
+    if (quitHandler != nullptr)
+        quitHandler();
+}
 }
 
 void routeQuitSignalsToMessageThread (std::function<void()> onQuitRequested)

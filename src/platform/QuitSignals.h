@@ -12,13 +12,13 @@
 */
 namespace platform
 {
-    /** Installs the signal handlers. `onQuitRequested` runs on the message
-        thread for every signal received. Call once, from the message thread,
-        after the message manager exists; a second call replaces the handler. */
-    void routeQuitSignalsToMessageThread (std::function<void()> onQuitRequested);
+/** Installs the signal handlers. `onQuitRequested` runs on the message
+    thread for every signal received. Call once, from the message thread,
+    after the message manager exists; a second call replaces the handler. */
+void routeQuitSignalsToMessageThread (std::function<void()> onQuitRequested);
 
-    /** Stops watching the pipe. The program is then on its way out, so the
-        signals are ignored from here on: a quit signal that arrives while the
-        shut-down saves the settings cannot cut the save short. */
-    void stopRoutingQuitSignals();
+/** Stops watching the pipe. The program is then on its way out, so the
+    signals are ignored from here on: a quit signal that arrives while the
+    shut-down saves the settings cannot cut the save short. */
+void stopRoutingQuitSignals();
 }

@@ -13,28 +13,28 @@
 */
 namespace platform
 {
-    class SingleInstanceLock
-    {
-    public:
-        /** Tries once to take the lock; never waits. */
-        explicit SingleInstanceLock (const juce::String& name);
-        ~SingleInstanceLock();
+class SingleInstanceLock
+{
+public:
+    /** Tries once to take the lock; never waits. */
+    explicit SingleInstanceLock (const juce::String& name);
+    ~SingleInstanceLock();
 
-        SingleInstanceLock (const SingleInstanceLock&) = delete;
-        SingleInstanceLock& operator= (const SingleInstanceLock&) = delete;
+    SingleInstanceLock (const SingleInstanceLock&) = delete;
+    SingleInstanceLock& operator= (const SingleInstanceLock&) = delete;
 
-        /** True when another process (or another lock object) holds the lock.
-            False when this object holds it, and also when the lock file
-            cannot be made at all: a lock that cannot work must not stop the
-            user from starting the program. */
-        bool isHeldElsewhere() const noexcept { return heldElsewhere; }
+    /** True when another process (or another lock object) holds the lock.
+        False when this object holds it, and also when the lock file
+        cannot be made at all: a lock that cannot work must not stop the
+        user from starting the program. */
+    bool isHeldElsewhere() const noexcept { return heldElsewhere; }
 
-        /** The lock file. */
-        const juce::File& getFile() const noexcept { return file; }
+    /** The lock file. */
+    const juce::File& getFile() const noexcept { return file; }
 
-    private:
-        juce::File file;
-        int descriptor = -1;
-        bool heldElsewhere = false;
-    };
+private:
+    juce::File file;
+    int descriptor = -1;
+    bool heldElsewhere = false;
+};
 }

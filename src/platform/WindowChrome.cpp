@@ -11,70 +11,70 @@ namespace platform
 {
 namespace
 {
-    struct DisplayCloser
-    {
-        void operator() (Display* display) const { XCloseDisplay (display); }
-    };
+struct DisplayCloser
+{
+    void operator() (Display* display) const { XCloseDisplay (display); }
+};
 
-    using DisplayConnection = std::unique_ptr<Display, DisplayCloser>;
+using DisplayConnection = std::unique_ptr<Display, DisplayCloser>;
 
-    DisplayConnection openDisplay()
+DisplayConnection openDisplay()
+{
+    return DisplayConnection (XOpenDisplay (nullptr));
+}
+
+/** A bad window id must not end the program: Xlib's default error handler
+    exits. The errors of one call are collected here instead. */
+class ScopedErrorTrap
+{
+public:
+    explicit ScopedErrorTrap (Display* d) : display (d)
     {
-        return DisplayConnection (XOpenDisplay (nullptr));
+        XSync (display, False);
+        failed = false;
+        previous = XSetErrorHandler (&record);
     }
 
-    /** A bad window id must not end the program: Xlib's default error handler
-        exits. The errors of one call are collected here instead. */
-    class ScopedErrorTrap
+    ~ScopedErrorTrap()
     {
-    public:
-        explicit ScopedErrorTrap (Display* d) : display (d)
-        {
-            XSync (display, False);
-            failed = false;
-            previous = XSetErrorHandler (&record);
-        }
-
-        ~ScopedErrorTrap()
-        {
-            XSync (display, False);
-            XSetErrorHandler (previous);
-        }
-
-        /** Whether a request so far failed (waits for the server's answers). */
-        bool anyFailed() const
-        {
-            XSync (display, False);
-            return failed;
-        }
-
-    private:
-        static int record (Display*, XErrorEvent*)
-        {
-            failed = true;
-            return 0;
-        }
-
-        Display* display;
-        int (*previous) (Display*, XErrorEvent*) = nullptr;
-        static inline bool failed = false;
-    };
-
-    bool someClientRedirectsTheRoot (Display* display)
-    {
-        XWindowAttributes root {};
-        XGetWindowAttributes (display, DefaultRootWindow (display), &root);
-        return (root.all_event_masks & SubstructureRedirectMask) != 0;
+        XSync (display, False);
+        XSetErrorHandler (previous);
     }
 
-    /** ICCCM's record of a client window's state, as a window manager writes it. */
-    void markIconic (Display* display, Window window)
+    /** Whether a request so far failed (waits for the server's answers). */
+    bool anyFailed() const
     {
-        const auto wmState = XInternAtom (display, "WM_STATE", False);
-        const long state[2] = { IconicState, None };
-        XChangeProperty (display, window, wmState, wmState, 32, PropModeReplace,
-                         reinterpret_cast<const unsigned char*> (state), 2);
+        XSync (display, False);
+        return failed;
     }
+
+private:
+    static int record (Display*, XErrorEvent*)
+    {
+        failed = true;
+        return 0;
+    }
+
+    Display* display;
+    int (*previous) (Display*, XErrorEvent*) = nullptr;
+    static inline bool failed = false;
+};
+
+bool someClientRedirectsTheRoot (Display* display)
+{
+    XWindowAttributes root {};
+    XGetWindowAttributes (display, DefaultRootWindow (display), &root);
+    return (root.all_event_masks & SubstructureRedirectMask) != 0;
+}
+
+/** ICCCM's record of a client window's state, as a window manager writes it. */
+void markIconic (Display* display, Window window)
+{
+    const auto wmState = XInternAtom (display, "WM_STATE", False);
+    const long state[2] = { IconicState, None };
+    XChangeProperty (display, window, wmState, wmState, 32, PropModeReplace,
+                     reinterpret_cast<const unsigned char*> (state), 2);
+}
 }
 
 bool windowManagerIsRunning()

@@ -17,19 +17,19 @@
 */
 namespace platform
 {
-    /** True when a window manager runs on the display: some client redirects
-        the configuration of the root window's children, which is what makes a
-        program a window manager. */
-    bool windowManagerIsRunning();
+/** True when a window manager runs on the display: some client redirects
+    the configuration of the root window's children, which is what makes a
+    program a window manager. */
+bool windowManagerIsRunning();
 
-    /** Minimises (iconifies) the top-level window `nativeWindow`.
+/** Minimises (iconifies) the top-level window `nativeWindow`.
 
-        With a window manager running, asks it to iconify the window (the
-        standard WM_CHANGE_STATE request); it then takes the window off the
-        screen and offers it back in its own way (task bar, icon, menu).
-        Without one, does what a window manager would: takes the window off the
-        screen and records it as iconic in its WM_STATE property, so the window
-        reports itself minimised. Returns false when there is no display or no
-        such window. */
-    bool minimiseWindow (void* nativeWindow);
+    With a window manager running, asks it to iconify the window (the
+    standard WM_CHANGE_STATE request); it then takes the window off the
+    screen and offers it back in its own way (task bar, icon, menu).
+    Without one, does what a window manager would: takes the window off the
+    screen and records it as iconic in its WM_STATE property, so the window
+    reports itself minimised. Returns false when there is no display or no
+    such window. */
+bool minimiseWindow (void* nativeWindow);
 }

@@ -13,16 +13,16 @@ using rui_components::KRConstants;
 
 namespace
 {
-    juce::Slider::SliderStyle knobStyleForDragType (int mouseDragType)
+juce::Slider::SliderStyle knobStyleForDragType (int mouseDragType)
+{
+    switch (mouseDragType)
     {
-        switch (mouseDragType)
-        {
-            case 2:  return juce::Slider::RotaryHorizontalDrag;
-            case 3:  return juce::Slider::RotaryHorizontalVerticalDrag;
-            case 4:  return juce::Slider::Rotary;
-            default: return juce::Slider::RotaryVerticalDrag;
-        }
+        case 2:  return juce::Slider::RotaryHorizontalDrag;
+        case 3:  return juce::Slider::RotaryHorizontalVerticalDrag;
+        case 4:  return juce::Slider::Rotary;
+        default: return juce::Slider::RotaryVerticalDrag;
     }
+}
 }
 
 GuiFactory::GuiFactory (ParameterMap& parameterMap, GuiXmlParser layoutParser)

@@ -5,12 +5,12 @@
 
 namespace
 {
-    /** Fills twice the window's height so only the top corners come out rounded. */
-    void fillBody (juce::Graphics& g, int w, int h)
-    {
-        g.setColour (juce::Colour (KRDialogWindowLookAndFeel::bodyColour));
-        g.fillRoundedRectangle (0.0f, 0.0f, (float) w, 2.0f * (float) h, 10.0f);
-    }
+/** Fills twice the window's height so only the top corners come out rounded. */
+void fillBody (juce::Graphics& g, int w, int h)
+{
+    g.setColour (juce::Colour (KRDialogWindowLookAndFeel::bodyColour));
+    g.fillRoundedRectangle (0.0f, 0.0f, (float) w, 2.0f * (float) h, 10.0f);
+}
 }
 
 void KRDialogWindowLookAndFeel::drawCornerResizer (juce::Graphics& g, int w, int h, bool, bool)

@@ -2,22 +2,22 @@
 
 namespace rui_components
 {
-    KRImageToggleButton::KRImageToggleButton (const juce::String& buttonName)
-        : juce::Button (buttonName)
-    {
-        setClickingTogglesState (true);
-    }
+KRImageToggleButton::KRImageToggleButton (const juce::String& buttonName)
+    : juce::Button (buttonName)
+{
+    setClickingTogglesState (true);
+}
 
-    juce::Image KRImageToggleButton::getCurrentImage() const
-    {
-        const auto on = getToggleState();
+juce::Image KRImageToggleButton::getCurrentImage() const
+{
+    const auto on = getToggleState();
 
-        switch (getState())
-        {
-            case buttonDown:  return on ? downImageOn : downImage;
-            case buttonOver:  return on ? overImageOn : overImage;
-            case buttonNormal:
-            default:          return on ? normalImageOn : normalImage;
-        }
+    switch (getState())
+    {
+        case buttonDown:  return on ? downImageOn : downImage;
+        case buttonOver:  return on ? overImageOn : overImage;
+        case buttonNormal:
+        default:          return on ? normalImageOn : normalImage;
     }
+}
 }

@@ -8,42 +8,42 @@ using rui_components::KRConstants;
 
 namespace
 {
-    bool isWhite (int note)
-    {
-        return ! juce::MidiMessage::isMidiNoteBlack (note);
-    }
+bool isWhite (int note)
+{
+    return ! juce::MidiMessage::isMidiNoteBlack (note);
+}
 
-    juce::String keyName (int keyIndex)
-    {
-        return "key" + juce::String (keyIndex + 1);
-    }
+juce::String keyName (int keyIndex)
+{
+    return "key" + juce::String (keyIndex + 1);
+}
 
-    void loadKeyPicture (std::map<int, juce::Image>& pictures, int keyIndex, const juce::String& folderPath)
-    {
-        if (auto picture = SkinPictures::loadFirstPngIn (SkinPictures::resolve (folderPath)); picture.isValid())
-            pictures[keyIndex] = std::move (picture);
-    }
+void loadKeyPicture (std::map<int, juce::Image>& pictures, int keyIndex, const juce::String& folderPath)
+{
+    if (auto picture = SkinPictures::loadFirstPngIn (SkinPictures::resolve (folderPath)); picture.isValid())
+        pictures[keyIndex] = std::move (picture);
+}
 
-    juce::Image pictureAt (const std::map<int, juce::Image>& pictures, int keyIndex)
-    {
-        const auto found = pictures.find (keyIndex);
-        return found != pictures.end() ? found->second : juce::Image();
-    }
+juce::Image pictureAt (const std::map<int, juce::Image>& pictures, int keyIndex)
+{
+    const auto found = pictures.find (keyIndex);
+    return found != pictures.end() ? found->second : juce::Image();
+}
 
-    /** `picture` at its size / d x scale, high quality; null stays null. */
-    juce::Image rescaled (const juce::Image& picture, float d, juce::Point<float> scale)
-    {
-        if (! picture.isValid())
-            return {};
+/** `picture` at its size / d x scale, high quality; null stays null. */
+juce::Image rescaled (const juce::Image& picture, float d, juce::Point<float> scale)
+{
+    if (! picture.isValid())
+        return {};
 
-        const auto w = (int) ((float) picture.getWidth() / d * scale.x);
-        const auto h = (int) ((float) picture.getHeight() / d * scale.y);
+    const auto w = (int) ((float) picture.getWidth() / d * scale.x);
+    const auto h = (int) ((float) picture.getHeight() / d * scale.y);
 
-        if (w <= 0 || h <= 0)
-            return {};
+    if (w <= 0 || h <= 0)
+        return {};
 
-        return picture.rescaled (w, h, juce::Graphics::highResamplingQuality);
-    }
+    return picture.rescaled (w, h, juce::Graphics::highResamplingQuality);
+}
 }
 
 KRMidiKeyboardComp::KRMidiKeyboardComp (juce::MidiKeyboardState& keyboardState, Orientation keyboardOrientation)

@@ -21,12 +21,12 @@ juce::Point<float> MacroDialGeometry::pointAt (float distance, float angle) cons
 
 namespace
 {
-    void strokeArc (juce::Graphics& g, const MacroDialGeometry& d, float from, float to)
-    {
-        juce::Path arc;
-        arc.addCentredArc (d.centre.x, d.centre.y, d.arcRadius, d.arcRadius, 0.0f, from, to, true);
-        g.strokePath (arc, juce::PathStrokeType (d.lineWidth, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
-    }
+void strokeArc (juce::Graphics& g, const MacroDialGeometry& d, float from, float to)
+{
+    juce::Path arc;
+    arc.addCentredArc (d.centre.x, d.centre.y, d.arcRadius, d.arcRadius, 0.0f, from, to, true);
+    g.strokePath (arc, juce::PathStrokeType (d.lineWidth, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+}
 }
 
 void MacroDialLAF::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,

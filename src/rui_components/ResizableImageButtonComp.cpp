@@ -9,10 +9,10 @@ using rui_components::KRConstants;
 
 namespace
 {
-    juce::File pictureFile (const juce::String& path, const juce::String& resolutionFolder)
-    {
-        return SkinPictures::resolve (path.replace (KRConstants::ASSETS_1X_FOLDER_PLACEHOLDER, resolutionFolder));
-    }
+juce::File pictureFile (const juce::String& path, const juce::String& resolutionFolder)
+{
+    return SkinPictures::resolve (path.replace (KRConstants::ASSETS_1X_FOLDER_PLACEHOLDER, resolutionFolder));
+}
 }
 
 ResizableImageButtonComp::ResizableImageButtonComp (const juce::String& name, GuiXmlParser& layoutParser, GuiFactory* owningFactory)

@@ -2,8 +2,8 @@
 
 namespace
 {
-    const juce::Colour overlayColour { 0xffda00ed };
-    const juce::Colour overlayFill { 0x33da00ed };
+const juce::Colour overlayColour { 0xffda00ed };
+const juce::Colour overlayFill { 0x33da00ed };
 }
 
 ResizableImageOverlayComp::ResizableImageOverlayComp (const juce::String& name, GuiXmlParser& layoutParser, GuiFactory* owningFactory)

@@ -7,41 +7,41 @@
 
 namespace
 {
-    constexpr float cornerSize = 15.0f;
-    constexpr float titleFontHeight = 15.0f;
+constexpr float cornerSize = 15.0f;
+constexpr float titleFontHeight = 15.0f;
 
-    constexpr int buttonSize = 12;
-    constexpr int buttonTop = 13;
-    constexpr int firstButtonX = 12;
-    constexpr int buttonStep = 20;
+constexpr int buttonSize = 12;
+constexpr int buttonTop = 13;
+constexpr int firstButtonX = 12;
+constexpr int buttonStep = 20;
 
-    // The title keeps clear of the three buttons on the left and, to stay
-    // centred, of as much on the right: a long name is shortened with an
-    // ellipsis there instead of running under the buttons and the frame.
-    constexpr int titleInset = firstButtonX + 2 * buttonStep + buttonSize + 4;
+// The title keeps clear of the three buttons on the left and, to stay
+// centred, of as much on the right: a long name is shortened with an
+// ellipsis there instead of running under the buttons and the frame.
+constexpr int titleInset = firstButtonX + 2 * buttonStep + buttonSize + 4;
 
-    struct ButtonPictures
+struct ButtonPictures
+{
+    const char* normal;
+    const char* hover;
+};
+
+/** The pictures of a title-bar button type, or null for a type the window
+    gets no button for. */
+const ButtonPictures* picturesFor (int buttonType)
+{
+    static const ButtonPictures minimise { "Images/TitleBar/mac-minimize-default.png", "Images/TitleBar/mac-minimize-hover.png" };
+    static const ButtonPictures maximise { "Images/TitleBar/mac-maximize-default.png", "Images/TitleBar/mac-maximize-hover.png" };
+    static const ButtonPictures close { "Images/TitleBar/mac-close-default.png", "Images/TitleBar/mac-close-hover.png" };
+
+    switch (buttonType)
     {
-        const char* normal;
-        const char* hover;
-    };
-
-    /** The pictures of a title-bar button type, or null for a type the window
-        gets no button for. */
-    const ButtonPictures* picturesFor (int buttonType)
-    {
-        static const ButtonPictures minimise { "Images/TitleBar/mac-minimize-default.png", "Images/TitleBar/mac-minimize-hover.png" };
-        static const ButtonPictures maximise { "Images/TitleBar/mac-maximize-default.png", "Images/TitleBar/mac-maximize-hover.png" };
-        static const ButtonPictures close { "Images/TitleBar/mac-close-default.png", "Images/TitleBar/mac-close-hover.png" };
-
-        switch (buttonType)
-        {
-            case juce::DocumentWindow::minimiseButton: return &minimise;
-            case juce::DocumentWindow::maximiseButton: return &maximise;
-            case juce::DocumentWindow::closeButton:    return &close;
-            default:                                   return nullptr;
-        }
+        case juce::DocumentWindow::minimiseButton: return &minimise;
+        case juce::DocumentWindow::maximiseButton: return &maximise;
+        case juce::DocumentWindow::closeButton:    return &close;
+        default:                                   return nullptr;
     }
+}
 }
 
 void KRStandaloneWindowLookAndFeel::drawCornerResizer (juce::Graphics& g, int w, int h, bool, bool)

@@ -8,38 +8,38 @@ namespace standalone
 {
 namespace
 {
-    // The bytes one event takes in a MidiBuffer (position, size, data).
-    constexpr int bytesPerShortMidiEvent = (int) (sizeof (juce::int32) + sizeof (juce::uint16) + 3);
+// The bytes one event takes in a MidiBuffer (position, size, data).
+constexpr int bytesPerShortMidiEvent = (int) (sizeof (juce::int32) + sizeof (juce::uint16) + 3);
 
-    /** The channel counts to play `p` with on a device with the given inputs
-        and outputs: the device's own layout, else the processor's own inputs
-        (a synth without inputs on a device with some), else (for at most one
-        device input) as many inputs as outputs. */
-    std::pair<int, int> chooseLayout (const juce::AudioProcessor& p, int deviceIns, int deviceOuts)
+/** The channel counts to play `p` with on a device with the given inputs
+    and outputs: the device's own layout, else the processor's own inputs
+    (a synth without inputs on a device with some), else (for at most one
+    device input) as many inputs as outputs. */
+std::pair<int, int> chooseLayout (const juce::AudioProcessor& p, int deviceIns, int deviceOuts)
+{
+    if (p.isMidiEffect())
+        return { 0, 0 };
+
+    std::vector<std::pair<int, int>> candidates { { deviceIns, deviceOuts },
+                                                  { p.getBusesLayout().getMainInputChannels(), deviceOuts } };
+
+    if (deviceIns == 0 || deviceIns == 1)
+        candidates.emplace_back (deviceOuts, deviceOuts);
+
+    for (const auto& [ins, outs] : candidates)
     {
-        if (p.isMidiEffect())
-            return { 0, 0 };
+        juce::AudioProcessor::BusesLayout layout;
+        if (ins > 0)
+            layout.inputBuses.add (juce::AudioChannelSet::canonicalChannelSet (ins));
+        if (outs > 0)
+            layout.outputBuses.add (juce::AudioChannelSet::canonicalChannelSet (outs));
 
-        std::vector<std::pair<int, int>> candidates { { deviceIns, deviceOuts },
-                                                      { p.getBusesLayout().getMainInputChannels(), deviceOuts } };
-
-        if (deviceIns == 0 || deviceIns == 1)
-            candidates.emplace_back (deviceOuts, deviceOuts);
-
-        for (const auto& [ins, outs] : candidates)
-        {
-            juce::AudioProcessor::BusesLayout layout;
-            if (ins > 0)
-                layout.inputBuses.add (juce::AudioChannelSet::canonicalChannelSet (ins));
-            if (outs > 0)
-                layout.outputBuses.add (juce::AudioChannelSet::canonicalChannelSet (outs));
-
-            if (p.checkBusesLayoutSupported (layout))
-                return { ins, outs };
-        }
-
-        return candidates.front();
+        if (p.checkBusesLayoutSupported (layout))
+            return { ins, outs };
     }
+
+    return candidates.front();
+}
 }
 
 RealtimeProcessorPlayer::RealtimeProcessorPlayer()

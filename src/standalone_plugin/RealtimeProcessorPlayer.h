@@ -11,115 +11,115 @@
 
 namespace standalone
 {
-    /** Feeds one processor from an audio device and the enabled MIDI inputs,
-        without ever blocking or allocating on the audio thread.
+/** Feeds one processor from an audio device and the enabled MIDI inputs,
+    without ever blocking or allocating on the audio thread.
 
-        - `audioDeviceAboutToStart` prepares the processor for the device's rate
-          and buffer size and the best channel layout it accepts (the device's
-          own, else the processor's inputs or as many inputs as outputs when the
-          device has at most one input), and reserves every buffer the callback
-          needs. `audioDeviceStopped` releases the processor.
-        - The callback gives the processor the device input (the first input
-          repeated when the device has only one, silence when it has none),
-          clears the outputs the processor does not fill and hands it the MIDI
-          that arrived since the previous block, each message placed as far
-          before the block's end as it is old (clamped into the block). A block
-          longer than the one announced, a missing or suspended processor all
-          give silence.
-        - MIDI inputs (any thread) push 1 to 3 byte messages into a fixed-size
-          lock-free queue; system-exclusive data is dropped, and so is a
-          message that finds the queue full (counted, see `droppedMidiMessages`).
-        - `setProcessor` (message thread) prepares the new processor before the
-          audio thread sees it, and returns only once the audio thread has left
-          the old one, which is then released; the audio thread never waits.
+    - `audioDeviceAboutToStart` prepares the processor for the device's rate
+      and buffer size and the best channel layout it accepts (the device's
+      own, else the processor's inputs or as many inputs as outputs when the
+      device has at most one input), and reserves every buffer the callback
+      needs. `audioDeviceStopped` releases the processor.
+    - The callback gives the processor the device input (the first input
+      repeated when the device has only one, silence when it has none),
+      clears the outputs the processor does not fill and hands it the MIDI
+      that arrived since the previous block, each message placed as far
+      before the block's end as it is old (clamped into the block). A block
+      longer than the one announced, a missing or suspended processor all
+      give silence.
+    - MIDI inputs (any thread) push 1 to 3 byte messages into a fixed-size
+      lock-free queue; system-exclusive data is dropped, and so is a
+      message that finds the queue full (counted, see `droppedMidiMessages`).
+    - `setProcessor` (message thread) prepares the new processor before the
+      audio thread sees it, and returns only once the audio thread has left
+      the old one, which is then released; the audio thread never waits.
 
-        Threads: `setProcessor` and the start/stop notifications on the message
-        thread (the notifications never during a callback, as the device
-        promises); the callback on the device thread; the MIDI entry on the
-        MIDI input threads.
-    */
-    class RealtimeProcessorPlayer final : public juce::AudioIODeviceCallback,
-                                          public juce::MidiInputCallback
+    Threads: `setProcessor` and the start/stop notifications on the message
+    thread (the notifications never during a callback, as the device
+    promises); the callback on the device thread; the MIDI entry on the
+    MIDI input threads.
+*/
+class RealtimeProcessorPlayer final : public juce::AudioIODeviceCallback,
+                                      public juce::MidiInputCallback
+{
+public:
+    /** How many device MIDI messages may wait for the next block. */
+    static constexpr int midiQueueCapacity = 2048;
+
+    RealtimeProcessorPlayer();
+    ~RealtimeProcessorPlayer() override;
+
+    /** Plays `processorToPlay` (may be null) from the next block on; the
+        caller keeps ownership and may delete the previous processor once
+        this returns. Message thread. */
+    void setProcessor (juce::AudioProcessor* processorToPlay);
+    juce::AudioProcessor* getCurrentProcessor() const noexcept { return processor; }
+
+    /** Device MIDI messages lost to a full queue since construction. */
+    int droppedMidiMessages() const noexcept { return dropped.load (std::memory_order_relaxed); }
+
+    void audioDeviceIOCallbackWithContext (const float* const* inputChannelData,
+                                           int numInputChannels,
+                                           float* const* outputChannelData,
+                                           int numOutputChannels,
+                                           int numSamples,
+                                           const juce::AudioIODeviceCallbackContext& context) override;
+    void audioDeviceAboutToStart (juce::AudioIODevice* device) override;
+    void audioDeviceStopped() override;
+
+    /** MIDI input threads. */
+    void handleIncomingMidiMessage (juce::MidiInput* source, const juce::MidiMessage& message) override;
+
+private:
+    /** What one block needs of the processor being played; built and
+        prepared on the message thread, only read by the audio thread. */
+    struct Route
     {
-    public:
-        /** How many device MIDI messages may wait for the next block. */
-        static constexpr int midiQueueCapacity = 2048;
-
-        RealtimeProcessorPlayer();
-        ~RealtimeProcessorPlayer() override;
-
-        /** Plays `processorToPlay` (may be null) from the next block on; the
-            caller keeps ownership and may delete the previous processor once
-            this returns. Message thread. */
-        void setProcessor (juce::AudioProcessor* processorToPlay);
-        juce::AudioProcessor* getCurrentProcessor() const noexcept { return processor; }
-
-        /** Device MIDI messages lost to a full queue since construction. */
-        int droppedMidiMessages() const noexcept { return dropped.load (std::memory_order_relaxed); }
-
-        void audioDeviceIOCallbackWithContext (const float* const* inputChannelData,
-                                               int numInputChannels,
-                                               float* const* outputChannelData,
-                                               int numOutputChannels,
-                                               int numSamples,
-                                               const juce::AudioIODeviceCallbackContext& context) override;
-        void audioDeviceAboutToStart (juce::AudioIODevice* device) override;
-        void audioDeviceStopped() override;
-
-        /** MIDI input threads. */
-        void handleIncomingMidiMessage (juce::MidiInput* source, const juce::MidiMessage& message) override;
-
-    private:
-        /** What one block needs of the processor being played; built and
-            prepared on the message thread, only read by the audio thread. */
-        struct Route
-        {
-            juce::AudioProcessor* processor = nullptr;
-            int numIns = 0;
-            int numOuts = 0;
-            int blockSize = 0;
-            double sampleRate = 0.0;
-            std::vector<float*> channels;
-            juce::AudioBuffer<float> spareChannels;
-        };
-
-        struct QueuedMidi
-        {
-            std::array<juce::uint8, 3> bytes {};
-            int size = 0;
-            double timeStampSeconds = 0.0;
-        };
-
-        std::unique_ptr<Route> makePreparedRoute (juce::AudioProcessor* p);
-        void install (std::unique_ptr<Route> next);
-        void waitUntilTheAudioThreadLeavesTheOldRoute();
-        void collectMidi (const Route* route, int numSamples);
-        void fillChannels (Route& route, const float* const* ins, int numIns,
-                           float* const* outs, int numOuts, int numSamples);
-
-        // Message thread.
-        std::mutex configuration;
         juce::AudioProcessor* processor = nullptr;
-        std::unique_ptr<Route> ownedRoute;
-        bool prepared = false;
-        double deviceRate = 0.0;
-        int deviceBlockSize = 0;
-        int deviceIns = 0, deviceOuts = 0;
-
-        // Shared with the audio thread. `callbacksEntered` is odd while a
-        // callback is inside the route it loaded.
-        std::atomic<Route*> liveRoute { nullptr };
-        std::atomic<juce::uint64> callbacksEntered { 0 };
-
-        // MIDI input threads push (one at a time), the audio thread pops.
-        std::mutex midiWriters;
-        juce::AbstractFifo midiFifo { midiQueueCapacity };
-        std::vector<QueuedMidi> midiSlots;
-        std::atomic<int> dropped { 0 };
-
-        // Audio thread only (and the start notification, outside callbacks).
-        juce::MidiBuffer incomingMidi;
-
-        JUCE_DECLARE_NON_COPYABLE (RealtimeProcessorPlayer)
+        int numIns = 0;
+        int numOuts = 0;
+        int blockSize = 0;
+        double sampleRate = 0.0;
+        std::vector<float*> channels;
+        juce::AudioBuffer<float> spareChannels;
     };
+
+    struct QueuedMidi
+    {
+        std::array<juce::uint8, 3> bytes {};
+        int size = 0;
+        double timeStampSeconds = 0.0;
+    };
+
+    std::unique_ptr<Route> makePreparedRoute (juce::AudioProcessor* p);
+    void install (std::unique_ptr<Route> next);
+    void waitUntilTheAudioThreadLeavesTheOldRoute();
+    void collectMidi (const Route* route, int numSamples);
+    void fillChannels (Route& route, const float* const* ins, int numIns,
+                       float* const* outs, int numOuts, int numSamples);
+
+    // Message thread.
+    std::mutex configuration;
+    juce::AudioProcessor* processor = nullptr;
+    std::unique_ptr<Route> ownedRoute;
+    bool prepared = false;
+    double deviceRate = 0.0;
+    int deviceBlockSize = 0;
+    int deviceIns = 0, deviceOuts = 0;
+
+    // Shared with the audio thread. `callbacksEntered` is odd while a
+    // callback is inside the route it loaded.
+    std::atomic<Route*> liveRoute { nullptr };
+    std::atomic<juce::uint64> callbacksEntered { 0 };
+
+    // MIDI input threads push (one at a time), the audio thread pops.
+    std::mutex midiWriters;
+    juce::AbstractFifo midiFifo { midiQueueCapacity };
+    std::vector<QueuedMidi> midiSlots;
+    std::atomic<int> dropped { 0 };
+
+    // Audio thread only (and the start notification, outside callbacks).
+    juce::MidiBuffer incomingMidi;
+
+    JUCE_DECLARE_NON_COPYABLE (RealtimeProcessorPlayer)
+};
 }

@@ -2,11 +2,11 @@
 
 namespace
 {
-    bool producesMidi (const KRStandalonePluginHolder& holder)
-    {
-        const auto* processor = holder.getProcessor();
-        return processor != nullptr && processor->producesMidi();
-    }
+bool producesMidi (const KRStandalonePluginHolder& holder)
+{
+    const auto* processor = holder.getProcessor();
+    return processor != nullptr && processor->producesMidi();
+}
 }
 
 KRStandalonePluginHolder::SettingsComponent::SettingsComponent (KRStandalonePluginHolder& ownerToUse,

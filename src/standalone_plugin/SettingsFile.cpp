@@ -7,18 +7,18 @@ namespace standalone
 {
 namespace
 {
-    const juce::String fileTag { "PROPERTIES" }, valueTag { "VALUE" }, nameAttribute { "name" }, valueAttribute { "val" };
+const juce::String fileTag { "PROPERTIES" }, valueTag { "VALUE" }, nameAttribute { "name" }, valueAttribute { "val" };
 
-    /** The options the framework's side is built with: no file of its own to
-        read or write, and no save timer of its own. */
-    juce::PropertiesFile::Options frameworkOptions()
-    {
-        juce::PropertiesFile::Options options;
-        options.doNotSave = true;
-        options.millisecondsBeforeSaving = -1;
-        options.storageFormat = juce::PropertiesFile::storeAsXML;
-        return options;
-    }
+/** The options the framework's side is built with: no file of its own to
+    read or write, and no save timer of its own. */
+juce::PropertiesFile::Options frameworkOptions()
+{
+    juce::PropertiesFile::Options options;
+    options.doNotSave = true;
+    options.millisecondsBeforeSaving = -1;
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+    return options;
+}
 }
 
 SettingsFile::SettingsFile (const juce::File& location, int millisecondsBeforeSaving)

@@ -4,21 +4,21 @@
     Nothing else is read from or written to the file. */
 namespace standalone::settingskeys
 {
-    /** Device manager state, root "DEVICESETUP", one line, no XML header;
-        empty when no set-up was chosen explicitly. Written at shut-down. */
-    inline constexpr const char* audioSetup = "audioSetup";
+/** Device manager state, root "DEVICESETUP", one line, no XML header;
+    empty when no set-up was chosen explicitly. Written at shut-down. */
+inline constexpr const char* audioSetup = "audioSetup";
 
-    /** "1"/"0"; absent means muted. Written at shut-down. */
-    inline constexpr const char* shouldMuteInput = "shouldMuteInput";
+/** "1"/"0"; absent means muted. Written at shut-down. */
+inline constexpr const char* shouldMuteInput = "shouldMuteInput";
 
-    /** The processor state as `juce::MemoryBlock::toBase64Encoding` text.
-        Written by the close button and by every quit request. */
-    inline constexpr const char* filterState = "filterState";
+/** The processor state as `juce::MemoryBlock::toBase64Encoding` text.
+    Written by the close button and by every quit request. */
+inline constexpr const char* filterState = "filterState";
 
-    /** The main window's top-left corner in desktop coordinates; a missing key
-        reads as `noSavedPosition`. Written when the window is deleted. */
-    inline constexpr const char* windowX = "windowX";
-    inline constexpr const char* windowY = "windowY";
+/** The main window's top-left corner in desktop coordinates; a missing key
+    reads as `noSavedPosition`. Written when the window is deleted. */
+inline constexpr const char* windowX = "windowX";
+inline constexpr const char* windowY = "windowY";
 
-    inline constexpr int noSavedPosition = -100;
+inline constexpr int noSavedPosition = -100;
 }

@@ -6,32 +6,32 @@
 
 namespace standalone
 {
-    /** One display as the window placement sees it. */
-    struct DisplayArea
-    {
-        juce::Rectangle<int> totalArea;   ///< the whole display, desktop coordinates
-        juce::Rectangle<int> userArea;    ///< without panels and docks
-        bool isMain = false;
-    };
+/** One display as the window placement sees it. */
+struct DisplayArea
+{
+    juce::Rectangle<int> totalArea;   ///< the whole display, desktop coordinates
+    juce::Rectangle<int> userArea;    ///< without panels and docks
+    bool isMain = false;
+};
 
-    /** The desktop's displays, in the framework's order. Message thread. */
-    std::vector<DisplayArea> currentDisplays();
+/** The desktop's displays, in the framework's order. Message thread. */
+std::vector<DisplayArea> currentDisplays();
 
-    /** The display whose whole area has the largest intersection with `bounds`;
-        ties go to the later display, so when none intersects the last one is
-        chosen. -1 only for an empty list. */
-    int findDisplayForBounds (const std::vector<DisplayArea>& displays, juce::Rectangle<int> bounds);
+/** The display whose whole area has the largest intersection with `bounds`;
+    ties go to the later display, so when none intersects the last one is
+    chosen. -1 only for an empty list. */
+int findDisplayForBounds (const std::vector<DisplayArea>& displays, juce::Rectangle<int> bounds);
 
-    /** Where the main window starts, for a window of `size`.
+/** Where the main window starts, for a window of `size`.
 
-        Without a saved position (either coordinate `settingskeys::noSavedPosition`,
-        or beyond a million pixels from the origin) the window is centred in the main display's user area (integer halves).
-        Otherwise the saved position is kept on the display chosen by
-        `findDisplayForBounds`, clamped into its user area (the left/top edge
-        wins when the window is larger than the area). An empty display list
-        leaves the position as it is (0, 0 without a saved one).
-    */
-    juce::Point<int> chooseStartPosition (int savedX, int savedY,
-                                          juce::Point<int> size,
-                                          const std::vector<DisplayArea>& displays);
+    Without a saved position (either coordinate `settingskeys::noSavedPosition`,
+    or beyond a million pixels from the origin) the window is centred in the main display's user area (integer halves).
+    Otherwise the saved position is kept on the display chosen by
+    `findDisplayForBounds`, clamped into its user area (the left/top edge
+    wins when the window is larger than the area). An empty display list
+    leaves the position as it is (0, 0 without a saved one).
+*/
+juce::Point<int> chooseStartPosition (int savedX, int savedY,
+                                      juce::Point<int> size,
+                                      const std::vector<DisplayArea>& displays);
 }

@@ -8,36 +8,36 @@ namespace soundcheck
 {
 namespace
 {
-    constexpr double sampleRate = 44100.0;
-    constexpr int blockSize = 256;
-    constexpr int velocity = 100;
+constexpr double sampleRate = 44100.0;
+constexpr int blockSize = 256;
+constexpr int velocity = 100;
 
-    Performance sequence (std::initializer_list<int> notes, double step, double gate, double firstLength = 0.0)
+Performance sequence (std::initializer_list<int> notes, double step, double gate, double firstLength = 0.0)
+{
+    Performance p;
+    double t = 0.0;
+    for (const auto note : notes)
     {
-        Performance p;
-        double t = 0.0;
-        for (const auto note : notes)
-        {
-            const auto length = firstLength > 0.0 && p.events.empty() ? firstLength : gate;
-            p.events.push_back ({ t, note, true });
-            p.events.push_back ({ t + length, note, false });
-            p.lastRelease = t + length;
-            t += step;
-        }
-        std::stable_sort (p.events.begin(), p.events.end(), [] (const auto& a, const auto& b) { return a.seconds < b.seconds; });
-        return p;
+        const auto length = firstLength > 0.0 && p.events.empty() ? firstLength : gate;
+        p.events.push_back ({ t, note, true });
+        p.events.push_back ({ t + length, note, false });
+        p.lastRelease = t + length;
+        t += step;
     }
+    std::stable_sort (p.events.begin(), p.events.end(), [] (const auto& a, const auto& b) { return a.seconds < b.seconds; });
+    return p;
+}
 
-    Performance held (std::initializer_list<int> notes, double seconds)
-    {
-        Performance p;
-        for (const auto note : notes)
-            p.events.push_back ({ 0.0, note, true });
-        for (const auto note : notes)
-            p.events.push_back ({ seconds, note, false });
-        p.lastRelease = seconds;
-        return p;
-    }
+Performance held (std::initializer_list<int> notes, double seconds)
+{
+    Performance p;
+    for (const auto note : notes)
+        p.events.push_back ({ 0.0, note, true });
+    for (const auto note : notes)
+        p.events.push_back ({ seconds, note, false });
+    p.lastRelease = seconds;
+    return p;
+}
 } // namespace
 
 Performance performanceFor (factorypresets::CheckPattern pattern)

@@ -19,152 +19,152 @@
 
 namespace
 {
-    /** An X server of the test's own (Xvfb), set as $DISPLAY while the fixture
-        lives: the test plays window manager on it, which it must never do on a
-        display other tests share. */
-    class PrivateXServer
+/** An X server of the test's own (Xvfb), set as $DISPLAY while the fixture
+    lives: the test plays window manager on it, which it must never do on a
+    display other tests share. */
+class PrivateXServer
+{
+public:
+    PrivateXServer()
     {
-    public:
-        PrivateXServer()
+        int fds[2];
+        if (pipe (fds) != 0)
+            return;
+
+        pid = fork();
+        if (pid == 0)
         {
-            int fds[2];
-            if (pipe (fds) != 0)
-                return;
-
-            pid = fork();
-            if (pid == 0)
-            {
-                close (fds[0]);
-                const auto fd = std::to_string (fds[1]);
-                execlp ("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24",
-                        "-nolisten", "tcp", "-noreset", static_cast<char*> (nullptr));
-                _exit (127);
-            }
-
-            close (fds[1]);
-
-            // The server picks a free display number and, once it listens
-            // there, writes the number and then a newline in a second write.
-            // Were the pipe closed after reading only the number, that second
-            // write would fail and the server end itself ("Cannot write
-            // display number to fd N"): so the whole line is read first.
-            std::string name;
-            const auto named = readLine (fds[0], name);
             close (fds[0]);
-
-            if (const char* previous = std::getenv ("DISPLAY"))
-                savedDisplay = previous, hadDisplay = true;
-
-            if (! named)
-                return;
-
-            setenv ("DISPLAY", (":" + name).c_str(), 1);
-
-            if (Display* d = XOpenDisplay (nullptr))
-                XCloseDisplay (d), running = true;
+            const auto fd = std::to_string (fds[1]);
+            execlp ("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24",
+                    "-nolisten", "tcp", "-noreset", static_cast<char*> (nullptr));
+            _exit (127);
         }
 
-        ~PrivateXServer()
-        {
-            if (hadDisplay)
-                setenv ("DISPLAY", savedDisplay.c_str(), 1);
-            else
-                unsetenv ("DISPLAY");
+        close (fds[1]);
 
-            if (pid > 0)
-            {
-                kill (pid, SIGTERM);
-                waitpid (pid, nullptr, 0);
-            }
-        }
+        // The server picks a free display number and, once it listens
+        // there, writes the number and then a newline in a second write.
+        // Were the pipe closed after reading only the number, that second
+        // write would fail and the server end itself ("Cannot write
+        // display number to fd N"): so the whole line is read first.
+        std::string name;
+        const auto named = readLine (fds[0], name);
+        close (fds[0]);
 
-        bool isRunning() const { return running; }
+        if (const char* previous = std::getenv ("DISPLAY"))
+            savedDisplay = previous, hadDisplay = true;
 
-    private:
-        /** Reads one line of `fd` into `line`, without its newline; false at
-            the end of the input (the server ended) before a whole line. */
-        static bool readLine (int fd, std::string& line)
-        {
-            line.clear();
+        if (! named)
+            return;
 
-            for (char c; read (fd, &c, 1) == 1;)
-            {
-                if (c == '\n')
-                    return ! line.empty();
-                line += c;
-            }
+        setenv ("DISPLAY", (":" + name).c_str(), 1);
 
-            return false;
-        }
+        if (Display* d = XOpenDisplay (nullptr))
+            XCloseDisplay (d), running = true;
+    }
 
-        pid_t pid = -1;
-        bool running = false;
-        bool hadDisplay = false;
-        std::string savedDisplay;
-    };
-
-    /** A plain client of the private server: one mapped top-level window. */
-    struct Client
+    ~PrivateXServer()
     {
-        Client() : display (XOpenDisplay (nullptr))
+        if (hadDisplay)
+            setenv ("DISPLAY", savedDisplay.c_str(), 1);
+        else
+            unsetenv ("DISPLAY");
+
+        if (pid > 0)
         {
-            if (display == nullptr)
-                return;
-
-            window = XCreateSimpleWindow (display, DefaultRootWindow (display), 10, 10, 200, 100, 0, 0, 0);
-            XMapWindow (display, window);
-            XSync (display, False);
+            kill (pid, SIGTERM);
+            waitpid (pid, nullptr, 0);
         }
+    }
 
-        ~Client()
-        {
-            if (display != nullptr)
-                XCloseDisplay (display);
-        }
+    bool isRunning() const { return running; }
 
-        int mapState() const
-        {
-            XWindowAttributes attributes {};
-            XGetWindowAttributes (display, window, &attributes);
-            return attributes.map_state;
-        }
-
-        long wmState() const
-        {
-            const auto atom = XInternAtom (display, "WM_STATE", False);
-            Atom type = None;
-            int format = 0;
-            unsigned long count = 0, remaining = 0;
-            unsigned char* data = nullptr;
-            long state = -1;
-
-            if (XGetWindowProperty (display, window, atom, 0, 2, False, atom, &type, &format, &count, &remaining, &data) == Success
-                && data != nullptr && format == 32 && count > 0)
-                state = reinterpret_cast<long*> (data)[0];
-
-            if (data != nullptr)
-                XFree (data);
-
-            return state;
-        }
-
-        void* nativeHandle() const { return reinterpret_cast<void*> (static_cast<std::uintptr_t> (window)); }
-
-        Display* display;
-        Window window = 0;
-    };
-
-    class WindowChromeTest : public ::testing::Test
+private:
+    /** Reads one line of `fd` into `line`, without its newline; false at
+        the end of the input (the server ended) before a whole line. */
+    static bool readLine (int fd, std::string& line)
     {
-    protected:
-        void SetUp() override
+        line.clear();
+
+        for (char c; read (fd, &c, 1) == 1;)
         {
-            if (! server.isRunning())
-                GTEST_SKIP() << "Xvfb could not be started";
+            if (c == '\n')
+                return ! line.empty();
+            line += c;
         }
 
-        PrivateXServer server;
-    };
+        return false;
+    }
+
+    pid_t pid = -1;
+    bool running = false;
+    bool hadDisplay = false;
+    std::string savedDisplay;
+};
+
+/** A plain client of the private server: one mapped top-level window. */
+struct Client
+{
+    Client() : display (XOpenDisplay (nullptr))
+    {
+        if (display == nullptr)
+            return;
+
+        window = XCreateSimpleWindow (display, DefaultRootWindow (display), 10, 10, 200, 100, 0, 0, 0);
+        XMapWindow (display, window);
+        XSync (display, False);
+    }
+
+    ~Client()
+    {
+        if (display != nullptr)
+            XCloseDisplay (display);
+    }
+
+    int mapState() const
+    {
+        XWindowAttributes attributes {};
+        XGetWindowAttributes (display, window, &attributes);
+        return attributes.map_state;
+    }
+
+    long wmState() const
+    {
+        const auto atom = XInternAtom (display, "WM_STATE", False);
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, remaining = 0;
+        unsigned char* data = nullptr;
+        long state = -1;
+
+        if (XGetWindowProperty (display, window, atom, 0, 2, False, atom, &type, &format, &count, &remaining, &data) == Success
+            && data != nullptr && format == 32 && count > 0)
+            state = reinterpret_cast<long*> (data)[0];
+
+        if (data != nullptr)
+            XFree (data);
+
+        return state;
+    }
+
+    void* nativeHandle() const { return reinterpret_cast<void*> (static_cast<std::uintptr_t> (window)); }
+
+    Display* display;
+    Window window = 0;
+};
+
+class WindowChromeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (! server.isRunning())
+            GTEST_SKIP() << "Xvfb could not be started";
+    }
+
+    PrivateXServer server;
+};
 }
 
 TEST_F (WindowChromeTest, WithoutAWindowManagerMinimisingTakesTheWindowOffTheScreenAndMarksItIconic)

@@ -9,10 +9,10 @@ using namespace ruitest;
 
 namespace
 {
-    const juce::String backgroundDocument =
-        "<mainNode><uiControl name=\"panel\" x=\"126\" y=\"476\" style=\"imageBgComponent\" "
-        "image=\"Images/panel.png\" image2xPath=\"Images/panel_2x.png\"/>"
-        "<uiControl name=\"knob\" style=\"imageSlider\"/><uiControl name=\"button\" style=\"imageButton\"/></mainNode>";
+const juce::String backgroundDocument =
+    "<mainNode><uiControl name=\"panel\" x=\"126\" y=\"476\" style=\"imageBgComponent\" "
+    "image=\"Images/panel.png\" image2xPath=\"Images/panel_2x.png\"/>"
+    "<uiControl name=\"knob\" style=\"imageSlider\"/><uiControl name=\"button\" style=\"imageButton\"/></mainNode>";
 }
 
 TEST (BackgroundHolder, LoadsItsPicturesOnlyWhenBothFilesExist)

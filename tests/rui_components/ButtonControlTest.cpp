@@ -9,39 +9,39 @@ using namespace ruitest;
 
 namespace
 {
-    juce::String buttonEntry (const juce::String& name, const juce::String& stem, const juce::String& extra = {})
+juce::String buttonEntry (const juce::String& name, const juce::String& stem, const juce::String& extra = {})
+{
+    const auto on = "Images/Buttons/_x_/" + stem + "_On.png";
+    const auto off = "Images/Buttons/_x_/" + stem + "_Off.png";
+    return "<uiControl name=\"" + name + "\" x=\"100\" y=\"40\" style=\"imageButton\" onImage=\"" + on
+           + "\" offImage=\"" + off + "\" " + extra + "/>";
+}
+
+struct ButtonRig
+{
+    explicit ButtonRig (const juce::String& entries)
+        : factory (parameters, parserFor ("<mainNode>" + entries + "</mainNode>"))
     {
-        const auto on = "Images/Buttons/_x_/" + stem + "_On.png";
-        const auto off = "Images/Buttons/_x_/" + stem + "_Off.png";
-        return "<uiControl name=\"" + name + "\" x=\"100\" y=\"40\" style=\"imageButton\" onImage=\"" + on
-               + "\" offImage=\"" + off + "\" " + extra + "/>";
     }
 
-    struct ButtonRig
+    ResizableImageButtonComp* make (const juce::String& name)
     {
-        explicit ButtonRig (const juce::String& entries)
-            : factory (parameters, parserFor ("<mainNode>" + entries + "</mainNode>"))
-        {
-        }
-
-        ResizableImageButtonComp* make (const juce::String& name)
-        {
-            controls.push_back (factory.getComponentForData (name, factory.parser.getData (name)));
-            auto* button = dynamic_cast<ResizableImageButtonComp*> (controls.back().get());
-            pumpUntil ([button] { return ! button->isLoading(); });
-            return button;
-        }
-
-        SkinFixture skin;
-        GuiFactory::ParameterMap parameters;
-        GuiFactory factory;
-        std::vector<std::unique_ptr<ResizableImageComponent>> controls;
-    };
-
-    bool samePixels (const juce::Image& a, const juce::Image& b)
-    {
-        return a.getPixelData() == b.getPixelData();
+        controls.push_back (factory.getComponentForData (name, factory.parser.getData (name)));
+        auto* button = dynamic_cast<ResizableImageButtonComp*> (controls.back().get());
+        pumpUntil ([button] { return ! button->isLoading(); });
+        return button;
     }
+
+    SkinFixture skin;
+    GuiFactory::ParameterMap parameters;
+    GuiFactory factory;
+    std::vector<std::unique_ptr<ResizableImageComponent>> controls;
+};
+
+bool samePixels (const juce::Image& a, const juce::Image& b)
+{
+    return a.getPixelData() == b.getPixelData();
+}
 }
 
 TEST (ButtonControl, PressedPicturesFallBackToTheUnpressedOnes)

@@ -13,23 +13,23 @@ using namespace ruitest;
 
 namespace
 {
-    juce::Label* textLabelOf (juce::ComboBox& box)
-    {
-        for (auto* child : box.getChildren())
-            if (auto* label = dynamic_cast<juce::Label*> (child))
-                return label;
-        return nullptr;
-    }
+juce::Label* textLabelOf (juce::ComboBox& box)
+{
+    for (auto* child : box.getChildren())
+        if (auto* label = dynamic_cast<juce::Label*> (child))
+            return label;
+    return nullptr;
+}
 
-    juce::Image solidPicture (int w, int h, juce::Colour colour)
-    {
-        juce::Image picture (juce::Image::ARGB, w, h, true);
-        picture.clear (picture.getBounds(), colour);
-        return picture;
-    }
+juce::Image solidPicture (int w, int h, juce::Colour colour)
+{
+    juce::Image picture (juce::Image::ARGB, w, h, true);
+    picture.clear (picture.getBounds(), colour);
+    return picture;
+}
 
-    const auto isBright = [] (juce::Colour c) { return c.getBrightness() > 0.6f; };
-    const auto isDark = [] (juce::Colour c) { return c.getAlpha() == 255 && c.getBrightness() < 0.25f; };
+const auto isBright = [] (juce::Colour c) { return c.getBrightness() > 0.6f; };
+const auto isDark = [] (juce::Colour c) { return c.getAlpha() == 255 && c.getBrightness() < 0.25f; };
 }
 
 TEST (WidgetLook, TextSizesFollowTheComponentHeight)

@@ -11,27 +11,27 @@ using namespace ruitest;
 
 namespace
 {
-    const juce::Colour body (KRDialogWindowLookAndFeel::bodyColour);
+const juce::Colour body (KRDialogWindowLookAndFeel::bodyColour);
 
-    const auto isReddish = [] (juce::Colour c) { return c.getAlpha() > 0 && c.getRed() > c.getGreen() + 100; };
+const auto isReddish = [] (juce::Colour c) { return c.getAlpha() > 0 && c.getRed() > c.getGreen() + 100; };
 
-    /** A dialog as the editor opens one: close button only, 32-pixel title
-        bar, this look-and-feel installed after creation. Not on the desktop. */
-    struct Dialog
+/** A dialog as the editor opens one: close button only, 32-pixel title
+    bar, this look-and-feel installed after creation. Not on the desktop. */
+struct Dialog
+{
+    Dialog()
     {
-        Dialog()
-        {
-            window.setUsingNativeTitleBar (false);
-            window.setLookAndFeel (&laf);
-            window.setTitleBarHeight (32);
-            window.setBounds (0, 0, 402, 232);   // title bar (1, 1, 400, 32) inside the 1-pixel border
-        }
+        window.setUsingNativeTitleBar (false);
+        window.setLookAndFeel (&laf);
+        window.setTitleBarHeight (32);
+        window.setBounds (0, 0, 402, 232);   // title bar (1, 1, 400, 32) inside the 1-pixel border
+    }
 
-        ~Dialog() { window.setLookAndFeel (nullptr); }
+    ~Dialog() { window.setLookAndFeel (nullptr); }
 
-        KRDialogWindowLookAndFeel laf;
-        juce::DocumentWindow window { "Save New Preset", juce::Colours::black, juce::DocumentWindow::closeButton, false };
-    };
+    KRDialogWindowLookAndFeel laf;
+    juce::DocumentWindow window { "Save New Preset", juce::Colours::black, juce::DocumentWindow::closeButton, false };
+};
 }
 
 TEST (KRDialogWindowLookAndFeel, ButtonsGoToTheRightOfTheTitleBar)

@@ -11,24 +11,24 @@ using namespace ruitest;
 
 namespace
 {
-    using Editor = std::vector<std::unique_ptr<ResizableImageComponent>>;
+using Editor = std::vector<std::unique_ptr<ResizableImageComponent>>;
 
-    /** What the main component does: one control per layout entry, in key order. */
-    Editor buildEditor (GuiFactory& factory)
-    {
-        Editor controls;
+/** What the main component does: one control per layout entry, in key order. */
+Editor buildEditor (GuiFactory& factory)
+{
+    Editor controls;
 
-        for (const auto& [name, data] : factory.parser.dataMap)
-            if (auto control = factory.getComponentForData (name, data))
-                controls.push_back (std::move (control));
+    for (const auto& [name, data] : factory.parser.dataMap)
+        if (auto control = factory.getComponentForData (name, data))
+            controls.push_back (std::move (control));
 
-        return controls;
-    }
+    return controls;
+}
 
-    bool anyLoading (const Editor& controls)
-    {
-        return std::any_of (controls.begin(), controls.end(), [] (auto& c) { return c->isLoading(); });
-    }
+bool anyLoading (const Editor& controls)
+{
+    return std::any_of (controls.begin(), controls.end(), [] (auto& c) { return c->isLoading(); });
+}
 }
 
 TEST (EmbeddedSkin, EveryControlOfTheLayoutFindsItsPicturesAndASecondEditorStartsWithAllOfThem)

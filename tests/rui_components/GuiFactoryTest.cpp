@@ -14,47 +14,47 @@ using namespace ruitest;
 
 namespace
 {
-    const juce::String layout =
-        "<mainNode>"
-        "<uiControl name=\"KNOB\" x=\"100\" y=\"40\" maxValue=\"64\" image=\"Images/Knobs/KNOB/\" style=\"imageSlider\" mouseDragType=\"Rotary\"/>"
-        "<uiControl name=\"WHEEL\" x=\"10\" y=\"40\" maxValue=\"63\" image=\"Images/Knobs/WHEEL/\" style=\"imageFader\"/>"
-        "<uiControl name=\"BUTTON\" x=\"300\" y=\"40\" style=\"imageButton\" onImage=\"Images/Buttons/_x_/B_On.png\" "
-        "offImage=\"Images/Buttons/_x_/B_Off.png\" radioGrpId=\"1004\"/>"
-        "<uiControl name=\"NOFOLDER\" maxValue=\"64\" image=\"Images/Knobs/NOFOLDER/\" style=\"imageSlider\"/>"
-        "<uiControl name=\"key1\" style=\"imageMidiKeyComponent\" image=\"Images/Keyboard/Normal/\"/>"
-        "<uiControl name=\"BG\" style=\"imageBgComponent\" image=\"Images/bg.png\" image2xPath=\"Images/bg_2x.png\"/>"
-        "</mainNode>";
+const juce::String layout =
+    "<mainNode>"
+    "<uiControl name=\"KNOB\" x=\"100\" y=\"40\" maxValue=\"64\" image=\"Images/Knobs/KNOB/\" style=\"imageSlider\" mouseDragType=\"Rotary\"/>"
+    "<uiControl name=\"WHEEL\" x=\"10\" y=\"40\" maxValue=\"63\" image=\"Images/Knobs/WHEEL/\" style=\"imageFader\"/>"
+    "<uiControl name=\"BUTTON\" x=\"300\" y=\"40\" style=\"imageButton\" onImage=\"Images/Buttons/_x_/B_On.png\" "
+    "offImage=\"Images/Buttons/_x_/B_Off.png\" radioGrpId=\"1004\"/>"
+    "<uiControl name=\"NOFOLDER\" maxValue=\"64\" image=\"Images/Knobs/NOFOLDER/\" style=\"imageSlider\"/>"
+    "<uiControl name=\"key1\" style=\"imageMidiKeyComponent\" image=\"Images/Keyboard/Normal/\"/>"
+    "<uiControl name=\"BG\" style=\"imageBgComponent\" image=\"Images/bg.png\" image2xPath=\"Images/bg_2x.png\"/>"
+    "</mainNode>";
 
-    struct FactoryRig
+struct FactoryRig
+{
+    FactoryRig() : factory (parameters, parserFor (layout))
     {
-        FactoryRig() : factory (parameters, parserFor (layout))
-        {
-            skin.writeSequence ("Images/Knobs/KNOB", 64, 40, 40);
-            skin.writeSequence ("Images/Knobs/WHEEL", 63, 20, 60);
-            skin.writeButton ("B", 20, 10);
-        }
-
-        std::unique_ptr<ResizableImageComponent> make (const juce::String& name, int style)
-        {
-            auto data = factory.parser.getData (name);
-            data.style = style;
-            return factory.getComponentForData (name, data);
-        }
-
-        std::unique_ptr<ResizableImageComponent> make (const juce::String& name)
-        {
-            return make (name, factory.parser.getData (name).style);
-        }
-
-        SkinFixture skin;
-        GuiFactory::ParameterMap parameters;
-        GuiFactory factory;
-    };
-
-    bool startedNoLoader (const ResizableImageComponent& control)
-    {
-        return ! control.isThreadRunning() && ! control.isTimerRunning();
+        skin.writeSequence ("Images/Knobs/KNOB", 64, 40, 40);
+        skin.writeSequence ("Images/Knobs/WHEEL", 63, 20, 60);
+        skin.writeButton ("B", 20, 10);
     }
+
+    std::unique_ptr<ResizableImageComponent> make (const juce::String& name, int style)
+    {
+        auto data = factory.parser.getData (name);
+        data.style = style;
+        return factory.getComponentForData (name, data);
+    }
+
+    std::unique_ptr<ResizableImageComponent> make (const juce::String& name)
+    {
+        return make (name, factory.parser.getData (name).style);
+    }
+
+    SkinFixture skin;
+    GuiFactory::ParameterMap parameters;
+    GuiFactory factory;
+};
+
+bool startedNoLoader (const ResizableImageComponent& control)
+{
+    return ! control.isThreadRunning() && ! control.isTimerRunning();
+}
 }
 
 TEST (GuiFactory, MakesTheControlOfEachStyleAndNothingForTheOthers)

@@ -8,16 +8,16 @@ using ruitest::parserFor;
 
 namespace
 {
-    juce::String documentWith (const juce::String& entries)
-    {
-        return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<mainNode>\r\n" + entries + "</mainNode>\r\n";
-    }
+juce::String documentWith (const juce::String& entries)
+{
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<mainNode>\r\n" + entries + "</mainNode>\r\n";
+}
 
-    ComponentData entryFor (const juce::String& attributes)
-    {
-        auto parser = parserFor (documentWith ("<uiControl name=\"a\" " + attributes + "/>"));
-        return parser.getData ("a");
-    }
+ComponentData entryFor (const juce::String& attributes)
+{
+    auto parser = parserFor (documentWith ("<uiControl name=\"a\" " + attributes + "/>"));
+    return parser.getData ("a");
+}
 }
 
 TEST (GuiXmlParser, AnEntryWithOnlyANameAndAnEmptyParamTakesEveryDefault)

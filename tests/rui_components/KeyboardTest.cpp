@@ -10,121 +10,121 @@ using namespace ruitest;
 
 namespace
 {
-    constexpr int lowestNote = 36;
-    constexpr int highestNote = 48;
-    constexpr int whiteWidth = 20, whiteHeight = 100, blackWidth = 12, blackHeight = 60;
-    const juce::Point<float> keyboardOrigin { 100.0f, 300.0f };
+constexpr int lowestNote = 36;
+constexpr int highestNote = 48;
+constexpr int whiteWidth = 20, whiteHeight = 100, blackWidth = 12, blackHeight = 60;
+const juce::Point<float> keyboardOrigin { 100.0f, 300.0f };
 
-    const juce::Colour pressedColour { 0xff3050f0 };
+const juce::Colour pressedColour { 0xff3050f0 };
 
-    bool isBlack (int note) { return juce::MidiMessage::isMidiNoteBlack (note); }
+bool isBlack (int note) { return juce::MidiMessage::isMidiNoteBlack (note); }
 
-    /** A 13-key keyboard (C to C) laid out like the panel: white keys side by
-        side, black keys straddling the gaps between them. */
-    struct KeyboardRig
+/** A 13-key keyboard (C to C) laid out like the panel: white keys side by
+    side, black keys straddling the gaps between them. */
+struct KeyboardRig
+{
+    KeyboardRig()
     {
-        KeyboardRig()
-        {
-            juce::String entries;
-            int whiteIndex = 0;
+        juce::String entries;
+        int whiteIndex = 0;
 
-            for (int note = lowestNote; note <= highestNote; ++note)
+        for (int note = lowestNote; note <= highestNote; ++note)
+        {
+            const auto name = "key" + juce::String (note - lowestNote + 1);
+            const auto x = isBlack (note) ? keyboardOrigin.x + (float) (whiteIndex * whiteWidth - blackWidth / 2)
+                                          : keyboardOrigin.x + (float) (whiteIndex++ * whiteWidth);
+            const auto w = isBlack (note) ? blackWidth : whiteWidth;
+            const auto h = isBlack (note) ? blackHeight : whiteHeight;
+
+            entries << "<uiControl name=\"" << name << "\" x=\"" << x << "\" y=\"" << keyboardOrigin.y
+                    << "\" style=\"imageMidiKeyComponent\" image=\"Images/Keyboard/Normal/\" onImage=\"Images/Keyboard/Down/\"/>";
+
+            for (const auto& [resolution, d, twoX] : { std::tuple { "100", 1, false }, std::tuple { "200", 2, true } })
             {
-                const auto name = "key" + juce::String (note - lowestNote + 1);
-                const auto x = isBlack (note) ? keyboardOrigin.x + (float) (whiteIndex * whiteWidth - blackWidth / 2)
-                                              : keyboardOrigin.x + (float) (whiteIndex++ * whiteWidth);
-                const auto w = isBlack (note) ? blackWidth : whiteWidth;
-                const auto h = isBlack (note) ? blackHeight : whiteHeight;
-
-                entries << "<uiControl name=\"" << name << "\" x=\"" << x << "\" y=\"" << keyboardOrigin.y
-                        << "\" style=\"imageMidiKeyComponent\" image=\"Images/Keyboard/Normal/\" onImage=\"Images/Keyboard/Down/\"/>";
-
-                for (const auto& [resolution, d, twoX] : { std::tuple { "100", 1, false }, std::tuple { "200", 2, true } })
-                {
-                    skin.writePicture ("Images/Keyboard/Normal/" + name + "/" + resolution + "/k.png", w * d, h * d,
-                                       frameColour (note - lowestNote, twoX));
-                    skin.writePicture ("Images/Keyboard/Down/" + name + "/" + resolution + "/k.png", w * d, h * d, pressedColour);
-                }
+                skin.writePicture ("Images/Keyboard/Normal/" + name + "/" + resolution + "/k.png", w * d, h * d,
+                                   frameColour (note - lowestNote, twoX));
+                skin.writePicture ("Images/Keyboard/Down/" + name + "/" + resolution + "/k.png", w * d, h * d, pressedColour);
             }
-
-            entries << "<uiControl name=\"keyboardNoteKey\" x=\"0\" y=\"0\" style=\"imageBgComponent\" "
-                       "image=\"Images/Keyboard/note.png\" image2xPath=\"Images/Keyboard/note_2x.png\"/>";
-            skin.writePicture ("Images/Keyboard/note.png", whiteWidth, whiteHeight, juce::Colours::white);
-            skin.writePicture ("Images/Keyboard/note_2x.png", whiteWidth * 2, whiteHeight * 2, juce::Colours::white);
-
-            factory = std::make_unique<GuiFactory> (parameters, parserFor ("<mainNode>" + entries + "</mainNode>"));
-
-            for (int i = 0; i <= highestNote - lowestNote; ++i)
-            {
-                const auto name = "key" + juce::String (i + 1);
-                keys.push_back (factory->getComponentForData (name, factory->parser.getData (name)));
-                panel.addAndMakeVisible (*keys.back());
-            }
-
-            for (auto colour : { juce::MidiKeyboardComponent::whiteNoteColourId, juce::MidiKeyboardComponent::blackNoteColourId,
-                                 juce::MidiKeyboardComponent::keySeparatorLineColourId, juce::MidiKeyboardComponent::mouseOverKeyOverlayColourId,
-                                 juce::MidiKeyboardComponent::keyDownOverlayColourId, juce::MidiKeyboardComponent::textLabelColourId,
-                                 juce::MidiKeyboardComponent::shadowColourId })
-                keyboard.setColour (colour, juce::Colours::transparentWhite);
-
-            keyboard.setAvailableRange (lowestNote, highestNote);
-            keyboard.setScrollButtonsVisible (false);
-            keyboard.sourceArea = designArea;
-            keyboard.setParser (factory->parser, *factory);
-            panel.addAndMakeVisible (keyboard);
-            panel.setBounds (0, 0, 3000, 1500);
-            panel.setVisible (true);
         }
 
-        ~KeyboardRig() { panel.removeAllChildren(); }
+        entries << "<uiControl name=\"keyboardNoteKey\" x=\"0\" y=\"0\" style=\"imageBgComponent\" "
+                   "image=\"Images/Keyboard/note.png\" image2xPath=\"Images/Keyboard/note_2x.png\"/>";
+        skin.writePicture ("Images/Keyboard/note.png", whiteWidth, whiteHeight, juce::Colours::white);
+        skin.writePicture ("Images/Keyboard/note_2x.png", whiteWidth * 2, whiteHeight * 2, juce::Colours::white);
 
-        /** One layout pass of the panel: keys, then the keyboard over them. */
-        void layOut (juce::Rectangle<float> target)
+        factory = std::make_unique<GuiFactory> (parameters, parserFor ("<mainNode>" + entries + "</mainNode>"));
+
+        for (int i = 0; i <= highestNote - lowestNote; ++i)
         {
-            for (auto& key : keys)
-                place (*key, target);
-
-            const auto s = juce::jmin (target.getWidth() / designArea.getWidth(), target.getHeight() / designArea.getHeight());
-            const auto width = (float) (8 * whiteWidth);
-            keyboard.targetArea = target;
-            keyboard.setBounds (juce::Rectangle<float> (keyboardOrigin.x * s + target.getX(), keyboardOrigin.y * s + target.getY(),
-                                                        width * s, (float) whiteHeight * s).getSmallestIntegerContainer());
+            const auto name = "key" + juce::String (i + 1);
+            keys.push_back (factory->getComponentForData (name, factory->parser.getData (name)));
+            panel.addAndMakeVisible (*keys.back());
         }
 
-        /** The centre of key `note`'s drawn control, in keyboard coordinates. */
-        juce::Point<float> centreOf (int note)
-        {
-            return keys[(size_t) (note - lowestNote)]->floatBounds.getCentre() - keyboard.getPosition().toFloat();
-        }
+        for (auto colour : { juce::MidiKeyboardComponent::whiteNoteColourId, juce::MidiKeyboardComponent::blackNoteColourId,
+                             juce::MidiKeyboardComponent::keySeparatorLineColourId, juce::MidiKeyboardComponent::mouseOverKeyOverlayColourId,
+                             juce::MidiKeyboardComponent::keyDownOverlayColourId, juce::MidiKeyboardComponent::textLabelColourId,
+                             juce::MidiKeyboardComponent::shadowColourId })
+            keyboard.setColour (colour, juce::Colours::transparentWhite);
 
-        SkinFixture skin;
-        GuiFactory::ParameterMap parameters;
-        std::unique_ptr<GuiFactory> factory;
-        std::vector<std::unique_ptr<ResizableImageComponent>> keys;
-        juce::MidiKeyboardState state;
-        KRMidiKeyboardComp keyboard { state, juce::KeyboardComponentBase::horizontalKeyboard };
-        juce::Component panel;
-    };
-
-    /** The note the framework keyboard plays for a press at `point`, by its
-        own rule: black keys first, within the black-note length, then white
-        keys, each over the key rectangles the keyboard reports. (A real mouse
-        press needs an on-screen window, which these tests do without.) */
-    int noteHitAt (KRMidiKeyboardComp& keyboard, juce::Point<float> point)
-    {
-        for (const auto wantBlack : { true, false })
-        {
-            if (wantBlack && point.y >= keyboard.getBlackNoteLength())
-                continue;
-
-            for (int note = keyboard.getRangeStart(); note <= keyboard.getRangeEnd(); ++note)
-                if (isBlack (note) == wantBlack)
-                    if (const auto r = keyboard.getRectangleForKey (note); point.x >= r.getX() && point.x < r.getRight())
-                        return note;
-        }
-
-        return -1;
+        keyboard.setAvailableRange (lowestNote, highestNote);
+        keyboard.setScrollButtonsVisible (false);
+        keyboard.sourceArea = designArea;
+        keyboard.setParser (factory->parser, *factory);
+        panel.addAndMakeVisible (keyboard);
+        panel.setBounds (0, 0, 3000, 1500);
+        panel.setVisible (true);
     }
+
+    ~KeyboardRig() { panel.removeAllChildren(); }
+
+    /** One layout pass of the panel: keys, then the keyboard over them. */
+    void layOut (juce::Rectangle<float> target)
+    {
+        for (auto& key : keys)
+            place (*key, target);
+
+        const auto s = juce::jmin (target.getWidth() / designArea.getWidth(), target.getHeight() / designArea.getHeight());
+        const auto width = (float) (8 * whiteWidth);
+        keyboard.targetArea = target;
+        keyboard.setBounds (juce::Rectangle<float> (keyboardOrigin.x * s + target.getX(), keyboardOrigin.y * s + target.getY(),
+                                                    width * s, (float) whiteHeight * s).getSmallestIntegerContainer());
+    }
+
+    /** The centre of key `note`'s drawn control, in keyboard coordinates. */
+    juce::Point<float> centreOf (int note)
+    {
+        return keys[(size_t) (note - lowestNote)]->floatBounds.getCentre() - keyboard.getPosition().toFloat();
+    }
+
+    SkinFixture skin;
+    GuiFactory::ParameterMap parameters;
+    std::unique_ptr<GuiFactory> factory;
+    std::vector<std::unique_ptr<ResizableImageComponent>> keys;
+    juce::MidiKeyboardState state;
+    KRMidiKeyboardComp keyboard { state, juce::KeyboardComponentBase::horizontalKeyboard };
+    juce::Component panel;
+};
+
+/** The note the framework keyboard plays for a press at `point`, by its
+    own rule: black keys first, within the black-note length, then white
+    keys, each over the key rectangles the keyboard reports. (A real mouse
+    press needs an on-screen window, which these tests do without.) */
+int noteHitAt (KRMidiKeyboardComp& keyboard, juce::Point<float> point)
+{
+    for (const auto wantBlack : { true, false })
+    {
+        if (wantBlack && point.y >= keyboard.getBlackNoteLength())
+            continue;
+
+        for (int note = keyboard.getRangeStart(); note <= keyboard.getRangeEnd(); ++note)
+            if (isBlack (note) == wantBlack)
+                if (const auto r = keyboard.getRectangleForKey (note); point.x >= r.getX() && point.x < r.getRight())
+                    return note;
+    }
+
+    return -1;
+}
 }
 
 TEST (SkinnedKeyboard, KnowsTheWhiteKeyBelowEachWhiteKeyOfItsRange)
@@ -249,16 +249,16 @@ TEST (SkinnedKeyboard, AKeyWithoutALayoutControlIsNeitherDrawnNorPlayed)
 
 namespace
 {
-    /** Records the keyboard's repaint requests without painting anything. */
-    struct RepaintRecorder : juce::CachedComponentImage
-    {
-        void paint (juce::Graphics&) override {}
-        bool invalidateAll() override { return true; }
-        bool invalidate (const juce::Rectangle<int>& area) override { areas.push_back (area); return true; }
-        void releaseResources() override {}
+/** Records the keyboard's repaint requests without painting anything. */
+struct RepaintRecorder : juce::CachedComponentImage
+{
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override { return true; }
+    bool invalidate (const juce::Rectangle<int>& area) override { areas.push_back (area); return true; }
+    void releaseResources() override {}
 
-        std::vector<juce::Rectangle<int>> areas;
-    };
+    std::vector<juce::Rectangle<int>> areas;
+};
 }
 
 TEST (SkinnedKeyboard, APressedWhiteKeyAsksOnceForTheWhiteKeyBelowItToBeRedrawn)

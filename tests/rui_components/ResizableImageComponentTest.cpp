@@ -8,17 +8,17 @@ using namespace ruitest;
 
 namespace
 {
-    struct CountingListener : juce::ChangeListener
-    {
-        void changeListenerCallback (juce::ChangeBroadcaster*) override { ++count; }
-        int count = 0;
-    };
+struct CountingListener : juce::ChangeListener
+{
+    void changeListenerCallback (juce::ChangeBroadcaster*) override { ++count; }
+    int count = 0;
+};
 
-    GuiXmlParser controlAt (float x, float y, const juce::String& extra = {})
-    {
-        return parserFor ("<mainNode><uiControl name=\"c\" x=\"" + juce::String (x) + "\" y=\"" + juce::String (y)
-                          + "\" " + extra + "/></mainNode>");
-    }
+GuiXmlParser controlAt (float x, float y, const juce::String& extra = {})
+{
+    return parserFor ("<mainNode><uiControl name=\"c\" x=\"" + juce::String (x) + "\" y=\"" + juce::String (y)
+                      + "\" " + extra + "/></mainNode>");
+}
 }
 
 TEST (ResizableImageComponent, PlacesItsDesignPositionIntoTheTargetArea)

@@ -9,30 +9,30 @@ using namespace ruitest;
 
 namespace
 {
-    juce::String knobDocument (const juce::String& maxValue = "64")
+juce::String knobDocument (const juce::String& maxValue = "64")
+{
+    return "<mainNode><uiControl name=\"KNOB\" x=\"100\" y=\"40\" maxValue=\"" + maxValue
+           + "\" image=\"Images/Knobs/KNOB/\" param=\"Osc1 Level\" style=\"imageSlider\"/></mainNode>";
+}
+
+struct KnobRig
+{
+    explicit KnobRig (int framesOnDisk, const juce::String& maxValue = "64")
+        : factory (parameters, parserFor (knobDocument (maxValue)))
     {
-        return "<mainNode><uiControl name=\"KNOB\" x=\"100\" y=\"40\" maxValue=\"" + maxValue
-               + "\" image=\"Images/Knobs/KNOB/\" param=\"Osc1 Level\" style=\"imageSlider\"/></mainNode>";
+        skin.writeSequence ("Images/Knobs/KNOB", framesOnDisk, 40, 40);
+        control = factory.getComponentForData ("KNOB", factory.parser.getData ("KNOB"));
+        knob = dynamic_cast<ResizableImageKnobComp*> (control.get());
     }
 
-    struct KnobRig
-    {
-        explicit KnobRig (int framesOnDisk, const juce::String& maxValue = "64")
-            : factory (parameters, parserFor (knobDocument (maxValue)))
-        {
-            skin.writeSequence ("Images/Knobs/KNOB", framesOnDisk, 40, 40);
-            control = factory.getComponentForData ("KNOB", factory.parser.getData ("KNOB"));
-            knob = dynamic_cast<ResizableImageKnobComp*> (control.get());
-        }
+    bool finishLoading() { return pumpUntil ([this] { return ! knob->isLoading(); }); }
 
-        bool finishLoading() { return pumpUntil ([this] { return ! knob->isLoading(); }); }
-
-        SkinFixture skin;
-        GuiFactory::ParameterMap parameters;
-        GuiFactory factory;
-        std::unique_ptr<ResizableImageComponent> control;
-        ResizableImageKnobComp* knob = nullptr;
-    };
+    SkinFixture skin;
+    GuiFactory::ParameterMap parameters;
+    GuiFactory factory;
+    std::unique_ptr<ResizableImageComponent> control;
+    ResizableImageKnobComp* knob = nullptr;
+};
 }
 
 TEST (SequenceControl, MapsTheSliderValueOntoTheFrameRange)

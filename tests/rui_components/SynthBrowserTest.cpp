@@ -10,40 +10,40 @@ using namespace ruitest;
 
 namespace
 {
-    const juce::String listPath = "Images/SynthBrowser/synth_browser_Info.xml";
+const juce::String listPath = "Images/SynthBrowser/synth_browser_Info.xml";
 
-    void writeList (const SkinFixture& skin, const juce::String& text)
-    {
-        const auto file = skin.root().getChildFile (listPath);
-        file.getParentDirectory().createDirectory();
-        ASSERT_TRUE (file.replaceWithText (text));
-    }
+void writeList (const SkinFixture& skin, const juce::String& text)
+{
+    const auto file = skin.root().getChildFile (listPath);
+    file.getParentDirectory().createDirectory();
+    ASSERT_TRUE (file.replaceWithText (text));
+}
 
-    juce::String entryXml (const juce::String& name, const juce::String& picturePrefix)
-    {
-        return "<SYNTH Name=\"" + name + "\" normalImage=\"" + picturePrefix + "_normal.png\" hoverImage=\""
-             + picturePrefix + "_hover.png\" activeImage=\"" + picturePrefix + "_active.png\"/>";
-    }
+juce::String entryXml (const juce::String& name, const juce::String& picturePrefix)
+{
+    return "<SYNTH Name=\"" + name + "\" normalImage=\"" + picturePrefix + "_normal.png\" hoverImage=\""
+         + picturePrefix + "_hover.png\" activeImage=\"" + picturePrefix + "_active.png\"/>";
+}
 
-    /** Three entries with solid pictures: normal blue, active amber. */
-    void writeThreeEntries (const SkinFixture& skin)
+/** Three entries with solid pictures: normal blue, active amber. */
+void writeThreeEntries (const SkinFixture& skin)
+{
+    juce::String entries;
+    for (const auto* name : { "Halvorn - Velmora", "ABCDEFGHIJKLMN", "Halvorn - " })
     {
-        juce::String entries;
-        for (const auto* name : { "Halvorn - Velmora", "ABCDEFGHIJKLMN", "Halvorn - " })
-        {
-            const auto prefix = juce::String ("Images/SynthBrowser/") + juce::String (name).removeCharacters (" -");
-            skin.writePicture (prefix + "_normal.png", 300, 150, juce::Colour (0xff3050f0));
-            skin.writePicture (prefix + "_hover.png", 300, 150, juce::Colour (0xff30f050));
-            skin.writePicture (prefix + "_active.png", 300, 150, juce::Colour (0xffffa700));
-            entries << entryXml (name, prefix);
-        }
-        writeList (skin, "<SynthBrowser><Data>" + entries + "</Data></SynthBrowser>");
+        const auto prefix = juce::String ("Images/SynthBrowser/") + juce::String (name).removeCharacters (" -");
+        skin.writePicture (prefix + "_normal.png", 300, 150, juce::Colour (0xff3050f0));
+        skin.writePicture (prefix + "_hover.png", 300, 150, juce::Colour (0xff30f050));
+        skin.writePicture (prefix + "_active.png", 300, 150, juce::Colour (0xffffa700));
+        entries << entryXml (name, prefix);
     }
+    writeList (skin, "<SynthBrowser><Data>" + entries + "</Data></SynthBrowser>");
+}
 
-    SynthBrowserListComp* rowOf (SynthBrowser& panel, int row)
-    {
-        return dynamic_cast<SynthBrowserListComp*> (panel.listBox.getComponentForRowNumber (row));
-    }
+SynthBrowserListComp* rowOf (SynthBrowser& panel, int row)
+{
+    return dynamic_cast<SynthBrowserListComp*> (panel.listBox.getComponentForRowNumber (row));
+}
 }
 
 TEST (SynthBrowserContents, ReadsTheEntriesOrNothingWithoutACrash)

@@ -6,16 +6,16 @@ namespace ruitest
 {
 namespace
 {
-    void keep (const juce::Image& picture, const juce::String& name, int scale)
-    {
-        const auto folder = juce::File (VELMORA_TEST_ARTEFACTS_DIR);
-        folder.createDirectory();
-        const auto file = folder.getChildFile (name + "@" + juce::String (scale) + "x.png");
-        file.deleteFile();
+void keep (const juce::Image& picture, const juce::String& name, int scale)
+{
+    const auto folder = juce::File (VELMORA_TEST_ARTEFACTS_DIR);
+    folder.createDirectory();
+    const auto file = folder.getChildFile (name + "@" + juce::String (scale) + "x.png");
+    file.deleteFile();
 
-        juce::FileOutputStream out (file);
-        juce::PNGImageFormat().writeImageToStream (picture, out);
-    }
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat().writeImageToStream (picture, out);
+}
 }
 
 juce::Image snapshotArtefact (juce::Component& component, const juce::String& name, int scale, juce::Colour backdrop)

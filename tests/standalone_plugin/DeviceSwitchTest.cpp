@@ -10,26 +10,26 @@ using testsupport::HolderTest;
 
 namespace
 {
-    struct SwitchCase
-    {
-        const char* name;
-        std::function<void (juce::AudioDeviceManager::AudioDeviceSetup&)> change;
+struct SwitchCase
+{
+    const char* name;
+    std::function<void (juce::AudioDeviceManager::AudioDeviceSetup&)> change;
+};
+
+std::vector<SwitchCase> switchCases()
+{
+    return {
+        { "another device", [] (auto& s) { s.outputDeviceName = s.inputDeviceName = "Second Device"; } },
+        { "another buffer size", [] (auto& s) { s.bufferSize = 256; } },
+        { "another sample rate", [] (auto& s) { s.sampleRate = 48000.0; } },
     };
+}
 
-    std::vector<SwitchCase> switchCases()
-    {
-        return {
-            { "another device", [] (auto& s) { s.outputDeviceName = s.inputDeviceName = "Second Device"; } },
-            { "another buffer size", [] (auto& s) { s.bufferSize = 256; } },
-            { "another sample rate", [] (auto& s) { s.sampleRate = 48000.0; } },
-        };
-    }
-
-    juce::MidiMessage stamped (juce::MidiMessage message)
-    {
-        message.setTimeStamp (juce::Time::getMillisecondCounterHiRes() * 0.001);
-        return message;
-    }
+juce::MidiMessage stamped (juce::MidiMessage message)
+{
+    message.setTimeStamp (juce::Time::getMillisecondCounterHiRes() * 0.001);
+    return message;
+}
 }
 
 class DeviceSwitchTest : public HolderTest

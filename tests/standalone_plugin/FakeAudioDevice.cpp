@@ -4,39 +4,39 @@ namespace testsupport
 {
 namespace
 {
-    class FakeAudioDeviceType final : public juce::AudioIODeviceType
+class FakeAudioDeviceType final : public juce::AudioIODeviceType
+{
+public:
+    explicit FakeAudioDeviceType (FakeAudioSystem& s) : AudioIODeviceType ("Fake"), system (s) {}
+
+    void scanForDevices() override {}
+    juce::StringArray getDeviceNames (bool) const override { return system.deviceNames; }
+    int getDefaultDeviceIndex (bool) const override { return 0; }
+    int getIndexOfDevice (juce::AudioIODevice* device, bool) const override
     {
-    public:
-        explicit FakeAudioDeviceType (FakeAudioSystem& s) : AudioIODeviceType ("Fake"), system (s) {}
-
-        void scanForDevices() override {}
-        juce::StringArray getDeviceNames (bool) const override { return system.deviceNames; }
-        int getDefaultDeviceIndex (bool) const override { return 0; }
-        int getIndexOfDevice (juce::AudioIODevice* device, bool) const override
-        {
-            return device != nullptr ? system.deviceNames.indexOf (device->getName()) : -1;
-        }
-        bool hasSeparateInputsAndOutputs() const override { return false; }
-
-        juce::AudioIODevice* createDevice (const juce::String& outputName, const juce::String& inputName) override
-        {
-            const auto name = outputName.isNotEmpty() ? outputName : inputName;
-            return system.deviceNames.contains (name) ? new FakeAudioDevice (system, name) : nullptr;
-        }
-
-    private:
-        FakeAudioSystem& system;
-    };
-
-    juce::StringArray channelNames (int count)
-    {
-        juce::StringArray names;
-
-        for (int i = 0; i < count; ++i)
-            names.add ("channel " + juce::String (i + 1));
-
-        return names;
+        return device != nullptr ? system.deviceNames.indexOf (device->getName()) : -1;
     }
+    bool hasSeparateInputsAndOutputs() const override { return false; }
+
+    juce::AudioIODevice* createDevice (const juce::String& outputName, const juce::String& inputName) override
+    {
+        const auto name = outputName.isNotEmpty() ? outputName : inputName;
+        return system.deviceNames.contains (name) ? new FakeAudioDevice (system, name) : nullptr;
+    }
+
+private:
+    FakeAudioSystem& system;
+};
+
+juce::StringArray channelNames (int count)
+{
+    juce::StringArray names;
+
+    for (int i = 0; i < count; ++i)
+        names.add ("channel " + juce::String (i + 1));
+
+    return names;
+}
 }
 
 std::function<void (juce::OwnedArray<juce::AudioIODeviceType>&)> FakeAudioSystem::makeDeviceTypes()

@@ -6,67 +6,67 @@
 
 namespace testsupport
 {
-    /** What the fake sound system offers and what it last opened. A test owns
-        one and hands `makeDeviceTypes()` to the holder; no hardware is touched. */
-    struct FakeAudioSystem
-    {
-        juce::StringArray deviceNames { "Fake Device" };
-        int announcedBufferSize = 512;
+/** What the fake sound system offers and what it last opened. A test owns
+    one and hands `makeDeviceTypes()` to the holder; no hardware is touched. */
+struct FakeAudioSystem
+{
+    juce::StringArray deviceNames { "Fake Device" };
+    int announcedBufferSize = 512;
 
-        /** Further buffer sizes a device offers besides `announcedBufferSize`,
-            which stays its default; a size asked for at opening is used when
-            offered. */
-        juce::Array<int> otherBufferSizes;
-        int numInputChannels = 2;
-        int numOutputChannels = 2;
+    /** Further buffer sizes a device offers besides `announcedBufferSize`,
+        which stays its default; a size asked for at opening is used when
+        offered. */
+    juce::Array<int> otherBufferSizes;
+    int numInputChannels = 2;
+    int numOutputChannels = 2;
 
-        /** The device currently running, or null. */
-        class FakeAudioDevice* runningDevice = nullptr;
+    /** The device currently running, or null. */
+    class FakeAudioDevice* runningDevice = nullptr;
 
-        /** A device-type factory for `KRStandalonePluginHolder::Services`. */
-        std::function<void (juce::OwnedArray<juce::AudioIODeviceType>&)> makeDeviceTypes();
-    };
+    /** A device-type factory for `KRStandalonePluginHolder::Services`. */
+    std::function<void (juce::OwnedArray<juce::AudioIODeviceType>&)> makeDeviceTypes();
+};
 
-    /** A device that calls back only when the test says so, on the test's thread. */
-    class FakeAudioDevice final : public juce::AudioIODevice
-    {
-    public:
-        FakeAudioDevice (FakeAudioSystem& system, const juce::String& deviceName);
-        ~FakeAudioDevice() override;
+/** A device that calls back only when the test says so, on the test's thread. */
+class FakeAudioDevice final : public juce::AudioIODevice
+{
+public:
+    FakeAudioDevice (FakeAudioSystem& system, const juce::String& deviceName);
+    ~FakeAudioDevice() override;
 
-        /** Runs one device callback of `numSamples` samples with every input
-            channel holding `inputValue`; the output lands in `output`. */
-        void deliver (int numSamples, float inputValue, juce::AudioBuffer<float>& output);
+    /** Runs one device callback of `numSamples` samples with every input
+        channel holding `inputValue`; the output lands in `output`. */
+    void deliver (int numSamples, float inputValue, juce::AudioBuffer<float>& output);
 
-        juce::StringArray getOutputChannelNames() override;
-        juce::StringArray getInputChannelNames() override;
-        juce::Array<double> getAvailableSampleRates() override { return { 44100.0, 48000.0 }; }
-        juce::Array<int> getAvailableBufferSizes() override;
-        int getDefaultBufferSize() override                     { return system.announcedBufferSize; }
+    juce::StringArray getOutputChannelNames() override;
+    juce::StringArray getInputChannelNames() override;
+    juce::Array<double> getAvailableSampleRates() override { return { 44100.0, 48000.0 }; }
+    juce::Array<int> getAvailableBufferSizes() override;
+    int getDefaultBufferSize() override                     { return system.announcedBufferSize; }
 
-        juce::String open (const juce::BigInteger& inputChannels, const juce::BigInteger& outputChannels,
-                           double sampleRate, int bufferSizeSamples) override;
-        void close() override;
-        bool isOpen() override { return opened; }
-        void start (juce::AudioIODeviceCallback* callback) override;
-        void stop() override;
-        bool isPlaying() override { return activeCallback != nullptr; }
-        juce::String getLastError() override { return {}; }
+    juce::String open (const juce::BigInteger& inputChannels, const juce::BigInteger& outputChannels,
+                       double sampleRate, int bufferSizeSamples) override;
+    void close() override;
+    bool isOpen() override { return opened; }
+    void start (juce::AudioIODeviceCallback* callback) override;
+    void stop() override;
+    bool isPlaying() override { return activeCallback != nullptr; }
+    juce::String getLastError() override { return {}; }
 
-        int getCurrentBufferSizeSamples() override        { return opened ? bufferSize : system.announcedBufferSize; }
-        double getCurrentSampleRate() override            { return rate; }
-        int getCurrentBitDepth() override                 { return 32; }
-        juce::BigInteger getActiveOutputChannels() const override { return activeOutputs; }
-        juce::BigInteger getActiveInputChannels() const override  { return activeInputs; }
-        int getOutputLatencyInSamples() override          { return 0; }
-        int getInputLatencyInSamples() override           { return 0; }
+    int getCurrentBufferSizeSamples() override        { return opened ? bufferSize : system.announcedBufferSize; }
+    double getCurrentSampleRate() override            { return rate; }
+    int getCurrentBitDepth() override                 { return 32; }
+    juce::BigInteger getActiveOutputChannels() const override { return activeOutputs; }
+    juce::BigInteger getActiveInputChannels() const override  { return activeInputs; }
+    int getOutputLatencyInSamples() override          { return 0; }
+    int getInputLatencyInSamples() override           { return 0; }
 
-    private:
-        FakeAudioSystem& system;
-        bool opened = false;
-        double rate = 44100.0;
-        int bufferSize = 0;
-        juce::BigInteger activeInputs, activeOutputs;
-        juce::AudioIODeviceCallback* activeCallback = nullptr;
-    };
+private:
+    FakeAudioSystem& system;
+    bool opened = false;
+    double rate = 44100.0;
+    int bufferSize = 0;
+    juce::BigInteger activeInputs, activeOutputs;
+    juce::AudioIODeviceCallback* activeCallback = nullptr;
+};
 }

@@ -11,116 +11,116 @@
 
 namespace testsupport
 {
-    /** A holder on the fake sound system and a recording processor, with a
-        real settings file in the test's scratch folder (fresh for every test). */
-    class HolderTest : public ::testing::Test
+/** A holder on the fake sound system and a recording processor, with a
+    real settings file in the test's scratch folder (fresh for every test). */
+class HolderTest : public ::testing::Test
+{
+public:
+    static juce::String encodeState (const juce::String& text)
     {
-    public:
-        static juce::String encodeState (const juce::String& text)
+        return juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8()).toBase64Encoding();
+    }
+
+protected:
+    void SetUp() override
+    {
+        settingsStore.getFile().deleteFile();
+    }
+
+    void TearDown() override
+    {
+        holder = nullptr;
+        settingsFile = nullptr;
+        settingsStore.getFile().deleteFile();
+    }
+
+    /** The settings as the program would open them. */
+    juce::PropertiesFile& settings()
+    {
+        if (settingsFile == nullptr)
+            settingsFile = std::make_unique<juce::PropertiesFile> (settingsStore.getFile(), settingsStore.getOptions());
+
+        return *settingsFile;
+    }
+
+    /** Shut-down and restart of the settings: written to disk, read back. */
+    void reopenSettings()
+    {
+        settings().saveIfNeeded();
+        settingsFile = nullptr;
+    }
+
+    void startHolder (int numProcessorInputs = 0,
+                      const juce::Array<KRStandalonePluginHolder::PluginInOuts>& channels = {},
+                      bool withSettings = true)
+    {
+        KRStandalonePluginHolder::Services services;
+        services.createDeviceTypes = system.makeDeviceTypes();
+        services.createProcessor = [this, numProcessorInputs]
         {
-            return juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8()).toBase64Encoding();
-        }
+            auto created = std::make_unique<RecordingProcessor> (numProcessorInputs);
+            created->onSetState = [this] { deviceRunningAtStateRestore = system.runningDevice != nullptr; };
+            processor = created.get();
+            return created;
+        };
 
-    protected:
-        void SetUp() override
-        {
-            settingsStore.getFile().deleteFile();
-        }
+        holder = std::make_unique<KRStandalonePluginHolder> (withSettings ? &settings() : nullptr, false,
+                                                             juce::String(), channels, std::move (services));
+    }
 
-        void TearDown() override
-        {
-            holder = nullptr;
-            settingsFile = nullptr;
-            settingsStore.getFile().deleteFile();
-        }
+    /** The holder as the program makes it: the synth processor itself, on
+        the fake sound system. `processor` stays null. */
+    void startHolderWithSynth()
+    {
+        KRStandalonePluginHolder::Services services;
+        services.createDeviceTypes = system.makeDeviceTypes();
+        holder = std::make_unique<KRStandalonePluginHolder> (&settings(), false, juce::String(),
+                                                             juce::Array<KRStandalonePluginHolder::PluginInOuts>(),
+                                                             std::move (services));
+    }
 
-        /** The settings as the program would open them. */
-        juce::PropertiesFile& settings()
-        {
-            if (settingsFile == nullptr)
-                settingsFile = std::make_unique<juce::PropertiesFile> (settingsStore.getFile(), settingsStore.getOptions());
+    void stopHolder()
+    {
+        holder = nullptr;
+        processor = nullptr;
+    }
 
-            return *settingsFile;
-        }
+    /** One device block of `numSamples` with every input sample at `inputValue`. */
+    void deliver (int numSamples, float inputValue = 0.0f)
+    {
+        ASSERT_NE (system.runningDevice, nullptr);
+        juce::AudioBuffer<float> output;
+        system.runningDevice->deliver (numSamples, inputValue, output);
+    }
 
-        /** Shut-down and restart of the settings: written to disk, read back. */
-        void reopenSettings()
-        {
-            settings().saveIfNeeded();
-            settingsFile = nullptr;
-        }
+    /** One device block of `numSamples` of silent input; the loudest output sample. */
+    float deliverAndMeasure (int numSamples)
+    {
+        if (system.runningDevice == nullptr)
+            return -1.0f;
 
-        void startHolder (int numProcessorInputs = 0,
-                          const juce::Array<KRStandalonePluginHolder::PluginInOuts>& channels = {},
-                          bool withSettings = true)
-        {
-            KRStandalonePluginHolder::Services services;
-            services.createDeviceTypes = system.makeDeviceTypes();
-            services.createProcessor = [this, numProcessorInputs]
-            {
-                auto created = std::make_unique<RecordingProcessor> (numProcessorInputs);
-                created->onSetState = [this] { deviceRunningAtStateRestore = system.runningDevice != nullptr; };
-                processor = created.get();
-                return created;
-            };
+        juce::AudioBuffer<float> output;
+        system.runningDevice->deliver (numSamples, 0.0f, output);
+        return output.getMagnitude (0, output.getNumSamples());
+    }
 
-            holder = std::make_unique<KRStandalonePluginHolder> (withSettings ? &settings() : nullptr, false,
-                                                                 juce::String(), channels, std::move (services));
-        }
+    static juce::String decodeState (const juce::String& stored)
+    {
+        juce::MemoryBlock data;
+        return data.fromBase64Encoding (stored) ? data.toString() : juce::String ("<undecodable>");
+    }
 
-        /** The holder as the program makes it: the synth processor itself, on
-            the fake sound system. `processor` stays null. */
-        void startHolderWithSynth()
-        {
-            KRStandalonePluginHolder::Services services;
-            services.createDeviceTypes = system.makeDeviceTypes();
-            holder = std::make_unique<KRStandalonePluginHolder> (&settings(), false, juce::String(),
-                                                                 juce::Array<KRStandalonePluginHolder::PluginInOuts>(),
-                                                                 std::move (services));
-        }
+    juce::String currentDeviceName()
+    {
+        auto* device = holder->getDeviceManager().getCurrentAudioDevice();
+        return device != nullptr ? device->getName() : juce::String();
+    }
 
-        void stopHolder()
-        {
-            holder = nullptr;
-            processor = nullptr;
-        }
-
-        /** One device block of `numSamples` with every input sample at `inputValue`. */
-        void deliver (int numSamples, float inputValue = 0.0f)
-        {
-            ASSERT_NE (system.runningDevice, nullptr);
-            juce::AudioBuffer<float> output;
-            system.runningDevice->deliver (numSamples, inputValue, output);
-        }
-
-        /** One device block of `numSamples` of silent input; the loudest output sample. */
-        float deliverAndMeasure (int numSamples)
-        {
-            if (system.runningDevice == nullptr)
-                return -1.0f;
-
-            juce::AudioBuffer<float> output;
-            system.runningDevice->deliver (numSamples, 0.0f, output);
-            return output.getMagnitude (0, output.getNumSamples());
-        }
-
-        static juce::String decodeState (const juce::String& stored)
-        {
-            juce::MemoryBlock data;
-            return data.fromBase64Encoding (stored) ? data.toString() : juce::String ("<undecodable>");
-        }
-
-        juce::String currentDeviceName()
-        {
-            auto* device = holder->getDeviceManager().getCurrentAudioDevice();
-            return device != nullptr ? device->getName() : juce::String();
-        }
-
-        FakeAudioSystem system;
-        standalone::StandaloneSettings settingsStore { "Velmora", "1.0.1+128" };
-        std::unique_ptr<juce::PropertiesFile> settingsFile;
-        std::unique_ptr<KRStandalonePluginHolder> holder;
-        RecordingProcessor* processor = nullptr;
-        bool deviceRunningAtStateRestore = false;
-    };
+    FakeAudioSystem system;
+    standalone::StandaloneSettings settingsStore { "Velmora", "1.0.1+128" };
+    std::unique_ptr<juce::PropertiesFile> settingsFile;
+    std::unique_ptr<KRStandalonePluginHolder> holder;
+    RecordingProcessor* processor = nullptr;
+    bool deviceRunningAtStateRestore = false;
+};
 }

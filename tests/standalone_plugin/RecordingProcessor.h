@@ -8,98 +8,98 @@
 
 namespace testsupport
 {
-    /** A processor that writes down what its host does to it: the order of
-        state restore, preparation and processing, the longest block, the
-        loudest input and the first MIDI positions it saw, and blocks it was
-        given after being released. Its state is whatever bytes it was last given
-        (initially "default"); it rejects the bytes "reject". Its editor, when
-        asked for, is resizable within 900 x 520 to 2880 x 1664, like the synth's,
-        with a corner resizer of its own when `editorHasCornerResizer` is set. */
-    class RecordingProcessor final : public juce::AudioProcessor
+/** A processor that writes down what its host does to it: the order of
+    state restore, preparation and processing, the longest block, the
+    loudest input and the first MIDI positions it saw, and blocks it was
+    given after being released. Its state is whatever bytes it was last given
+    (initially "default"); it rejects the bytes "reject". Its editor, when
+    asked for, is resizable within 900 x 520 to 2880 x 1664, like the synth's,
+    with a corner resizer of its own when `editorHasCornerResizer` is set. */
+class RecordingProcessor final : public juce::AudioProcessor
+{
+public:
+    struct LimitedEditor final : juce::AudioProcessorEditor
     {
-    public:
-        struct LimitedEditor final : juce::AudioProcessorEditor
+        LimitedEditor (juce::AudioProcessor& p, bool withCornerResizer) : AudioProcessorEditor (p)
         {
-            LimitedEditor (juce::AudioProcessor& p, bool withCornerResizer) : AudioProcessorEditor (p)
-            {
-                setResizeLimits (900, 520, 2880, 1664);
-                setResizable (true, withCornerResizer);
-                setSize (900, 520);
-            }
-        };
-
-        explicit RecordingProcessor (int numInputs = 0)
-            : AudioProcessor (numInputs > 0
-                                  ? BusesProperties().withInput ("Input", juce::AudioChannelSet::canonicalChannelSet (numInputs), true)
-                                                     .withOutput ("Output", juce::AudioChannelSet::stereo(), true)
-                                  : BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
-        {
+            setResizeLimits (900, 520, 2880, 1664);
+            setResizable (true, withCornerResizer);
+            setSize (900, 520);
         }
-
-        const juce::String getName() const override { return "Recording"; }
-        void prepareToPlay (double, int) override { events.add ("prepare"); released = false; }
-        void releaseResources() override { released = true; }
-
-        void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override
-        {
-            if (events.isEmpty() || events[events.size() - 1] != "process")
-                events.add ("process");
-
-            longestBlock = juce::jmax (longestBlock, buffer.getNumSamples());
-            loudestGiven = juce::jmax (loudestGiven, buffer.getMagnitude (0, buffer.getNumSamples()));
-
-            if (released)
-                ++blocksWhileReleased;
-
-            for (const auto event : midi)
-                if (midiEvents < (int) midiPositions.size())
-                    midiPositions[(size_t) midiEvents++] = event.samplePosition;
-
-            for (int ch = 0; ch < getTotalNumInputChannels(); ++ch)
-                loudestInput = juce::jmax (loudestInput, buffer.getMagnitude (ch, 0, buffer.getNumSamples()));
-
-            buffer.clear();
-        }
-        using AudioProcessor::processBlock;
-
-        double getTailLengthSeconds() const override { return 0.0; }
-        bool acceptsMidi() const override { return true; }
-        bool producesMidi() const override { return false; }
-        bool hasEditor() const override { return true; }
-        juce::AudioProcessorEditor* createEditor() override { return new LimitedEditor (*this, editorHasCornerResizer); }
-        int getNumPrograms() override { return 1; }
-        int getCurrentProgram() override { return 0; }
-        void setCurrentProgram (int) override {}
-        const juce::String getProgramName (int) override { return {}; }
-        void changeProgramName (int, const juce::String&) override {}
-
-        void getStateInformation (juce::MemoryBlock& dest) override { dest.replaceAll (state.getData(), state.getSize()); }
-
-        void setStateInformation (const void* data, int size) override
-        {
-            events.add ("setState");
-
-            if (onSetState)
-                onSetState();
-
-            const juce::MemoryBlock given (data, (size_t) size);
-
-            if (given.toString() != "reject")
-                state = given;
-        }
-
-        bool editorHasCornerResizer = false;
-        std::function<void()> onSetState;
-        juce::StringArray events;
-        int longestBlock = 0;
-        float loudestInput = 0.0f;
-        float loudestGiven = 0.0f; // in any channel of the buffer, inputs or not
-        juce::MemoryBlock state { "default", 7 };
-
-        // Written on the audio thread, without allocating.
-        std::atomic<bool> released { false };
-        std::atomic<int> blocksWhileReleased { 0 };
-        std::array<int, 16> midiPositions {};
-        int midiEvents = 0;
     };
+
+    explicit RecordingProcessor (int numInputs = 0)
+        : AudioProcessor (numInputs > 0
+                              ? BusesProperties().withInput ("Input", juce::AudioChannelSet::canonicalChannelSet (numInputs), true)
+                                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)
+                              : BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+    {
+    }
+
+    const juce::String getName() const override { return "Recording"; }
+    void prepareToPlay (double, int) override { events.add ("prepare"); released = false; }
+    void releaseResources() override { released = true; }
+
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override
+    {
+        if (events.isEmpty() || events[events.size() - 1] != "process")
+            events.add ("process");
+
+        longestBlock = juce::jmax (longestBlock, buffer.getNumSamples());
+        loudestGiven = juce::jmax (loudestGiven, buffer.getMagnitude (0, buffer.getNumSamples()));
+
+        if (released)
+            ++blocksWhileReleased;
+
+        for (const auto event : midi)
+            if (midiEvents < (int) midiPositions.size())
+                midiPositions[(size_t) midiEvents++] = event.samplePosition;
+
+        for (int ch = 0; ch < getTotalNumInputChannels(); ++ch)
+            loudestInput = juce::jmax (loudestInput, buffer.getMagnitude (ch, 0, buffer.getNumSamples()));
+
+        buffer.clear();
+    }
+    using AudioProcessor::processBlock;
+
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return true; }
+    bool producesMidi() const override { return false; }
+    bool hasEditor() const override { return true; }
+    juce::AudioProcessorEditor* createEditor() override { return new LimitedEditor (*this, editorHasCornerResizer); }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+
+    void getStateInformation (juce::MemoryBlock& dest) override { dest.replaceAll (state.getData(), state.getSize()); }
+
+    void setStateInformation (const void* data, int size) override
+    {
+        events.add ("setState");
+
+        if (onSetState)
+            onSetState();
+
+        const juce::MemoryBlock given (data, (size_t) size);
+
+        if (given.toString() != "reject")
+            state = given;
+    }
+
+    bool editorHasCornerResizer = false;
+    std::function<void()> onSetState;
+    juce::StringArray events;
+    int longestBlock = 0;
+    float loudestInput = 0.0f;
+    float loudestGiven = 0.0f; // in any channel of the buffer, inputs or not
+    juce::MemoryBlock state { "default", 7 };
+
+    // Written on the audio thread, without allocating.
+    std::atomic<bool> released { false };
+    std::atomic<int> blocksWhileReleased { 0 };
+    std::array<int, 16> midiPositions {};
+    int midiEvents = 0;
+};
 }

@@ -19,42 +19,42 @@ using SettingsComponent = KRStandalonePluginHolder::SettingsComponent;
 
 namespace
 {
-    template <typename ComponentType>
-    std::vector<ComponentType*> findAll (juce::Component& root)
+template <typename ComponentType>
+std::vector<ComponentType*> findAll (juce::Component& root)
+{
+    std::vector<ComponentType*> found;
+
+    for (auto* child : root.getChildren())
     {
-        std::vector<ComponentType*> found;
+        if (auto* c = dynamic_cast<ComponentType*> (child))
+            found.push_back (c);
 
-        for (auto* child : root.getChildren())
-        {
-            if (auto* c = dynamic_cast<ComponentType*> (child))
-                found.push_back (c);
-
-            for (auto* below : findAll<ComponentType> (*child))
-                found.push_back (below);
-        }
-
-        return found;
+        for (auto* below : findAll<ComponentType> (*child))
+            found.push_back (below);
     }
 
-    juce::Component* childNamed (juce::Component& parent, const juce::String& name)
-    {
-        for (auto* child : parent.getChildren())
-            if (child->getName() == name)
-                return child;
+    return found;
+}
 
-        return nullptr;
-    }
+juce::Component* childNamed (juce::Component& parent, const juce::String& name)
+{
+    for (auto* child : parent.getChildren())
+        if (child->getName() == name)
+            return child;
 
-    /** The selector's combo box that offers an item with `text`, and that item's id. */
-    std::pair<juce::ComboBox*, int> comboOffering (juce::Component& root, const juce::String& text)
-    {
-        for (auto* combo : findAll<juce::ComboBox> (root))
-            for (int i = 0; i < combo->getNumItems(); ++i)
-                if (combo->getItemText (i).startsWith (text))
-                    return { combo, combo->getItemId (i) };
+    return nullptr;
+}
 
-        return { nullptr, 0 };
-    }
+/** The selector's combo box that offers an item with `text`, and that item's id. */
+std::pair<juce::ComboBox*, int> comboOffering (juce::Component& root, const juce::String& text)
+{
+    for (auto* combo : findAll<juce::ComboBox> (root))
+        for (int i = 0; i < combo->getNumItems(); ++i)
+            if (combo->getItemText (i).startsWith (text))
+                return { combo, combo->getItemId (i) };
+
+    return { nullptr, 0 };
+}
 
 }
 

@@ -14,75 +14,75 @@
 
 namespace
 {
-    using Rect = juce::Rectangle<int>;
-    using ruitest::near;
-    constexpr juce::uint32 contentColour = 0xff101820;
-    constexpr int windowWidth = 600, windowHeight = 300;
+using Rect = juce::Rectangle<int>;
+using ruitest::near;
+constexpr juce::uint32 contentColour = 0xff101820;
+constexpr int windowWidth = 600, windowHeight = 300;
 
-    struct Content final : juce::Component
+struct Content final : juce::Component
+{
+    Content() { setSize (windowWidth, windowHeight); }
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (contentColour)); }
+};
+
+/** A window off the desktop dressed as the main window: our chrome, a
+    34-pixel title bar, the buttons on the left, not opaque. */
+struct ChromeWindow
+{
+    ChromeWindow (int buttons, bool resizable, const juce::String& name = "Velmora")
+        : window (name, juce::Colour (0xff2e2e2e), buttons, false)
     {
-        Content() { setSize (windowWidth, windowHeight); }
-        void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (contentColour)); }
-    };
-
-    /** A window off the desktop dressed as the main window: our chrome, a
-        34-pixel title bar, the buttons on the left, not opaque. */
-    struct ChromeWindow
-    {
-        ChromeWindow (int buttons, bool resizable, const juce::String& name = "Velmora")
-            : window (name, juce::Colour (0xff2e2e2e), buttons, false)
-        {
-            window.setLookAndFeel (&lookAndFeel);
-            window.setTitleBarHeight (KRStandaloneWindowLookAndFeel::titleBarHeight);
-            window.setTitleBarButtonsRequired (buttons, true);
-            window.setOpaque (false);
-            window.setResizable (resizable, false);
-            window.setContentOwned (new Content(), true);
-            window.setSize (windowWidth, windowHeight);
-        }
-
-        ~ChromeWindow() { window.setLookAndFeel (nullptr); }
-
-        /** The framework greys the buttons out (and ignores them) while the
-            window is not the active one, which a window off the desktop never
-            is; this shows them as in the active window. */
-        void showAsActive()
-        {
-            for (auto* button : { window.getCloseButton(), window.getMinimiseButton(), window.getMaximiseButton() })
-                if (button != nullptr)
-                    button->setEnabled (true);
-        }
-
-        std::optional<Rect> boundsOf (juce::Button* button) const
-        {
-            return button != nullptr ? std::optional<Rect> (button->getBounds()) : std::nullopt;
-        }
-
-        KRStandaloneWindowLookAndFeel lookAndFeel;
-        juce::DocumentWindow window;
-    };
-
-    class WindowChromeTest : public ::testing::Test
-    {
-    protected:
-        void SetUp() override
-        {
-            ASSERT_TRUE (resources.available) << "the skin's staged pictures are missing";
-        }
-
-        testsupport::StagedResources resources { juce::File (VELMORA_TEST_RESOURCES_DIR) };
-    };
-
-    /** The logical pixel (x, y) of a picture taken at `scale`, compared. */
-    ::testing::AssertionResult colourAt (const juce::Image& picture, int scale, int x, int y, juce::uint32 expected,
-                                         int tolerance = 2)
-    {
-        const auto seen = ruitest::probe (picture, scale, (float) x, (float) y);
-        if (near (seen, juce::Colour (expected), tolerance))
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "at (" << x << ", " << y << ") " << seen.toString() << ", expected "
-                                             << juce::Colour (expected).toString();
+        window.setLookAndFeel (&lookAndFeel);
+        window.setTitleBarHeight (KRStandaloneWindowLookAndFeel::titleBarHeight);
+        window.setTitleBarButtonsRequired (buttons, true);
+        window.setOpaque (false);
+        window.setResizable (resizable, false);
+        window.setContentOwned (new Content(), true);
+        window.setSize (windowWidth, windowHeight);
     }
+
+    ~ChromeWindow() { window.setLookAndFeel (nullptr); }
+
+    /** The framework greys the buttons out (and ignores them) while the
+        window is not the active one, which a window off the desktop never
+        is; this shows them as in the active window. */
+    void showAsActive()
+    {
+        for (auto* button : { window.getCloseButton(), window.getMinimiseButton(), window.getMaximiseButton() })
+            if (button != nullptr)
+                button->setEnabled (true);
+    }
+
+    std::optional<Rect> boundsOf (juce::Button* button) const
+    {
+        return button != nullptr ? std::optional<Rect> (button->getBounds()) : std::nullopt;
+    }
+
+    KRStandaloneWindowLookAndFeel lookAndFeel;
+    juce::DocumentWindow window;
+};
+
+class WindowChromeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (resources.available) << "the skin's staged pictures are missing";
+    }
+
+    testsupport::StagedResources resources { juce::File (VELMORA_TEST_RESOURCES_DIR) };
+};
+
+/** The logical pixel (x, y) of a picture taken at `scale`, compared. */
+::testing::AssertionResult colourAt (const juce::Image& picture, int scale, int x, int y, juce::uint32 expected,
+                                     int tolerance = 2)
+{
+    const auto seen = ruitest::probe (picture, scale, (float) x, (float) y);
+    if (near (seen, juce::Colour (expected), tolerance))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "at (" << x << ", " << y << ") " << seen.toString() << ", expected "
+                                         << juce::Colour (expected).toString();
+}
 }
 
 TEST_F (WindowChromeTest, PlacesTheTitleBarButtonsOnTheLeftInTheOrderCloseMinimiseMaximise)

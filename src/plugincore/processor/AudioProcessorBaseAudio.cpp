@@ -10,8 +10,8 @@ namespace KRPluginCore
 {
 namespace
 {
-    constexpr int engineChunk = analog::timing::blockSize;
-    constexpr double defaultBpm = 120.0;
+constexpr int engineChunk = analog::timing::blockSize;
+constexpr double defaultBpm = 120.0;
 }
 
 void AudioProcessorBase::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)

@@ -18,26 +18,26 @@ namespace KRPluginCore
 {
 namespace
 {
-    /** The file of preset `name` (normalised) in user bank `bank`, its bank
-        folder created. Names come from the user, so neither may leave the
-        presets folder (the store's lookup checks both). */
-    juce::Result resolveUserPresetFile (const juce::String& name, const juce::String& bank, juce::File& file)
-    {
-        juce::File target;
-        if (auto result = KRPresetHandler::getUserPresetFile (name, bank, target); result.failed())
-            return result;
+/** The file of preset `name` (normalised) in user bank `bank`, its bank
+    folder created. Names come from the user, so neither may leave the
+    presets folder (the store's lookup checks both). */
+juce::Result resolveUserPresetFile (const juce::String& name, const juce::String& bank, juce::File& file)
+{
+    juce::File target;
+    if (auto result = KRPresetHandler::getUserPresetFile (name, bank, target); result.failed())
+        return result;
 
-        // Said up front, rather than as a failed write.
-        if (target.getFileName().getNumBytesAsUTF8() > static_cast<size_t> (platform::atomicfile::maxTargetNameBytes))
-            return juce::Result::fail ("The preset name \"" + name + "\" is too long. Please choose a shorter name.");
+    // Said up front, rather than as a failed write.
+    if (target.getFileName().getNumBytesAsUTF8() > static_cast<size_t> (platform::atomicfile::maxTargetNameBytes))
+        return juce::Result::fail ("The preset name \"" + name + "\" is too long. Please choose a shorter name.");
 
-        if (const auto bankFolder = target.getParentDirectory(); ! bankFolder.isDirectory())
-            if (auto result = bankFolder.createDirectory(); result.failed())
-                return juce::Result::fail ("The bank folder could not be created: " + result.getErrorMessage());
+    if (const auto bankFolder = target.getParentDirectory(); ! bankFolder.isDirectory())
+        if (auto result = bankFolder.createDirectory(); result.failed())
+            return juce::Result::fail ("The bank folder could not be created: " + result.getErrorMessage());
 
-        file = target;
-        return juce::Result::ok();
-    }
+    file = target;
+    return juce::Result::ok();
+}
 } // namespace
 
 juce::Result AudioProcessorBase::writePresetFile (const preset& p, const juce::File& file)

@@ -12,23 +12,23 @@ namespace KRPluginCore
 {
 namespace
 {
-    /** The framework's `getXmlFromBinary`, with the text going through the
-        guarded reader: the state comes from outside (a settings file). */
-    std::unique_ptr<juce::XmlElement> readFramedXml (const void* data, int sizeInBytes)
-    {
-        constexpr juce::uint32 magic = 0x21324356;   // "VC2!" read little-endian
+/** The framework's `getXmlFromBinary`, with the text going through the
+    guarded reader: the state comes from outside (a settings file). */
+std::unique_ptr<juce::XmlElement> readFramedXml (const void* data, int sizeInBytes)
+{
+    constexpr juce::uint32 magic = 0x21324356;   // "VC2!" read little-endian
 
-        if (sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != magic)
-            return nullptr;
+    if (sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != magic)
+        return nullptr;
 
-        const auto length = static_cast<int> (juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4)));
+    const auto length = static_cast<int> (juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4)));
 
-        if (length <= 0)
-            return nullptr;
+    if (length <= 0)
+        return nullptr;
 
-        return platform::untrustedxml::parse (juce::addBytesToPointer (data, 8),
-                                              static_cast<size_t> (juce::jmin (sizeInBytes - 8, length)));
-    }
+    return platform::untrustedxml::parse (juce::addBytesToPointer (data, 8),
+                                          static_cast<size_t> (juce::jmin (sizeInBytes - 8, length)));
+}
 } // namespace
 
 void AudioProcessorBase::getStateInformation (juce::MemoryBlock& destData)

@@ -7,10 +7,10 @@ namespace KRPluginCore
 {
 namespace
 {
-    constexpr int modWheelController = 1;
-    constexpr int allSoundOffController = 120;
-    constexpr int allNotesOffController = 123;
-    constexpr int numEngineChannels = 16;
+constexpr int modWheelController = 1;
+constexpr int allSoundOffController = 120;
+constexpr int allNotesOffController = 123;
+constexpr int numEngineChannels = 16;
 }
 
 DummySynth::DummySynth (KREngine& e, AudioProcessorBase& p, KRUtilities::ParametersById& byId, KRUtilities::MidiMap& map)

@@ -8,64 +8,64 @@ namespace KRUtilities::HostParameterLayout
 {
 namespace
 {
-    using Parameter = juce::AudioProcessorValueTreeState::Parameter;
+using Parameter = juce::AudioProcessorValueTreeState::Parameter;
 
-    /** The label and the text functions every host parameter shares. */
-    template <typename Attributes>
-    Attributes textAttributes (const juce::String& label)
-    {
-        return Attributes().withLabel (label)
-                           .withStringFromValueFunction ([] (float v, int) { return valueToText (v); })
-                           .withValueFromStringFunction ([] (const juce::String& t) { return textToValue (t); });
-    }
+/** The label and the text functions every host parameter shares. */
+template <typename Attributes>
+Attributes textAttributes (const juce::String& label)
+{
+    return Attributes().withLabel (label)
+                       .withStringFromValueFunction ([] (float v, int) { return valueToText (v); })
+                       .withValueFromStringFunction ([] (const juce::String& t) { return textToValue (t); });
+}
 
-    std::unique_ptr<Parameter> makeParameter (const juce::String& id, const juce::String& name,
-                                              juce::NormalisableRange<float> range, float defaultValue)
-    {
-        return std::make_unique<Parameter> (juce::ParameterID { id }, name, range, defaultValue,
-                                            textAttributes<juce::AudioProcessorValueTreeStateParameterAttributes> (name));
-    }
+std::unique_ptr<Parameter> makeParameter (const juce::String& id, const juce::String& name,
+                                          juce::NormalisableRange<float> range, float defaultValue)
+{
+    return std::make_unique<Parameter> (juce::ParameterID { id }, name, range, defaultValue,
+                                        textAttributes<juce::AudioProcessorValueTreeStateParameterAttributes> (name));
+}
 
-    /** A parameter the audio thread sets as MIDI moves a wheel. A parameter
-        state's own parameter type calls back into the state on every setValue,
-        which takes the state's listener lock and runs its listeners right
-        there; the plain float parameter's setValue is one atomic store. Its
-        listeners (the state among them) are told through
-        sendValueChangedMessageToListeners or setValueNotifyingHost, which the
-        processor's message-thread poll calls after the audio thread moved it.
-        With an unstepped range it behaves as the state's type otherwise. */
-    std::unique_ptr<juce::AudioParameterFloat> makeWheelParameter (const juce::String& id, const juce::String& name,
-                                                                   juce::NormalisableRange<float> range, float defaultValue)
-    {
-        return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id }, name, range, defaultValue,
-                                                            textAttributes<juce::AudioParameterFloatAttributes> (name));
-    }
+/** A parameter the audio thread sets as MIDI moves a wheel. A parameter
+    state's own parameter type calls back into the state on every setValue,
+    which takes the state's listener lock and runs its listeners right
+    there; the plain float parameter's setValue is one atomic store. Its
+    listeners (the state among them) are told through
+    sendValueChangedMessageToListeners or setValueNotifyingHost, which the
+    processor's message-thread poll calls after the audio thread moved it.
+    With an unstepped range it behaves as the state's type otherwise. */
+std::unique_ptr<juce::AudioParameterFloat> makeWheelParameter (const juce::String& id, const juce::String& name,
+                                                               juce::NormalisableRange<float> range, float defaultValue)
+{
+    return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id }, name, range, defaultValue,
+                                                        textAttributes<juce::AudioParameterFloatAttributes> (name));
+}
 
-    template <typename ParameterType>
-    void addAndRegister (juce::AudioProcessorValueTreeState::ParameterLayout& layout, ParametersById& byId,
-                         std::unique_ptr<ParameterType> parameter)
-    {
-        byId[parameter->getParameterID()] = parameter.get();
-        layout.add (std::move (parameter));
-    }
+template <typename ParameterType>
+void addAndRegister (juce::AudioProcessorValueTreeState::ParameterLayout& layout, ParametersById& byId,
+                     std::unique_ptr<ParameterType> parameter)
+{
+    byId[parameter->getParameterID()] = parameter.get();
+    layout.add (std::move (parameter));
+}
 
-    /** A wheel parameter whose default comes from its record, carried into `range`. */
-    void addRecordParameter (juce::AudioProcessorValueTreeState::ParameterLayout& layout, ParametersById& byId,
-                             const std::vector<ParameterData>& list, const juce::String& id,
-                             const juce::String& name, float end)
-    {
-        const auto record = std::find_if (list.begin(), list.end(), [&id] (const auto& r) { return r.id == id; });
-        jassert (record != list.end());
+/** A wheel parameter whose default comes from its record, carried into `range`. */
+void addRecordParameter (juce::AudioProcessorValueTreeState::ParameterLayout& layout, ParametersById& byId,
+                         const std::vector<ParameterData>& list, const juce::String& id,
+                         const juce::String& name, float end)
+{
+    const auto record = std::find_if (list.begin(), list.end(), [&id] (const auto& r) { return r.id == id; });
+    jassert (record != list.end());
 
-        const juce::NormalisableRange<float> range { 0.0f, end, 0.0f, 1.0f };
-        float defaultValue = range.start;
+    const juce::NormalisableRange<float> range { 0.0f, end, 0.0f, 1.0f };
+    float defaultValue = range.start;
 
-        if (record != list.end() && record->maxValue != record->minValue)
-            defaultValue = range.start + (record->defaultValue - record->minValue) * (range.end - range.start)
-                                             / (record->maxValue - record->minValue);
+    if (record != list.end() && record->maxValue != record->minValue)
+        defaultValue = range.start + (record->defaultValue - record->minValue) * (range.end - range.start)
+                                         / (record->maxValue - record->minValue);
 
-        addAndRegister (layout, byId, makeWheelParameter (id, name, range, defaultValue));
-    }
+    addAndRegister (layout, byId, makeWheelParameter (id, name, range, defaultValue));
+}
 } // namespace
 
 juce::String valueToText (float value)

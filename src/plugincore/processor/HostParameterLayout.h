@@ -31,32 +31,32 @@ struct EngineParameterSpec
     parameters of the generic category. Message thread, during construction. */
 namespace HostParameterLayout
 {
-    /** The value with exactly two decimals, never in scientific notation. */
-    juce::String valueToText (float value);
+/** The value with exactly two decimals, never in scientific notation. */
+juce::String valueToText (float value);
 
-    /** The leading number of `text` (0 when there is none). */
-    float textToValue (const juce::String& text);
+/** The leading number of `text` (0 when there is none). */
+float textToValue (const juce::String& text);
 
-    /** An engine parameter's host range: min..max, or max..min when reversed,
-        with the engine step as interval; 0..1 in steps of 0.1 when both ends
-        are equal (the framework cannot hold an empty range). */
-    juce::NormalisableRange<float> engineRange (float minValue, float maxValue, float step);
+/** An engine parameter's host range: min..max, or max..min when reversed,
+    with the engine step as interval; 0..1 in steps of 0.1 when both ends
+    are equal (the framework cannot hold an empty range). */
+juce::NormalisableRange<float> engineRange (float minValue, float maxValue, float step);
 
-    /** Adds one host parameter per engine parameter in the given order, except
-        blacklisted identifiers and repeats of an identifier already in
-        `parametersById` (the first one wins). */
-    void addEngineParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout,
-                              const std::vector<EngineParameterSpec>& engineParameters,
-                              const juce::StringArray& blacklist,
-                              ParametersById& parametersById);
+/** Adds one host parameter per engine parameter in the given order, except
+    blacklisted identifiers and repeats of an identifier already in
+    `parametersById` (the first one wins). */
+void addEngineParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout,
+                          const std::vector<EngineParameterSpec>& engineParameters,
+                          const juce::StringArray& blacklist,
+                          ParametersById& parametersById);
 
-    /** Adds "Mod-Wheel" (0..127) and "PitchBend" (0..1024), whose defaults are
-        their records' defaults carried into these ranges and whose setValue
-        neither locks nor tells listeners (the audio thread sets them), then
-        "Macro 1" to "Macro 4" (0..64 in steps of 2, default 32). `parameterList` must hold
-        the "Mod-Wheel" and "PitchBend" records. */
-    void addBaseParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout,
-                            const std::vector<ParameterData>& parameterList,
-                            ParametersById& parametersById);
+/** Adds "Mod-Wheel" (0..127) and "PitchBend" (0..1024), whose defaults are
+    their records' defaults carried into these ranges and whose setValue
+    neither locks nor tells listeners (the audio thread sets them), then
+    "Macro 1" to "Macro 4" (0..64 in steps of 2, default 32). `parameterList` must hold
+    the "Mod-Wheel" and "PitchBend" records. */
+void addBaseParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout,
+                        const std::vector<ParameterData>& parameterList,
+                        ParametersById& parametersById);
 } // namespace HostParameterLayout
 } // namespace KRUtilities

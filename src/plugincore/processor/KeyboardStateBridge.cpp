@@ -4,9 +4,9 @@ namespace KRPluginCore
 {
 namespace
 {
-    // A MidiBuffer stores each event behind a 4-byte sample position and a
-    // 2-byte length.
-    constexpr int eventHeaderBytes = 6;
+// A MidiBuffer stores each event behind a 4-byte sample position and a
+// 2-byte length.
+constexpr int eventHeaderBytes = 6;
 }
 
 KeyboardStateBridge::KeyboardStateBridge (juce::MidiKeyboardState& keyboardState)

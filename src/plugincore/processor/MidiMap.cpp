@@ -8,14 +8,14 @@ namespace KRUtilities
 {
 namespace
 {
-    // The display-page selector picks which page the editor shows; binding it
-    // to a controller would flip pages under the player's hands.
-    const juce::String sectionSelectorId { "1group_Selection" };
+// The display-page selector picks which page the editor shows; binding it
+// to a controller would flip pages under the player's hands.
+const juce::String sectionSelectorId { "1group_Selection" };
 
-    juce::Identifier indexedName (const char* prefix, size_t index)
-    {
-        return juce::String (prefix) + juce::String (static_cast<int> (index));
-    }
+juce::Identifier indexedName (const char* prefix, size_t index)
+{
+    return juce::String (prefix) + juce::String (static_cast<int> (index));
+}
 } // namespace
 
 MidiMap::MidiMap (ParameterMap& map, std::function<bool (const juce::String&)> mappable)

@@ -4,10 +4,10 @@ namespace KRPluginCore
 {
 namespace
 {
-    constexpr juce::uint8 noteOffStatus = 0x80;
-    constexpr juce::uint8 noteOnStatus = 0x90;
-    constexpr juce::uint8 controllerStatus = 0xB0;
-    constexpr juce::uint8 allNotesOffController = 123;
+constexpr juce::uint8 noteOffStatus = 0x80;
+constexpr juce::uint8 noteOnStatus = 0x90;
+constexpr juce::uint8 controllerStatus = 0xB0;
+constexpr juce::uint8 allNotesOffController = 123;
 }
 
 std::array<juce::uint8, 3> NoteEvent::toBytes() const noexcept

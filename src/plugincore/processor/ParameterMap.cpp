@@ -9,34 +9,34 @@ namespace KRUtilities
 {
 namespace
 {
-    std::uint64_t pack (float minimum, float maximum) noexcept
-    {
-        return (std::uint64_t { std::bit_cast<std::uint32_t> (minimum) } << 32)
-             | std::bit_cast<std::uint32_t> (maximum);
-    }
+std::uint64_t pack (float minimum, float maximum) noexcept
+{
+    return (std::uint64_t { std::bit_cast<std::uint32_t> (minimum) } << 32)
+         | std::bit_cast<std::uint32_t> (maximum);
+}
 
-    /** The stored value at `position` as a float; `fallback` where the tree is
-        too short or the value is not a finite number. */
-    float readRange (const juce::ValueTree& tree, int position, float fallback)
-    {
-        if (position >= tree.getNumProperties())
-            return fallback;
+/** The stored value at `position` as a float; `fallback` where the tree is
+    too short or the value is not a finite number. */
+float readRange (const juce::ValueTree& tree, int position, float fallback)
+{
+    if (position >= tree.getNumProperties())
+        return fallback;
 
-        const auto value = static_cast<float> (static_cast<double> (MappingTrees::valueAt (tree, position)));
-        return std::isfinite (value) ? value : fallback;
-    }
+    const auto value = static_cast<float> (static_cast<double> (MappingTrees::valueAt (tree, position)));
+    return std::isfinite (value) ? value : fallback;
+}
 
-    bool holdsIndexNamesInOrder (const juce::ValueTree& tree, size_t count)
-    {
-        if (static_cast<size_t> (tree.getNumProperties()) != count)
+bool holdsIndexNamesInOrder (const juce::ValueTree& tree, size_t count)
+{
+    if (static_cast<size_t> (tree.getNumProperties()) != count)
+        return false;
+
+    for (int i = 0; i < tree.getNumProperties(); ++i)
+        if (tree.getPropertyName (i).toString() != juce::String (i))
             return false;
 
-        for (int i = 0; i < tree.getNumProperties(); ++i)
-            if (tree.getPropertyName (i).toString() != juce::String (i))
-                return false;
-
-        return true;
-    }
+    return true;
+}
 } // namespace
 
 ParameterMap::ParameterMap (const std::vector<ParameterData>& parameters)

@@ -9,30 +9,30 @@
 
 namespace
 {
-    juce::File presetsDataFolder()
-    {
-        const auto folder = PluginUtilis::Singleton::getInstance().getApplicationDirectory().getChildFile ("Presets");
+juce::File presetsDataFolder()
+{
+    const auto folder = PluginUtilis::Singleton::getInstance().getApplicationDirectory().getChildFile ("Presets");
 
-        if (! folder.isDirectory())
-            folder.createDirectory();
+    if (! folder.isDirectory())
+        folder.createDirectory();
 
-        return folder;
-    }
+    return folder;
+}
 
-    /** True when a favourite of this name and bank reads back the same from
-        the favourites file: the name must not hold a record or field
-        separator, the bank no record separator, and neither may carry blanks
-        at its ends (the reader trims them). */
-    bool survivesFavouritesFile (const juce::String& name, const juce::String& bank)
-    {
-        return ! name.containsAnyOf (";|") && ! bank.containsChar (';')
-            && name == name.trim() && bank == bank.trim();
-    }
+/** True when a favourite of this name and bank reads back the same from
+    the favourites file: the name must not hold a record or field
+    separator, the bank no record separator, and neither may carry blanks
+    at its ends (the reader trims them). */
+bool survivesFavouritesFile (const juce::String& name, const juce::String& bank)
+{
+    return ! name.containsAnyOf (";|") && ! bank.containsChar (';')
+        && name == name.trim() && bank == bank.trim();
+}
 
-    bool isFoundRecord (const preset& p)
-    {
-        return p.name.isNotEmpty() || p.filePath.isNotEmpty();
-    }
+bool isFoundRecord (const preset& p)
+{
+    return p.name.isNotEmpty() || p.filePath.isNotEmpty();
+}
 }
 
 bool KRPresetHandler::isInFavouritesList (juce::String name, juce::String bank) const

@@ -8,19 +8,19 @@ namespace presetfolders
 {
 namespace
 {
-    juce::Array<juce::File> presetFilesOnly (const juce::Array<juce::File>& files)
-    {
-        juce::Array<juce::File> found;
+juce::Array<juce::File> presetFilesOnly (const juce::Array<juce::File>& files)
+{
+    juce::Array<juce::File> found;
 
-        // A file whose name would not pass as a preset name (hidden files,
-        // names with favourites separators, control characters) is left out:
-        // every name in the store can then safely name a file again.
-        for (const auto& f : files)
-            if (presetnames::checkName (presetfile::presetNameOf (f), "preset name").wasOk())
-                found.add (f);
+    // A file whose name would not pass as a preset name (hidden files,
+    // names with favourites separators, control characters) is left out:
+    // every name in the store can then safely name a file again.
+    for (const auto& f : files)
+        if (presetnames::checkName (presetfile::presetNameOf (f), "preset name").wasOk())
+            found.add (f);
 
-        return found;
-    }
+    return found;
+}
 }
 
 juce::Array<juce::File> findPresetFilesRecursively (const juce::File& folder)

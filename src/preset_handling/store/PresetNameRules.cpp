@@ -9,23 +9,23 @@ namespace presetnames
 {
 namespace
 {
-    template <typename Predicate>
-    bool holdsCharacter (const juce::String& name, Predicate predicate)
-    {
-        for (auto p = name.getCharPointer(); ! p.isEmpty(); ++p)
-            if (predicate (static_cast<UChar32> (*p)))
-                return true;
+template <typename Predicate>
+bool holdsCharacter (const juce::String& name, Predicate predicate)
+{
+    for (auto p = name.getCharPointer(); ! p.isEmpty(); ++p)
+        if (predicate (static_cast<UChar32> (*p)))
+            return true;
 
-        return false;
-    }
+    return false;
+}
 
-    bool isControl (UChar32 c) { return u_charType (c) == U_CONTROL_CHAR; }
+bool isControl (UChar32 c) { return u_charType (c) == U_CONTROL_CHAR; }
 
-    bool isInvisibleFormat (UChar32 c)
-    {
-        constexpr UChar32 zeroWidthNonJoiner = 0x200c, zeroWidthJoiner = 0x200d;
-        return u_charType (c) == U_FORMAT_CHAR && c != zeroWidthNonJoiner && c != zeroWidthJoiner;
-    }
+bool isInvisibleFormat (UChar32 c)
+{
+    constexpr UChar32 zeroWidthNonJoiner = 0x200c, zeroWidthJoiner = 0x200d;
+    return u_charType (c) == U_FORMAT_CHAR && c != zeroWidthNonJoiner && c != zeroWidthJoiner;
+}
 }
 
 juce::String normalise (const juce::String& name)

@@ -25,26 +25,26 @@ namespace presetvocabulary
 {
 namespace
 {
-    /** Splits at every separator; empty pieces are kept. */
-    juce::StringArray splitKeepingEmpty (const juce::String& text, const juce::String& separator)
+/** Splits at every separator; empty pieces are kept. */
+juce::StringArray splitKeepingEmpty (const juce::String& text, const juce::String& separator)
+{
+    juce::StringArray pieces;
+    auto rest = text;
+
+    for (;;)
     {
-        juce::StringArray pieces;
-        auto rest = text;
+        const int at = rest.indexOf (separator);
 
-        for (;;)
+        if (at < 0)
         {
-            const int at = rest.indexOf (separator);
-
-            if (at < 0)
-            {
-                pieces.add (rest);
-                return pieces;
-            }
-
-            pieces.add (rest.substring (0, at));
-            rest = rest.substring (at + separator.length());
+            pieces.add (rest);
+            return pieces;
         }
+
+        pieces.add (rest.substring (0, at));
+        rest = rest.substring (at + separator.length());
     }
+}
 }
 
 juce::Array<std::pair<juce::String, juce::StringArray>> parseTypeGroups (const juce::String& typeList)
