@@ -1,15 +1,17 @@
-// jack_record <client> <out.wav> <seconds>: records what the JACK client
-// <client> plays (its audio output ports, at most two, in port order) into a
-// 32-bit float WAV file, as a second JACK client of the same server would
-// hear it. Waits up to 10 s for the client's ports, prints one line
-// "recording at <rate> Hz" once connected, and stops after <seconds> or at
-// SIGTERM/SIGINT, keeping what it has. Uses $JACK_DEFAULT_SERVER, never
-// starts a server.
+// jack_record <client> <out.wav> <seconds> [<seconds-after-heard>]: records
+// what the JACK client <client> plays (its audio output ports, at most two, in
+// port order) into a 32-bit float WAV file, as a second JACK client of the
+// same server would hear it. Waits up to 10 s for the client's ports; prints
+// one line "recording at <rate> Hz" once connected, "heard at <seconds> s"
+// once the recording first holds sound and "heard for <seconds-after-heard> s"
+// once it holds that much more; stops after <seconds> or at SIGTERM/SIGINT,
+// keeping what it has. Uses $JACK_DEFAULT_SERVER, never starts a server.
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <jack/jack.h>
 
 #include <atomic>
+#include <cmath>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -93,9 +95,9 @@ bool writeWav (const char* path, const Take& take, double rate)
 
 int main (int argc, char** argv)
 {
-    if (argc != 4 || std::atof (argv[3]) <= 0.0)
+    if ((argc != 4 && argc != 5) || std::atof (argv[3]) <= 0.0)
     {
-        std::fprintf (stderr, "usage: jack_record <client> <out.wav> <seconds>\n");
+        std::fprintf (stderr, "usage: jack_record <client> <out.wav> <seconds> [<seconds-after-heard>]\n");
         return 2;
     }
 
@@ -158,8 +160,38 @@ int main (int argc, char** argv)
     std::printf ("recording at %.0f Hz\n", rate);
     std::fflush (stdout);
 
+    // Says once when the recording first holds sound (above -60 dBFS), and
+    // once it holds <seconds-after-heard> of recording from there: the time
+    // of the recording, which falls behind the clock's when the server skips
+    // cycles on a busy machine. A caller holds a key that long.
+    const auto framesAfterHeard = argc == 5 ? static_cast<std::size_t> (std::atof (argv[4]) * rate) : 0;
+    std::size_t scanned = 0, heardAt = 0;
+    bool heard = false, heldLongEnough = false;
+
     while (! stopRequested && take.written.load (std::memory_order_acquire) < frames)
+    {
+        const auto written = take.written.load (std::memory_order_acquire);
+
+        for (; ! heard && scanned < written; ++scanned)
+            for (int c = 0; c < take.channels; ++c)
+                if (std::abs (take.samples[c][scanned]) > 1.0e-3f)
+                {
+                    heard = true;
+                    heardAt = scanned;
+                    std::printf ("heard at %.3f s\n", static_cast<double> (scanned) / rate);
+                    std::fflush (stdout);
+                    break;
+                }
+
+        if (heard && framesAfterHeard > 0 && ! heldLongEnough && written >= heardAt + framesAfterHeard)
+        {
+            heldLongEnough = true;
+            std::printf ("heard for %s s\n", argv[4]);
+            std::fflush (stdout);
+        }
+
         std::this_thread::sleep_for (std::chrono::milliseconds (5));
+    }
 
     jack_deactivate (jack);
     jack_client_close (jack);

@@ -111,9 +111,10 @@ shoot() {
 }
 
 # Records what the program plays for $2 seconds into $takes/$1.wav, in the
-# background; returns once the recorder hears the program.
+# background, saying when it has heard $3 seconds of sound (see jack_record);
+# returns once the recorder hears the program.
 record() {
-  "$jack_record" Velmora "$takes/$1.wav" "$2" > "$scratch/recorder.log" 2>&1 &
+  "$jack_record" Velmora "$takes/$1.wav" "$2" ${3:-} > "$scratch/recorder.log" 2>&1 &
   recorder_pid=$!
   for _ in $(seq 100); do
     grep -q '^recording' "$scratch/recorder.log" && return
@@ -132,21 +133,23 @@ recorded() {
 pixel() { "$x_shot" "$scratch/pixel.png" "$1" "$2" 1 1 0,0 | awk '{ print $2 }'; }
 
 # Records the program while a user plays the on-screen key of note $2, into
-# $takes/$1.wav: the key pressed 0.3 s into the recording, held for 2 s
-# once it is drawn down (a busy machine may take a moment to show it, as the
-# user would see), released, and the recording stopped 0.4 s later, within
-# the note's release; then waits 0.8 s more, until a release as long as
-# Quillon's (825 ms) has died away, so the next take starts in silence.
+# $takes/$1.wav: the key pressed 0.3 s into the recording and held, as a user
+# holds it, until it is drawn down and has sounded for 2 s of the recording
+# (a busy machine may take a moment to show it or to play it, and its JACK
+# server may skip cycles), released, and the recording stopped 0.4 s later,
+# within the note's release; then waits 0.8 s more, until a release as long
+# as Quillon's (825 ms) has died away, so the next take starts in silence.
 play_key() {
   local x y released
   read -r x y <<< "$(key_point "$2")"
   released=$(pixel "$x" "$y")
-  record "$1" 10
+  record "$1" 20 2
   sleep 0.3
   "$x_click" "$x" "$y" down
   for _ in $(seq 100); do [[ $(pixel "$x" "$y") != "$released" ]] && break; sleep 0.03; done
   [[ $(pixel "$x" "$y") != "$released" ]] || fail "the key of note $2 is not drawn down 3 s after it was pressed"
-  sleep 2
+  for _ in $(seq 200); do grep -q '^heard for' "$scratch/recorder.log" && break; sleep 0.05; done
+  grep -q '^heard for' "$scratch/recorder.log" || fail "the key of note $2 has not sounded for 2 s of recording 10 s after it was drawn down"
   "$x_click" "$x" "$y" up
   sleep 0.4
   kill -TERM "$recorder_pid"
