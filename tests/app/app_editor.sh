@@ -130,13 +130,11 @@ press_strip_button() {
 # column wide and 24 high; the drop-down's first suggestion lies 21 pixels
 # into it and 45 below the box. The Show Results button is 85 x 21, 2 pixels
 # right of the Bank button, which ends 173 pixels right of the search box.
-# The table lies 5 pixels below the box, inset by 8; its header and rows are
-# each 6.6 % of the table high.
 find_in_browser() {
   press_strip_button browse
   sleep 0.3
   editor_geometry
-  local page_y=$(( ed_y + 41 )) side half table_h row
+  local page_y=$(( ed_y + 41 )) side half
   side=$(awk -v w="$ed_w" 'BEGIN { printf "%d", 0.2 * w }')
   half=$(awk -v w="$ed_w" -v s="$side" 'BEGIN { printf "%d", 0.5 * (w - 2 * s) }')
   local box_x=$(( ed_x + side + 10 ))
@@ -147,9 +145,7 @@ find_in_browser() {
   sleep 0.3
   "$x_click" $(( box_x + half + 173 + 2 + 42 )) $(( page_y + 21 ))
   sleep 0.5
-  table_h=$(awk -v h="$ed_h" 'BEGIN { printf "%d", int(0.7 * h - 40) - 45 }')
-  row=$(awk -v h="$table_h" 'BEGIN { printf "%d", 0.066 * h }')
-  "$x_click" $(( box_x + 60 )) $(( page_y + 39 + 8 + row * $2 + row / 2 ))
+  "$x_click" $(browser_row_point $(( $2 - 1 )))
   "$x_click" 1 1 move
   sleep 0.5
   shoot "$3" > /dev/null

@@ -303,19 +303,8 @@ step "save, favourite, search"
 user_preset="$user_presets/Night Bank/Night Reed.Velmora"
 saved=
 if needs SaveComponent "the save dialog" && needs PresetBrowser "the preset browser" && needs KRPresetHeaderComp "the header's preset strip"; then
-  read -r x y <<< "$(strip_button_point save)"
-  "$x_click" "$x" "$y"
-  dialog=
-  for _ in $(seq 100); do
-    dialog=$(xwininfo -root -tree 2>/dev/null | awk '$2 == "\"Save" && $3 == "New" && ! found { print $1; found = 1 }')
-    [[ -n $dialog ]] && xwininfo -id "$dialog" | grep -q IsViewable && break
-    sleep 0.05
-  done
-  [[ -n $dialog ]] || fail "the strip's save button opened no \"Save New Preset\" dialog"
-  # The dialog's content is 1000 x 640, under the dialog's title bar.
-  read -r dx dy dw dh <<< "$(xwininfo -id "$dialog" | awk '/Absolute upper-left X|Absolute upper-left Y|Width:|Height:/ { printf "%s ", $NF }')"
-  border=$(( (dw - 1000) / 2 ))
-  cx=$(( dx + border )) cy=$(( dy + dh - border - 640 ))
+  press_strip_button save
+  wait_for_save_dialog
   sleep 0.3
   "$x_click" $(( cx + 170 )) $(( cy + 67 ))          # the name field, its text selected
   "$x_click" type "Night Reed"
