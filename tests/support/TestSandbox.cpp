@@ -28,6 +28,13 @@ TestSandbox::TestSandbox()
     const auto runtime = rootPath + "/run";
     std::filesystem::create_directories (runtime);
     ::setenv ("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+
+    // Temporary files too: test programs run side by side (and other
+    // people's runs on the same machine) would otherwise pick the same
+    // "unused" name in the shared temporary folder and delete each other's.
+    const auto temporary = rootPath + "/tmp";
+    std::filesystem::create_directories (temporary);
+    ::setenv ("TMPDIR", temporary.c_str(), 1);
 }
 
 TestSandbox::~TestSandbox()
