@@ -61,6 +61,11 @@ TEST_F (HolderTest, PlaysBlocksWithoutAllocatingOrLockingWhileDeviceMidiArrivesF
         }
     });
 
+    // The MIDI thread may start late on a loaded machine: the counted blocks
+    // begin once it has sent its first note, so they meet its notes.
+    while (sent.load() == 0)
+        std::this_thread::yield();
+
     long allocated = 0, locked = 0;
     for (int i = 0; i < 200; ++i)
     {
