@@ -9,8 +9,10 @@
 # here is ended by its id on exit.
 set -euo pipefail
 
-app=${1:?usage: app_end_to_end_test.sh <path-to-Velmora> <path-to-x_click>}
-x_click=${2:?usage: app_end_to_end_test.sh <path-to-Velmora> <path-to-x_click>}
+usage="usage: app_end_to_end_test.sh <path-to-Velmora> <path-to-x_click> <staged-resources>"
+app=${1:?$usage}
+x_click=${2:?$usage}
+resources=${3:?$usage}
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/velmora-e2e-XXXXXX")
 xvfb_pid=
 jackd_pid=
@@ -34,6 +36,10 @@ fail() {
 source "$(dirname "${BASH_SOURCE[0]}")/app_test_env.sh"
 use_scratch_home "$scratch"
 settings=$XDG_CONFIG_HOME/Velmora/Velmora.1.0.1+128.settings
+# The resources where the program looks for them; without them it would open
+# with its warning box, which holds off every click on the window.
+mkdir -p "$XDG_DATA_HOME/Halvorn/Velmora"
+ln -s "$resources" "$XDG_DATA_HOME/Halvorn/Velmora/Resources"
 
 ensure_display "$scratch"
 

@@ -48,7 +48,7 @@ app_pid=$!
 window=
 for _ in $(seq 200); do
   # The window exists before it is shown: the devices open in between.
-  window=$(xwininfo -root -tree 2>/dev/null | awk '/"Velmora"/ && ! found { print $1; found = 1 }')
+  window=$(velmora_window)
   [[ -n $window ]] && xwininfo -id "$window" | grep -q 'Map State: IsViewable' && break
   kill -0 "$app_pid" 2>/dev/null || break
   sleep 0.05

@@ -139,7 +139,13 @@ exercise() {
   local before
   before=$(geometry)
   press_title_button maximise || fail "could not click the maximise button"
-  for _ in $(seq 60); do [[ $(geometry) != "$before" ]] && break; sleep 0.05; done
+  # The window takes the screen's size, then its corner; laying the panel
+  # out at the new size may take a moment between the two.
+  for _ in $(seq 100); do
+    read -r max_x max_y max_w max_h <<< "$(geometry)"
+    [[ $max_x -eq 0 && $max_y -eq 0 && $max_w -ge 1900 ]] && break
+    sleep 0.05
+  done
   read -r max_x max_y max_w max_h <<< "$(geometry)"
   [[ $max_x -eq 0 && $max_y -eq 0 && $max_w -ge 1900 && $max_h -ge 1000 ]] \
     || fail "maximised window is at $(geometry), not filling the screen (before: $before)"

@@ -1,6 +1,7 @@
 #include "plugincore/processor/product/AnalogPluginProcessor.h"
 
 #include "plugincore/processor/BaseParameters.h"
+#include "synth_editor/PluginEditor.h"
 
 #include <cmath>
 
@@ -144,12 +145,5 @@ void AnalogPluginProcessor::onWheelMoved (int wheel, float value) noexcept
 
 juce::AudioProcessorEditor* AnalogPluginProcessor::createEditor()
 {
-    // The splash picture belongs to the synth's own editor; the generic one
-    // shows none, but only the first editor would have shown it.
-    showSplashScreen = false;
-
-    auto* editor = new juce::GenericAudioProcessorEditor (*this);
-    if (const auto width = editorWidth.load(); width > 0.0f)
-        editor->setSize (juce::roundToInt (width), juce::jmax (1, juce::roundToInt (editorHeight.load())));
-    return editor;
+    return new VelmoraAudioProcessorEditor (*this);
 }

@@ -19,8 +19,7 @@ public:
 
     const juce::String getName() const override { return "Velmora"; }
 
-    /** Until the synth's editor exists: a generic editor over the parameters,
-        sized from the stored editor size when there is one. */
+    /** The synth's editor (`VelmoraAudioProcessorEditor`); the caller owns it. */
     juce::AudioProcessorEditor* createEditor() override;
 
     /** False for "PitchBend", "Mod-Wheel" and anything starting with the section
@@ -59,7 +58,8 @@ public:
     static juce::String valueToTextFunction (float value);
     static float textToValueFunction (const juce::String& text);
 
-    bool showSplashScreen = true;
+    /** Set until the first editor has shown the splash window. */
+    bool splashPending = true;
     const juce::String xmlTagName { "someXmlTag" };
     Analog synthEngine;
 

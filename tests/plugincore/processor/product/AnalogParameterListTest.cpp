@@ -115,7 +115,7 @@ TEST_F (ParameterList, TheFactoryLeavesNameFoldersAndTheDefaultPresetPending)
     EXPECT_FALSE (processor.presetModified);
     EXPECT_FALSE (processor.presetLoading);
     EXPECT_EQ (processor.factoryPresetNames, juce::StringArray ({ "Alpha", "Beta" }));
-    EXPECT_TRUE (processor.showSplashScreen);
+    EXPECT_TRUE (processor.splashPending);
     EXPECT_EQ (processor.getTotalNumInputChannels(), 0);
     EXPECT_EQ (processor.getMainBusNumOutputChannels(), 2);
 
