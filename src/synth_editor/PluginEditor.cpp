@@ -54,14 +54,23 @@ float VelmoraAudioProcessorEditor::mappingPanelHeight (int editorHeight)
 
 void VelmoraAudioProcessorEditor::paint (juce::Graphics& g)
 {
-    const auto background = juce::ImageCache::getFromMemory (VelmoraSkinPictures::EditorBackground_png,
-                                                              VelmoraSkinPictures::EditorBackground_pngSize);
-
-    if (! background.isValid() || g.getClipBounds().isEmpty())
+    if (g.getClipBounds().isEmpty() || getWidth() <= 0 || getHeight() <= 0)
         return;
 
-    g.drawImageTransformed (background, juce::AffineTransform::scale ((float) getWidth() / (float) background.getWidth(),
-                                                                      (float) getHeight() / (float) background.getHeight()));
+    // Whatever repaints above the background (the header every half second, a
+    // knob while it turns) repaints the background below it too: stretching
+    // the picture once per size keeps those repaints to a plain copy.
+    if (scaledBackground.getBounds() != getLocalBounds())
+    {
+        const auto background = juce::ImageCache::getFromMemory (VelmoraSkinPictures::EditorBackground_png,
+                                                                  VelmoraSkinPictures::EditorBackground_pngSize);
+        scaledBackground = background.isValid()
+                               ? background.rescaled (getWidth(), getHeight(), juce::Graphics::mediumResamplingQuality)
+                               : juce::Image();
+    }
+
+    if (scaledBackground.isValid())
+        g.drawImageAt (scaledBackground, 0, 0);
 }
 
 void VelmoraAudioProcessorEditor::resized()

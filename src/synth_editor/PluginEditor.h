@@ -21,7 +21,8 @@ public:
     explicit VelmoraAudioProcessorEditor (AnalogPluginProcessor& processor);
     ~VelmoraAudioProcessorEditor() override;
 
-    /** The embedded background picture, stretched over the whole editor. */
+    /** The embedded background picture, stretched over the whole editor (once
+        per editor size; later paints copy it). */
     void paint (juce::Graphics& g) override;
 
     /** Lays out the furniture for the current GUI state; once built, keeps
@@ -43,6 +44,8 @@ public:
 
 private:
     void placeMainView (juce::Rectangle<int> bounds);
+
+    juce::Image scaledBackground;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelmoraAudioProcessorEditor)
 };

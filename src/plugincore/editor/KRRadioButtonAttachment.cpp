@@ -1,12 +1,45 @@
 #include "plugincore/editor/KRRadioButtonAttachment.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
-namespace
+/** One message-thread timer for every attachment of the program: a panel has
+    dozens of option buttons, and a timer each would wake the message thread
+    for each of them, all the time the editor is open. Runs only while an
+    attachment exists. */
+class KRRadioButtonAttachment::Poll final : private juce::Timer
 {
-// How soon a change made off the message thread shows on the button.
-constexpr int pollIntervalMs = 30;
-} // namespace
+public:
+    ~Poll() override { stopTimer(); }
+
+    void add (KRRadioButtonAttachment& attachment)
+    {
+        attachments.push_back (&attachment);
+        if (! isTimerRunning())
+            startTimer (intervalMs);
+    }
+
+    void remove (KRRadioButtonAttachment& attachment)
+    {
+        attachments.erase (std::remove (attachments.begin(), attachments.end(), &attachment), attachments.end());
+        if (attachments.empty())
+            stopTimer();
+    }
+
+private:
+    // How soon a change made off the message thread shows on the button.
+    static constexpr int intervalMs = 30;
+
+    void timerCallback() override
+    {
+        for (auto* attachment : attachments)
+            if (attachment->updatePending.exchange (false))
+                attachment->handleAsyncUpdate();
+    }
+
+    std::vector<KRRadioButtonAttachment*> attachments;
+};
 
 KRRadioButtonAttachment::KRRadioButtonAttachment (juce::RangedAudioParameter& p, juce::Button& b, int value)
     : parameter (p),
@@ -16,12 +49,12 @@ KRRadioButtonAttachment::KRRadioButtonAttachment (juce::RangedAudioParameter& p,
     parameter.addListener (this);
     button.addListener (this);
     handleAsyncUpdate();
-    startTimer (pollIntervalMs);
+    poll->add (*this);
 }
 
 KRRadioButtonAttachment::~KRRadioButtonAttachment()
 {
-    stopTimer();
+    poll->remove (*this);
     parameter.removeListener (this);
     button.removeListener (this);
 }
@@ -41,12 +74,6 @@ void KRRadioButtonAttachment::parameterValueChanged (int, float)
         handleAsyncUpdate();
     else
         updatePending = true;
-}
-
-void KRRadioButtonAttachment::timerCallback()
-{
-    if (updatePending.exchange (false))
-        handleAsyncUpdate();
 }
 
 void KRRadioButtonAttachment::handleAsyncUpdate()

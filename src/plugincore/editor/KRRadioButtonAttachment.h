@@ -14,14 +14,13 @@
     Threads: clicks and the button update run on the message thread. A change
     heard on the message thread updates the button at once; one heard on any
     other thread (a host's or the audio thread's write) only raises an atomic
-    flag, which a message-thread timer picks up, so that thread never posts a
-    message, locks or allocates here.
+    flag, which a message-thread timer shared by all attachments picks up, so
+    that thread never posts a message, locks or allocates here.
 
     Must not outlive its parameter or its button; the main component deletes
     every attachment before its controls. */
 class KRRadioButtonAttachment : public juce::Button::Listener,
-                                public juce::AudioProcessorParameter::Listener,
-                                private juce::Timer
+                                public juce::AudioProcessorParameter::Listener
 {
 public:
     /** Listens to both and shows the parameter's current value at once. */
@@ -54,9 +53,10 @@ public:
     std::atomic<bool> on { false };
 
 private:
-    void timerCallback() override;
+    class Poll;
 
     std::atomic<bool> updatePending { false };
+    juce::SharedResourcePointer<Poll> poll;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KRRadioButtonAttachment)
 };
