@@ -1,7 +1,10 @@
 // What opening the editor costs once the processor's picture cache is warm:
 // building the main panel (every layout control and overlay, the tooltip
 // records) and binding it to the parameters, then one layout pass at the
-// design size. Runs in a scratch home over the build's staged resources.
+// design size; and the whole editor window as the processor makes it again
+// (header, panels, browser, main panel), laid out and painted once, at the
+// size it opens with on a 1920-pixel screen. Runs in a scratch home over the
+// build's staged resources.
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +14,7 @@
 #include "rui_components/SkinPictures.h"
 #include "support/StagedResources.h"
 #include "support/TestSandbox.h"
+#include "synth_editor/EditorSizeRule.h"
 
 namespace
 {
@@ -51,6 +55,27 @@ void buildPanel (benchmark::State& state)
     }
 }
 BENCHMARK (buildPanel)->Arg (0)->Arg (1)->ArgNames ({ "placed" })->Unit (benchmark::kMillisecond);
+
+void reopenEditor (benchmark::State& state)
+{
+    auto& processor = *warm->processor;
+    processor.splashPending = false;
+    const auto size = EditorSizeRule::initialSize (0.0f, 0.0f, 1920);
+    processor.editorWidth = (float) size.x;
+    processor.editorHeight = (float) size.y;
+
+    for (auto _ : state)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+        juce::Image shown (juce::Image::RGB, editor->getWidth(), editor->getHeight(), false);
+        juce::Graphics g (shown);
+        editor->paintEntireComponent (g, true);
+
+        processor.editorBeingDeleted (editor.get());
+        editor.reset();
+    }
+}
+BENCHMARK (reopenEditor)->Unit (benchmark::kMillisecond)->MinTime (3.0);
 } // namespace
 
 int main (int argc, char** argv)

@@ -24,7 +24,11 @@ namespace SkinPictures
         if (! file.existsAsFile())
             return {};
 
-        return juce::ImageFileFormat::loadFrom (file);
+        // Through the framework's cache (its own lock makes it safe for the
+        // loader threads): an editor opened again while the last one's
+        // pictures are still held, or within the cache's timeout after, decodes
+        // nothing. Nothing draws into a loaded picture, so sharing it is safe.
+        return juce::ImageCache::getFromFile (file);
     }
 
     juce::Image loadFirstPngIn (const juce::File& folder)

@@ -17,7 +17,8 @@ namespace SkinPictures
     juce::File resolve (const juce::String& relativePath);
 
     /** The picture in `file`, or a null picture when the file is missing, is a
-        folder or cannot be decoded. */
+        folder or cannot be decoded. Read through `juce::ImageCache`: callers
+        share the picture and must not draw into it. */
     juce::Image loadFile (const juce::File& file);
 
     /** The first "*.png" file of `folder` (not recursive, in the file system's
