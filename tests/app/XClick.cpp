@@ -5,8 +5,10 @@
 //   x_click <x> <y>                  move there and click the left button
 //   x_click <x> <y> move             only move there (to hover)
 //   x_click <x> <y> down|up          move there and press (release) the button
-//   x_click <x> <y> drag <dx> <dy>   press there, move by (dx, dy) in small
-//                                    steps, release
+//   x_click <x> <y> drag <dx> <dy> [steps]
+//                                    press there, move by (dx, dy) in small
+//                                    steps (20 unless given; about 60 a
+//                                    second), release
 //   x_click type <text>              type printable ASCII text
 //   x_click key <keysym> [down|up]   press and release (or only press or
 //                                    release) one key, by its X keysym name
@@ -42,14 +44,13 @@ void button (Display* display, bool down)
     settle (display, 50000);
 }
 
-void drag (Display* display, int x, int y, int dx, int dy)
+void drag (Display* display, int x, int y, int dx, int dy, int steps)
 {
     moveTo (display, x, y);
     button (display, true);
     settle (display, 100000); // the press lands where it was made, before the hand moves on
 
     // Small steps, as a hand moves: a control sees a drag, not a jump.
-    const int steps = 20;
     for (int i = 1; i <= steps; ++i)
     {
         XTestFakeMotionEvent (display, -1, x + dx * i / steps, y + dy * i / steps, CurrentTime);
@@ -95,7 +96,7 @@ bool type (Display* display, const char* text)
 
 int usage()
 {
-    std::fprintf (stderr, "usage: x_click <x> <y> [move|down|up|drag <dx> <dy>]\n"
+    std::fprintf (stderr, "usage: x_click <x> <y> [move|down|up|drag <dx> <dy> [steps]]\n"
                           "       x_click type <text>\n"
                           "       x_click key <keysym> [down|up]\n");
     return 2;
@@ -164,8 +165,8 @@ int main (int argc, char** argv)
             moveTo (display, x, y);
             button (display, mode == "down");
         }
-        else if (argc == 6 && mode == "drag")
-            drag (display, x, y, std::atoi (argv[4]), std::atoi (argv[5]));
+        else if ((argc == 6 || (argc == 7 && std::atoi (argv[6]) > 0)) && mode == "drag")
+            drag (display, x, y, std::atoi (argv[4]), std::atoi (argv[5]), argc == 7 ? std::atoi (argv[6]) : 20);
         else
             status = usage();
     }
