@@ -42,10 +42,6 @@ velmora_window() { { xwininfo -root -tree 2>/dev/null || true; } | awk '$2 == "\
 # Starts "$app" (output in $scratch/app-<run>.log) and waits until its window
 # is shown: sets app_pid, window (its id) and win_x, win_y, win_w, win_h. The
 # caller defines fail. $1 names the run.
-# The id of the program's main window, found by its name (the splash window
-# carries the program's class, but no name); empty while there is none.
-velmora_window() { xwininfo -root -tree 2>/dev/null | awk '$2 == "\"Velmora\":" && ! found { print $1; found = 1 }'; }
-
 start_app() {
   window=
   "$app" > "$scratch/app-$1.log" 2>&1 &
