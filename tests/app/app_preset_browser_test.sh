@@ -46,6 +46,7 @@ trap 'err_status=$?; (( BASH_SUBSHELL )) || echo "FAIL in step \"$step_name\": l
 
 fail() {
   echo "FAIL in step \"$step_name\": $*"
+  [[ -n ${DISPLAY:-} ]] && "$x_shot" "$artefacts/failed.png" 0 0 1920 1080 > /dev/null 2>&1 || true
   for log in "$scratch"/*.log; do echo "--- $(basename "$log") ---"; cat "$log"; done
   exit 1
 }
