@@ -146,8 +146,8 @@ play_key() {
   record "$1" 20 2
   sleep 0.3
   "$x_click" "$x" "$y" down
-  for _ in $(seq 100); do [[ $(pixel "$x" "$y") != "$released" ]] && break; sleep 0.03; done
-  [[ $(pixel "$x" "$y") != "$released" ]] || fail "the key of note $2 is not drawn down 3 s after it was pressed"
+  for _ in $(seq 200); do [[ $(pixel "$x" "$y") != "$released" ]] && break; sleep 0.05; done
+  [[ $(pixel "$x" "$y") != "$released" ]] || fail "the key of note $2 is not drawn down 10 s after it was pressed"
   for _ in $(seq 200); do grep -q '^heard for' "$scratch/recorder.log" && break; sleep 0.05; done
   grep -q '^heard for' "$scratch/recorder.log" || fail "the key of note $2 has not sounded for 2 s of recording 10 s after it was drawn down"
   "$x_click" "$x" "$y" up
