@@ -24,14 +24,27 @@ ensure_display() {
 
 # Starts a JACK server of our own (dummy backend, 48 kHz, 512 samples per
 # period), named $1 so that no JACK server the machine runs is touched; its
-# id in $jackd_pid (which the caller ends); its output in $2. The caller
-# defines fail.
+# id in $jackd_pid (which the caller ends); its output in $2. Waits up to 30 s
+# (a loaded machine may take many seconds), starting the server again while
+# JACK refuses it for the machine's limit on servers running at once (other
+# tests' servers end soon). The caller defines fail.
 start_jack_server() {
   export JACK_DEFAULT_SERVER=$1
-  jackd --no-realtime -d dummy -r 48000 -p 512 > "$2" 2>&1 &
-  jackd_pid=$!
-  for _ in $(seq 200); do jack_lsp > /dev/null 2>&1 && break; sleep 0.05; done
-  jack_lsp > /dev/null 2>&1 || fail "the JACK server did not start"
+  jackd_pid=
+  for _ in $(seq 600); do
+    if [[ -z $jackd_pid ]]; then
+      jackd --no-realtime -d dummy -r 48000 -p 512 > "$2" 2>&1 &
+      jackd_pid=$!
+    fi
+    jack_lsp > /dev/null 2>&1 && return
+    if ! kill -0 "$jackd_pid" 2>/dev/null; then
+      wait "$jackd_pid" 2>/dev/null || true
+      jackd_pid=
+      grep -q 'Too many servers already active' "$2" || break
+    fi
+    sleep 0.05
+  done
+  fail "the JACK server did not start"
 }
 
 # The id of the program's main window, found by its name (the splash window
@@ -53,7 +66,7 @@ start_app() {
     sleep 0.05
   done
   [[ -n $window ]] || fail "run $1: no window named Velmora appeared"
-  read -r win_x win_y win_w win_h <<< "$(geometry)"
+  wait_until_settled
 }
 
 # Waits up to 10 s for the program to end, and fails unless it ended with
@@ -73,13 +86,37 @@ wait_for_exit() {
 # The window's absolute x, y, width and height, on one line.
 geometry() { xwininfo -id "$window" | awk '/Absolute upper-left X|Absolute upper-left Y|Width:|Height:/ { printf "%s ", $NF }'; }
 
+# Waits until the window is on the screen and has come to rest: viewable, with
+# the same geometry on five reads in a row, 0.1 s apart. A window just shown,
+# maximised or restored is still being placed and sized (by the program, its
+# editor and a window manager, in several steps); a click sent then lands
+# beside its button, and a size read then is none the window keeps. Sets
+# win_x, win_y, win_w and win_h. Fails after 20 s. The caller defines fail.
+wait_until_settled() {
+  local last= now same=0
+  for _ in $(seq 200); do
+    now=$({ xwininfo -id "$window" 2>/dev/null || true; } | awk '/Map State:/ { print $NF }')
+    now+=" $(geometry 2>/dev/null || true)"
+    if [[ $now == IsViewable* && $now == "$last" ]]; then
+      (( ++same >= 4 )) && break
+    else
+      same=0
+    fi
+    last=$now
+    sleep 0.1
+  done
+  (( same >= 4 )) || fail "the window did not come to rest within 20 s (last seen: $now)"
+  read -r win_x win_y win_w win_h <<< "$(geometry)"
+}
+
 # Clicks a title-bar button of the window (close, minimise or maximise) with
-# $x_click, at the button's centre: the buttons are 12 x 12 at y 13, from x 12
-# on, 20 pixels apart. With a second argument "move", only hovers over it.
+# $x_click, at the button's centre, once the window has come to rest: the
+# buttons are 12 x 12 at y 13, from x 12 on, 20 pixels apart. With a second
+# argument "move", only hovers over it.
 press_title_button() {
   local x
   case $1 in close) x=18 ;; minimise) x=38 ;; maximise) x=58 ;; *) return 2 ;; esac
-  read -r win_x win_y _ <<< "$(geometry)"
+  wait_until_settled
   "$x_click" $(( win_x + x )) $(( win_y + 19 )) ${2:-}
 }
 

@@ -104,6 +104,28 @@ wait_until_painted() {
   fail "the window did not paint its title bar within 10 s"
 }
 
+# The brightest colour of title-bar button $1's 12 x 12 square (the amber
+# hover picture has a dark mark in its middle).
+button_colour() {
+  local square
+  case $1 in close) square=12,13,12,12 ;; minimise) square=32,13,12,12 ;; maximise) square=52,13,12,12 ;; esac
+  probe "$(shoot "hover-$1" $square)" $square
+}
+
+# Clicks title-bar button $1 once the program shows that it follows the
+# pointer there: the pointer rests on the button until the button turns amber.
+# A click sent before that (the window just shown or just resized, its buttons
+# not yet placed) can land on nothing and be lost.
+press_when_lit() {
+  press_title_button "$1" move
+  for _ in $(seq 200); do
+    close_to "$(button_colour "$1")" FFA700 40 && break
+    sleep 0.05
+  done
+  close_to "$(button_colour "$1")" FFA700 40 || fail "the $1 button under the pointer is $(button_colour "$1"), not amber, after 10 s"
+  press_title_button "$1" || fail "could not click the $1 button"
+}
+
 exercise() {
   rm -f "$settings"
   start_app "$screen-1"
@@ -136,9 +158,12 @@ exercise() {
   close_to "$(probe "$shot" $maximise)" 5A5A5A 24 || fail "maximise button away from the pointer is not grey"
 
   # Maximise fills the screen; a second press restores the window exactly.
+  # Each button is pressed, and each size read, once the window has come to
+  # rest.
   local before
+  wait_until_settled
   before=$(geometry)
-  press_title_button maximise || fail "could not click the maximise button"
+  press_when_lit maximise
   # The window takes the screen's size, then its corner; laying the panel
   # out at the new size may take a moment between the two.
   for _ in $(seq 100); do
@@ -146,12 +171,13 @@ exercise() {
     [[ $max_x -eq 0 && $max_y -eq 0 && $max_w -ge 1900 ]] && break
     sleep 0.05
   done
+  wait_until_settled
   read -r max_x max_y max_w max_h <<< "$(geometry)"
   [[ $max_x -eq 0 && $max_y -eq 0 && $max_w -ge 1900 && $max_h -ge 1000 ]] \
     || fail "maximised window is at $(geometry), not filling the screen (before: $before)"
   shoot maximised > /dev/null
-  press_title_button maximise || fail "could not click the maximise button again"
-  for _ in $(seq 60); do [[ $(geometry) == "$before" ]] && break; sleep 0.05; done
+  press_when_lit maximise
+  for _ in $(seq 100); do [[ $(geometry) == "$before" ]] && break; sleep 0.05; done
   [[ $(geometry) == "$before" ]] || fail "after maximising twice the window is at $(geometry), not $before"
 
   # Minimise takes the window off the screen and marks it iconic.
@@ -170,7 +196,7 @@ exercise() {
   rm -f "$settings"
   start_app "$screen-2"
   wait_until_painted
-  press_title_button close || fail "could not click the close button"
+  press_when_lit close
   wait_for_exit "$screen-2"
   [[ $(setting filterState) =~ ^[0-9]+\..+ ]] || fail "the close button saved no state"
   [[ $(setting windowX) == "$win_x" && $(setting windowY) == "$win_y" ]] || fail "the close button stored no window position"
