@@ -40,8 +40,8 @@ public:
         float minValue;
         float maxValue;
         float defaultValue;
-        float step;  ///< 0 = continuous
-        int curve;   ///< 0 linear, 1 square, 2 cube
+        float step; ///< 0 = continuous
+        int curve;  ///< 0 linear, 1 square, 2 cube
     };
 
     /** One flag per parameter: nonzero when it changed before this block. */

@@ -161,7 +161,7 @@ void AnalogVoice::setSampleRate (float, int) noexcept
 void AnalogVoice::reset (char resetAmp1, char resetAmp2, char clearLegato) noexcept
 {
     processingClearPending = false;
-    audioPath.reset();  // restarts sub1, sub2, osc1, osc2 and the noise first
+    audioPath.reset(); // restarts sub1, sub2, osc1, osc2 and the noise first
     resetRest (resetAmp1, resetAmp2, clearLegato);
 }
 
@@ -389,7 +389,7 @@ void AnalogVoice::renderVoiceLfos (const VoiceBlockInputs& inputs, float& lfo1, 
             const float clock = isOn (rows.retrig) ? lfo.getPhase() - lastOffset : enginePhase;
             float phase = std::fmod (offset + clock, 1.0f);
             if (phase < 0.0f)
-                phase += 1.0f;   // an offset turned down can take the clock below 0
+                phase += 1.0f; // an offset turned down can take the clock below 0
             lfo.setPhase (phase);
             lfo.process (nullptr, nullptr, nullptr, &raw, nullptr, nullptr, nullptr);
         }
@@ -518,7 +518,7 @@ void AnalogVoice::setupGlide (VoiceModulation& m) noexcept
     {
         glideSeconds = isOn (P::glissandoEnabled) ? value (P::glissandoTime) * 0.01f : 0.0f;
         if (isOn (P::glissandoMode))
-            glideSeconds *= std::abs (pitch - previousPitch) * oneTwelfth;   // the time is per octave
+            glideSeconds *= std::abs (pitch - previousPitch) * oneTwelfth; // the time is per octave
 
         glideSkipped = ! legato && isOn (P::glissandoLegato);
     }

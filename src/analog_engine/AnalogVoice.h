@@ -15,12 +15,12 @@ struct VoiceBlockInputs
         block); the voice reads those of the filters' Enabled and Mode. Must
         not be null when `process` is called. */
     const AnalogParameterTable::ChangeFlags* changed = nullptr;
-    float lfo1Rate = 0.0f, lfo2Rate = 0.0f;     ///< engine LFO frequencies, Hz (tempo sync applied)
-    float lfo1Phase = 0.0f, lfo2Phase = 0.0f;   ///< engine LFO phases, 0..1
-    float sharedFilterEnv1 = 0.0f;              ///< this block's shared filter envelopes
+    float lfo1Rate = 0.0f, lfo2Rate = 0.0f;   ///< engine LFO frequencies, Hz (tempo sync applied)
+    float lfo1Phase = 0.0f, lfo2Phase = 0.0f; ///< engine LFO phases, 0..1
+    float sharedFilterEnv1 = 0.0f;            ///< this block's shared filter envelopes
     float sharedFilterEnv2 = 0.0f;
     float pitchBendSemitones = 0.0f;
-    float modWheelAmount = 0.0f;                ///< 0..1
+    float modWheelAmount = 0.0f; ///< 0..1
 };
 
 /** One voice of the analog engine: a fixed two-oscillator structure driven
@@ -136,15 +136,15 @@ private:
     float amp1Gain = 0.0f, amp2Gain = 0.0f;
     float amp1GainTarget = 0.0f, amp2GainTarget = 0.0f;
     float amp1BaseGain = 0.0f, amp2BaseGain = 0.0f;
-    float amp1FirstSample = 0.0f, amp2FirstSample = 0.0f;  ///< envelopes' first samples this block, before gain
+    float amp1FirstSample = 0.0f, amp2FirstSample = 0.0f; ///< envelopes' first samples this block, before gain
     bool amp1Legato = false, amp2Legato = false;
     bool newNote = true;
     bool legato = false;
     bool fadeCompleted = false;
     std::int8_t playingNote = 0, playingVelocity = 0, playingUnisonIndex = 0;
     float stealFade = 0.0f;
-    float glideSeconds = 0.0f;    ///< this note's glide time
-    bool glideSkipped = false;    ///< this note jumps to its pitch
+    float glideSeconds = 0.0f; ///< this note's glide time
+    bool glideSkipped = false; ///< this note jumps to its pitch
     float vibratoDepth = 0.0f;
     float previousPitch = 60.0f, pitch = 60.0f;
     float lfo1LastOffset = 0.0f, lfo2LastOffset = 0.0f;

@@ -138,6 +138,6 @@ private:
 
     std::array<Cell, capacity> cells;
     alignas (64) std::atomic<std::size_t> writePosition { 0 };
-    std::atomic<std::size_t> lastResetPosition { noPosition };   ///< where the newest reset went
+    std::atomic<std::size_t> lastResetPosition { noPosition }; ///< where the newest reset went
     alignas (64) std::size_t readPosition = 0;
 };

@@ -9,10 +9,10 @@
     rate and are decimated back to it. */
 namespace analog::timing
 {
-inline constexpr float engineRate = 44100.0f;                    ///< Hz
-inline constexpr int blockSize = 32;                             ///< samples per engine block
-inline constexpr int oversampling = 2;                           ///< voice rate / engine rate
-inline constexpr float voiceRate = engineRate * oversampling;    ///< Hz inside a voice
-inline constexpr int voiceBlockSize = blockSize * oversampling;  ///< samples per block inside a voice
-inline constexpr float controlRate = engineRate / blockSize;     ///< modulation steps per second
+inline constexpr float engineRate = 44100.0f;                   ///< Hz
+inline constexpr int blockSize = 32;                            ///< samples per engine block
+inline constexpr int oversampling = 2;                          ///< voice rate / engine rate
+inline constexpr float voiceRate = engineRate * oversampling;   ///< Hz inside a voice
+inline constexpr int voiceBlockSize = blockSize * oversampling; ///< samples per block inside a voice
+inline constexpr float controlRate = engineRate / blockSize;    ///< modulation steps per second
 } // namespace analog::timing

@@ -38,9 +38,9 @@ public:
     /** How often the envelope is run. */
     struct Setup
     {
-        int blockSize;              ///< samples rendered per `process` call
-        float samplePeriodSeconds;  ///< seconds per rendered sample
-        float outputSmoothing;      ///< one-pole coefficient while a stage stands still (~50 ms)
+        int blockSize;             ///< samples rendered per `process` call
+        float samplePeriodSeconds; ///< seconds per rendered sample
+        float outputSmoothing;     ///< one-pole coefficient while a stage stands still (~50 ms)
     };
 
     /** Amplifier envelopes: 32 samples per call at 44100 Hz. */

@@ -18,7 +18,7 @@ struct StageCoefficients { float g, b0, b1; };
 inline StageCoefficients stageCoefficients (float cutoffHz, float cutoffFactor) noexcept
 {
     const float clamped = cutoffHz < Filter::minCutoffHz ? Filter::minCutoffHz
-                        : (cutoffHz > Filter::maxCutoffHz ? Filter::maxCutoffHz : cutoffHz);
+                                                         : (cutoffHz > Filter::maxCutoffHz ? Filter::maxCutoffHz : cutoffHz);
     const float g = fastExp2 (clamped * cutoffFactor * log2e); // e^(-2 pi fc / fs)
     const float b0 = (1.0f - g) / zeroNormaliser;
     return { g, b0, b0 * zeroPosition };
@@ -51,7 +51,7 @@ inline Lanes fastExp2Lanes (Lanes x) noexcept
 inline void stageCoefficientLanes (Lanes cutoffHz, Lanes cutoffFactor, Lanes& g, Lanes& b0, Lanes& b1) noexcept
 {
     const Lanes clamped = cutoffHz < Filter::minCutoffHz ? splat (Filter::minCutoffHz)
-                        : (cutoffHz > Filter::maxCutoffHz ? splat (Filter::maxCutoffHz) : cutoffHz);
+                                                         : (cutoffHz > Filter::maxCutoffHz ? splat (Filter::maxCutoffHz) : cutoffHz);
     g = fastExp2Lanes (clamped * cutoffFactor * log2e);
     b0 = (1.0f - g) / zeroNormaliser;
     b1 = b0 * zeroPosition;

@@ -36,7 +36,7 @@ namespace analog
 class Filter
 {
 public:
-    static constexpr float defaultSmoothing = 0.9997733f;      // 50 ms at 88200 Hz
+    static constexpr float defaultSmoothing = 0.9997733f;         // 50 ms at 88200 Hz
     static constexpr float defaultCutoffFactor = -7.1237933e-05f; // -2 pi / 88200
     static constexpr float minCutoffHz = 1.0f;
     static constexpr float maxCutoffHz = 40000.0f;
@@ -103,7 +103,7 @@ private:
     bool jump = true;
 
     std::array<float, 4> stageOutputs {};
-    std::array<float, 4> stageInputs {};   // each stage's input of the previous sample
+    std::array<float, 4> stageInputs {}; // each stage's input of the previous sample
 
     float cutoffSmoothed = cutoff;
     float resonanceSmoothed = resonance;

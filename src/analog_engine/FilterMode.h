@@ -9,10 +9,10 @@ namespace analog
     never change. */
 enum class FilterMode : int
 {
-    lowPass1 = 1,          // 6 dB/oct
+    lowPass1 = 1, // 6 dB/oct
     lowPass2,
     lowPass3,
-    lowPass4,              // 24 dB/oct
+    lowPass4, // 24 dB/oct
     highPass1,
     highPass2,
     highPass3,
@@ -21,7 +21,7 @@ enum class FilterMode : int
     bandPass2Plus2,
     notch2,
     notch4,
-    allPass3,              // phase shifter
+    allPass3, // phase shifter
     bandPass1LowPlus2High,
     bandPass1LowPlus3High,
     lowPass1WithNotch,

@@ -28,8 +28,8 @@ inline constexpr std::array<FilterMode, 8> filterModes {
 inline constexpr std::array<float, 7> distK { 0.001f, 1.0f, 2.0f, 3.0f, 1.0f, 2.0f, 3.0f };
 inline constexpr std::array<float, 7> distOffset { 0.0f, 0.0f, 0.0f, 0.0f, 0.25f, 0.25f, 0.25f };
 
-inline constexpr int firstFormantModeValue = 9;  // "Formant6"
-inline constexpr int lastFormantModeValue = 10;  // "Formant12"
+inline constexpr int firstFormantModeValue = 9; // "Formant6"
+inline constexpr int lastFormantModeValue = 10; // "Formant12"
 
 constexpr bool isFormantModeValue (int modeValue) noexcept
 {

@@ -21,8 +21,8 @@ namespace analog
 {
 struct FormantPoint
 {
-    float position;                      // vowel position 0..1 (the last point only closes the table)
-    std::array<float, 3> frequencyHz;    // bands 1..3
+    float position;                   // vowel position 0..1 (the last point only closes the table)
+    std::array<float, 3> frequencyHz; // bands 1..3
     std::array<float, 3> gainDb;
 };
 
@@ -39,11 +39,11 @@ inline constexpr std::array<FormantPoint, 7> formantTable {{
 /** What the voice knows about a formant path for one block. */
 struct FormantPathSettings
 {
-    int modeValue = 10;                 // 9 "Formant6" or 10 "Formant12"
-    int driveValue = 1;                 // "FilterN Drive", 1..7
-    float vowelPosition = 0.0f;         // the path's resonance amount, 0..1
-    float frequencyNormalised = 0.0f;   // the path's frequency control, normalised 0..1
-    float modulationOctaves = 0.0f;     // the path's cutoff modulation exponent
+    int modeValue = 10;               // 9 "Formant6" or 10 "Formant12"
+    int driveValue = 1;               // "FilterN Drive", 1..7
+    float vowelPosition = 0.0f;       // the path's resonance amount, 0..1
+    float frequencyNormalised = 0.0f; // the path's frequency control, normalised 0..1
+    float modulationOctaves = 0.0f;   // the path's cutoff modulation exponent
 };
 
 /** A point of the vowel table and the fraction of the way to the next one. */
@@ -56,7 +56,7 @@ struct VowelPoint
 struct FormantBands
 {
     std::array<float, 3> cutoffHz {};
-    std::array<float, 3> gain {};       // linear
+    std::array<float, 3> gain {}; // linear
 };
 
 /** Locates a vowel position. Positions outside 0..1, and NaN, are taken as the

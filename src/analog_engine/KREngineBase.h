@@ -15,21 +15,21 @@ struct Parameter
         Points at a string that lives as long as the program; never owned. */
     const char* name = nullptr;
 
-    float minValue = 0.0f;      ///< smallest value, in parameter units
-    float maxValue = 1.0f;      ///< largest value
-    float defaultValue = 0.0f;  ///< value after construction
-    float step = 0.0f;          ///< quantisation step of the value; 0 = continuous
+    float minValue = 0.0f;     ///< smallest value, in parameter units
+    float maxValue = 1.0f;     ///< largest value
+    float defaultValue = 0.0f; ///< value after construction
+    float step = 0.0f;         ///< quantisation step of the value; 0 = continuous
 
     /** Shape of the normalised scale: 0 linear, 1 square, 2 cube. The curve is
         applied to the normalised value, so a cube parameter spends most of its
         travel near the minimum. */
     int curve = 0;
 
-    float value = 0.0f;            ///< current value, in parameter units
-    float normalisedValue = 0.0f;  ///< current value on the 0..1 scale
-    float inverseRange = 1.0f;     ///< 1 / (maxValue - minValue)
-    float range = 1.0f;            ///< maxValue - minValue
-    float inverseStep = 0.0f;      ///< 1 / step, or 0 for a continuous parameter
+    float value = 0.0f;           ///< current value, in parameter units
+    float normalisedValue = 0.0f; ///< current value on the 0..1 scale
+    float inverseRange = 1.0f;    ///< 1 / (maxValue - minValue)
+    float range = 1.0f;           ///< maxValue - minValue
+    float inverseStep = 0.0f;     ///< 1 / step, or 0 for a continuous parameter
 };
 
 // The one mapping between a parameter's normalised position and its value.

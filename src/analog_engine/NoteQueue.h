@@ -33,8 +33,8 @@ public:
 
     struct KeyState
     {
-        std::int8_t gate = 0;      ///< 1 while the key is held
-        std::int8_t velocity = 0;  ///< of the note-on that pressed it; 0 when released
+        std::int8_t gate = 0;     ///< 1 while the key is held
+        std::int8_t velocity = 0; ///< of the note-on that pressed it; 0 when released
     };
 
     /** Presses key `note` (0..127; anything else is ignored) with `velocity`. */

@@ -55,10 +55,10 @@ void Osc::process (const float* syncUntilIn, const float* syncSinceIn, const flo
     settings.widthSmoothing = pulseWidthSmoothing;
     settings.noiseGain = noiseScaled ? level[(int) Waveform::noise] * noiseScale : level[(int) Waveform::noise];
     settings.anyCorrected = bandLimited
-                            && (level[(int) Waveform::sine] != 0.0f || level[(int) Waveform::saw] != 0.0f
-                                || level[(int) Waveform::pulse] != 0.0f || level[(int) Waveform::triangle] != 0.0f);
+                         && (level[(int) Waveform::sine] != 0.0f || level[(int) Waveform::saw] != 0.0f
+                             || level[(int) Waveform::pulse] != 0.0f || level[(int) Waveform::triangle] != 0.0f);
     settings.anyRandom = level[(int) Waveform::noise] != 0.0f || level[(int) Waveform::sampleHold] != 0.0f
-                         || level[(int) Waveform::smoothRandom] != 0.0f;
+                      || level[(int) Waveform::smoothRandom] != 0.0f;
     for (int w = 0; w < numWaveforms; ++w)
         settings.level[w] = level[w];
 
@@ -75,9 +75,9 @@ void Osc::process (const float* syncUntilIn, const float* syncSinceIn, const flo
         running.increment = target;
     const float width = running.width;
     settings.steadyIncrement = running.increment == target
-                               && std::bit_cast<std::uint32_t> (running.increment) == std::bit_cast<std::uint32_t> (target);
+                            && std::bit_cast<std::uint32_t> (running.increment) == std::bit_cast<std::uint32_t> (target);
     settings.steadyWidth = std::bit_cast<std::uint32_t> (settings.pulseWidthTarget + (width - settings.pulseWidthTarget) * settings.widthSmoothing)
-                           == std::bit_cast<std::uint32_t> (width);
+                        == std::bit_cast<std::uint32_t> (width);
 
     switch (const int kind = chooseLoop (settings, out, syncUntilOut, syncSinceOut, syncFlagOut))
     {

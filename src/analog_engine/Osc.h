@@ -47,10 +47,10 @@ public:
     /** The rendering rate and its derived constants. */
     struct Setup
     {
-        int blockSize;              ///< samples per `process` call
-        float sampleRate;           ///< Hz
-        float noiseScale;           ///< factor on the noise level when noise scaling is on
-        float pulseWidthSmoothing;  ///< one-pole coefficient per sample for the pulse width
+        int blockSize;             ///< samples per `process` call
+        float sampleRate;          ///< Hz
+        float noiseScale;          ///< factor on the noise level when noise scaling is on
+        float pulseWidthSmoothing; ///< one-pole coefficient per sample for the pulse width
     };
 
     /** Voice oscillators: 64 samples per call at 88200 Hz. */

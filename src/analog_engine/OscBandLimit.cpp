@@ -163,7 +163,7 @@ float Osc::bandLimitedValue (float ph, float w, float inc, float samplesPerCycle
                 v += -cornerChange * edge.cornerWeight;
             else
                 v += (triangleAt (edge.to, w) - triangleAt (edge.from, w)) * edge.jumpWeight
-                     + (triangleSlopePerCycle (edge.to, w) - triangleSlopePerCycle (edge.from, w)) * inc * edge.cornerWeight;
+                   + (triangleSlopePerCycle (edge.to, w) - triangleSlopePerCycle (edge.from, w)) * inc * edge.cornerWeight;
         }
         value += level * v;
     }

@@ -81,8 +81,8 @@ void Osc::renderGeneral (const Settings& settings, Running& running, RandomState
             if (out != nullptr || sync.corrections)
             {
                 float value = s.anyCorrected && nearAnEdge (r.phase, r.width, r.samplesPerCycle, i, sync)
-                                  ? bandLimitedValue (r.phase, r.width, inc, r.samplesPerCycle, i, sync)
-                                  : plainValue<anyShape> (s.level, r.phase, r.width);
+                                ? bandLimitedValue (r.phase, r.width, inc, r.samplesPerCycle, i, sync)
+                                : plainValue<anyShape> (s.level, r.phase, r.width);
                 if (s.anyRandom)
                     value += randomValues (random, s.level, cycleStarted, s.noiseGain, r.phase);
                 if (out != nullptr)

@@ -26,10 +26,10 @@ struct Osc::Block
     const float* until;
     const float* since;
     const float* flag;
-    bool restarts;      // honour the sync flags
-    bool corrections;   // correct around restarts
-    bool widthEdges;    // a pulse or triangle is heard: track the width crossings
-    bool cycleEdges;    // a saw, pulse or triangle is heard: track the cycle starts
+    bool restarts;    // honour the sync flags
+    bool corrections; // correct around restarts
+    bool widthEdges;  // a pulse or triangle is heard: track the width crossings
+    bool cycleEdges;  // a saw, pulse or triangle is heard: track the cycle starts
 };
 
 // Everything else fixed for one `process` call. The loops that write their
@@ -39,10 +39,10 @@ struct Osc::Settings
 {
     Block sync;
     int samples;
-    float target, glide, maxIncrement;          // increment glide and its ceiling
-    float pulseWidthTarget, widthSmoothing;     // pulse width smoothing
+    float target, glide, maxIncrement;      // increment glide and its ceiling
+    float pulseWidthTarget, widthSmoothing; // pulse width smoothing
     float noiseGain;
-    bool steadyIncrement, steadyWidth;          // the step leaves them as they are all block
+    bool steadyIncrement, steadyWidth; // the step leaves them as they are all block
     bool anyCorrected, anyRandom;
     float level[numWaveforms];
 };
@@ -51,7 +51,7 @@ struct Osc::Settings
 struct Osc::Running
 {
     float phase, width, increment;
-    float reciprocalOf, samplesPerCycle;   // 1 / inc, recomputed when inc moves
+    float reciprocalOf, samplesPerCycle; // 1 / inc, recomputed when inc moves
 
     /** One sample's step of the pulse width and the increment glide; returns
         the increment clamped to the ceiling. A steady quantity is known to
@@ -146,6 +146,6 @@ inline bool Osc::nearAnEdge (float ph, float w, float samplesPerCycle, int i, co
         return true;
 
     return sync.corrections
-           && ((sync.until != nullptr && sync.until[i] < reach) || (sync.since != nullptr && sync.since[i] < reach));
+        && ((sync.until != nullptr && sync.until[i] < reach) || (sync.since != nullptr && sync.since[i] < reach));
 }
 }

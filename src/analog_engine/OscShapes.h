@@ -15,8 +15,8 @@ namespace analog
 namespace oscshape
 {
 inline constexpr float maxFrequencyHz = 40000.0f;
-inline constexpr float reach = 2.0f;         // samples a residual reaches on each side
-inline constexpr float farAway = 1.0e30f;    // sync distance of an oscillator that stands still
+inline constexpr float reach = 2.0f;      // samples a residual reaches on each side
+inline constexpr float farAway = 1.0e30f; // sync distance of an oscillator that stands still
 
 inline float wrapPhase (float p) noexcept
 {

@@ -15,13 +15,13 @@ namespace analog
 */
 struct PitchEnvelope
 {
-    float controlRate = timing::controlRate;  ///< steps per second
+    float controlRate = timing::controlRate; ///< steps per second
     int stepsPerBlock = 1;
-    float riseRate = std::numeric_limits<float>::infinity();  ///< semitones/s while the offset is negative
-    float fallRate = std::numeric_limits<float>::infinity();  ///< semitones/s while the offset is positive
-    float initialOffset = 0.0f;     ///< semitones at the start of a note
-    bool restart = false;           ///< the next `advance` starts from `initialOffset`
-    float currentOffset = 0.0f;     ///< semitones
+    float riseRate = std::numeric_limits<float>::infinity(); ///< semitones/s while the offset is negative
+    float fallRate = std::numeric_limits<float>::infinity(); ///< semitones/s while the offset is positive
+    float initialOffset = 0.0f;                              ///< semitones at the start of a note
+    bool restart = false;                                    ///< the next `advance` starts from `initialOffset`
+    float currentOffset = 0.0f;                              ///< semitones
 
     /** Derives the envelope from the "OscN Pitch Env Initial" (-100..100) and
         "OscN Pitch Env Time" (0..100) controls: |initial| 100 is about 72

@@ -56,11 +56,11 @@ protected:
     Voice (const Voice&) = default;
     Voice& operator= (const Voice&) = default;
 
-    std::int8_t gate = 0;         ///< 1 while the key that started the note is held
-    std::int8_t note = 0;         ///< note number of the latest noteOn
-    std::int8_t velocity = 0;     ///< its velocity, 0..127
-    std::int8_t unisonIndex = 0;  ///< its unison index
-    std::int8_t layer = 0;        ///< its layer (allocator bookkeeping)
-    NoteQueue* origin = nullptr;  ///< the queue that started it
+    std::int8_t gate = 0;             ///< 1 while the key that started the note is held
+    std::int8_t note = 0;             ///< note number of the latest noteOn
+    std::int8_t velocity = 0;         ///< its velocity, 0..127
+    std::int8_t unisonIndex = 0;      ///< its unison index
+    std::int8_t layer = 0;            ///< its layer (allocator bookkeeping)
+    NoteQueue* origin = nullptr;      ///< the queue that started it
     unsigned long long timeToken = 0; ///< the allocator's time stamp of the note
 };

@@ -283,11 +283,11 @@ int VoiceAllocator::voicesMatch (Flags* out, const States* states, int mask, con
         }
 
         match = match && ! voice.isFree()
-                && (origin == nullptr || voice.getOrigin() == origin)
-                && (note == anyNote || voice.getNote() == note)
-                && (layer == anyLayer || voice.getLayer() == layer)
-                && (gate == anyGate || voiceGate == gate)
-                && (timeToken == anyToken || voice.getTimeToken() == timeToken);
+             && (origin == nullptr || voice.getOrigin() == origin)
+             && (note == anyNote || voice.getNote() == note)
+             && (layer == anyLayer || voice.getLayer() == layer)
+             && (gate == anyGate || voiceGate == gate)
+             && (timeToken == anyToken || voice.getTimeToken() == timeToken);
 
         if (out != nullptr)
             (*out)[index] = match;

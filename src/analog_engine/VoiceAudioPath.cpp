@@ -432,7 +432,7 @@ VoiceAudioPath::FormantGains VoiceAudioPath::prepareFilter (const AnalogParamete
                                                             FilterLanes& lanes) noexcept
 {
     if (p.getValue (rows.enabled) < 0.5f)
-        return {};   // the path passes unfiltered
+        return {}; // the path passes unfiltered
 
     const int mode = static_cast<int> (p.getValue (rows.mode));
     const bool formant = mode > 8;
@@ -515,7 +515,7 @@ void VoiceAudioPath::feedPath2() noexcept
 void VoiceAudioPath::amplifyAndPan (const AnalogParameterTable& p, const VoiceModulation& m, float* amp1, float* amp2,
                                     float* left, float* right) noexcept
 {
-    float* path1 = buffers[band1].data();   // decimated by `decimate`
+    float* path1 = buffers[band1].data(); // decimated by `decimate`
     float* path2 = buffers[band2].data();
 
     for (int i = 0; i < engineBlock; ++i)

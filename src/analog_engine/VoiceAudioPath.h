@@ -18,18 +18,18 @@ struct FilterRows;
 /** What the modulation half of a voice hands its audio path for one block. */
 struct VoiceModulation
 {
-    float lfo1 = 0.0f, lfo2 = 0.0f;       ///< the voice LFOs, after their delay/attack envelopes
-    float filterEnv1 = 0.0f;               ///< e1: filter-1 envelope (velocity-scaled or shared)
-    float filterEnv2 = 0.0f;               ///< e2
-    float amp1EnvFirst = 0.0f;             ///< first sample of amp1Env this block, before gain
+    float lfo1 = 0.0f, lfo2 = 0.0f; ///< the voice LFOs, after their delay/attack envelopes
+    float filterEnv1 = 0.0f;        ///< e1: filter-1 envelope (velocity-scaled or shared)
+    float filterEnv2 = 0.0f;        ///< e2
+    float amp1EnvFirst = 0.0f;      ///< first sample of amp1Env this block, before gain
     float amp2EnvFirst = 0.0f;
-    float vibrato = 0.0f;                  ///< semitones / 2 (the path doubles it)
-    float glideTime = 0.0f;                ///< seconds, for the oscillators
-    bool glideSkipped = false;             ///< the oscillators jump to their new pitch
-    float pitch = 60.0f;                   ///< note number plus keyboard error
-    float previousPitch = 60.0f;           ///< pitch of the previous note (glide per octave)
-    bool newNote = false;                  ///< first block of a note
-    int unisonIndex = 0;                   ///< the playing note's unison index
+    float vibrato = 0.0f;        ///< semitones / 2 (the path doubles it)
+    float glideTime = 0.0f;      ///< seconds, for the oscillators
+    bool glideSkipped = false;   ///< the oscillators jump to their new pitch
+    float pitch = 60.0f;         ///< note number plus keyboard error
+    float previousPitch = 60.0f; ///< pitch of the previous note (glide per octave)
+    bool newNote = false;        ///< first block of a note
+    int unisonIndex = 0;         ///< the playing note's unison index
     float pitchBendSemitones = 0.0f;
 };
 
@@ -51,8 +51,8 @@ struct VoiceModulation
 class VoiceAudioPath
 {
 public:
-    static constexpr int engineBlock = timing::blockSize;            ///< samples at the engine rate
-    static constexpr int oversampledBlock = timing::voiceBlockSize;  ///< samples at the voice rate
+    static constexpr int engineBlock = timing::blockSize;           ///< samples at the engine rate
+    static constexpr int oversampledBlock = timing::voiceBlockSize; ///< samples at the voice rate
 
     VoiceAudioPath() noexcept;
 

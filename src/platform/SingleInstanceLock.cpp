@@ -12,22 +12,22 @@ namespace platform
 {
 namespace
 {
-    /** $XDG_RUNTIME_DIR when it names an existing folder; else the folder
+/** $XDG_RUNTIME_DIR when it names an existing folder; else the folder
         `name` in the user's cache folder (created). */
-    juce::File lockFolder (const juce::String& name)
+juce::File lockFolder (const juce::String& name)
+{
+    if (const char* runtime = std::getenv ("XDG_RUNTIME_DIR"))
     {
-        if (const char* runtime = std::getenv ("XDG_RUNTIME_DIR"))
-        {
-            const auto path = juce::String::fromUTF8 (runtime);
+        const auto path = juce::String::fromUTF8 (runtime);
 
-            if (juce::File::isAbsolutePath (path) && juce::File (path).isDirectory())
-                return juce::File (path);
-        }
-
-        const auto folder = userCacheFolder().getChildFile (name);
-        folder.createDirectory();
-        return folder;
+        if (juce::File::isAbsolutePath (path) && juce::File (path).isDirectory())
+            return juce::File (path);
     }
+
+    const auto folder = userCacheFolder().getChildFile (name);
+    folder.createDirectory();
+    return folder;
+}
 }
 
 SingleInstanceLock::SingleInstanceLock (const juce::String& name)

@@ -21,15 +21,15 @@ size_t sequenceLength (const unsigned char* s, size_t available)
 
     if (lead >= 0xe0 && lead <= 0xef)
     {
-        const auto lo = lead == 0xe0 ? 0xa0u : 0x80u;   // no overlong forms
-        const auto hi = lead == 0xed ? 0x9fu : 0xbfu;   // no surrogates
+        const auto lo = lead == 0xe0 ? 0xa0u : 0x80u; // no overlong forms
+        const auto hi = lead == 0xed ? 0x9fu : 0xbfu; // no surrogates
         return in (1, lo, hi) && in (2, 0x80, 0xbf) ? 3 : 0;
     }
 
     if (lead >= 0xf0 && lead <= 0xf4)
     {
-        const auto lo = lead == 0xf0 ? 0x90u : 0x80u;   // no overlong forms
-        const auto hi = lead == 0xf4 ? 0x8fu : 0xbfu;   // nothing past U+10FFFF
+        const auto lo = lead == 0xf0 ? 0x90u : 0x80u; // no overlong forms
+        const auto hi = lead == 0xf4 ? 0x8fu : 0xbfu; // nothing past U+10FFFF
         return in (1, lo, hi) && in (2, 0x80, 0xbf) && in (3, 0x80, 0xbf) ? 4 : 0;
     }
 

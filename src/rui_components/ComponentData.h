@@ -14,18 +14,18 @@ struct ComponentData
 {
     float x = 0.0f;
     float y = 0.0f;
-    float minValue = 0.0f;      ///< first frame value; nothing in the document sets it
-    float maxValue = 99.0f;     ///< number of pictures of a knob or fader sequence
-    juce::String image;         ///< picture folder of a sequence, or a picture file
-    juce::String image2xPath;   ///< 2x picture file of a background picture
-    juce::String onImage;       ///< button: on picture; key: folder of pressed pictures
+    float minValue = 0.0f;    ///< first frame value; nothing in the document sets it
+    float maxValue = 99.0f;   ///< number of pictures of a knob or fader sequence
+    juce::String image;       ///< picture folder of a sequence, or a picture file
+    juce::String image2xPath; ///< 2x picture file of a background picture
+    juce::String onImage;     ///< button: on picture; key: folder of pressed pictures
     juce::String onDownImage;
     juce::String offImage;
     juce::String offDownImage;
-    juce::String param;         ///< identifier of the bound processor parameter
-    juce::String name;          ///< layout name, the key of the parsed map
-    int style = 0;              ///< 1..8, see GuiXmlParser::Style
-    int radioGrpId = -1;        ///< -1 = no radio group
-    int mouseDragType = 1;      ///< 1 vertical, 2 horizontal, 3 both, 4 rotary
+    juce::String param;    ///< identifier of the bound processor parameter
+    juce::String name;     ///< layout name, the key of the parsed map
+    int style = 0;         ///< 1..8, see GuiXmlParser::Style
+    int radioGrpId = -1;   ///< -1 = no radio group
+    int mouseDragType = 1; ///< 1 vertical, 2 horizontal, 3 both, 4 rotary
     bool allowMouseClicks = true;
 };

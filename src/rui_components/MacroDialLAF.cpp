@@ -34,7 +34,7 @@ void MacroDialLAF::drawRotarySlider (juce::Graphics& g, int x, int y, int width,
 {
     const auto d = MacroDialGeometry::forArea (x, y, width, height);
     const auto valueAngle = rotaryStartAngle + sliderPos * (rotaryEndAngle - rotaryStartAngle);
-    const bool hasStrokes = d.lineWidth > 0.0f;   // a zero-width stroke would only make empty paths
+    const bool hasStrokes = d.lineWidth > 0.0f; // a zero-width stroke would only make empty paths
 
     g.setColour (juce::Colour (trackColour));
     if (hasStrokes)

@@ -10,12 +10,12 @@
 struct MacroDialGeometry
 {
     juce::Point<float> centre;
-    float radius = 0.0f;          // outer radius, the basis of everything else
-    float lineWidth = 0.0f;       // track, value arc and pointer thickness
-    float arcRadius = 0.0f;       // radius of the track and the value arc
-    float knobRadius = 0.0f;      // the shaded knob body, at least 10
-    float pointerRadius = 0.0f;   // at least 10
-    float pointerOuter = 0.0f;    // pointer's distances from the centre
+    float radius = 0.0f;        // outer radius, the basis of everything else
+    float lineWidth = 0.0f;     // track, value arc and pointer thickness
+    float arcRadius = 0.0f;     // radius of the track and the value arc
+    float knobRadius = 0.0f;    // the shaded knob body, at least 10
+    float pointerRadius = 0.0f; // at least 10
+    float pointerOuter = 0.0f;  // pointer's distances from the centre
     float pointerInner = 0.0f;
 
     static MacroDialGeometry forArea (int x, int y, int width, int height);

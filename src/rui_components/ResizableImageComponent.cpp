@@ -118,7 +118,7 @@ void ResizableImageComponent::computePlacement()
         else
         {
             auto s = (placement & juce::RectanglePlacement::fillDestination) != 0 ? juce::jmax (rx, ry)
-                                                                                 : juce::jmin (rx, ry);
+                                                                                  : juce::jmin (rx, ry);
 
             if ((placement & juce::RectanglePlacement::onlyReduceInSize) != 0)
                 s = juce::jmin (s, 1.0f);

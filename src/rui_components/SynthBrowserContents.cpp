@@ -68,13 +68,13 @@ juce::Component* SynthBrowserContents::refreshComponentForRow (int rowNumber, bo
 
     if (rowNumber < 0 || rowNumber >= numRows)
     {
-        delete existingComponentToUpdate;   // the list hands ownership over with it
+        delete existingComponentToUpdate; // the list hands ownership over with it
         return nullptr;
     }
 
     if (row == nullptr)
     {
-        delete existingComponentToUpdate;   // not one of ours: nothing to reuse
+        delete existingComponentToUpdate; // not one of ours: nothing to reuse
         row = new SynthBrowserListComp (rowNumber, this);
     }
     else if (row->rowNumber != rowNumber)

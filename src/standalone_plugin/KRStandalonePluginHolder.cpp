@@ -23,8 +23,8 @@ KRStandalonePluginHolder::KRStandalonePluginHolder (juce::PropertySet* settingsT
     createPlugin();
 
     const auto audioInputRequired = channelConfiguration.isEmpty()
-                                        ? processor->getMainBusNumInputChannels() > 0
-                                        : channelConfiguration[0].numIns > 0;
+                                      ? processor->getMainBusNumInputChannels() > 0
+                                      : channelConfiguration[0].numIns > 0;
 
     init (audioInputRequired, preferredDefaultDeviceName);
     deviceManager.addChangeListener (this);

@@ -62,8 +62,8 @@ void KRStandaloneWindowLookAndFeel::drawResizableFrame (juce::Graphics& g, int w
 }
 
 void KRStandaloneWindowLookAndFeel::drawDocumentWindowTitleBar (juce::DocumentWindow& window, juce::Graphics& g,
-                                                                 int w, int h, int titleSpaceX, int titleSpaceW,
-                                                                 const juce::Image* icon, bool drawTitleTextOnLeft)
+                                                                int w, int h, int titleSpaceX, int titleSpaceW,
+                                                                const juce::Image* icon, bool drawTitleTextOnLeft)
 {
     if (w * h == 0)
         return;

@@ -235,7 +235,7 @@ void RealtimeProcessorPlayer::audioDeviceIOCallbackWithContext (const float* con
     collectMidi (route, numSamples);
 
     const auto playable = route != nullptr && numSamples > 0 && numSamples <= route->blockSize
-                          && route->processor != nullptr && ! route->processor->isSuspended();
+                       && route->processor != nullptr && ! route->processor->isSuspended();
 
     if (playable)
     {

@@ -23,7 +23,7 @@ juce::File StandaloneSettings::getFile() const
 {
     // Same naming as JUCE's own: a suffix without a leading dot gets one.
     const auto suffix = options.filenameSuffix.startsWithChar ('.') ? options.filenameSuffix
-                                                                     : "." + options.filenameSuffix;
+                                                                    : "." + options.filenameSuffix;
 
     return platform::userApplicationSupportFolder()
         .getChildFile (options.applicationName)

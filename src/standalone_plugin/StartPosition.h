@@ -9,8 +9,8 @@ namespace standalone
 /** One display as the window placement sees it. */
 struct DisplayArea
 {
-    juce::Rectangle<int> totalArea;   ///< the whole display, desktop coordinates
-    juce::Rectangle<int> userArea;    ///< without panels and docks
+    juce::Rectangle<int> totalArea; ///< the whole display, desktop coordinates
+    juce::Rectangle<int> userArea;  ///< without panels and docks
     bool isMain = false;
 };
 

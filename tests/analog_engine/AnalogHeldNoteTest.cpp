@@ -45,7 +45,7 @@ TEST (AnalogHeldNote, AHeldNoteWhoseAmplifierHasRunOutIsNotStartedAgainByOtherKe
     {
         const char* what;
         float free, sustainTime;
-        bool releaseAnotherKey;   // else press another key
+        bool releaseAnotherKey; // else press another key
     };
 
     const Case cases[] {

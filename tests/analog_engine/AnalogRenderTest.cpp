@@ -74,7 +74,7 @@ TEST (AnalogRender, NotesTakeEffectAtTheNextEngineBlockEvenWhenLeftoversCoverAWh
     engine->process (l, r, 32, 120.0, 0.0); // one block: about 2.8 samples left over
 
     engine->noteOn (0, 60, 100);
-    engine->process (l, r, 2, 120.0, 0.0);  // leftovers only
+    engine->process (l, r, 2, 120.0, 0.0); // leftovers only
     EXPECT_EQ (engine->getEngineBlockCount(), 1);
     EXPECT_EQ (engine->getVoice (0).getGate(), 0);
 
@@ -102,10 +102,10 @@ TEST (AnalogRender, TempoSyncedLfoRatesFollowTheTempoAndAnUnusableTempoCountsAs1
 {
     struct Case { float rateSync; double bpm; float hz; };
     const Case cases[] = {
-        { 14.0f, 120.0, 2.0f },           // a quarter note at 120 BPM
-        { 1.0f, 120.0, 1.0f / 12.0f },    // 4d: 24 quarters
-        { 3.0f, 120.0, 0.1875f },         // 4t: 32/3 quarters
-        { 24.0f, 60.0, 12.0f },           // 1/32t at 60 BPM
+        { 14.0f, 120.0, 2.0f },        // a quarter note at 120 BPM
+        { 1.0f, 120.0, 1.0f / 12.0f }, // 4d: 24 quarters
+        { 3.0f, 120.0, 0.1875f },      // 4t: 32/3 quarters
+        { 24.0f, 60.0, 12.0f },        // 1/32t at 60 BPM
         { 14.0f, 0.0, 2.0f },
         { 14.0f, -90.0, 2.0f },
         { 14.0f, std::numeric_limits<double>::quiet_NaN(), 2.0f },

@@ -122,13 +122,13 @@ TEST (AnalogSound, UnisonVoicesEnterOneAfterAnotherByTheirDelay)
     };
 
     engine->noteOn (0, 60, 100);
-    render (*engine, 32 * 7, 32);   // ~5 ms
+    render (*engine, 32 * 7, 32); // ~5 ms
     EXPECT_EQ (entered(), "0100");
-    render (*engine, 32 * 14, 32);  // ~15 ms
+    render (*engine, 32 * 14, 32); // ~15 ms
     EXPECT_EQ (entered(), "0110");
-    render (*engine, 32 * 14, 32);  // ~25 ms
+    render (*engine, 32 * 14, 32); // ~25 ms
     EXPECT_EQ (entered(), "1110");
-    render (*engine, 32 * 14, 32);  // ~35 ms
+    render (*engine, 32 * 14, 32); // ~35 ms
     EXPECT_EQ (entered(), "1111");
 }
 

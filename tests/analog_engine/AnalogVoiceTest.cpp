@@ -238,7 +238,7 @@ TEST (AnalogVoice, PlaysEachNoteAtItsTunedPitch)
         rig.set (P::unisonDetune, c.unisonDetune);
         rig.set (P::osc1PitchModKeyboard, c.keyTracking);
         rig.noteOn (c.note, 64, c.unisonIndex);
-        rig.render (1400);  // about one second
+        rig.render (1400); // about one second
 
         // fastExp2's tuning error is well below a cent.
         EXPECT_NEAR (measuredFrequency (rig.left, 4410), c.expectedHz, c.expectedHz * 0.0006);
@@ -276,9 +276,9 @@ TEST (AnalogVoice, RoutesSourcesThroughTheChosenFilterPathsAndFeed)
     struct Case
     {
         const char* what;
-        float route;              // Osc1 F1_F2
+        float route; // Osc1 F1_F2
         float filter1Enabled;
-        float feed;               // Filter1 To F2
+        float feed; // Filter1 To F2
         float amp1Enabled, amp2Enabled;
         bool expectSound;
     };
@@ -370,7 +370,7 @@ TEST (AnalogVoice, StaysFiniteWithEveryParameterAtItsMinimumOrMaximum)
     {
         rig.noteOn (0, 127, -3);
         rig.render (blocks);
-        rig.noteOn (127, 1, 3);   // a steal, with glide across the keyboard
+        rig.noteOn (127, 1, 3); // a steal, with glide across the keyboard
         rig.render (blocks);
         rig.voice.noteOff();
         rig.render (blocks);
@@ -408,7 +408,7 @@ TEST (AnalogVoice, GlideStartsAVoicesFirstNoteAtItsPitchAndGlidesLaterOnes)
     VoiceRig rig;
     rig.plainSine();
     rig.set (P::glissandoEnabled, 1.0f);
-    rig.set (P::glissandoTime, 20.0f);   // a 0.2 s time constant
+    rig.set (P::glissandoTime, 20.0f); // a 0.2 s time constant
     rig.noteOn (57);
     rig.render (50);
 
@@ -416,16 +416,16 @@ TEST (AnalogVoice, GlideStartsAVoicesFirstNoteAtItsPitchAndGlidesLaterOnes)
     EXPECT_NEAR (measuredFrequency (rig.left, 0), 220.0, 0.5);
 
     rig.voice.noteOff();
-    rig.noteOn (69);           // taken over while releasing: starts after the fade
+    rig.noteOn (69); // taken over while releasing: starts after the fade
     rig.render (3);
     rig.left.clear();
-    rig.render (40);           // the first 30 ms of the glide
+    rig.render (40); // the first 30 ms of the glide
     const double early = measuredFrequency (rig.left, 0);
     EXPECT_GT (early, 222.0);
     EXPECT_LT (early, 400.0);
 
     rig.left.clear();
-    rig.render (3000);         // about 2.2 s: ten time constants
+    rig.render (3000); // about 2.2 s: ten time constants
     EXPECT_NEAR (measuredFrequency (rig.left, 66000), 440.0, 0.5);
 }
 
@@ -434,12 +434,12 @@ TEST (AnalogVoice, AnOscillatorSwitchedOnMidNoteTakesThatNotesGlideTime)
     VoiceRig rig;
     rig.plainSine();
     rig.set (P::osc1Enabled, 0.0f);
-    rig.set (P::osc2Enabled, 1.0f);      // oscillator 2 alone: a sine on path 1
+    rig.set (P::osc2Enabled, 1.0f); // oscillator 2 alone: a sine on path 1
     rig.set (P::osc2Waveform, 1.0f);
     rig.set (P::osc2F1F2, 0.0f);
     rig.set (P::glissandoEnabled, 1.0f);
-    rig.set (P::glissandoTime, 100.0f);  // a 1 s time constant
-    rig.noteOn (45);                     // 110 Hz
+    rig.set (P::glissandoTime, 100.0f); // a 1 s time constant
+    rig.noteOn (45);                    // 110 Hz
     rig.render (50);
     rig.voice.noteOff();
     rig.renderWhileSounding (1000);

@@ -109,9 +109,9 @@ TEST (Env, ZeroLengthStagesStillPassThroughEachTarget)
     env.setSustainLevel (0.5f);
     env.setGate (true);
 
-    EXPECT_EQ (step (env), 0.0f);                // attack begins at the start level
-    EXPECT_NEAR (step (env), 1.0f, 1.0e-6f);     // decay begins at the peak
-    EXPECT_NEAR (step (env), 0.5f, 1.0e-6f);     // sustain
+    EXPECT_EQ (step (env), 0.0f);            // attack begins at the start level
+    EXPECT_NEAR (step (env), 1.0f, 1.0e-6f); // decay begins at the peak
+    EXPECT_NEAR (step (env), 0.5f, 1.0e-6f); // sustain
     EXPECT_EQ (env.getStage(), Env::sustain);
 }
 
@@ -119,7 +119,7 @@ TEST (Env, StraightAttackRisesByEqualStepsAndDecayStartsAtThePeak)
 {
     Env env;
     env.prepare (Env::audioRate);
-    env.setAttackTime (0.01f);   // 441 samples at 44100 Hz
+    env.setAttackTime (0.01f); // 441 samples at 44100 Hz
     env.setDecayTime (0.1f);
     env.setSustainLevel (0.5f);
     env.setGate (true);
@@ -205,8 +205,8 @@ TEST (Env, SettingChangesMidStageKeepTheOutputContinuous)
     auto out = render (env, 60);
     ASSERT_EQ (env.getStage(), Env::decay);
 
-    env.setSustainLevel (0.8f);   // the decay re-aims from where it stands
-    env.setDecayCurve (0.5f);     // and changes shape without a jump
+    env.setSustainLevel (0.8f); // the decay re-aims from where it stands
+    env.setDecayCurve (0.5f);   // and changes shape without a jump
     const auto after = render (env, 2000);
     out.insert (out.end(), after.begin(), after.end());
 
@@ -228,7 +228,7 @@ TEST (Env, SustainLevelChangeDuringEndlessSustainGlides)
     const float first = step (env);
 
     EXPECT_GT (first, 0.5f);
-    EXPECT_LT (first, 1.0f);       // smoothed, not stepped
+    EXPECT_LT (first, 1.0f); // smoothed, not stepped
     const auto later = render (env, 60);
     EXPECT_NEAR (later.back(), 1.0f, 1.0e-3f);
 }

@@ -179,10 +179,10 @@ TEST (Filter, DriveLimitsTheFirstStageInputAsItsTableSays)
     EXPECT_NEAR (drive (4, -5.0f), -1.0f / 3.0f, 1.0e-6f);
     EXPECT_NEAR (drive (2, 2.1152873f), 1.0f, 1.0e-5f);
     EXPECT_NEAR (drive (2, 9.0f), 1.0f, 1.0e-5f);
-    EXPECT_NEAR (drive (1, 1.0f), 1.0f, 1.0e-3f);             // practically clean
-    EXPECT_EQ (drive (7, 0.0f), 0.0f);                         // the offset keeps silence silent
-    EXPECT_NE (drive (7, 0.5f), -drive (7, -0.5f));            // asymmetric
-    EXPECT_EQ (Filter::saturate (0.3f, 0.0f, 0.0f), 0.3f);      // gain 0 bypasses
+    EXPECT_NEAR (drive (1, 1.0f), 1.0f, 1.0e-3f);          // practically clean
+    EXPECT_EQ (drive (7, 0.0f), 0.0f);                     // the offset keeps silence silent
+    EXPECT_NE (drive (7, 0.5f), -drive (7, -0.5f));        // asymmetric
+    EXPECT_EQ (Filter::saturate (0.3f, 0.0f, 0.0f), 0.3f); // gain 0 bypasses
 
     Filter untouched;
     applyFilterDriveValue (untouched, 8);
@@ -210,7 +210,7 @@ TEST (Filter, StaysFiniteWithFullResonanceDriveAndExtremeInputs)
                 for (int b = 0; b < 100; ++b)
                 {
                     for (int i = 0; i < blockSize; ++i)
-                        buffer[size_t (i)] = (i % 16 < 8 ? 8.0f : -8.0f);   // loud square
+                        buffer[size_t (i)] = (i % 16 < 8 ? 8.0f : -8.0f); // loud square
                     filter.process (buffer.data(), buffer.data(), blockSize);
                     for (float y : buffer)
                     {
@@ -254,7 +254,7 @@ TEST (Filter, ModeAndCutoffChangesGlideWithA50msTimeConstant)
 
     filter.setMode (FilterMode::highPass4);
     std::vector<float> out;
-    for (int b = 0; b < 69; ++b)   // 4416 samples, about 50 ms
+    for (int b = 0; b < 69; ++b) // 4416 samples, about 50 ms
     {
         std::fill (buffer.begin(), buffer.end(), 1.0f);
         filter.process (buffer.data(), buffer.data(), blockSize);
@@ -390,7 +390,7 @@ TEST (Filter, FiltersRunSideBySideGiveTheSameSamplesAsRunAlone)
         {
             if (b == 50)
                 for (auto* f : { &grouped[1], &alone[1] })
-                    f->setCutoff (5000.0f);   // one member starts moving
+                    f->setCutoff (5000.0f); // one member starts moving
 
             for (auto& channel : in)
                 for (auto& x : channel)

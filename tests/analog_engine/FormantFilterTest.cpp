@@ -33,8 +33,8 @@ TEST (FormantFilter, VowelSearchFindsThePointAndFractionAndStaysInsideTheTable)
 TEST (FormantFilter, BandsInterpolateFrequencyGeometricallyAndGainInDecibels)
 {
     FormantPathSettings settings;
-    settings.vowelPosition = 0.95f;          // halfway between points 4 and 5
-    settings.frequencyNormalised = 0.5f;     // one octave up
+    settings.vowelPosition = 0.95f;      // halfway between points 4 and 5
+    settings.frequencyNormalised = 0.5f; // one octave up
     settings.modulationOctaves = 0.5f;
 
     const auto bands = computeFormantBands (settings);
@@ -47,7 +47,7 @@ TEST (FormantFilter, BandsInterpolateFrequencyGeometricallyAndGainInDecibels)
     EXPECT_NEAR (bands.gain[1], dbToGain (10.0f), 1.0e-4f);
     EXPECT_NEAR (bands.gain[2], dbToGain (-5.5f), 1.0e-5f);
 
-    settings.modeValue = 9;  // "Formant6": half the gain of "Formant12"
+    settings.modeValue = 9; // "Formant6": half the gain of "Formant12"
     const auto half = computeFormantBands (settings);
     for (size_t b = 0; b < 3; ++b)
     {
@@ -66,8 +66,8 @@ TEST (FormantFilter, PathReplacesTheBusWithTheWeightedBandsTunedAsBandPasses)
     // A sine at the first formant of vowel point 0 (140 Hz): band 1 carries it,
     // bands 2 and 3 (1200 and 1500 Hz) hardly contribute.
     constexpr int blockSize = 64;
-    constexpr int blocks = 1380;       // one second at 88200 Hz
-    FormantPathSettings settings;      // "Formant12", drive 1, vowel 0, no shift
+    constexpr int blocks = 1380;  // one second at 88200 Hz
+    FormantPathSettings settings; // "Formant12", drive 1, vowel 0, no shift
 
     Filter band1, band2, band3, alone;
     alone.setCutoff (140.0f);
@@ -90,7 +90,7 @@ TEST (FormantFilter, PathReplacesTheBusWithTheWeightedBandsTunedAsBandPasses)
         for (int i = 0; i < blockSize; ++i)
         {
             ASSERT_TRUE (std::isfinite (bus[size_t (i)]));
-            ASSERT_EQ (b1[size_t (i)], reference[size_t (i)]);   // side by side gives the same samples as alone
+            ASSERT_EQ (b1[size_t (i)], reference[size_t (i)]); // side by side gives the same samples as alone
             if (b > blocks / 2)
             {
                 sumPath += double (bus[size_t (i)]) * bus[size_t (i)];

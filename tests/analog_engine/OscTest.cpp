@@ -259,7 +259,7 @@ TEST (Osc, SyncRestartsTheCycleWhereTheMasterSays)
 
 TEST (Osc, SyncedSlaveRepeatsWithTheMastersPeriod)
 {
-    Osc master = makeOsc (Wave::sine, 441.0f, true);   // 200 samples per cycle
+    Osc master = makeOsc (Wave::sine, 441.0f, true); // 200 samples per cycle
     Osc slave = makeOsc (Wave::saw, 441.0f * 2.37f, true);
     slave.setSyncEnabled (true);
 
@@ -371,14 +371,14 @@ TEST (Osc, PulseWidthJumpsAtRestartAndGlidesOtherwise)
     osc.setPulseWidth (0.1f);
     osc.restart();
     const auto jumped = render (osc, 64);
-    EXPECT_EQ (jumped[10], -1.0f);      // width 0.1 at once: past it after 9 samples at 1000 Hz
+    EXPECT_EQ (jumped[10], -1.0f); // width 0.1 at once: past it after 9 samples at 1000 Hz
 
     osc.setPulseWidth (0.9f);
     osc.restart();
     render (osc, 64);
     osc.setPulseWidth (0.1f);
     const auto gliding = render (osc, 64);
-    EXPECT_EQ (gliding[0], 1.0f);       // still wide: the smoothed width moves slowly
+    EXPECT_EQ (gliding[0], 1.0f); // still wide: the smoothed width moves slowly
 }
 
 namespace
@@ -392,8 +392,8 @@ struct LoopCase
     std::array<float, Osc::numWaveforms> levels;
     bool bandLimited;
     float hz;
-    float glideSeconds;   ///< > 0: the frequency doubles halfway, gliding
-    bool movingWidth;     ///< the pulse width moves halfway
+    float glideSeconds; ///< > 0: the frequency doubles halfway, gliding
+    bool movingWidth;   ///< the pulse width moves halfway
     bool noiseScaled;
 };
 

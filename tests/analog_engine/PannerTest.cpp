@@ -20,7 +20,7 @@ TEST (Panner, EqualPowerLawGivesTheEngineSineValues)
         panner.jumpOnNextCall();
 
         std::vector<float> in (32, 1.0f), right (32);
-        panner.process (in.data(), in.data(), right.data(), 32);   // left written over its input
+        panner.process (in.data(), in.data(), right.data(), 32); // left written over its input
 
         EXPECT_NEAR (in.back(), c.left, 1.0e-5f) << c.pan;
         EXPECT_NEAR (right.back(), c.right, 1.0e-5f) << c.pan;
@@ -38,7 +38,7 @@ TEST (Panner, APanChangeWithoutJumpGlidesWithA50msTimeConstant)
 
     panner.setPan (1.0f);
     std::vector<float> rightTrace;
-    for (int b = 0; b < 69; ++b)   // 2208 samples; 50 ms is 2205
+    for (int b = 0; b < 69; ++b) // 2208 samples; 50 ms is 2205
     {
         panner.process (in.data(), left.data(), right.data(), 32);
         rightTrace.insert (rightTrace.end(), right.begin(), right.end());

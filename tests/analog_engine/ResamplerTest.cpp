@@ -123,12 +123,12 @@ TEST (ResamplerIIR, DesignIsFlatAndReachesMinus30dBAtTheLowerNyquistForEveryRati
     {
         ResamplerIIR resampler;
         resampler.setup (ratio, 0);
-        const double lowerNyquist = M_PI / std::abs (double (ratio));   // radians per sample at the higher rate
+        const double lowerNyquist = M_PI / std::abs (double (ratio)); // radians per sample at the higher rate
 
         EXPECT_NEAR (cascadeGainDb (resampler, 0.0), 0.0, 0.01) << ratio;
         EXPECT_NEAR (cascadeGainDb (resampler, 0.6 * lowerNyquist), 0.0, 0.01) << ratio;
         EXPECT_NEAR (cascadeGainDb (resampler, lowerNyquist), -30.0, 0.2) << ratio;
-        EXPECT_LT (cascadeGainDb (resampler, std::min (1.4 * lowerNyquist, M_PI)), -95.0) << ratio;   // stop-band floor
+        EXPECT_LT (cascadeGainDb (resampler, std::min (1.4 * lowerNyquist, M_PI)), -95.0) << ratio; // stop-band floor
     }
 }
 
@@ -250,7 +250,7 @@ TEST (ResamplerIIR, ConsumesAndProducesAtItsRatio)
         resampler.setup (c.ratio, 0);
         std::vector<float> in (256, 0.25f), out (256);
 
-        int inCount = 32, outCount = 256;   // a first call to get past the start
+        int inCount = 32, outCount = 256; // a first call to get past the start
         resampler.process (in.data(), out.data(), &inCount, &outCount);
 
         inCount = c.inputs;
@@ -284,6 +284,6 @@ TEST (ResamplerIIR, OutputIsOneContinuousStreamWhateverTheCallSizes)
         const auto fit = fitSine (whole, 1000.0, deviceRate, 2000);
         // The spline and its prefilter lift 1 kHz by 0.06 dB.
         EXPECT_NEAR (20.0 * std::log10 (fit.amplitude / 0.5), 0.0, 0.1);
-        EXPECT_LT (fit.residualRms, 1.0e-4);   // a glitch at any call boundary would show here
+        EXPECT_LT (fit.residualRms, 1.0e-4); // a glitch at any call boundary would show here
     }
 }

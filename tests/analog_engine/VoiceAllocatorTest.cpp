@@ -99,8 +99,8 @@ struct AllocationCase
     int voices, unison;
     P priority;
     const char* script;
-    const char* gated;  ///< notes of the gated voices afterwards, in voice order
-    int starts;         ///< noteOn calls on voices in all
+    const char* gated; ///< notes of the gated voices afterwards, in voice order
+    int starts;        ///< noteOn calls on voices in all
 };
 
 const AllocationCase allocationCases[] = {

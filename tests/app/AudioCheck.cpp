@@ -20,8 +20,8 @@
 
 namespace
 {
-constexpr float onsetThreshold = 1.0e-3f;   // -60 dBFS
-constexpr double heldFromMs = 200.0;        // the held part of a note: past its attack and the filter's first sweep
+constexpr float onsetThreshold = 1.0e-3f; // -60 dBFS
+constexpr double heldFromMs = 200.0;      // the held part of a note: past its attack and the filter's first sweep
 constexpr double heldForMs = 1500.0;
 constexpr double pitchToleranceCents = 10.0;
 

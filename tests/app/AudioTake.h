@@ -35,9 +35,9 @@ int findOnset (const std::vector<float>& x, float threshold);
 struct Partial
 {
     double hz = 0.0;
-    double cents = 0.0;              ///< from `expectedHz`
-    double amplitudeToRms = 0.0;     ///< its amplitude over the stretch's RMS
-    bool atSearchEdge = false;       ///< the strongest point was an end of the range: no peak there
+    double cents = 0.0;          ///< from `expectedHz`
+    double amplitudeToRms = 0.0; ///< its amplitude over the stretch's RMS
+    bool atSearchEdge = false;   ///< the strongest point was an end of the range: no peak there
 
     /** A peak that stands out: not an end of the range, nor the far skirt of
         a partial outside it (those stay below a tenth of the RMS). */
@@ -52,10 +52,10 @@ Partial strongestPartialNear (const std::vector<float>& x, int from, int count, 
     quarter of the attack against the level after it. */
 struct Attack
 {
-    double startStep = 0.0;    ///< largest |x[n] - x[n-1]| from 1 ms before to 2 ms after the onset
-    double steadyStep = 0.0;   ///< the same over the 100 ms from `settledMs` (at least 5 ms) after the onset
-    double earlyPeak = 0.0;    ///< peak over the first quarter of the attack
-    double steadyPeak = 0.0;   ///< peak over those 100 ms
+    double startStep = 0.0;  ///< largest |x[n] - x[n-1]| from 1 ms before to 2 ms after the onset
+    double steadyStep = 0.0; ///< the same over the 100 ms from `settledMs` (at least 5 ms) after the onset
+    double earlyPeak = 0.0;  ///< peak over the first quarter of the attack
+    double steadyPeak = 0.0; ///< peak over those 100 ms
 };
 
 Attack measureAttack (const std::vector<float>& x, int onset, double rate, double attackMs, double settledMs);

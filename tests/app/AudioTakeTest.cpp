@@ -66,18 +66,18 @@ TEST (AudioTake, AStartAtFullLevelClicksAndAnAttackRampDoesNot)
     // Three harmonics: a saw after a low-pass filter, as the program plays it.
     struct Case
     {
-        double attackMs;      // how the recording starts
-        bool phase;           // at a quarter turn: the first sample is far from zero
-        double judgedAttack;  // the attack the preset claims
+        double attackMs;     // how the recording starts
+        bool phase;          // at a quarter turn: the first sample is far from zero
+        double judgedAttack; // the attack the preset claims
         bool click;
     };
 
     const double periodMs = 1000.0 / 261.63;
 
-    for (const auto& c : { Case { 0.0, true, 5.0, true },     // jumps to its level: a step
-                           Case { 0.0, true, 0.0, true },     // a step is a click whatever the attack
-                           Case { 0.0, false, 40.0, true },   // no step, but at full level at once where 40 ms were promised
-                           Case { 0.0, false, 0.0, false },   // no step and no attack promised
+    for (const auto& c : { Case { 0.0, true, 5.0, true },   // jumps to its level: a step
+                           Case { 0.0, true, 0.0, true },   // a step is a click whatever the attack
+                           Case { 0.0, false, 40.0, true }, // no step, but at full level at once where 40 ms were promised
+                           Case { 0.0, false, 0.0, false }, // no step and no attack promised
                            Case { 5.0, true, 5.0, false },
                            Case { 5.0, false, 5.0, false },
                            Case { 40.0, true, 40.0, false } })

@@ -140,8 +140,8 @@ int main (int argc, char** argv)
     {
         const KeySym keysym = XStringToKeysym (argv[2]);
         const bool ok = keysym != NoSymbol
-                        && (mode == "up" || keyEvent (display, keysym, true))
-                        && (mode == "down" || keyEvent (display, keysym, false));
+                     && (mode == "up" || keyEvent (display, keysym, true))
+                     && (mode == "down" || keyEvent (display, keysym, false));
         if (! ok)
         {
             std::fprintf (stderr, "x_click: no key gives \"%s\"\n", argv[2]);

@@ -11,11 +11,11 @@ class AnalogPluginProcessor;
 namespace soundcheck
 {
 /** Limits every factory preset must keep. */
-constexpr float peakLimit = 0.891f;        ///< -1 dBFS
+constexpr float peakLimit = 0.891f; ///< -1 dBFS
 constexpr float audibleLoudnessDb = -40.0f;
-constexpr float dcLimit = 0.01f;           ///< -40 dBFS of offset over the played part
-constexpr float silenceLimit = 1.0e-4f;    ///< -80 dBFS: "silent"
-constexpr float loudnessSpreadDb = 6.0f;   ///< loudest minus quietest preset
+constexpr float dcLimit = 0.01f;         ///< -40 dBFS of offset over the played part
+constexpr float silenceLimit = 1.0e-4f;  ///< -80 dBFS: "silent"
+constexpr float loudnessSpreadDb = 6.0f; ///< loudest minus quietest preset
 
 struct NoteEvent
 {
@@ -38,9 +38,9 @@ struct Measurement
 {
     bool finite = true;
     float peak = 0.0f;
-    float loudnessDb = -200.0f;  ///< loudest 400 ms window, RMS of both channels, dBFS
-    float dcOffset = 0.0f;       ///< mean of both channels while the notes play
-    float peakAfterTail = 0.0f;  ///< peak from last key-up + tail to the end of the render
+    float loudnessDb = -200.0f; ///< loudest 400 ms window, RMS of both channels, dBFS
+    float dcOffset = 0.0f;      ///< mean of both channels while the notes play
+    float peakAfterTail = 0.0f; ///< peak from last key-up + tail to the end of the render
 };
 
 /** Renders `performance` at 44100 Hz in 256-sample blocks, velocity 100, with

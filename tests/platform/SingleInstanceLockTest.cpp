@@ -48,8 +48,8 @@ TEST (SingleInstanceLock, WithoutARuntimeFolderLivesInTheUsersCacheFolder)
     ScopedEnv cacheHome ("XDG_CACHE_HOME", cache.getFullPathName().toStdString());
 
     for (const std::optional<std::string>& runtime : { std::optional<std::string>(),
-                                                        std::optional<std::string> ("/no/such/runtime/folder"),
-                                                        std::optional<std::string> ("relative/run") })
+                                                       std::optional<std::string> ("/no/such/runtime/folder"),
+                                                       std::optional<std::string> ("relative/run") })
     {
         ScopedEnv env ("XDG_RUNTIME_DIR", runtime);
         platform::SingleInstanceLock lock ("Velmora");

@@ -204,7 +204,7 @@ TEST_F (WindowChromeTest, WithAWindowManagerMinimisingAsksItToIconifyTheWindowAn
         XEvent event;
         if (XCheckTypedEvent (manager, ClientMessage, &event))
             asked = event.xclient.message_type == changeState && event.xclient.window == client.window
-                    && event.xclient.data.l[0] == IconicState;
+                 && event.xclient.data.l[0] == IconicState;
         else
             std::this_thread::sleep_for (std::chrono::milliseconds (10));
     }

@@ -14,7 +14,7 @@ juce::String buttonEntry (const juce::String& name, const juce::String& stem, co
     const auto on = "Images/Buttons/_x_/" + stem + "_On.png";
     const auto off = "Images/Buttons/_x_/" + stem + "_Off.png";
     return "<uiControl name=\"" + name + "\" x=\"100\" y=\"40\" style=\"imageButton\" onImage=\"" + on
-           + "\" offImage=\"" + off + "\" " + extra + "/>";
+         + "\" offImage=\"" + off + "\" " + extra + "/>";
 }
 
 struct ButtonRig

@@ -41,7 +41,7 @@ TEST (WidgetLook, TextSizesFollowTheComponentHeight)
     } cases[] = {
         { 10, 7.5f, 6.0f },
         { 16, 12.0f, 9.6f },
-        { 20, 14.0f, 12.0f },   // 15 capped at 14
+        { 20, 14.0f, 12.0f }, // 15 capped at 14
         { 30, 14.0f, 14.0f },
     };
 
@@ -178,9 +178,9 @@ TEST (KRTextButton, TextAreaFollowsTheFrameworkIndentsMovedDown)
         juce::Rectangle<int> area;
     } cases[] = {
         { 120, 30, 0, false, { 7, 6, 106, 22 } },
-        { 120, 30, 26, false, { 33, 6, 80, 22 } },   // a 16-pixel picture pushes the text 26 right
+        { 120, 30, 26, false, { 33, 6, 80, 22 } }, // a 16-pixel picture pushes the text 26 right
         { 120, 30, 0, true, { 5, 6, 108, 22 } },
-        { 40, 10, 0, false, { 4, 5, 32, 4 } },   // small: the corner-size indent wins
+        { 40, 10, 0, false, { 4, 5, 32, 4 } }, // small: the corner-size indent wins
     };
 
     for (const auto& c : cases)

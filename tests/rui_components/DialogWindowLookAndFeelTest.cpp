@@ -24,7 +24,7 @@ struct Dialog
         window.setUsingNativeTitleBar (false);
         window.setLookAndFeel (&laf);
         window.setTitleBarHeight (32);
-        window.setBounds (0, 0, 402, 232);   // title bar (1, 1, 400, 32) inside the 1-pixel border
+        window.setBounds (0, 0, 402, 232); // title bar (1, 1, 400, 32) inside the 1-pixel border
     }
 
     ~Dialog() { window.setLookAndFeel (nullptr); }
@@ -44,7 +44,7 @@ TEST (KRDialogWindowLookAndFeel, ButtonsGoToTheRightOfTheTitleBar)
     {
         const char* which;
         bool hasMinimise, hasMaximise, hasClose;
-        int minimiseX, maximiseX, closeX;   // relative to r = titleBarX + titleBarW
+        int minimiseX, maximiseX, closeX; // relative to r = titleBarX + titleBarW
     } cases[] = {
         { "all three", true, true, true, -48, -36, -20 },
         { "close only", false, false, true, 0, 0, -20 },
@@ -58,7 +58,7 @@ TEST (KRDialogWindowLookAndFeel, ButtonsGoToTheRightOfTheTitleBar)
         const int titleBarX = 1, titleBarW = 400, r = titleBarX + titleBarW;
         laf.positionDocumentWindowButtons (window, titleBarX, 1, titleBarW, 32,
                                            c.hasMinimise ? &minimise : nullptr, c.hasMaximise ? &maximise : nullptr,
-                                           c.hasClose ? &close : nullptr, true);   // "on the left" is ignored
+                                           c.hasClose ? &close : nullptr, true); // "on the left" is ignored
         if (c.hasMinimise)
         {
             EXPECT_EQ (minimise.getBounds(), juce::Rectangle<int> (r + c.minimiseX, 10, 12, 12));

@@ -75,7 +75,7 @@ TEST (GuiFactory, MakesTheControlOfEachStyleAndNothingForTheOthers)
         { 5, [] (auto* c) { return c != nullptr && typeid (*c) == typeid (ResizableImageComponent); } },
         { 6, [] (auto* c) { return dynamic_cast<ResizableImageOverlayComp*> (c) != nullptr; } },
         { 7, [] (auto* c) { return dynamic_cast<ResizableImageBackgroundComp*> (c) != nullptr
-                                   && dynamic_cast<ResizableImageMidiKeyComp*> (c) == nullptr; } },
+                                && dynamic_cast<ResizableImageMidiKeyComp*> (c) == nullptr; } },
         { 8, [] (auto* c) { return dynamic_cast<ResizableImageMidiKeyComp*> (c) != nullptr; } },
         { 0, [] (auto* c) { return c == nullptr; } },
         { 9, [] (auto* c) { return c == nullptr; } },

@@ -80,7 +80,7 @@ TEST (GuiXmlParser, ReadsEachAttributeByItsOwnRule)
         { "param=\"Osc1 Level\"", [] (auto& d) { return d.param == "Osc1 Level"; } },
         { "image=\"Images/Knobs/A/\" image2xPath=\"b.png\" onImage=\"c\" onDownImage=\"d\" offImage=\"e\" offDownImage=\"f\"",
           [] (auto& d) { return d.image == "Images/Knobs/A/" && d.image2xPath == "b.png" && d.onImage == "c"
-                                && d.onDownImage == "d" && d.offImage == "e" && d.offDownImage == "f"; } },
+                             && d.onDownImage == "d" && d.offImage == "e" && d.offDownImage == "f"; } },
         { "Style=\"imageButton\"", [] (auto& d) { return d.style == 1; } },
     };
 

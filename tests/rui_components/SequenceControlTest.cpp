@@ -12,7 +12,7 @@ namespace
 juce::String knobDocument (const juce::String& maxValue = "64")
 {
     return "<mainNode><uiControl name=\"KNOB\" x=\"100\" y=\"40\" maxValue=\"" + maxValue
-           + "\" image=\"Images/Knobs/KNOB/\" param=\"Osc1 Level\" style=\"imageSlider\"/></mainNode>";
+         + "\" image=\"Images/Knobs/KNOB/\" param=\"Osc1 Level\" style=\"imageSlider\"/></mainNode>";
 }
 
 struct KnobRig

@@ -17,7 +17,7 @@ TEST (StatusBar, LabelsAreLaidOutFromTheBarWidth)
         { 1000, { 930, 0, 60, 33 }, { 10, 0, 480, 33 } },
         { 1437, { 1336, 0, 86, 33 }, { 10, 0, 689, 33 } },
         { 400, { 372, 0, 24, 33 }, { 10, 0, 192, 33 } },
-        { 16, { 14, 0, 0, 33 }, { 10, 0, 7, 33 } },   // too narrow: the version label gets no width
+        { 16, { 14, 0, 0, 33 }, { 10, 0, 7, 33 } }, // too narrow: the version label gets no width
     };
 
     for (const auto& c : cases)

@@ -52,19 +52,19 @@ TEST (SynthBrowserContents, ReadsTheEntriesOrNothingWithoutACrash)
 
     const struct
     {
-        const char* file;   // null: no file at all
+        const char* file; // null: no file at all
         int rows;
         const char* firstName;
     } cases[] = {
         { nullptr, 0, "" },
-        { "<SynthBrowser><ENTRIES><SYNTH Name=\"Halvorn - A\"/></ENTRIES></SynthBrowser>", 0, "" },   // no DATA
+        { "<SynthBrowser><ENTRIES><SYNTH Name=\"Halvorn - A\"/></ENTRIES></SynthBrowser>", 0, "" }, // no DATA
         { "<SynthBrowser/>", 0, "" },
         { "this is not XML <<<", 0, "" },
-        { "<X><DATA><E Name=\"a\"/><?pi x?>text</DATA></X>", 0, "" },   // damaged: refused, never parsed
+        { "<X><DATA><E Name=\"a\"/><?pi x?>text</DATA></X>", 0, "" }, // damaged: refused, never parsed
         { "<SynthBrowser><DATA/></SynthBrowser>", 0, "" },
         { "<SynthBrowser><DATA><A Name=\"Halvorn - One\"/><B Name=\"Halvorn - Two\"/></DATA></SynthBrowser>", 2, "Halvorn - One" },
-        { "<X><data><E Name=\"lower\"/></data></X>", 1, "lower" },     // tag ignoring case
-        { "<X><Data><E name=\"lower-case attribute\"/></Data></X>", 1, "" },   // attribute names are exact
+        { "<X><data><E Name=\"lower\"/></data></X>", 1, "lower" },           // tag ignoring case
+        { "<X><Data><E name=\"lower-case attribute\"/></Data></X>", 1, "" }, // attribute names are exact
     };
 
     for (const auto& c : cases)
@@ -135,7 +135,7 @@ TEST (SynthBrowser, PanelAndRowLayout)
     EXPECT_NEAR (panel.footerArea.getY(), 543.213, 0.001);
     EXPECT_NEAR (panel.footerArea.getWidth(), 397.0, 0.001);
     EXPECT_NEAR (panel.footerArea.getHeight(), 44.64, 0.001);
-    EXPECT_FLOAT_EQ (panel.titleLabel.getFont().getHeight(), 20.0f);   // min(0.05 x 400, 0.5 x 44)
+    EXPECT_FLOAT_EQ (panel.titleLabel.getFont().getHeight(), 20.0f); // min(0.05 x 400, 0.5 x 44)
 
     SynthBrowserListComp row (0, &panel.contents);
     row.setBounds (0, 0, 380, 240);
@@ -169,7 +169,7 @@ TEST (SynthBrowser, SelectingAnEntryHighlightsItAndReportsItsNameLessThePrefix)
     } steps[] = {
         { 1, "KLMN" },
         { 0, "Velmora" },
-        { 2, "" },   // "Halvorn - ": 10 characters or fewer give an empty name
+        { 2, "" }, // "Halvorn - ": 10 characters or fewer give an empty name
     };
 
     for (const auto& step : steps)

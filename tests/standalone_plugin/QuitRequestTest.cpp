@@ -22,7 +22,7 @@ TEST (QuitRequest, DismissesOpenModalWindowsAndQuitsAtTheRetry100MsLater)
     // its entry point marks by setting the factory; this test is one too.
     juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return nullptr; };
 
-    KRStandaloneFilterApp app;   // no main window: nothing to save
+    KRStandaloneFilterApp app; // no main window: nothing to save
     auto* messages = juce::MessageManager::getInstance();
 
     juce::Component dialog;

@@ -62,10 +62,10 @@ TEST_F (PlayerTest, PlacesDeviceMidiByItsAgeInsideTheBlockAndDropsSystemExclusiv
     EXPECT_EQ (processor.getBlockSize(), 256);
 
     const juce::uint8 sysex[8] {};
-    player.handleIncomingMidiMessage (nullptr, noteAgedBy (10.0));          // older than the block: first sample
+    player.handleIncomingMidiMessage (nullptr, noteAgedBy (10.0)); // older than the block: first sample
     player.handleIncomingMidiMessage (nullptr, juce::MidiMessage::createSysExMessage (sysex, 8));
     player.handleIncomingMidiMessage (nullptr, noteAgedBy (100.0 / 48000.0)); // about 100 samples before the end
-    player.handleIncomingMidiMessage (nullptr, noteAgedBy (-1.0));          // from the future: last sample
+    player.handleIncomingMidiMessage (nullptr, noteAgedBy (-1.0));            // from the future: last sample
     runBlock();
 
     ASSERT_EQ (processor.midiEvents, 3);

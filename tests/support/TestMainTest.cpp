@@ -9,13 +9,13 @@
 
 TEST (TestMain, AFailedJassertFailsTheRunningTestFromAnyThread)
 {
-   #if JUCE_DEBUG
+#if JUCE_DEBUG
     const auto assertFromAnotherThread = [] { std::thread ([] { jassertfalse; }).join(); };
     EXPECT_NONFATAL_FAILURE (jassertfalse, "JUCE Assertion failure");
     EXPECT_NONFATAL_FAILURE_ON_ALL_THREADS (assertFromAnotherThread(), "JUCE Assertion failure");
-   #else
+#else
     GTEST_SKIP() << "jassert is compiled out of this build";
-   #endif
+#endif
 }
 
 TEST (TestMain, TheStoredFormatsIndexNamedPropertiesAreAccepted)

@@ -93,7 +93,7 @@ void AudioProcessorBase::initialiseForHost()
 
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
     valueTreeState = std::make_unique<juce::AudioProcessorValueTreeState> (*this, nullptr, juce::Identifier (getStateName()),
-                                                                          createParameterLayout (layout));
+                                                                           createParameterLayout (layout));
 
     parametersByIndex.clear();
     for (const auto& record : parameterMap.parameterRanges)

@@ -16,7 +16,7 @@ namespace
     guarded reader: the state comes from outside (a settings file). */
 std::unique_ptr<juce::XmlElement> readFramedXml (const void* data, int sizeInBytes)
 {
-    constexpr juce::uint32 magic = 0x21324356;   // "VC2!" read little-endian
+    constexpr juce::uint32 magic = 0x21324356; // "VC2!" read little-endian
 
     if (sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != magic)
         return nullptr;

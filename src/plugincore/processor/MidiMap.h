@@ -16,9 +16,9 @@ namespace KRUtilities
 /** One MIDI-learn assignment: a channel and controller bound to a parameter. */
 struct Vector3D
 {
-    int channel = -1;          ///< 1..16; -1 while unassigned
-    int controller = -1;       ///< 0..127; -1 while unassigned
-    juce::String parameterId;  ///< a `ParameterData::id`
+    int channel = -1;         ///< 1..16; -1 while unassigned
+    int controller = -1;      ///< 0..127; -1 while unassigned
+    juce::String parameterId; ///< a `ParameterData::id`
 
     bool operator== (const Vector3D&) const = default;
 };
@@ -84,8 +84,8 @@ public:
         message thread has applied the capture to the table. */
     struct FreshCaptures
     {
-        std::bitset<128> controllers;            ///< every controller captured
-        int channel = -1, controller = -1;       ///< the last capture
+        std::bitset<128> controllers;      ///< every controller captured
+        int channel = -1, controller = -1; ///< the last capture
 
         bool any() const noexcept { return controller >= 0; }
     };
@@ -119,9 +119,9 @@ public:
         for (size_t i = 0; i < table->entries.size(); ++i)
         {
             const auto& entry = table->entries[i];
-            const auto assigned = learnEntry < 0                  ? entry.channel == channel && entry.controller == controller
+            const auto assigned = learnEntry < 0                     ? entry.channel == channel && entry.controller == controller
                                 : static_cast<int> (i) == learnEntry ? fresh.channel == channel && fresh.controller == controller
-                                : entry.channel == channel && entry.controller == controller && ! capturedAfresh;
+                                                                     : entry.channel == channel && entry.controller == controller && ! capturedAfresh;
 
             if (assigned && entry.parameterIndex >= 0)
                 visit (entry.parameterIndex);
@@ -155,7 +155,7 @@ private:
         };
 
         std::vector<Entry> entries;
-        int learnEntry = -1;   ///< the entry a capture assigns, or -1 when a capture assigns nothing
+        int learnEntry = -1; ///< the entry a capture assigns, or -1 when a capture assigns nothing
     };
 
     void applyCapture (int channel, int controller);

@@ -210,8 +210,8 @@ public:
     std::unique_ptr<SearchHelper> searchHelper;
     int currentPresetIndex = 0;
     juce::String currentPresetName;
-    juce::Value presetChangedValue { juce::var (-1) };      ///< inverted on every preset change
-    juce::Value favouritesChangedValue { juce::var (1) };   ///< raised by one on every favourites call
+    juce::Value presetChangedValue { juce::var (-1) };    ///< inverted on every preset change
+    juce::Value favouritesChangedValue { juce::var (1) }; ///< raised by one on every favourites call
     bool favouritesOnly = false;
     bool presetModified = false;
     bool presetLoading = false;

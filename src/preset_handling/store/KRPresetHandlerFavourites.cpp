@@ -147,7 +147,7 @@ void KRPresetHandler::favouritesEdited()
 juce::Result KRPresetHandler::saveFavourites() const
 {
     return platform::atomicfile::replaceWithText (presetsDataFolder().getChildFile ("Favorites"),
-                                               favouritestext::format (favouritePresets));
+                                                  favouritestext::format (favouritePresets));
 }
 
 //==============================================================================

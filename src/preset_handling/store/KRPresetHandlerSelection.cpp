@@ -167,7 +167,7 @@ int KRPresetHandler::favouriteStepTarget (int step) const
     if (step < 0 && current >= 1)
         return current - 1;
 
-    return -1;   // at an end, or no step: the current preset is loaded again
+    return -1; // at an end, or no step: the current preset is loaded again
 }
 
 //==============================================================================

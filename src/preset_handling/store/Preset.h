@@ -12,16 +12,16 @@
 */
 struct preset
 {
-    juce::String name;                          ///< file name without extension, trimmed
+    juce::String name; ///< file name without extension, trimmed
     juce::String category { "Factory" };
     juce::String designer { "Halvorn" };
     juce::String description { "Classic music." };
-    juce::String types;                         ///< as stored in the file's "Info" element
-    juce::String genres;                        ///< options, each followed by "|"
+    juce::String types;  ///< as stored in the file's "Info" element
+    juce::String genres; ///< options, each followed by "|"
     juce::String styles;
     juce::String characteristics;
-    juce::String filePath;                      ///< full path of the preset file
-    juce::String bank;                          ///< user bank folder name; empty for a factory preset
+    juce::String filePath; ///< full path of the preset file
+    juce::String bank;     ///< user bank folder name; empty for a factory preset
 };
 
 /** Name and bank of the preset selected last. */

@@ -58,7 +58,7 @@ void removeEmptyBankFolders (const juce::File& presetsFolder)
             continue;
 
         if (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*") == 0)
-            folder.deleteFile();   // rmdir: fails harmlessly if something appeared meanwhile
+            folder.deleteFile(); // rmdir: fails harmlessly if something appeared meanwhile
     }
 }
 

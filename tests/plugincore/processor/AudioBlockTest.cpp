@@ -41,7 +41,7 @@ TEST_F (AudioBlock, RendersInChunksOfAtMost32SamplesWithOneTempoPerBlock)
     EXPECT_EQ (engine().processCalls[2].numSamples, 6);
     for (const auto& call : engine().processCalls)
     {
-        EXPECT_EQ (call.bpm, 120.0);   // no play head
+        EXPECT_EQ (call.bpm, 120.0); // no play head
         EXPECT_EQ (call.position, 0.0);
     }
 

@@ -95,8 +95,8 @@ TEST_F (PresetLibraryScan, FactoryPresetsAreNumberedInCodePointOrderAtAnyDepth)
     writePreset (factory.getChildFile ("a.b.Velmora"));
     writeText (factory.getChildFile ("Readme.txt"), "not a preset");
     writeText (factory.getChildFile (".hidden.Velmora"), "hidden");
-    writePreset (factory.getChildFile ("Semi;colon.Velmora"));   // would break the favourites file
-    writePreset (juce::File (factory.getFullPathName() + "/~Tilde.Velmora"));   // getChildFile would expand "~"
+    writePreset (factory.getChildFile ("Semi;colon.Velmora"));                // would break the favourites file
+    writePreset (juce::File (factory.getFullPathName() + "/~Tilde.Velmora")); // getChildFile would expand "~"
 
     RecordingStore store;
     store.initializePresetsInfo();
@@ -128,7 +128,7 @@ TEST_F (PresetLibraryScan, InfoElementIsReadByAttributeTable)
     struct Case
     {
         const char* what;
-        juce::String info;          // the element text, or a whole file when it does not start with "<"
+        juce::String info; // the element text, or a whole file when it does not start with "<"
         juce::String category, designer, description, genres;
     };
 
@@ -279,15 +279,15 @@ TEST_F (PresetLibraryScan, TemporaryFilesOfInterruptedSavesAreRemovedBeforeTheBa
     const auto root = userPresets();
     const auto leftovers = {
         root.getChildFile ("Drums/.Beat.Velmora.tmp-1a2b3c4d"),
-        root.getChildFile ("Interrupted/.First.Velmora.tmp-00000001"),   // the bank's only entry
+        root.getChildFile ("Interrupted/.First.Velmora.tmp-00000001"), // the bank's only entry
         root.getChildFile (".Loose.Velmora.tmp-deadbeef"),
         applicationFolder().getChildFile ("Presets/.Favorites.tmp-0000beef"),
         applicationFolder().getChildFile ("Presets/UserStyles/.presetStyles.tmp-cafe0000"),
     };
     const auto kept = {
         root.getChildFile ("Drums/Beat.Velmora"),
-        root.getChildFile ("Drums/Beat.tmp-1a2b3c4d"),                  // not hidden: the user's
-        root.getChildFile ("Drums/Deeper/.Old.Velmora.tmp-1a2b3c4d"),   // not where the program saves
+        root.getChildFile ("Drums/Beat.tmp-1a2b3c4d"),                // not hidden: the user's
+        root.getChildFile ("Drums/Deeper/.Old.Velmora.tmp-1a2b3c4d"), // not where the program saves
     };
 
     for (const auto& f : leftovers)

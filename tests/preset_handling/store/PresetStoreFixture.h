@@ -34,9 +34,9 @@ class StoreFolders : public ::testing::Test
 protected:
     void SetUp() override;
 
-    static juce::File resources();             ///< <data>/Halvorn/Velmora/Resources
-    static juce::File applicationFolder();     ///< <config>/Halvorn/Velmora
-    static juce::File userPresets();           ///< the user presets folder
+    static juce::File resources();         ///< <data>/Halvorn/Velmora/Resources
+    static juce::File applicationFolder(); ///< <config>/Halvorn/Velmora
+    static juce::File userPresets();       ///< the user presets folder
 
     /** Writes a preset file; `info` is the "Info" element's text, or empty
         for a file without one. Parent folders are created. */

@@ -178,9 +178,9 @@ TEST_F (PluginState, EngineDataIsReadByPositionClampedAndRoundedAndAnUpperCaseRo
     const Case cases[] = {
         { "a=\"-3.5\" b=\"2.4\"", 2.0f, -3.5f },
         { "a=\"-3.5\" b=\"2.5\"", 3.0f, -3.5f },
-        { "a=\"100\" b=\"999\"", 32.0f, 6.0f },    // clamped to the range
-        { "a=\"nan\" b=\"7x\"", 5.0f, -10.0f },    // not numbers: kept
-        { "a=\"-20\"", 5.0f, -20.0f },              // missing position: kept
+        { "a=\"100\" b=\"999\"", 32.0f, 6.0f }, // clamped to the range
+        { "a=\"nan\" b=\"7x\"", 5.0f, -10.0f }, // not numbers: kept
+        { "a=\"-20\"", 5.0f, -20.0f },          // missing position: kept
     };
 
     for (const auto& c : cases)
