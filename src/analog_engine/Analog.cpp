@@ -421,6 +421,8 @@ KREngineBase::Parameter Analog::getParamByIndex (int index) const
     return AnalogParameterTable::isValidIndex (index) ? parameters.getParameter (index) : KREngineBase::Parameter {};
 }
 
+// clang-format off
 juce::StringArray Analog::getParamsControlledByButtons() const { return AnalogEditorLists::paramsControlledByButtons(); }
 juce::StringArray Analog::getParamsWithTooltipValue() const    { return AnalogEditorLists::paramsWithTooltipValue(); }
 KREngine::RadioButtonMap Analog::getRadioButtonMap() const     { return AnalogEditorLists::radioButtonMap(); }
+// clang-format on

@@ -144,8 +144,10 @@ private:
     void applyMasterGain (float* left, float* right, int numSamples) noexcept;
     bool hasOutputBuffers() const noexcept { return ! outputLeft.empty() && ! outputRight.empty(); }
 
+    // clang-format off
     float value (int index) const noexcept { return parameters.getValue (index); }
     bool isOn (int index) const noexcept   { return value (index) >= 0.5f; }
+    // clang-format on
 
     EngineCommandQueue commands;
     std::atomic<bool> resetOverflow { false };

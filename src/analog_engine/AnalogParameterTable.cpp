@@ -20,6 +20,7 @@ using Row = AnalogParameterTable::Row;
    reads it. */
 constexpr std::array<Row, AnalogParam::count> rows { {
     //  index                                identifier                         min        max    default  step curve
+    // clang-format off
     { AnalogParam::masterVolume,           &ids::Master_Volume,              -80.0f,     6.0f,    0.0f, 0.0f, 0 },
     { AnalogParam::voices,                 &ids::Voices,                       1.0f,    32.0f,   32.0f, 1.0f, 0 },
     { AnalogParam::voicePriority,          &ids::Voice_Priority,               1.0f,     3.0f,    3.0f, 1.0f, 0 },
@@ -185,6 +186,7 @@ constexpr std::array<Row, AnalogParam::count> rows { {
     { AnalogParam::lfo2Delay,              &ids::LFO2_Delay,                   0.0f,  5000.0f,    0.0f, 0.0f, 0 },
     { AnalogParam::lfo2Attack,             &ids::LFO2_Attack,                  0.0f,  5000.0f,    0.0f, 0.0f, 0 },
     { AnalogParam::groupSelection,         &ids::Group_Selection,              1.0f,    11.0f,    1.0f, 1.0f, 0 },
+    // clang-format on
 } };
 
 constexpr bool rowsAreInIndexOrder()
@@ -197,9 +199,11 @@ constexpr bool rowsAreInIndexOrder()
 
 static_assert (rowsAreInIndexOrder(), "every row must sit at its own engine index");
 
+// clang-format off
 float rangeOf (const Row& row) noexcept         { return row.maxValue - row.minValue; }
 float inverseRangeOf (const Row& row) noexcept  { return 1.0f / rangeOf (row); }
 float inverseStepOf (const Row& row) noexcept   { return row.step != 0.0f ? 1.0f / row.step : 0.0f; }
+// clang-format on
 
 /* The normalised form of a value: the inverse of the curve. */
 float normalisedFromValue (const Row& row, float value) noexcept

@@ -338,11 +338,13 @@ void AnalogVoice::closeGates() noexcept
     if (getGate() != 0)
         return;
 
+    // clang-format off
     const auto& p = *parameters;
     if (gateClosesOnRelease (p, filter1Env, filter1Rows)) filter1Env.setGate (false);
     if (gateClosesOnRelease (p, filter2Env, filter2Rows)) filter2Env.setGate (false);
     if (gateClosesOnRelease (p, amp1Env, amp1Rows))       amp1Env.setGate (false);
     if (gateClosesOnRelease (p, amp2Env, amp2Rows))       amp2Env.setGate (false);
+    // clang-format on
 }
 
 void AnalogVoice::computeAmpTargets() noexcept
@@ -369,9 +371,11 @@ void AnalogVoice::drawKeyboardError() noexcept
 
 void AnalogVoice::renderVoiceLfos (const VoiceBlockInputs& inputs, float& lfo1, float& lfo2) noexcept
 {
+    // clang-format off
     struct LfoRows { int enabled, pulseWidth, waveform, offset, retrig, delay, attack; };
     static constexpr LfoRows rows1 { P::lfo1Enabled, P::lfo1PulseWidth, P::lfo1Waveform, P::lfo1Offset, P::lfo1Retrig, P::lfo1Delay, P::lfo1Attack };
     static constexpr LfoRows rows2 { P::lfo2Enabled, P::lfo2PulseWidth, P::lfo2Waveform, P::lfo2Offset, P::lfo2Retrig, P::lfo2Delay, P::lfo2Attack };
+    // clang-format on
 
     auto render = [this] (const LfoRows& rows, Osc& lfo, Env& onset, float rate, float enginePhase, float& lastOffset)
     {

@@ -98,16 +98,20 @@ public:
 
     //==============================================================================
     // Read-only views for the engine's tests and meters.
+    // clang-format off
     int getPlayingNote() const noexcept           { return playingNote; }
     float getPitch() const noexcept               { return pitch; }
     float getStealFade() const noexcept           { return stealFade; }
     bool isNewNote() const noexcept               { return newNote; }
     const analog::Env& getAmp1Env() const noexcept { return amp1Env; }
     const analog::Env& getAmp2Env() const noexcept { return amp2Env; }
+    // clang-format on
 
 private:
+    // clang-format off
     float value (int index) const noexcept { return parameters->getValue (index); }
     bool isOn (int index) const noexcept   { return value (index) >= 0.5f; }
+    // clang-format on
 
     // The steps of one block, in order.
     void closeGates() noexcept;

@@ -46,6 +46,7 @@ void Env::write (T& field, T value, std::uint32_t flag) noexcept
     }
 }
 
+// clang-format off
 void Env::setGate (bool open) noexcept                { write (gate, open, gateChanged); }
 void Env::setDelayTime (float seconds) noexcept       { write (delayTime, seconds, delayTimeChanged); }
 void Env::setAttackTime (float seconds) noexcept      { write (attackTime, seconds, attackTimeChanged); }
@@ -62,6 +63,7 @@ void Env::setStartLevel (float level) noexcept        { write (startLevel, level
 void Env::setPeakLevel (float level) noexcept         { write (peakLevel, level, peakLevelChanged); }
 void Env::setSustainEndLevel (float level) noexcept   { write (sustainEndLevel, level, sustainEndLevelChanged); }
 void Env::setReleaseLevel (float level) noexcept      { write (releaseLevel, level, releaseLevelChanged); }
+// clang-format on
 
 //==============================================================================
 float Env::rateFor (float seconds) const noexcept

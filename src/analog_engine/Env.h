@@ -82,9 +82,11 @@ public:
     void setSustainEndLevel (float level) noexcept;
     void setReleaseLevel (float level) noexcept;
     /** These three are read directly by `process`; they carry no change flag. */
+    // clang-format off
     void setOneShot (bool shouldSkipSustain) noexcept        { oneShot = shouldSkipSustain; }
     void setHardRestart (bool fromStartLevel) noexcept       { hardRestart = fromStartLevel; }
     void setFreeRun (bool loopForever) noexcept              { freeRun = loopForever; }
+    // clang-format on
 
     //==============================================================================
     /** Applies the pending setting changes, handles the gate and writes
@@ -99,15 +101,18 @@ public:
     void returnToIdle() noexcept;
 
     //==============================================================================
+    // clang-format off
     int getStage() const noexcept         { return stage; }
     float getOutput() const noexcept      { return output; }
     bool getGate() const noexcept         { return gate; }
     float getStagePhase() const noexcept  { return stagePhase; }
     int getLoopMode() const noexcept      { return loopMode; }
     std::uint32_t getPendingChanges() const noexcept { return changed; }
+    // clang-format on
 
     enum ChangeFlag : std::uint32_t
     {
+        // clang-format off
         gateChanged            = 0x1,
         delayTimeChanged       = 0x2,
         attackTimeChanged      = 0x4,
@@ -125,6 +130,7 @@ public:
         sustainEndLevelChanged = 0x4000,
         releaseLevelChanged    = 0x8000,
         allChanged             = 0xffff
+        // clang-format on
     };
 
 private:

@@ -190,8 +190,10 @@ struct FilterGroupRunner
 
             if (used)
             {
+                // clang-format off
                 y1[v][j] = f.stageOutputs[0]; y2[v][j] = f.stageOutputs[1]; y3[v][j] = f.stageOutputs[2]; y4[v][j] = f.stageOutputs[3];
                 x1[v][j] = f.stageInputs[0];  x2[v][j] = f.stageInputs[1];  x3[v][j] = f.stageInputs[2];  x4[v][j] = f.stageInputs[3];
+                // clang-format on
             }
         }
 

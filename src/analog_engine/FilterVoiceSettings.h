@@ -15,12 +15,14 @@ namespace analog
 {
 /** Mixing mode per mode value 1..8, indexed by value - 1. The formant values
     9 and 10 use entries 2 and 3 (value - 7) for their band filters. */
+// clang-format off
 inline constexpr std::array<FilterMode, 8> filterModes {
     FilterMode::lowPass2,  FilterMode::lowPass4,
     FilterMode::bandPass1Plus1, FilterMode::bandPass2Plus2,
     FilterMode::notch2,    FilterMode::notch4,
     FilterMode::highPass2, FilterMode::highPass4,
 };
+// clang-format on
 
 /** Input saturation gain and offset per drive value 1..7, indexed by value - 1:
     1 practically clean, 2..4 symmetric and increasingly hard, 5..7 the same

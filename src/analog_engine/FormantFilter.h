@@ -26,6 +26,7 @@ struct FormantPoint
     std::array<float, 3> gainDb;
 };
 
+// clang-format off
 inline constexpr std::array<FormantPoint, 7> formantTable {{
     { 0.0f,  { 140.0f, 1200.0f, 1500.0f }, { 10.0f, -7.0f, -10.0f } },
     { 0.33f, { 300.0f,  850.0f, 1200.0f }, { 13.0f,  2.0f,  -7.0f } },
@@ -35,6 +36,7 @@ inline constexpr std::array<FormantPoint, 7> formantTable {{
     { 1.0f,  { 250.0f,  650.0f,  800.0f }, { 10.0f,  7.0f,  -4.0f } },
     { 2.0f,  { 250.0f,  650.0f,  800.0f }, { 10.0f,  7.0f,  -4.0f } },
 }};
+// clang-format on
 
 /** What the voice knows about a formant path for one block. */
 struct FormantPathSettings

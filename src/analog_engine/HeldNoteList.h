@@ -14,11 +14,13 @@ public:
     static constexpr int numNotes = 128;
     static constexpr int none = -1;
 
+    // clang-format off
     bool contains (int note) const noexcept { return nodes[index (note)].linked; }
     int head() const noexcept { return first; }
     int tail() const noexcept { return last; }
     int next (int note) const noexcept     { return nodes[index (note)].next; }
     int previous (int note) const noexcept { return nodes[index (note)].previous; }
+    // clang-format on
 
     void append (int note) noexcept { insertBefore (note, none); }
 

@@ -7,24 +7,28 @@ namespace KREngineBase
 {
 float applyCurve (int curve, float normalised) noexcept
 {
+    // clang-format off
     switch (curve)
     {
         case 1:  return normalised * normalised;
         case 2:  return (normalised * normalised) * normalised;
         default: return normalised;
     }
+    // clang-format on
 }
 
 float inverseCurve (int curve, float curved) noexcept
 {
     const float n = std::max (0.0f, curved);
 
+    // clang-format off
     switch (curve)
     {
         case 1:  return std::sqrt (n);
         case 2:  return std::pow (n, 0.33333334f);
         default: return n;
     }
+    // clang-format on
 }
 
 float snapToStep (float value, float minValue, float step) noexcept

@@ -49,10 +49,12 @@ public:
     /** No events, every key up. */
     void clear() noexcept;
 
+    // clang-format off
     int getCount() const noexcept                      { return count; }
     const NoteEvent& getEvent (int i) const noexcept   { return events[static_cast<std::size_t> (i)]; }
     const KeyState& getKeyState (int note) const noexcept { return keyStates[static_cast<std::size_t> (note)]; }
     int getHeldKeyCount() const noexcept               { return heldKeyCount; }
+    // clang-format on
 
     static constexpr bool isValidNote (int note) noexcept { return note >= 0 && note < numKeys; }
 

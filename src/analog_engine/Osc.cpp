@@ -79,12 +79,14 @@ void Osc::process (const float* syncUntilIn, const float* syncSinceIn, const flo
     settings.steadyWidth = std::bit_cast<std::uint32_t> (settings.pulseWidthTarget + (width - settings.pulseWidthTarget) * settings.widthSmoothing)
                         == std::bit_cast<std::uint32_t> (width);
 
+    // clang-format off
     switch (const int kind = chooseLoop (settings, out, syncUntilOut, syncSinceOut, syncFlagOut))
     {
         case noiseKind:   renderNoise (settings, running, random, out); break;
         case generalKind: renderGeneral (settings, running, random, out, syncUntilOut, syncSinceOut, syncFlagOut); break;
         default:          renderPlain (kind, settings, running, out); break;
     }
+    // clang-format on
 
     phase = running.phase;
     pulseWidthSmoothed = running.width;

@@ -41,8 +41,10 @@ namespace analog
 class Osc
 {
 public:
+    // clang-format off
     enum class Waveform : int { sine = 0, saw, pulse, triangle, noise, sampleHold, smoothRandom };
     static constexpr int numWaveforms = 7;
+    // clang-format on
 
     /** The rendering rate and its derived constants. */
     struct Setup
@@ -62,11 +64,14 @@ public:
         width 0.5, no sync, no band limiting, no noise scaling, phase 0. */
     Osc() noexcept = default;
 
+    // clang-format off
     void prepare (const Setup& setup) noexcept;
     int getBlockSize() const noexcept                 { return blockSize; }
     float getSampleRate() const noexcept              { return sampleRate; }
+    // clang-format on
 
     //==============================================================================
+    // clang-format off
     void setFrequency (float hz) noexcept              { frequency = hz; }
     float getFrequency() const noexcept                { return frequency; }
     /** Time constant of the frequency glide in seconds; 0 applies a new
@@ -83,14 +88,17 @@ public:
     void setBandLimited (bool correctEdges) noexcept   { bandLimited = correctEdges; }
     /** Multiply the noise level by the setup's noise scale. */
     void setNoiseScaled (bool scaled) noexcept         { noiseScaled = scaled; }
+    // clang-format on
 
     /** Current phase in cycles, 0 <= phase < 1; LFOs set it directly. */
+    // clang-format off
     void setPhase (float cycles) noexcept              { phase = cycles; }
     float getPhase() const noexcept                    { return phase; }
     /** Smoothed phase increment (cycles per sample); set it to
         frequency / sampleRate to skip a glide. */
     void setIncrement (float cyclesPerSample) noexcept { increment = cyclesPerSample; }
     float getIncrement() const noexcept                { return increment; }
+    // clang-format on
 
     /** Note start: phase 0, the pulse width jumps to its target on the next
         call, fresh random values (two generator draws). */

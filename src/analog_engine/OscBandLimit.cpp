@@ -30,10 +30,12 @@ using namespace oscshape;
 
 struct Osc::Edge
 {
+    // clang-format off
     enum Kind { cycleStart, widthCrossing, restart } kind;
     float jumpWeight;    // multiplies a jump H: -R(d)/2 before the edge, +R(d)/2 after it
     float cornerWeight;  // multiplies a slope change (per sample): S(d)/2
     float from, to;      // phases either side of a restart
+    // clang-format on
 };
 
 int Osc::gatherEdges (Edge* edges, float ph, float w, float inc, float samplesPerCycle, int i, const Block& sync) noexcept

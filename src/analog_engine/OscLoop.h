@@ -123,10 +123,12 @@ inline float Osc::plainValue (const float* level, float ph, float w) noexcept
     constexpr auto heard = [] (Waveform wave) { return shape == anyShape || shape == static_cast<int> (wave); };
     float value = 0.0f;
 
+    // clang-format off
     if (heard (Waveform::sine) && level[(int) Waveform::sine] != 0.0f)         value += level[(int) Waveform::sine] * sineAt (ph);
     if (heard (Waveform::saw) && level[(int) Waveform::saw] != 0.0f)           value += level[(int) Waveform::saw] * sawAt (ph);
     if (heard (Waveform::pulse) && level[(int) Waveform::pulse] != 0.0f)       value += level[(int) Waveform::pulse] * pulseAt (ph, w);
     if (heard (Waveform::triangle) && level[(int) Waveform::triangle] != 0.0f) value += level[(int) Waveform::triangle] * triangleAt (ph, w);
+    // clang-format on
 
     return value;
 }

@@ -26,6 +26,7 @@ void Osc::renderPlain (int shape, const Settings& settings, Running& running, fl
     withSteadiness (settings.steadyIncrement, settings.steadyWidth, [&] (auto incrementIsSteady, auto widthIsSteady)
     {
         constexpr bool si = decltype (incrementIsSteady)::value, sw = decltype (widthIsSteady)::value;
+        // clang-format off
         switch (shape)
         {
             case (int) Waveform::sine:     renderPlainLoop<si, sw, (int) Waveform::sine> (settings, running, out); break;
@@ -34,6 +35,7 @@ void Osc::renderPlain (int shape, const Settings& settings, Running& running, fl
             case (int) Waveform::triangle: renderPlainLoop<si, sw, (int) Waveform::triangle> (settings, running, out); break;
             default:                       renderPlainLoop<si, sw, anyShape> (settings, running, out); break;
         }
+        // clang-format on
     });
 }
 
@@ -75,11 +77,13 @@ void Osc::renderPlainLoop (const Settings& settings, Running& running, float* ou
             const float l = s.level[shape];
             for (int j = 0; j < n; ++j)
             {
+                // clang-format off
                 const float p = phases[j];
                 if constexpr (shape == (int) Waveform::sine)     o[j] = 0.0f + l * sineAt (p);
                 if constexpr (shape == (int) Waveform::saw)      o[j] = 0.0f + l * sawAt (p);
                 if constexpr (shape == (int) Waveform::pulse)    o[j] = 0.0f + l * pulseAt (p, widths[j]);
                 if constexpr (shape == (int) Waveform::triangle) o[j] = 0.0f + l * triangleAt (p, widths[j]);
+                // clang-format on
             }
         }
 

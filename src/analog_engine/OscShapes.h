@@ -37,9 +37,11 @@ inline float bipolar (std::uint32_t u) noexcept
     return (static_cast<float> (u) * 0x1.0p-32f - 0.5f) * 2.0f;
 }
 
+// clang-format off
 inline float sineAt (float ph) noexcept              { return fastSin (ph * 6.2831855f * 0.15915494f); }
 inline float sawAt (float ph) noexcept               { return 2.0f * ph - 1.0f; }
 inline float pulseAt (float ph, float w) noexcept    { return ph < w ? 1.0f : -1.0f; }
+// clang-format on
 
 // From -1 at phase 0 up to +1 at w and back to -1; w = 0 and w = 1 never
 // divide by zero because the branch that would is then never taken.
@@ -54,7 +56,9 @@ inline float triangleSlopePerCycle (float ph, float w) noexcept
 }
 
 // Cycles from phase ph forward to the next width crossing, and back to the last one.
+// clang-format off
 inline float cyclesToWidth (float ph, float w) noexcept    { return ph < w ? w - ph : w + 1.0f - ph; }
 inline float cyclesSinceWidth (float ph, float w) noexcept { return ph >= w ? ph - w : ph - w + 1.0f; }
 }
 }
+// clang-format on

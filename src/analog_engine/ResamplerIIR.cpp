@@ -11,6 +11,7 @@ namespace
 // the design comes out the same on every platform.
 struct PrototypeSection { float sinTheta, cosThetaSquared, scale; };
 
+// clang-format off
 constexpr std::array<PrototypeSection, 6> prototype {{
     { 0.1305262f,  0.98296291f,  0.41195226f },
     { 0.38268346f, 0.85355335f,  0.43515038f },
@@ -19,6 +20,7 @@ constexpr std::array<PrototypeSection, 6> prototype {{
     { 0.9238795f,  0.14644665f,  0.62855536f },
     { 0.9914449f,  0.017037034f, 0.6842097f },
 }};
+// clang-format on
 
 constexpr float pi = 3.14159265f;
 constexpr float piSquared = 9.869604f;

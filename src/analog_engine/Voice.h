@@ -39,6 +39,7 @@ public:
     /** The key that started the note was released. */
     virtual void noteOff() noexcept { gate = 0; }
 
+    // clang-format off
     virtual int getGate() const noexcept                        { return gate; }
     virtual int getNote() const noexcept                        { return note; }
     virtual int getVelocity() const noexcept                    { return velocity; }
@@ -46,6 +47,7 @@ public:
     virtual int getLayer() const noexcept                       { return layer; }
     virtual NoteQueue* getOrigin() const noexcept               { return origin; }
     virtual unsigned long long getTimeToken() const noexcept    { return timeToken; }
+    // clang-format on
 
     /** Whether the voice is silent and may be given a note without a steal fade. */
     virtual bool isFree() const noexcept { return gate == 0; }

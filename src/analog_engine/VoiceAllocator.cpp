@@ -13,12 +13,14 @@ constexpr int maxHandBacks = HeldNoteList::numNotes + VoiceAllocator::maxVoices;
 
 VoiceAllocator::Priority VoiceAllocator::priorityFromParameter (int value) noexcept
 {
+    // clang-format off
     switch (value)
     {
         case 1:  return Priority::highNote;
         case 2:  return Priority::lowNote;
         default: return Priority::lastNote;
     }
+    // clang-format on
 }
 
 void VoiceAllocator::setVoices (Voice* const* voiceList, int count) noexcept
@@ -300,12 +302,14 @@ int VoiceAllocator::voicesMatch (Flags* out, const States* states, int mask, con
 
 bool VoiceAllocator::isBetter (const Voice& voice, int bestNote, std::uint64_t bestToken) const noexcept
 {
+    // clang-format off
     switch (priority)
     {
         case Priority::lowNote:  return voice.getNote() > bestNote;
         case Priority::highNote: return voice.getNote() < bestNote;
         case Priority::lastNote: break;
     }
+    // clang-format on
 
     return voice.getTimeToken() < bestToken;
 }

@@ -45,9 +45,11 @@ public:
     };
 
     /** States of the voices within one `allocate` call; bit masks for `voicesMatch`. */
+    // clang-format off
     enum VoiceState : std::uint8_t { untouched = 1, assigned = 2, toRelease = 4 };
     using States = std::array<std::uint8_t, maxVoices>;
     using Flags = std::array<bool, maxVoices>;
+    // clang-format on
 
     /** Wildcards for `voicesMatch`. */
     static constexpr int anyNote = -1, anyLayer = -1, anyGate = -1;
@@ -60,14 +62,18 @@ public:
 
     //==========================================================================
     /** Settings, written by the engine before each host call's blocks. */
+    // clang-format off
     void setPolyphony (int count) noexcept         { polyphony = count; }
     void setLayerPolyphony (int count) noexcept    { layerPolyphony = count; }
     void setPriority (Priority p) noexcept         { priority = p; }
     void setUnisonVoices (int count) noexcept      { unisonVoices = count; }
+    // clang-format on
 
+    // clang-format off
     int getPolyphony() const noexcept      { return polyphony; }
     int getUnisonVoices() const noexcept   { return unisonVoices; }
     Priority getPriority() const noexcept  { return priority; }
+    // clang-format on
 
     /** Forgets every held note; the next note-on gets time token 1. */
     void reset() noexcept;
@@ -102,10 +108,12 @@ public:
                          int noteIndex, bool strict) const noexcept;
 
     //==========================================================================
+    // clang-format off
     bool isHeld (int note) const noexcept            { return arrivalOrder.contains (note); }
     const HeldNoteList& getArrivalOrder() const noexcept { return arrivalOrder; }
     const HeldNoteList& getPitchOrder() const noexcept   { return pitchOrder; }
     std::uint64_t getNextTimeToken() const noexcept  { return nextTimeToken; }
+    // clang-format on
 
 private:
     struct NoteRecord

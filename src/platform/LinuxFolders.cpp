@@ -27,8 +27,10 @@ juce::File homeFolder()
     return juce::File::getSpecialLocation (juce::File::userHomeDirectory);
 }
 
+// clang-format off
 juce::File sharedDocumentsFolder()          { return xdgFolder ("XDG_DATA_HOME", ".local/share"); }
 juce::File userLibraryFolder()              { return xdgFolder ("XDG_DATA_HOME", ".local/share"); }
 juce::File userApplicationSupportFolder()   { return xdgFolder ("XDG_CONFIG_HOME", ".config"); }
 juce::File userCacheFolder()                { return xdgFolder ("XDG_CACHE_HOME", ".cache"); }
 }
+// clang-format on

@@ -16,8 +16,10 @@ size_t sequenceLength (const unsigned char* s, size_t available)
     const auto in = [&] (size_t i, unsigned lo, unsigned hi) { return i < available && s[i] >= lo && s[i] <= hi; };
     const auto lead = s[0];
 
+    // clang-format off
     if (lead < 0x80)                  return 1;
     if (lead >= 0xc2 && lead <= 0xdf) return in (1, 0x80, 0xbf) ? 2 : 0;
+    // clang-format on
 
     if (lead >= 0xe0 && lead <= 0xef)
     {

@@ -15,6 +15,7 @@ namespace
 {
 juce::Slider::SliderStyle knobStyleForDragType (int mouseDragType)
 {
+    // clang-format off
     switch (mouseDragType)
     {
         case 2:  return juce::Slider::RotaryHorizontalDrag;
@@ -22,6 +23,7 @@ juce::Slider::SliderStyle knobStyleForDragType (int mouseDragType)
         case 4:  return juce::Slider::Rotary;
         default: return juce::Slider::RotaryVerticalDrag;
     }
+    // clang-format on
 }
 }
 

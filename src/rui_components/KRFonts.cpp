@@ -29,7 +29,9 @@ struct EmbeddedFonts final : private juce::DeletedAtShutdown
 JUCE_IMPLEMENT_SINGLETON (EmbeddedFonts)
 }
 
+// clang-format off
 juce::Font KRFonts::getMyriadProFont()     { return EmbeddedFonts::getInstance()->regular; }
 juce::Font KRFonts::getMyriadProBoldFont() { return EmbeddedFonts::getInstance()->bold; }
 juce::Font KRFonts::getFreePixelRegular()  { return EmbeddedFonts::getInstance()->pixel; }
 }
+// clang-format on

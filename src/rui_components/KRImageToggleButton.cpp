@@ -12,6 +12,7 @@ juce::Image KRImageToggleButton::getCurrentImage() const
 {
     const auto on = getToggleState();
 
+    // clang-format off
     switch (getState())
     {
         case buttonDown:  return on ? downImageOn : downImage;
@@ -19,5 +20,6 @@ juce::Image KRImageToggleButton::getCurrentImage() const
         case buttonNormal:
         default:          return on ? normalImageOn : normalImage;
     }
+    // clang-format on
 }
 }

@@ -108,12 +108,14 @@ public:
         wrapper or while no such window with a holder is on the desktop. */
     static KRStandalonePluginHolder* getInstance();
 
+    // clang-format off
     juce::AudioProcessor* getProcessor() const noexcept                   { return processor.get(); }
     juce::AudioDeviceManager& getDeviceManager() noexcept                  { return deviceManager; }
     standalone::RealtimeProcessorPlayer& getPlayer() noexcept             { return player; }
     juce::PropertySet* getSettings() const noexcept                        { return settings.get(); }
     const juce::Array<PluginInOuts>& getChannelConfigurations() const noexcept { return channelConfiguration; }
     bool hasPotentialFeedbackLoop() const noexcept                         { return processorHasPotentialFeedbackLoop; }
+    // clang-format on
 
     /** The observable input muting (boolean); the audio thread follows it
         asynchronously, once the message loop has delivered the change. */

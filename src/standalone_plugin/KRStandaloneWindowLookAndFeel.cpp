@@ -34,6 +34,7 @@ const ButtonPictures* picturesFor (int buttonType)
     static const ButtonPictures maximise { "Images/TitleBar/mac-maximize-default.png", "Images/TitleBar/mac-maximize-hover.png" };
     static const ButtonPictures close { "Images/TitleBar/mac-close-default.png", "Images/TitleBar/mac-close-hover.png" };
 
+    // clang-format off
     switch (buttonType)
     {
         case juce::DocumentWindow::minimiseButton: return &minimise;
@@ -41,6 +42,7 @@ const ButtonPictures* picturesFor (int buttonType)
         case juce::DocumentWindow::closeButton:    return &close;
         default:                                   return nullptr;
     }
+    // clang-format on
 }
 }
 

@@ -42,8 +42,10 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
+    // clang-format off
     juce::AudioDeviceSelectorComponent& getDeviceSelector() noexcept { return deviceSelector; }
     juce::Viewport& getSelectorViewport() noexcept                  { return selectorViewport; }
+    // clang-format on
 
     static constexpr int headingHeight = 44;
 

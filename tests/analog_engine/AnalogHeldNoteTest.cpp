@@ -48,12 +48,14 @@ TEST (AnalogHeldNote, AHeldNoteWhoseAmplifierHasRunOutIsNotStartedAgainByOtherKe
         bool releaseAnotherKey; // else press another key
     };
 
+    // clang-format off
     const Case cases[] {
         { "one-shot amplifier, another key pressed",           1.0f, 1000.0f, false },
         { "one-shot amplifier, another held key released",     1.0f, 1000.0f, true },
         { "sustain time run out, another key pressed",         0.0f, 0.1f,    false },
         { "sustain time run out, another held key released",   0.0f, 0.1f,    true },
     };
+    // clang-format on
 
     for (const auto& c : cases)
     {

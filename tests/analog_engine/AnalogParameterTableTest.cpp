@@ -53,6 +53,7 @@ TEST (AnalogParameterTable, RowsCarryTheirBindingRangeDefaultStepAndCurve)
 {
     struct Expected { int index; const char* name; float min, max, def, step; int curve; };
 
+    // clang-format off
     const Expected cases[] {
         { 0,   "Master Volume",       -80.0f, 6.0f,     0.0f,    0.0f, 0 },
         { 1,   "Voices",              1.0f,   32.0f,    32.0f,   1.0f, 0 },
@@ -68,6 +69,7 @@ TEST (AnalogParameterTable, RowsCarryTheirBindingRangeDefaultStepAndCurve)
         { 157, "LFO2 Rate Sync",      1.0f,   24.0f,    14.0f,   1.0f, 0 },
         { 164, "1group_Selection",    1.0f,   11.0f,    1.0f,    1.0f, 0 },
     };
+    // clang-format on
 
     for (const auto& c : cases)
     {
@@ -121,6 +123,7 @@ TEST (AnalogParameterTable, NormalisedWritesFollowTheCurveAndRoundHalfStepsUp)
 {
     struct Case { const char* what; int index; float normalised; float value; float storedNormalised; };
 
+    // clang-format off
     const Case cases[] {
         { "Voices 16.5 rounds up to 17",          AnalogParam::voices,       0.5f,  17.0f,   16.0f / 31.0f },
         { "Unison Voices just below half is 2",   AnalogParam::unisonVoices, 0.49f, 2.0f,    0.0f },
@@ -129,6 +132,7 @@ TEST (AnalogParameterTable, NormalisedWritesFollowTheCurveAndRoundHalfStepsUp)
         { "Unison Detune square",                 AnalogParam::unisonDetune, 0.5f,  0.25f,   0.5f },
         { "Filter1 Mode on a step keeps the argument", AnalogParam::filter1Mode, 1.0f / 9.0f, 2.0f, 1.0f / 9.0f },
     };
+    // clang-format on
 
     for (const auto& c : cases)
     {
@@ -158,6 +162,7 @@ TEST (AnalogParameterTable, WritesAreClampedAndNotANumberIsRefused)
 
     struct Case { const char* what; bool direct; int index; float argument; float expectedValue; };
 
+    // clang-format off
     const Case cases[] {
         { "normalised below 0",       false, AnalogParam::filter1Mode,  -3.0f,  1.0f },
         { "normalised above 1",       false, AnalogParam::filter1Mode,  7.0f,   10.0f },
@@ -172,6 +177,7 @@ TEST (AnalogParameterTable, WritesAreClampedAndNotANumberIsRefused)
         { "direct rounds down",       true,  AnalogParam::filter1Mode,  3.49f,  3.0f },
         { "direct on a step of 2",    true,  AnalogParam::unisonVoices, 3.0f,   4.0f },
     };
+    // clang-format on
 
     for (const auto& c : cases)
     {

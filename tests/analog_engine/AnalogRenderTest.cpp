@@ -100,6 +100,7 @@ TEST (AnalogRender, WritesSilenceBeforeItIsPrepared)
 
 TEST (AnalogRender, TempoSyncedLfoRatesFollowTheTempoAndAnUnusableTempoCountsAs120)
 {
+    // clang-format off
     struct Case { float rateSync; double bpm; float hz; };
     const Case cases[] = {
         { 14.0f, 120.0, 2.0f },        // a quarter note at 120 BPM
@@ -110,6 +111,7 @@ TEST (AnalogRender, TempoSyncedLfoRatesFollowTheTempoAndAnUnusableTempoCountsAs1
         { 14.0f, -90.0, 2.0f },
         { 14.0f, std::numeric_limits<double>::quiet_NaN(), 2.0f },
     };
+    // clang-format on
 
     for (const auto& c : cases)
     {

@@ -42,12 +42,14 @@ void useBusyPatch (Analog& engine)
 
 TEST (AnalogSound, NotesAreInTuneThroughTheWholeEngineAt44100)
 {
+    // clang-format off
     struct Case { int note; double hz; };
     for (const auto c : { Case { 45, 110.0 }, Case { 57, 220.0 }, Case { 69, 440.0 }, Case { 81, 880.0 } })
     {
         auto engine = makeEngine (44100.0f);
         useSinePatch (*engine);
         const auto out = render (*engine, 44100, 32, [&] (int s) { if (s == 0) engine->noteOn (0, static_cast<char> (c.note), 100); });
+        // clang-format on
 
         ASSERT_GT (std::abs (out.left[30000]) + std::abs (out.left[30010]), 0.0f) << "the note sounds";
         const double measured = measureFrequency (out.left, 4410, 44100.0);

@@ -131,6 +131,7 @@ TEST (AnalogVoice, IsFreeFollowsTheEnabledAmplifiersAndTheirEnvelopes)
         bool expectFree;
     };
 
+    // clang-format off
     const Case cases[] {
         { "a voice that never played",                      1, 1, 0, 1, 1000, false, false, 0,   true },
         { "both amplifiers off, right after a note-on",      0, 0, 0, 1, 1000, true,  false, 0,   true },
@@ -148,6 +149,7 @@ TEST (AnalogVoice, IsFreeFollowsTheEnabledAmplifiersAndTheirEnvelopes)
         { "a released free-running one-shot that finished",  1, 0, 1, 1, 1000, true,  true,  400, true },
         { "a free-running loop still looping",               1, 0, 1, 2, 1000, true,  true,  400, false },
     };
+    // clang-format on
 
     for (const auto& c : cases)
     {
@@ -221,6 +223,7 @@ TEST (AnalogVoice, PlaysEachNoteAtItsTunedPitch)
         double expectedHz;
     };
 
+    // clang-format off
     const Case cases[] {
         { "A4",                                              69, 0,  0.0f, 100.0f, 440.0 },
         { "A3",                                              57, 0,  0.0f, 100.0f, 220.0 },
@@ -229,6 +232,7 @@ TEST (AnalogVoice, PlaysEachNoteAtItsTunedPitch)
         { "unison index -3 at detune 0.1: -0.3 octaves",    69, -3, 0.1f, 100.0f, 440.0 * std::pow (2.0, -0.3) },
         { "unison index 1 at detune 0.1: +0.1 octaves",     69, 1,  0.1f, 100.0f, 440.0 * std::pow (2.0, 0.1) },
     };
+    // clang-format on
 
     for (const auto& c : cases)
     {
@@ -284,6 +288,7 @@ TEST (AnalogVoice, RoutesSourcesThroughTheChosenFilterPathsAndFeed)
     };
 
     // A 1760 Hz sine against a 24 dB low-pass at 30 Hz on path 1; path 2 unfiltered.
+    // clang-format off
     const Case cases[] {
         { "path 1 through the closed filter 1",                         0, 1, 0,   1, 0, false },
         { "path 1 with filter 1 off",                                   0, 0, 0,   1, 0, true },
@@ -293,6 +298,7 @@ TEST (AnalogVoice, RoutesSourcesThroughTheChosenFilterPathsAndFeed)
         { "path 1 fed through the closed filter 1 into path 2",         0, 1, 100, 0, 1, false },
         { "path 2 source is not heard on amplifier 1",                  1, 0, 0,   1, 0, false },
     };
+    // clang-format on
 
     for (const auto& c : cases)
     {

@@ -17,6 +17,7 @@ struct Fingerprint
     std::array<float, segmentsPerRender> rmsLeft, rmsRight;
 };
 
+// clang-format off
 constexpr std::array<Fingerprint, sceneCount> fingerprints {{
     // idle44
     { 0xc74b47c8c74a2325ull,
@@ -80,3 +81,4 @@ constexpr std::array<Fingerprint, sceneCount> fingerprints {{
     },
 }};
 }
+// clang-format on

@@ -35,6 +35,7 @@ struct SceneCase
     float rate;
 };
 
+// clang-format off
 constexpr SceneCase sceneCases[] {
     { "idle44", Scene::idle, 44100.0f },             { "idle48", Scene::idle, 48000.0f },
     { "note44", Scene::noteAndSilence, 44100.0f },   { "note48", Scene::noteAndSilence, 48000.0f },
@@ -43,6 +44,7 @@ constexpr SceneCase sceneCases[] {
     { "unison44", Scene::unison, 44100.0f },         { "unison48", Scene::unison, 48000.0f },
     { "steals44", Scene::steals, 44100.0f },         { "steals48", Scene::steals, 48000.0f },
 };
+// clang-format on
 static_assert (std::size (sceneCases) == golden::sceneCount);
 
 /** Random draws everywhere (noise, sample-and-hold LFO, keyboard and vibrato

@@ -48,6 +48,7 @@ struct SequenceCase
 
 // Delay 2, attack/decay/release 4 samples (powers of two keep the phase sums exact).
 // The gate opens before call 0 and closes before call 20.
+// clang-format off
 const SequenceCase sequenceCases[] {
     { "plain envelope",                         0, false, false, 2, 4, 4, Env::holdForever, 4, 20, -1, 40, "1234|56" },
     { "attack-decay loop until release",        1, false, false, 2, 4, 4, Env::holdForever, 4, 20, -1, 40, "123232|56" },
@@ -60,6 +61,7 @@ const SequenceCase sequenceCases[] {
     { "re-opened gate re-attacks (plain)",      0, false, false, 2, 4, 4, Env::holdForever, 4, 20, 22, 40, "1234|5|234" },
     { "re-opened gate lets the release run",    1, false, false, 2, 4, 4, Env::holdForever, 4, 20, 22, 40, "123232|5|56" },
 };
+// clang-format on
 }
 
 TEST (Env, StageSequencesOfEveryLoopMode)

@@ -10,6 +10,7 @@ TEST (FastMath, LandmarksOfTheApproximations)
 {
     struct Case { const char* what; float actual; float expected; float tolerance; };
 
+    // clang-format off
     const Case cases[] {
         { "fastExp2(0)",      fastExp2 (0.0f),      1.0f,        0.0f },
         { "fastExp2(1)",      fastExp2 (1.0f),      2.0f,        0.0f },
@@ -31,6 +32,7 @@ TEST (FastMath, LandmarksOfTheApproximations)
         { "softClip(2.1153)", softClip (2.1152873f), 1.0f,       1.0e-5f },
         { "softClip(-9)",     softClip (-9.0f),    -1.0f,        1.0e-5f },
     };
+    // clang-format on
 
     for (const auto& c : cases)
         EXPECT_NEAR (c.actual, c.expected, c.tolerance) << c.what;
@@ -74,9 +76,11 @@ TEST (RandomGenerator, BipolarAndUnipolarRanges)
     RandomGenerator generator;
     for (int i = 0; i < 10000; ++i)
     {
+        // clang-format off
         const float u = generator.nextUnipolar();
         const float b = generator.nextBipolar();
         ASSERT_GE (u, 0.0f);  ASSERT_LE (u, 1.0f);
         ASSERT_GE (b, -1.0f); ASSERT_LE (b, 1.0f);
+        // clang-format on
     }
 }

@@ -97,6 +97,7 @@ TEST (Filter, VoiceModesHaveTheirNamedResponsesAtACutoffOf1kHz)
 {
     struct Case { const char* name; int modeValue; double hz; double expectedDb; double tolerance; };
 
+    // clang-format off
     const Case cases[] {
         { "LP24 passes lows",          2,   100.0,  -0.17, 0.02 },
         { "LP24 at cutoff",            2,  1000.0, -12.0, 0.2 },
@@ -112,6 +113,7 @@ TEST (Filter, VoiceModesHaveTheirNamedResponsesAtACutoffOf1kHz)
         { "BP6 falls a decade below",  3,   100.0, -14.1, 0.5 },
         { "Notch2 removes the cutoff", 5,  1000.0, -60.0, 60.0 },
     };
+    // clang-format on
 
     for (const auto& c : cases)
     {

@@ -11,16 +11,20 @@ using namespace analog;
 
 TEST (FormantFilter, VowelSearchFindsThePointAndFractionAndStaysInsideTheTable)
 {
+    // clang-format off
     struct Case { float position; int index; float fraction; };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
+    // clang-format on
 
+    // clang-format off
     const Case cases[] {
         { 0.0f, 0, 0.0f },  { 1.0f, 5, 0.0f },  { 0.33f, 1, 0.0f },
         { 0.95f, 4, 0.5f }, { 0.2f, 0, 0.2f / 0.33f }, { 0.6f, 2, 0.4f },
         // Out of range: a corrupt setting must not run the search off the table.
         { -1.0f, 0, 0.0f }, { 1.5f, 5, 0.0f }, { 1.0e9f, 5, 0.0f }, { inf, 5, 0.0f }, { nan, 0, 0.0f },
     };
+    // clang-format on
 
     for (const auto& c : cases)
     {

@@ -148,6 +148,7 @@ TEST (Osc, BandLimitedSawDiffersFromThePlainSawOnlyAroundEachCycleStart)
 
 TEST (Osc, WaveformsPlayTheirFrequencyAndShape)
 {
+    // clang-format off
     struct Case { Wave wave; float width; bool bandLimited; float highFraction; };
     const Case cases[] {
         { Wave::sine,     0.5f,  true,  0.5f },
@@ -158,6 +159,7 @@ TEST (Osc, WaveformsPlayTheirFrequencyAndShape)
         { Wave::triangle, 0.5f,  true,  0.5f },
         { Wave::triangle, 0.95f, false, 0.5f },   // rising ramp with a fast fall
     };
+    // clang-format on
 
     for (const auto& c : cases)
     {
@@ -192,6 +194,7 @@ TEST (Osc, BandLimitingKeepsAliasingFarBelowTheNaiveWaveform)
     constexpr int n = 4096, fundamentalBin = 150, audibleBins = 928;
     const float f0 = fundamentalBin * rate / n; // about 3230 Hz
 
+    // clang-format off
     struct Case { const char* name; Wave wave; float slaveRatio; double minImprovementDb; double maxAliasDb; };
     const Case cases[] {
         { "saw",          Wave::saw,      0.0f,  40.0, -70.0 },
@@ -201,6 +204,7 @@ TEST (Osc, BandLimitingKeepsAliasingFarBelowTheNaiveWaveform)
         { "synced pulse", Wave::pulse,    2.37f, 40.0, -65.0 },
         { "synced sine",  Wave::sine,     1.61f, 10.0, -48.0 },  // only its jump is corrected, not its kink
     };
+    // clang-format on
 
     const auto worstAliasDb = [&] (const std::vector<float>& x)
     {
@@ -450,6 +454,7 @@ std::vector<float> renderLoopCase (const LoopCase& c, bool forceGeneral)
 // samples of the general loop, not just sound alike.
 TEST (Osc, FastLoopsGiveTheGeneralLoopsSamplesBitForBit)
 {
+    // clang-format off
     const LoopCase cases[] {
         { "sine",                       { 1, 0, 0, 0, 0, 0, 0 },          false, 440.0f,   0.0f,  false, false },
         { "gliding sine",               { 1, 0, 0, 0, 0, 0, 0 },          false, 50.0f,    0.2f,  false, false },
@@ -463,6 +468,7 @@ TEST (Osc, FastLoopsGiveTheGeneralLoopsSamplesBitForBit)
         { "all four, gliding",          { 0.3f, 0.4f, 0.5f, 0.6f, 0, 0, 0 }, true, 110.0f, 0.05f, true,  false },
         { "noise source",               { 0, 0, 0, 0, 0.8f, 0, 0 },       false, 1000.0f,  0.0f,  false, true },
     };
+    // clang-format on
 
     for (const auto& c : cases)
     {

@@ -9,9 +9,11 @@ using namespace analog;
 
 TEST (Panner, EqualPowerLawGivesTheEngineSineValues)
 {
+    // clang-format off
     struct Case { float pan; float left; float right; };
     // 0.6963496 is the engine sine's value at 45 degrees, not 0.7071.
     const Case cases[] { { 0.0f, 1.0f, 0.0f }, { 0.5f, 0.6963496f, 0.6963496f }, { 1.0f, 0.0f, 1.0f } };
+    // clang-format on
 
     for (const auto& c : cases)
     {

@@ -44,9 +44,11 @@ void* countedAllocation (std::size_t size, std::size_t alignment = 0)
 class AllocationCounter
 {
 public:
+    // clang-format off
     AllocationCounter()  { allocations = 0; counting = true; }
     ~AllocationCounter() { counting = false; }
     long count() const   { return allocations.load(); }
+    // clang-format on
 };
 }
 

@@ -134,11 +134,13 @@ TEST (ResamplerIIR, DesignIsFlatAndReachesMinus30dBAtTheLowerNyquistForEveryRati
 
 TEST (ResamplerIIRInt, DecimatorKeepsThePassBandAndRemovesWhatWouldFoldBack)
 {
+    // clang-format off
     struct Case { double hz; double expectedDb; double tolerance; };
     const Case cases[] {
         { 1000.0, 0.0, 0.01 }, { 15000.0, 0.0, 0.01 }, { 19230.0, -3.0, 0.2 },
         { 26000.0, -100.0, 0.0 }, { 30000.0, -100.0, 0.0 },   // 0 tolerance: "at least 100 dB down"
     };
+    // clang-format on
 
     for (const auto& c : cases)
     {
@@ -236,6 +238,7 @@ TEST (ResamplerIIR, SilenceBeforeAndAfterASoundConvertsAsOneStream)
 
 TEST (ResamplerIIR, ConsumesAndProducesAtItsRatio)
 {
+    // clang-format off
     struct Case { float ratio; int inputs; int outputsWanted; int expectedIn; int expectedOut; };
     const Case cases[] {
         { 2.0f,  32, 200, 32, 64 },   // each input gives two outputs
@@ -243,6 +246,7 @@ TEST (ResamplerIIR, ConsumesAndProducesAtItsRatio)
         { 1.0f,  32, 200, 32, 32 },
         { 2.0f,  32, 10,   5, 10 },   // output limit reached first: the rest is offered again
     };
+    // clang-format on
 
     for (const auto& c : cases)
     {

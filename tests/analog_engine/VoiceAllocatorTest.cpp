@@ -22,8 +22,10 @@ public:
         ++starts;
     }
 
+    // clang-format off
     bool isFree() const noexcept override { return ! sounding; }
     void finishRelease() noexcept         { sounding = gate != 0; }
+    // clang-format on
 
     bool sounding = false;
     int starts = 0;

@@ -44,6 +44,7 @@ Performance performanceFor (factorypresets::CheckPattern pattern)
 {
     using factorypresets::CheckPattern;
 
+    // clang-format off
     switch (pattern)
     {
         case CheckPattern::chord:  return held ({ 48, 55, 60, 64 }, 2.5);
@@ -54,6 +55,7 @@ Performance performanceFor (factorypresets::CheckPattern pattern)
         case CheckPattern::hits:   return sequence ({ 36, 38, 42, 45, 36, 42, 38, 50 }, 0.3, 0.1);
         case CheckPattern::pulses: return sequence ({ 48, 55, 60, 63, 48, 55, 60, 63, 48, 55, 60, 63, 48, 55, 60, 63 }, 0.125, 0.06);
     }
+    // clang-format on
     return {};
 }
 

@@ -21,6 +21,7 @@ struct FolderCase
 
 TEST (LinuxFolders, FollowTheXdgVariablesAndFallBackBelowHome)
 {
+    // clang-format off
     const FolderCase cases[] {
         { "XDG_DATA_HOME",   "/srv/data",      platform::sharedDocumentsFolder,        "/srv/data" },
         { "XDG_DATA_HOME",   "/srv/data",      platform::userLibraryFolder,            "/srv/data" },
@@ -34,6 +35,7 @@ TEST (LinuxFolders, FollowTheXdgVariablesAndFallBackBelowHome)
         // relative to whatever the working directory happens to be.
         { "XDG_CONFIG_HOME", "relative/conf",  platform::userApplicationSupportFolder, ".config" },
     };
+    // clang-format on
 
     for (const auto& c : cases)
     {

@@ -6,6 +6,7 @@
 
 TEST (EmbeddedPictures, HaveTheSizesTheirOwnersDrawThemAt)
 {
+    // clang-format off
     struct Case { const char* name; const char* data; int size; int width, height; };
     const Case cases[] = {
         { "editor background", VelmoraSkinPictures::EditorBackground_png, VelmoraSkinPictures::EditorBackground_pngSize, 1437, 619 },
@@ -25,6 +26,7 @@ TEST (EmbeddedPictures, HaveTheSizesTheirOwnersDrawThemAt)
         EXPECT_EQ (image.getWidth(), c.width) << c.name;
         EXPECT_EQ (image.getHeight(), c.height) << c.name;
     }
+    // clang-format on
 
     const auto background = juce::ImageFileFormat::loadFrom (VelmoraSkinPictures::EditorBackground_png,
                                                              (size_t) VelmoraSkinPictures::EditorBackground_pngSize);

@@ -78,6 +78,7 @@ TEST (LayoutDocument, HoldsTheEntriesStylesGroupsAndPositionsOfThePanel)
                                                        { "imageSlider", 33 }, { "imageBgComponent", 4 }, { "imageFader", 2 } }));
     EXPECT_EQ (emptyParams, 65);
 
+    // clang-format off
     const std::map<int, std::set<juce::String>> expectedGroupParams {
         { 1001, { "Osc2 Waveform" } }, { 1002, { "Filter2 Mode" } }, { 1003, { "Filter1 Mode" } },
         { 1004, { "Osc1 Waveform" } }, { 1005, { "LFO1 Sync" } },   { 1006, { "LFO2 Sync" } },
@@ -86,8 +87,10 @@ TEST (LayoutDocument, HoldsTheEntriesStylesGroupsAndPositionsOfThePanel)
                 "LFO1 Enabled", "LFO2 Enabled", "Amp1 Enabled", "Amp2 Enabled", "Vibrato Enabled", "Glissando Enabled",
                 "Unison Enabled" } },
     };
+    // clang-format on
     EXPECT_EQ (groups, expectedGroupParams);
 
+    // clang-format off
     struct Expected { const char* name; const char* param; double x, y; const char* style; int group; };
     const Expected spots[] = {
         { "KNOBS_MASTER-VOLUME", "Master Volume", 51, 90, "imageSlider", -1 },
@@ -126,6 +129,7 @@ TEST (LayoutDocument, HoldsTheEntriesStylesGroupsAndPositionsOfThePanel)
         EXPECT_EQ (e.getStringAttribute ("style"), s.style);
         EXPECT_EQ (e.getIntAttribute ("radioGrpId", -1), s.group);
     }
+    // clang-format on
 }
 
 TEST (LayoutDocument, NamesThePicturePathsAndTheSharedPictures)

@@ -54,8 +54,10 @@ FakeAudioDevice::~FakeAudioDevice()
     stop();
 }
 
+// clang-format off
 juce::StringArray FakeAudioDevice::getOutputChannelNames() { return channelNames (system.numOutputChannels); }
 juce::StringArray FakeAudioDevice::getInputChannelNames()  { return channelNames (system.numInputChannels); }
+// clang-format on
 
 juce::Array<int> FakeAudioDevice::getAvailableBufferSizes()
 {

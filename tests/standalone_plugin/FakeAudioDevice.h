@@ -38,11 +38,13 @@ public:
         channel holding `inputValue`; the output lands in `output`. */
     void deliver (int numSamples, float inputValue, juce::AudioBuffer<float>& output);
 
+    // clang-format off
     juce::StringArray getOutputChannelNames() override;
     juce::StringArray getInputChannelNames() override;
     juce::Array<double> getAvailableSampleRates() override { return { 44100.0, 48000.0 }; }
     juce::Array<int> getAvailableBufferSizes() override;
     int getDefaultBufferSize() override                     { return system.announcedBufferSize; }
+    // clang-format on
 
     juce::String open (const juce::BigInteger& inputChannels, const juce::BigInteger& outputChannels,
                        double sampleRate, int bufferSizeSamples) override;
@@ -53,6 +55,7 @@ public:
     bool isPlaying() override { return activeCallback != nullptr; }
     juce::String getLastError() override { return {}; }
 
+    // clang-format off
     int getCurrentBufferSizeSamples() override        { return opened ? bufferSize : system.announcedBufferSize; }
     double getCurrentSampleRate() override            { return rate; }
     int getCurrentBitDepth() override                 { return 32; }
@@ -60,6 +63,7 @@ public:
     juce::BigInteger getActiveInputChannels() const override  { return activeInputs; }
     int getOutputLatencyInSamples() override          { return 0; }
     int getInputLatencyInSamples() override           { return 0; }
+    // clang-format on
 
 private:
     FakeAudioSystem& system;

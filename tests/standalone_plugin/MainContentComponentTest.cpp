@@ -109,12 +109,14 @@ TEST (MainContentComponent, TheEditorsCornerResizerResizesItThroughItsOwnLimitsA
         grip.mouseUp (testsupport::mouseDragEvent (grip, start, end));
     };
 
+    // clang-format off
     struct DragCase { const char* name; float dx, dy; int width, height; };
     const DragCase drags[] = {
         { "within the limits", 100.0f, 60.0f, 1000, 580 },
         { "past the largest size", 5000.0f, 5000.0f, 2880, 1664 },
         { "past the smallest size", -5000.0f, -5000.0f, 900, 520 },
     };
+    // clang-format on
 
     for (const auto& d : drags)
     {
@@ -133,6 +135,7 @@ TEST (DecoratorConstrainer, DraggingOneEdgeNeverMovesTheOppositeEdge)
     const auto before = w.window.getBounds();
     const juce::Rectangle<int> screen { 0, 0, 5000, 5000 };
 
+    // clang-format off
     struct DragCase { const char* name; juce::Rectangle<int> requested; bool top, left, bottom, right; };
     const DragCase drags[] = {
         { "left edge pulled in past the minimum", before.withLeft (before.getX() + 300), false, true, false, false },
@@ -140,6 +143,7 @@ TEST (DecoratorConstrainer, DraggingOneEdgeNeverMovesTheOppositeEdge)
         { "right edge pushed out", before.withRight (before.getRight() + 100), false, false, false, true },
         { "bottom edge pushed out", before.withBottom (before.getBottom() + 80), false, false, true, false },
     };
+    // clang-format on
 
     for (const auto& d : drags)
     {

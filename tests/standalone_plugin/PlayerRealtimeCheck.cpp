@@ -93,12 +93,14 @@ TEST_F (HolderTest, TheSynthPlaysWithoutAllocatingOrLockingAfterTheDeviceChanges
     system.otherBufferSizes = { 256 };
     startHolderWithSynth();
 
+    // clang-format off
     struct Change { const char* name; std::function<void (juce::AudioDeviceManager::AudioDeviceSetup&)> apply; };
     const Change changes[] = {
         { "another device", [] (auto& s) { s.outputDeviceName = s.inputDeviceName = "Second Device"; } },
         { "another buffer size", [] (auto& s) { s.bufferSize = 256; } },
         { "another sample rate", [] (auto& s) { s.sampleRate = 48000.0; } },
     };
+    // clang-format on
 
     for (const auto& change : changes)
     {

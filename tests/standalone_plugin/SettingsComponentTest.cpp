@@ -100,12 +100,14 @@ TEST_F (SettingsPanelTest, AtItsSizeTheHeadingTheBandAndTheSelectorTakeTheirBand
     ASSERT_NE (heading, nullptr);
     ASSERT_NE (band, nullptr);
 
+    // clang-format off
     struct BandCase { const char* name; juce::Component* component; juce::Rectangle<int> bounds; };
     const BandCase bands[] = {
         { "heading", heading, { 0, 0, 500, 44 } },
         { "band behind the selector", band, { 0, 44, 500, 506 } },
         { "scrolled selector", &p.getSelectorViewport(), { 0, 44, 500, 506 } },
     };
+    // clang-format on
 
     for (const auto& b : bands)
     {
@@ -144,10 +146,12 @@ TEST_F (SettingsPanelTest, SizesEveryTextByItsComponentInTheRegularSansFace)
     KRDefaultLookAndFeel lookAndFeel;
     const auto sans = rui_components::KRFonts::getMyriadProFont().getTypefaceName();
 
+    // clang-format off
     struct FontCase { const char* name; std::function<juce::Font()> font; float height; };
     juce::Label label;
     juce::ComboBox combo;
     juce::TextButton button;
+    // clang-format on
 
     const auto labelOf = [&] (int h) { return [&, h] { label.setSize (100, h); return lookAndFeel.getLabelFont (label); }; };
     const auto comboOf = [&] (int h) { return [&, h] { combo.setSize (100, h); return lookAndFeel.getComboBoxFont (combo); }; };

@@ -33,10 +33,12 @@ RealtimeCounter::RealtimeCounter()
     counting = true;
 }
 
+// clang-format off
 RealtimeCounter::~RealtimeCounter()    { counting = false; }
 long RealtimeCounter::allocations() const { return allocationCount.load(); }
 long RealtimeCounter::locks() const       { return lockCount.load(); }
 }
+// clang-format on
 
 extern "C"
 {

@@ -16,14 +16,18 @@ public:
         if (const char* old = std::getenv (name))
             previous = old;
 
+        // clang-format off
         if (value) ::setenv (name, value->c_str(), 1);
         else       ::unsetenv (name);
+        // clang-format on
     }
 
     ~ScopedEnv()
     {
+        // clang-format off
         if (previous) ::setenv (name, previous->c_str(), 1);
         else          ::unsetenv (name);
+        // clang-format on
     }
 
     ScopedEnv (const ScopedEnv&) = delete;

@@ -17,12 +17,14 @@ std::array<juce::uint8, 3> NoteEvent::toBytes() const noexcept
     const auto noteBits = static_cast<juce::uint8> (note & 0x7F);
     const auto velocityBits = static_cast<juce::uint8> (velocity & 0x7F);
 
+    // clang-format off
     switch (kind)
     {
         case Kind::noteOn:      return { status (noteOnStatus), noteBits, velocityBits };
         case Kind::noteOff:     return { status (noteOffStatus), noteBits, velocityBits };
         case Kind::allNotesOff: return { status (controllerStatus), allNotesOffController, 0 };
     }
+    // clang-format on
 
     jassertfalse;
     return {};

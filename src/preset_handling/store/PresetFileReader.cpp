@@ -30,6 +30,7 @@ preset readRecord (const juce::File& file, const juce::String& bank)
         if (! child->getTagName().equalsIgnoreCase ("Info"))
             continue;
 
+        // clang-format off
         p.category        = child->getStringAttribute ("Category");
         p.styles          = child->getStringAttribute ("Styles");
         p.characteristics = child->getStringAttribute ("Characteristics");
@@ -38,6 +39,7 @@ preset readRecord (const juce::File& file, const juce::String& bank)
         p.designer        = child->getStringAttribute ("Designer", "Halvorn");
         p.description     = child->getStringAttribute ("Description");
         break;
+        // clang-format on
     }
 
     return p;

@@ -56,11 +56,13 @@ TEST_F (LearnAndMapping, MappedControllerDrivesTheParameterWithinTheUsersRange)
         float expected; // -1: unchanged
     };
 
+    // clang-format off
     const Case cases[] = {
         { 0.2f, 0.6f, 0, 0.2f },   { 0.2f, 0.6f, 127, 0.6f }, { 0.2f, 0.6f, 64, 0.2f + 0.4f * 64.0f / 127.0f },
         { 0.6f, 0.2f, 0, 0.6f },   { 0.6f, 0.2f, 127, 0.2f }, // reversed runs downwards
         { 0.4f, 0.4f, 90, -1.0f },                             // an empty range drives nothing
     };
+    // clang-format on
 
     auto& map = processor.midiMap;
     map.midiAssignments = { { 1, 20, "Cutoff" } };

@@ -58,9 +58,11 @@ struct MidiMapFixture : ParameterStateFixture, ::testing::Test
     }
 };
 
+// clang-format off
 struct Click { juce::String id; };
 struct Controller { int channel, controller; };
 using Gesture = std::variant<Click, Controller>;
+// clang-format on
 
 struct LearnCase
 {

@@ -90,9 +90,11 @@ TEST_F (PresetFiles, NamesThatCannotNameAFileInsideTheBankAreRefusedWithAMessage
         { "", "User" }, { "../Escape", "User" }, { "Bass", "" }, { "Bass", ".." }, { "Bass", "a/b" }, { ".hidden", "User" },
         // The library reads a preset's name back trimmed, so these would be
         // saved and then never listed again.
+        // clang-format off
         { "   ", "User" }, { " .hidden", "User" }, { " ~home", "User" },
         // Invisible formatting characters.
         { "Pad\xe2\x80\x8b", "User" }, { "\xe2\x80\xae" "exe.daP", "User" },
+        // clang-format on
     };
 
     for (const auto& [name, bank] : cases)
