@@ -21,6 +21,10 @@ namespace SkinPictures
         share the picture and must not draw into it. */
     juce::Image loadFile (const juce::File& file);
 
+    /** The same through the framework's image cache (for pictures asked for
+        again and again); the cache is only asked about a file that exists. */
+    juce::Image loadCached (const juce::File& file);
+
     /** The first "*.png" file of `folder` (not recursive, in the file system's
         order) as a picture; null when the folder is missing or holds none. */
     juce::Image loadFirstPngIn (const juce::File& folder);

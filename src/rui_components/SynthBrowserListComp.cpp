@@ -10,7 +10,7 @@ namespace
         if (entry == nullptr)
             return {};
 
-        return juce::ImageCache::getFromFile (SkinPictures::resolve (entry->getStringAttribute (attribute)));
+        return SkinPictures::loadCached (SkinPictures::resolve (entry->getStringAttribute (attribute)));
     }
 }
 

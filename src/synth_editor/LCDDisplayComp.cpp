@@ -2,8 +2,8 @@
 
 #include "synth_editor/LCDDisplayVerticalSeparator.h"
 
-#include "plugincore/processor/PluginUtilis.h"
 #include "plugincore/processor/product/AnalogPluginProcessor.h"
+#include "rui_components/SkinPictures.h"
 
 LCDDisplayComp::LCDDisplayComp (const juce::String& name, AnalogPluginProcessor& owner)
     : juce::Component (name), processor (owner), pageName (name)
@@ -11,8 +11,7 @@ LCDDisplayComp::LCDDisplayComp (const juce::String& name, AnalogPluginProcessor&
     makeCover (disabledCover);
 
     // Every page shows the same picture: the framework's cache decodes it once.
-    displayImage = juce::ImageCache::getFromFile (
-        PluginUtilis::Singleton::getInstance().getResourcesDirectory().getChildFile ("Images/lcd_display_2x.png"));
+    displayImage = SkinPictures::loadCached (SkinPictures::resolve ("Images/lcd_display_2x.png"));
 
     setLookAndFeel (&lcdLookAndFeel);
 

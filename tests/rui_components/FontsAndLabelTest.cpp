@@ -1,5 +1,6 @@
 #include "rui_components/KRFonts.h"
 #include "rui_components/KRLabel.h"
+#include "support/OnDesktop.h"
 
 #include "RuiCompsBinaryData.h"
 
@@ -162,6 +163,7 @@ TEST (KRLabel, MaximumTextLengthCutsTypedTextAndHidesTheEditorMenu)
         SCOPED_TRACE (c.maxLength);
         KRLabel label ("l", "");
         label.setSize (200, 20);
+        testsupport::showOnDesktop (label);
         label.maxTextLength = c.maxLength;
         label.showEditor();
 

@@ -11,7 +11,10 @@ using namespace ruitest;
 
 namespace
 {
-    constexpr float startAngle = -2.5f, endAngle = 2.5f;
+    // -2.5 to 2.5 radians from twelve o'clock, turned once: the framework
+    // takes rotary angles from 0 to 4 pi only.
+    constexpr float startAngle = juce::MathConstants<float>::twoPi - 2.5f,
+                    endAngle = juce::MathConstants<float>::twoPi + 2.5f;
 
     /** A macro dial as the macro panel makes one: rotary, no text box. */
     struct Dial

@@ -1,5 +1,6 @@
 #include "PageFixture.h"
 
+#include "plugincore/editor/ExtendedCompMappingManager.h"
 #include "synth_editor/LCDAmpComp.h"
 #include "synth_editor/LCDFilterComp.h"
 #include "synth_editor/LCDLfoComp.h"
@@ -8,6 +9,11 @@
 
 namespace displaytest
 {
+PageFixture::~PageFixture()
+{
+    ExtendedCompMappingManager::deleteInstanceIfUnused();
+}
+
 void PageFixture::layOut (LCDDisplayComp& page, float scale)
 {
     page.designArea = canvas;

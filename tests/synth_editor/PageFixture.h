@@ -19,6 +19,10 @@ inline const juce::Rectangle<float> displayOnCanvas { 117.0f, 157.0f, 1100.0f, 1
     resources; pages made by the tests live shorter than it. */
 struct PageFixture : ::testing::Test
 {
+    /** The pages (the derived fixtures' too) are gone by now: the overlay
+        registry goes with them, as it goes with the main panel in the program. */
+    ~PageFixture() override;
+
     /** Lays `page` out as the main panel does with the canvas shown at
         `scale` (1 for the design size). */
     static void layOut (LCDDisplayComp& page, float scale);

@@ -6,12 +6,7 @@ namespace browserpictures
 {
 juce::Image load (const juce::String& relativePath)
 {
-    const auto file = SkinPictures::resolve (relativePath);
-
-    if (! file.existsAsFile())
-        return {};
-
-    return juce::ImageCache::getFromFile (file);
+    return SkinPictures::loadCached (SkinPictures::resolve (relativePath));
 }
 
 void setPictures (juce::ImageButton& button, const juce::Image& normal, const juce::Image& over,

@@ -180,6 +180,7 @@ TEST_F (MainPanel, RadioOptionsAreExclusiveThroughTheirParameterWhicheverWayItMo
     // A mapped controller, played into the audio block.
     processor->midiMap.midiAssignments = { { 1, 20, "Filter1 Mode" } };
     processor->midiMap.rewriteTrees();
+    processor->prepareToPlay (44100.0, 64);
     juce::AudioBuffer<float> buffer (2, 64);
     juce::MidiBuffer midi;
     midi.addEvent (juce::MidiMessage::controllerEvent (1, 20, 127), 0);
