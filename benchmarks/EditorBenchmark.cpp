@@ -15,6 +15,8 @@
 #include "support/StagedResources.h"
 #include "support/TestSandbox.h"
 #include "synth_editor/EditorSizeRule.h"
+#include "synth_editor/PluginEditor.h"
+#include "synth_editor/VelmoraMainComponent.h"
 
 namespace
 {
@@ -76,6 +78,26 @@ void reopenEditor (benchmark::State& state)
     }
 }
 BENCHMARK (reopenEditor)->Unit (benchmark::kMillisecond)->MinTime (3.0);
+
+// Switching an LFO between free and synced rates in an open editor: the
+// panel shows the other rate knob and lays itself out again.
+void switchLfoSync (benchmark::State& state)
+{
+    auto& processor = *warm->processor;
+    processor.splashPending = false;
+    std::unique_ptr<VelmoraAudioProcessorEditor> editor (dynamic_cast<VelmoraAudioProcessorEditor*> (processor.createEditorIfNeeded()));
+    auto* panel = dynamic_cast<VelmoraMainComponent*> (editor->mainComponent.get());
+    auto* sync = processor.valueTreeState->getParameter ("LFO1 Sync");
+
+    for (auto _ : state)
+    {
+        sync->setValueNotifyingHost (sync->getValue() > 0.5f ? 0.0f : 1.0f);
+        panel->updateLfo1RateUI();
+    }
+
+    processor.editorBeingDeleted (editor.get());
+}
+BENCHMARK (switchLfoSync)->Unit (benchmark::kMillisecond);
 } // namespace
 
 int main (int argc, char** argv)

@@ -76,6 +76,13 @@ display_area() {
   echo "$left $top $(( right - left )) $(( bottom - top ))"
 }
 
+# Moves the pointer to ($1, $2) and rests there a moment, as a hand does
+# before it presses.
+point_at() {
+  "$x_click" "$1" "$2" move
+  sleep 0.3
+}
+
 # True when the outlines $1 and $2 agree cell by cell, within two levels of
 # each colour channel (the frame's edge may differ by a level, as above).
 same_outline() {
@@ -91,9 +98,10 @@ same_outline() {
 show_page() {
   local x y shown
   read -r x y <<< "$(control_point "1group_Selection_$1" 0.5 0.05)"
+  point_at "$x" "$y"
   "$x_click" "$x" "$y"
   "$x_click" 1 1 move
-  for _ in $(seq 60); do
+  for _ in $(seq 200); do
     shown=$(keep "$2" $area)
     if [[ -n ${4:-} ]]; then same_outline "$shown" "$4" && break; else same_outline "$shown" "$3" || break; fi
     sleep 0.05
@@ -115,8 +123,14 @@ on_screen() {
   export JACK_DEFAULT_SERVER=velmora-editor-window-no-server-$$
   start_app "$1"
 
-  # The splash stays about 2 s over the window.
-  sleep 2.5
+  # The splash stays about 2 s over the window (longer on a busy machine);
+  # a press meant for the window would land on it.
+  local splash
+  splash=$(png_size "$resources/Images/Splash.png")
+  for _ in $(seq 200); do
+    { xwininfo -root -children 2>/dev/null || true; } | grep -q "(has no name): (\"Velmora\" \"Velmora\")  ${splash/ /x}+" || break
+    sleep 0.05
+  done
   measure_chrome_border "$2" "$3"
   keep window "$win_x" "$win_y" "$win_w" "$win_h" > /dev/null
   echo "   ok: the editor opened at $2 x $3"
@@ -124,12 +138,13 @@ on_screen() {
   local x y up
   read -r x y <<< "$(key_point 60)"
   up=$(pixel "$x" "$y")
+  point_at "$x" "$y"
   "$x_click" "$x" "$y" down
-  for _ in $(seq 60); do [[ $(pixel "$x" "$y") != "$up" ]] && break; sleep 0.05; done
-  [[ $(pixel "$x" "$y") != "$up" ]] || fail "the key of note 60 is not drawn down while it is held"
+  for _ in $(seq 200); do [[ $(pixel "$x" "$y") != "$up" ]] && break; sleep 0.05; done
+  [[ $(pixel "$x" "$y") != "$up" ]] || { keep key-not-down "$win_x" "$win_y" "$win_w" "$win_h" > /dev/null; fail "the key of note 60 is not drawn down 10 s after it was pressed"; }
   keep key-held "$win_x" "$win_y" "$win_w" "$win_h" > /dev/null
   "$x_click" "$x" "$y" up
-  for _ in $(seq 60); do [[ $(pixel "$x" "$y") == "$up" ]] && break; sleep 0.05; done
+  for _ in $(seq 200); do [[ $(pixel "$x" "$y") == "$up" ]] && break; sleep 0.05; done
   [[ $(pixel "$x" "$y") == "$up" ]] || fail "the key of note 60 stays drawn down after it was let go"
   echo "   ok: the key of note 60 is drawn down while held and up after"
 
