@@ -121,9 +121,14 @@ void MacroMap::applyMacro (juce::AudioProcessorValueTreeState& state, const Macr
         if (parameter == nullptr || limit == nullptr || working == nullptr)
             continue;
 
+        // The tree gets the value the parameter can hold, not the exact
+        // target: the framework writes the parameter's own value into the
+        // tree whenever its timer comes, and a target a rounding away from it
+        // would come back then as a change nobody made (after a preset load:
+        // a preset shown as modified).
         if (const auto v = computeMacroTarget (parameter->getNormalisableRange(), m, limit->macroMin, limit->macroMax,
                                                working->macroMin, working->macroMax))
-            state.getParameterAsValue (id).setValue (static_cast<double> (*v));
+            state.getParameterAsValue (id).setValue (static_cast<double> (parameter->convertFrom0to1 (parameter->convertTo0to1 (*v))));
     }
 }
 

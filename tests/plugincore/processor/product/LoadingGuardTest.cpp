@@ -112,3 +112,40 @@ TEST_F (LoadingGuard, AProcessorDestroyedWithinItTakesItsTimerWithIt)
     owner.reset();
     SUCCEED();
 }
+
+TEST_F (LoadingGuard, NothingOfALoadReachesTheTreeAfterItsGuardSoALoadNeverShowsAsModified)
+{
+    // A macro drives a parameter to a point its range cannot hold exactly:
+    // the parameter keeps a value a rounding away. The framework writes the
+    // parameters into the tree on a timer that slows down to 500 ms while
+    // nothing changes, so whatever still differs from the tree once the
+    // guard has ended arrives late, and would count as an edit.
+    processor.macroMap.setMacroGroup ("Osc2 Detune", {}, false, processor.macroMap.macroGroups[3]);
+    processor.parameterMap.findRange ("Osc2 Detune")->macroMin = -0.9f;
+    processor.parameterMap.findRange ("Osc2 Detune")->macroMax = 1.1f;
+    setParameter ("Macro 4", 0.7f);
+    preset p;
+    p.name = "Drawbars";
+    p.bank = "User";
+    processor.savePreset (p);
+    processor.macroMap.isRemovedFromExistingTable ("Osc2 Detune", 3);
+    setParameter ("Osc2 Detune", 0.3f);
+
+    processor.loadPreset (userPresetsFolder().getChildFile ("User/Drawbars.Velmora").getFullPathName());
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! processor.presetLoading; }));
+    ASSERT_FALSE (processor.presetModified);
+    ASSERT_NE (processor.getFloatValue ("Osc2 Detune"), 0.0f) << "the macro drives it";
+
+    for (const auto& [id, parameter] : processor.parametersById)
+        EXPECT_EQ ((float) processor.valueTreeState->getParameterAsValue (id).getValue(),
+                   processor.valueTreeState->getRawParameterValue (id)->load())
+            << id << ": the tree holds another value than the parameter";
+
+    // What the framework's timer does, whenever it comes.
+    processor.valueTreeState->copyState();
+    EXPECT_FALSE (processor.presetModified) << "the load's own values came back as an edit";
+
+    // A real change after the load still counts.
+    setParameter ("Amp1 Attack", 0.7f);
+    EXPECT_TRUE (processor.presetModified);
+}
