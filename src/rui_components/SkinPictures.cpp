@@ -31,14 +31,6 @@ namespace SkinPictures
         return juce::ImageCache::getFromFile (file);
     }
 
-    juce::Image loadCached (const juce::File& file)
-    {
-        if (! file.existsAsFile())
-            return {};
-
-        return juce::ImageCache::getFromFile (file);
-    }
-
     juce::Image loadFirstPngIn (const juce::File& folder)
     {
         if (! folder.isDirectory())

@@ -17,13 +17,10 @@ namespace SkinPictures
     juce::File resolve (const juce::String& relativePath);
 
     /** The picture in `file`, or a null picture when the file is missing, is a
-        folder or cannot be decoded. Read through `juce::ImageCache`: callers
-        share the picture and must not draw into it. */
+        folder or cannot be decoded. Read through `juce::ImageCache` (asked
+        only about a file that exists): callers share the picture and must not
+        draw into it. */
     juce::Image loadFile (const juce::File& file);
-
-    /** The same through the framework's image cache (for pictures asked for
-        again and again); the cache is only asked about a file that exists. */
-    juce::Image loadCached (const juce::File& file);
 
     /** The first "*.png" file of `folder` (not recursive, in the file system's
         order) as a picture; null when the folder is missing or holds none. */

@@ -10,7 +10,7 @@ namespace
         if (entry == nullptr)
             return {};
 
-        return SkinPictures::loadCached (SkinPictures::resolve (entry->getStringAttribute (attribute)));
+        return SkinPictures::loadFile (SkinPictures::resolve (entry->getStringAttribute (attribute)));
     }
 }
 

@@ -11,7 +11,7 @@ LCDDisplayComp::LCDDisplayComp (const juce::String& name, AnalogPluginProcessor&
     makeCover (disabledCover);
 
     // Every page shows the same picture: the framework's cache decodes it once.
-    displayImage = SkinPictures::loadCached (SkinPictures::resolve ("Images/lcd_display_2x.png"));
+    displayImage = SkinPictures::loadFile (SkinPictures::resolve ("Images/lcd_display_2x.png"));
 
     setLookAndFeel (&lcdLookAndFeel);
 
