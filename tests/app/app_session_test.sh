@@ -354,7 +354,10 @@ if needs VelmoraAudioProcessorEditor "the synth editor" "the resize is"; then
   editor_geometry
   before_w=$ed_w before_h=$ed_h
   "$x_click" $(( ed_x + ed_w - 5 )) $(( ed_y + ed_h - 5 )) drag -200 -100
-  sleep 0.3
+  # The resize travels from the editor's corner to the window and the
+  # window system one step after another: wait until the window has come
+  # to rest instead of reading it a fixed time after the drag.
+  wait_until_settled
   editor_geometry
   # On a busy machine the corner lags behind the pointer (the window
   # framework reads the pointer against a window position that is a step
