@@ -5,7 +5,7 @@
 # five keys; a second start takes the window position from the file, and a
 # quit request (SIGTERM) saves the processor state it restored; a third start,
 # after the JACK server has gone, falls back to the default device.
-# Uses $DISPLAY when set, else starts a private Xvfb. Every process started
+# Always on an X server of its own (see below). Every process started
 # here is ended by its id on exit.
 set -euo pipefail
 
@@ -41,6 +41,10 @@ settings=$XDG_CONFIG_HOME/Velmora/Velmora.1.0.1+128.settings
 mkdir -p "$XDG_DATA_HOME/Halvorn/Velmora"
 ln -s "$resources" "$XDG_DATA_HOME/Halvorn/Velmora/Resources"
 
+# A display of its own, which does not reset between the runs: the shared
+# test display (xvfb-run's) resets when its last client leaves, and the
+# second run, started right after the first one quit, could find no display.
+unset DISPLAY
 ensure_display "$scratch"
 
 # A server of our own, so that a JACK server the machine may run is not touched.
