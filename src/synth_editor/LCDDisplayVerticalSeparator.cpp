@@ -5,9 +5,8 @@
 LCDDisplayVerticalSeparator::LCDDisplayVerticalSeparator (const juce::String& name, int pictureNumber)
     : LCDDisplayChildComp (name)
 {
-    const auto file = PluginUtilis::Singleton::getInstance().getResourcesDirectory()
-                          .getChildFile ("Images/lcdDisplay")
-                          .getChildFile (juce::String (pictureNumber) + ".png");
+    const auto folder = PluginUtilis::Singleton::getInstance().getResourcesDirectory().getChildFile ("Images/lcdDisplay");
+    const auto file = folder.getChildFile (juce::String (pictureNumber) + ".png");
 
     if (file.existsAsFile())
         separatorImage = juce::ImageCache::getFromFile (file);

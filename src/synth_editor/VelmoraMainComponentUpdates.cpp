@@ -201,8 +201,10 @@ int VelmoraMainComponent::selectedMacroIndex() const
 bool VelmoraMainComponent::isInAnyMacro (const juce::String& id) const
 {
     const auto& groups = analogProcessor.macroMap.macroGroups;
-    return std::any_of (groups.begin(), groups.end(), [&id] (const auto& group)
-                        { return std::find (group.parameters->begin(), group.parameters->end(), id) != group.parameters->end(); });
+    const auto holds = [&id] (const auto& group) {
+        return std::find (group.parameters->begin(), group.parameters->end(), id) != group.parameters->end();
+    };
+    return std::any_of (groups.begin(), groups.end(), holds);
 }
 
 void VelmoraMainComponent::learnByPress (ResizableImageComponent* control, ExtendedUIOverlayComp* overlay)

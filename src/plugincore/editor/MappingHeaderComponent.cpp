@@ -133,10 +133,11 @@ void MappingHeaderComponent::paint (juce::Graphics& g)
     const auto h = static_cast<double> (getHeight());
 
     if (hasAssignments() && handlePicture.isValid())
-        g.drawImage (handlePicture,
-                     juce::Rectangle<int> (static_cast<int> (w * 0.47), static_cast<int> (h * 0.92),
-                                           static_cast<int> (w * 0.06), static_cast<int> (w * 0.06 * 0.029)).toFloat(),
-                     juce::RectanglePlacement::stretchToFit);
+    {
+        const juce::Rectangle<int> handle (static_cast<int> (w * 0.47), static_cast<int> (h * 0.92),
+                                           static_cast<int> (w * 0.06), static_cast<int> (w * 0.06 * 0.029));
+        g.drawImage (handlePicture, handle.toFloat(), juce::RectanglePlacement::stretchToFit);
+    }
 
     juce::Array<const juce::Label*> titles;
 

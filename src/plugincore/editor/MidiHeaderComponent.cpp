@@ -54,8 +54,8 @@ void MidiHeaderComponent::assignMidiMapping()
     const auto& entries = processor.midiMap.midiAssignments;
     const auto isLearned = [&entries] (const juce::String& id)
     {
-        return std::any_of (entries.begin(), entries.end(), [&id] (const KRUtilities::Vector3D& entry)
-                            { return entry.controller != -1 && entry.parameterId == id; });
+        const auto learns = [&id] (const KRUtilities::Vector3D& entry) { return entry.controller != -1 && entry.parameterId == id; };
+        return std::any_of (entries.begin(), entries.end(), learns);
     };
 
     for (const auto& [id, control] : panel->getSliderMap())
@@ -111,10 +111,11 @@ void MidiHeaderComponent::paint (juce::Graphics& g)
     const auto h = static_cast<double> (getHeight());
 
     if (hasAssignments() && handlePicture.isValid())
-        g.drawImage (handlePicture,
-                     juce::Rectangle<int> (static_cast<int> (0.47 * w), static_cast<int> (0.95 * h),
-                                           static_cast<int> (0.06 * w), static_cast<int> (0.06 * w * 0.03)).toFloat(),
-                     juce::RectanglePlacement::stretchToFit);
+    {
+        const juce::Rectangle<int> handle (static_cast<int> (0.47 * w), static_cast<int> (0.95 * h),
+                                           static_cast<int> (0.06 * w), static_cast<int> (0.06 * w * 0.03));
+        g.drawImage (handlePicture, handle.toFloat(), juce::RectanglePlacement::stretchToFit);
+    }
 
     juce::Array<const juce::Label*> titles;
 

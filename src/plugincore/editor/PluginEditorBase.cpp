@@ -110,7 +110,7 @@ void PluginEditorBase::showSavePresetDailog()
     juce::Component::SafePointer<PluginEditorBase> editor (this);
     juce::Component::SafePointer<juce::DialogWindow> closing (window);
 
-    juce::ModalComponentManager::getInstance()->attachCallback (window, juce::ModalCallbackFunction::create ([editor, closing] (int)
+    auto onClosed = [editor, closing] (int)
     {
         // A window this editor deleted itself (closing for good, or for a
         // new dialog) is gone by now, and nothing more is to be done.
@@ -127,7 +127,9 @@ void PluginEditorBase::showSavePresetDailog()
             e->saveDialogWindow = nullptr;
             e->header.switchOffPresetStripToggles();
         }
-    }));
+    };
+
+    juce::ModalComponentManager::getInstance()->attachCallback (window, juce::ModalCallbackFunction::create (std::move (onClosed)));
 }
 
 void PluginEditorBase::closeSaveDialog()

@@ -41,24 +41,25 @@ void AlertDialog::show (const juce::String& title, AlertComponent& alert, std::f
     std::weak_ptr<AlertDialog*> owner = self;
     juce::Component::SafePointer<juce::DialogWindow> shown (launched);
 
-    juce::ModalComponentManager::getInstance()->attachCallback (launched, juce::ModalCallbackFunction::create (
-        [owner, shown, onResult = std::move (onResult)] (int result)
+    auto onClosed = [owner, shown, onResult = std::move (onResult)] (int result)
+    {
+        if (auto* w = shown.getComponent())
         {
-            if (auto* w = shown.getComponent())
-            {
-                w->setContentNonOwned (nullptr, false);
-                w->setLookAndFeel (nullptr);
-            }
+            w->setContentNonOwned (nullptr, false);
+            w->setLookAndFeel (nullptr);
+        }
 
-            const auto launcher = owner.lock();
+        const auto launcher = owner.lock();
 
-            if (launcher == nullptr)
-                return;
+        if (launcher == nullptr)
+            return;
 
-            if ((*launcher)->window.getComponent() == shown.getComponent())
-                (*launcher)->window = nullptr;
+        if ((*launcher)->window.getComponent() == shown.getComponent())
+            (*launcher)->window = nullptr;
 
-            if (onResult)
-                onResult (result);
-        }));
+        if (onResult)
+            onResult (result);
+    };
+
+    juce::ModalComponentManager::getInstance()->attachCallback (launched, juce::ModalCallbackFunction::create (std::move (onClosed)));
 }

@@ -51,8 +51,9 @@ void PresetBrowser::textEditorTextChanged (juce::TextEditor& editor)
     menu.typePane().updateButtonsUI (true, {});
 
     // Built-in options only: what the user added is not suggested.
-    menu.stylePane().ownerOptions = suggestionsFrom (optionstrings::split (store->defaultGenres + "|" + store->defaultCharacteristics
-                                                                           + "|" + store->defaultStyles), text);
+    const auto builtInStyles = optionstrings::split (store->defaultGenres + "|" + store->defaultCharacteristics
+                                                     + "|" + store->defaultStyles);
+    menu.stylePane().ownerOptions = suggestionsFrom (builtInStyles, text);
     menu.stylePane().updateButtonsUI (true, {});
 
     searchDropDown.setBounds (searchBox.getX(), searchBox.getBottom(), juce::jmax (150, searchBox.getWidth()), getHeight());

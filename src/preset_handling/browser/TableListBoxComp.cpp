@@ -63,10 +63,10 @@ int TableListBoxComp::ComparePresetByName::compareElements (const preset& first,
         return a == b ? 0 : (a ? -direction : direction);
     }
 
-    const auto& x = attribute == "Name" ? first.name : attribute == "Type" ? first.types : first.designer;
-    const auto& y = attribute == "Name" ? second.name : attribute == "Type" ? second.types : second.designer;
+    const auto& x = attribute == "Name" ? first.name : (attribute == "Type" ? first.types : first.designer);
+    const auto& y = attribute == "Name" ? second.name : (attribute == "Type" ? second.types : second.designer);
     const int order = x.compare (y);
-    return order < 0 ? -direction : order > 0 ? direction : 0;
+    return order < 0 ? -direction : (order > 0 ? direction : 0);
 }
 
 //==============================================================================

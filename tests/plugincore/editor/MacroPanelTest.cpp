@@ -77,19 +77,41 @@ TEST_F (MacroPanel, DialLabelsShowTheNameOnlyWhileTheMacroDrivesSomething)
     };
 
     const Case cases[] = {
-        { "empty label tree (no state loaded)", [] (MacroPanel& t) { t.macroMap().macroLabelsTree.removeAllProperties (nullptr); },
-          { "Brightness", "Timbre", "Time", "Movement" } },
-        { "default names, nothing assigned", [] (MacroPanel&) {},
-          { "Brightness(NA)", "Timbre(NA)", "Time(NA)", "Movement(NA)" } },
-        { "macro 2 assigned", [] (MacroPanel& t) { t.assign (1, "Filter1 Frequency"); },
-          { "Brightness(NA)", "Timbre", "Time(NA)", "Movement(NA)" } },
-        { "renamed and assigned", [] (MacroPanel& t) { t.assign (1, "Filter1 Frequency"); t.setLabel (1, "Lead"); },
-          { "Brightness(NA)", "Lead", "Time(NA)", "Movement(NA)" } },
-        { "renamed, nothing assigned", [] (MacroPanel& t) { t.setLabel (1, "Lead"); },
-          { "Brightness(NA)", "Timbre(NA)", "Time(NA)", "Movement(NA)" } },
-        { "two macros with one name", [] (MacroPanel& t) {
-              t.assign (0, "Filter1 Frequency"); t.assign (1, "Master Volume"); t.setLabel (0, "Same"); t.setLabel (1, "Same"); },
-          { "Same", "Same", "Time(NA)", "Movement(NA)" } },
+        {
+            "empty label tree (no state loaded)",
+            [] (MacroPanel& t) { t.macroMap().macroLabelsTree.removeAllProperties (nullptr); },
+            { "Brightness", "Timbre", "Time", "Movement" },
+        },
+        {
+            "default names, nothing assigned",
+            [] (MacroPanel&) {},
+            { "Brightness(NA)", "Timbre(NA)", "Time(NA)", "Movement(NA)" },
+        },
+        {
+            "macro 2 assigned",
+            [] (MacroPanel& t) { t.assign (1, "Filter1 Frequency"); },
+            { "Brightness(NA)", "Timbre", "Time(NA)", "Movement(NA)" },
+        },
+        {
+            "renamed and assigned",
+            [] (MacroPanel& t) { t.assign (1, "Filter1 Frequency"); t.setLabel (1, "Lead"); },
+            { "Brightness(NA)", "Lead", "Time(NA)", "Movement(NA)" },
+        },
+        {
+            "renamed, nothing assigned",
+            [] (MacroPanel& t) { t.setLabel (1, "Lead"); },
+            { "Brightness(NA)", "Timbre(NA)", "Time(NA)", "Movement(NA)" },
+        },
+        {
+            "two macros with one name",
+            [] (MacroPanel& t) {
+                t.assign (0, "Filter1 Frequency");
+                t.assign (1, "Master Volume");
+                t.setLabel (0, "Same");
+                t.setLabel (1, "Same");
+            },
+            { "Same", "Same", "Time(NA)", "Movement(NA)" },
+        },
     };
 
     for (const auto& c : cases)

@@ -118,8 +118,8 @@ bool BrowserTest::hasDisplay()
 void BrowserTest::click (juce::Component& component, juce::Point<int> position, bool rightButton)
 {
     const auto at = position.toFloat();
-    component.mouseDown (testsupport::mouseEventAt (component, at, rightButton ? juce::ModifierKeys::rightButtonModifier
-                                                                              : juce::ModifierKeys::leftButtonModifier));
+    const auto button = rightButton ? juce::ModifierKeys::rightButtonModifier : juce::ModifierKeys::leftButtonModifier;
+    component.mouseDown (testsupport::mouseEventAt (component, at, button));
     component.mouseUp (testsupport::mouseEventAt (component, at, {}));
 }
 

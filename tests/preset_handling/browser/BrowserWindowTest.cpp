@@ -154,9 +154,12 @@ TEST_F (BrowserOnScreen, TheStripAndItsPresetMenu)
 
     juce::Component* menu = nullptr;
     for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
-        if (auto* c = juce::Desktop::getInstance().getComponent (i); c != &window && c->isShowing()
-                && juce::String (typeid (*c).name()).contains ("MenuWindow"))
+    {
+        auto* c = juce::Desktop::getInstance().getComponent (i);
+
+        if (c != &window && c->isShowing() && juce::String (typeid (*c).name()).contains ("MenuWindow"))
             menu = c;
+    }
 
     ASSERT_NE (menu, nullptr);
     keepArtefact (menu->createComponentSnapshot (menu->getLocalBounds()), "preset-menu");

@@ -202,9 +202,9 @@ TEST_F (PresetStrip, RevealOpensThePresetsFolderWithTheDesktopsOpener)
     const auto bin = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("bin", "");
     const auto record = bin.getSiblingFile (bin.getFileName() + "-argument");
     bin.createDirectory();
-    bin.getChildFile ("xdg-open").replaceWithText ("#!/bin/sh\nprintf '%s' \"$1\" > \"" + record.getFullPathName() + ".part\" && mv \""
-                                                   + record.getFullPathName() + ".part\" \"" + record.getFullPathName() + "\"\n",
-                                                   false, false, "\n");
+    const auto script = "#!/bin/sh\nprintf '%s' \"$1\" > \"" + record.getFullPathName() + ".part\" && mv \""
+                      + record.getFullPathName() + ".part\" \"" + record.getFullPathName() + "\"\n";
+    bin.getChildFile ("xdg-open").replaceWithText (script, false, false, "\n");
     bin.getChildFile ("xdg-open").setExecutePermission (true);
     const std::string path = std::getenv ("PATH");
     setenv ("PATH", (bin.getFullPathName() + ":" + juce::String (path)).toRawUTF8(), 1);

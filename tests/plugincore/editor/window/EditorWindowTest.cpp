@@ -96,10 +96,8 @@ struct EditorWindow : EditorFixture
         pointer.watch (*window);
 
         // Shown, in front, every control loaded and laid out, and painted.
-        ASSERT_TRUE (pumpUntil ([this]
-        {
-            return window->isShowing() && juce::Process::isForegroundProcess() && ! panel->isStillLoading();
-        }, 60000));
+        const auto ready = [this] { return window->isShowing() && juce::Process::isForegroundProcess() && ! panel->isStillLoading(); };
+        ASSERT_TRUE (pumpUntil (ready, 60000));
         ASSERT_TRUE (window->paintEverythingPending());
     }
 
