@@ -37,11 +37,11 @@ juce::Point<float>* EnvelopComp::handlePoint (int handle)
 {
     switch (handle)
     {
-        case attackHandle:  return &attackPoint;
-        case decayHandle:   return &decayPoint;
+        case attackHandle: return &attackPoint;
+        case decayHandle: return &decayPoint;
         case sustainHandle: return &sustainPoint;
         case releaseHandle: return &releasePoint;
-        default:            return nullptr;
+        default: return nullptr;
     }
 }
 
@@ -82,8 +82,7 @@ bool EnvelopComp::dragSelectedHandle (float dx, float dy)
     // Moves the handle's x within [lower, upper] and every later point by the
     // distance it actually moved.
     auto moveHorizontally = [] (juce::Point<float>& handle, float lower, float upper, float change,
-                                std::initializer_list<juce::Point<float>*> followers)
-    {
+                                std::initializer_list<juce::Point<float>*> followers) {
         const auto moved = clampTo (handle.x + change, lower, upper) - handle.x;
         handle.x += moved;
         for (auto* point : followers)

@@ -21,7 +21,10 @@
 class EnvelopComp : public juce::Component
 {
 public:
-    enum class EnvelopCurveType { adsr };
+    enum class EnvelopCurveType
+    {
+        adsr
+    };
 
     struct EnvelopData
     {
@@ -37,7 +40,13 @@ public:
     };
 
     /** The handles, by the numbers `selectedHandle` takes. */
-    enum Handle { attackHandle = 2, decayHandle = 3, sustainHandle = 4, releaseHandle = 6 };
+    enum Handle
+    {
+        attackHandle = 2,
+        decayHandle = 3,
+        sustainHandle = 4,
+        releaseHandle = 6
+    };
 
     struct Listener
     {
@@ -48,7 +57,7 @@ public:
 
     explicit EnvelopComp (EnvelopCurveType type = EnvelopCurveType::adsr);
 
-    void addListener (Listener* listener)    { listeners.add (listener); }
+    void addListener (Listener* listener) { listeners.add (listener); }
     void removeListener (Listener* listener) { listeners.remove (listener); }
 
     /** Recomputes the points from `envelopData` at the current size and repaints. */

@@ -7,6 +7,6 @@
     both limited to their ranges, in single precision. */
 namespace EnvelopeTimeMapping
 {
-    float shareOfTime (float milliseconds) noexcept;
-    float timeOfShare (float share) noexcept;
+float shareOfTime (float milliseconds) noexcept;
+float timeOfShare (float share) noexcept;
 }

@@ -19,7 +19,15 @@ LCDEnvelopePageComp::LCDEnvelopePageComp (const juce::String& name, AnalogPlugin
     addNumberBox ({ 371, 94, 84, 24 }, e + "Vel_Env");
 
     // The envelope's columns: a separator, the name, the box.
-    struct Column { int x; const char* label; const char* parameter; bool isTime; const char* boxName; LCDDisplayNumberBox** box; };
+    struct Column
+    {
+        int x;
+        const char* label;
+        const char* parameter;
+        bool isTime;
+        const char* boxName;
+        LCDDisplayNumberBox** box;
+    };
     const Column columns[] = {
         { 545, "Attack", "Attack", true, nullptr, &attackBox },
         { 635, "Decay", "Decay", true, nullptr, &decayBox },
@@ -117,8 +125,7 @@ void LCDEnvelopePageComp::onEnvelopDataChange (const EnvelopComp::EnvelopData& d
     // Only the boxes whose value the editor's data no longer matches are
     // written: the others keep their exact values instead of coming back
     // through the curve's rounding.
-    auto write = [] (LCDDisplayNumberBox* box, float shown, float wanted, float value)
-    {
+    auto write = [] (LCDDisplayNumberBox* box, float shown, float wanted, float value) {
         if (shown != wanted)
             box->numberBox.setValue (value, juce::sendNotificationSync);
     };

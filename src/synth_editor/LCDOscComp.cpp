@@ -5,9 +5,9 @@
 namespace
 {
 float initialLevelOfBox (double value) { return (static_cast<float> (value) + 100.0f) / 200.0f - 0.5f; }
-float boxOfInitialLevel (float level)  { return (level + 0.5f) * 200.0f - 100.0f; }
+float boxOfInitialLevel (float level) { return (level + 0.5f) * 200.0f - 100.0f; }
 float envelopeTimeOfBox (double value) { return static_cast<float> (value) / 100.0f; }
-float boxOfEnvelopeTime (float time)   { return time * 100.0f; }
+float boxOfEnvelopeTime (float time) { return time * 100.0f; }
 constexpr int subId = 1;
 } // namespace
 

@@ -92,8 +92,7 @@ void LCDVibratoUnisonComp::comboBoxChanged (juce::ComboBox* box)
 
 void LCDVibratoUnisonComp::updateUIFromEngine()
 {
-    auto show = [] (HiddenSlider& hidden, LCDDisplayComboBox& box, float value, int id)
-    {
+    auto show = [] (HiddenSlider& hidden, LCDDisplayComboBox& box, float value, int id) {
         hidden.slider.setValue (value, juce::dontSendNotification);
         box.comboBox.setSelectedId (id, juce::dontSendNotification);
     };

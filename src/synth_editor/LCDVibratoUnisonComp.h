@@ -29,7 +29,7 @@ public:
 
     LCDDisplayComboBox *voicesBox = nullptr, *priorityBox = nullptr, *unisonVoicesBox = nullptr, *glideModeBox = nullptr;
     HiddenSlider voicesValue { "_voicesValue" }, priorityValue { "_priorityValue" },
-                 unisonVoicesValue { "_unisonVoicesValue" }, glideModeValue { "_glideModeValue" };
+        unisonVoicesValue { "_unisonVoicesValue" }, glideModeValue { "_glideModeValue" };
     SectionSwitch vibrato { "Vibrato Enabled" }, unison { "Unison Enabled" }, glide { "Glissando Enabled" };
 
 private:

@@ -25,7 +25,7 @@ public:
     {
         virtual ~Listener() = default;
         virtual void onEnvelopDataChange (const EnvelopComp::EnvelopData& data) = 0;
-        virtual void onEnvelopSlopeChange (int exponential) = 0;     ///< 1 EXP, 0 LIN
+        virtual void onEnvelopSlopeChange (int exponential) = 0; ///< 1 EXP, 0 LIN
         virtual void onEnvelopLegatoStateChange (int on) = 0;
         virtual void onEnvelopFreeStateChange (int on) = 0;
     };

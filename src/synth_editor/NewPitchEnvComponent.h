@@ -17,7 +17,11 @@
 class NewPitchEnvComponent : public juce::Component
 {
 public:
-    enum Handle { startHandle = 1, timeHandle = 2 };
+    enum Handle
+    {
+        startHandle = 1,
+        timeHandle = 2
+    };
 
     struct Listener
     {
@@ -27,7 +31,7 @@ public:
 
     NewPitchEnvComponent();
 
-    void addListener (Listener* listener)    { listeners.add (listener); }
+    void addListener (Listener* listener) { listeners.add (listener); }
     void removeListener (Listener* listener) { listeners.remove (listener); }
     bool hasListener (Listener* listener) const { return listeners.contains (listener); }
 

@@ -63,10 +63,10 @@ void VelmoraAudioProcessorEditor::paint (juce::Graphics& g)
     if (scaledBackground.getBounds() != getLocalBounds())
     {
         const auto background = juce::ImageCache::getFromMemory (VelmoraSkinPictures::EditorBackground_png,
-                                                                  VelmoraSkinPictures::EditorBackground_pngSize);
+                                                                 VelmoraSkinPictures::EditorBackground_pngSize);
         scaledBackground = background.isValid()
-                               ? background.rescaled (getWidth(), getHeight(), juce::Graphics::mediumResamplingQuality)
-                               : juce::Image();
+                             ? background.rescaled (getWidth(), getHeight(), juce::Graphics::mediumResamplingQuality)
+                             : juce::Image();
     }
 
     if (scaledBackground.isValid())

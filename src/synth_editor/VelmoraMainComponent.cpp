@@ -183,8 +183,7 @@ juce::Button* VelmoraMainComponent::findLfoSyncButton (const juce::String& syncI
 
 void VelmoraMainComponent::makePages()
 {
-    const auto add = [this] (std::unique_ptr<LCDDisplayComp> page, std::initializer_list<const char*> sections)
-    {
+    const auto add = [this] (std::unique_ptr<LCDDisplayComp> page, std::initializer_list<const char*> sections) {
         page->designArea = getDesignArea();
         addChildComponent (*page);
 

@@ -76,8 +76,7 @@ void VelmoraMainComponent::selectPageByPress (ResizableImageComponent& control)
 
 void VelmoraMainComponent::updateFilterModeUI()
 {
-    const auto follow = [this] (const juce::String& modeId, const std::array<ResizableImageComponent*, 8>& buttons)
-    {
+    const auto follow = [this] (const juce::String& modeId, const std::array<ResizableImageComponent*, 8>& buttons) {
         // Odd modes are the first slope of their kind, even ones the second;
         // -1 (no float parameter) counts as odd.
         const auto odd = ((int) analogProcessor.getFloatValue (modeId)) % 2 != 0;

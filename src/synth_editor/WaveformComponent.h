@@ -20,7 +20,14 @@
 class WaveformComponent : public juce::Component
 {
 public:
-    enum WaveType { sine = 0, triangle, rectangle, steppedNoise, rampedNoise };
+    enum WaveType
+    {
+        sine = 0,
+        triangle,
+        rectangle,
+        steppedNoise,
+        rampedNoise
+    };
 
     WaveformComponent();
 
@@ -31,9 +38,9 @@ public:
 
     float cycles = 1.0f;
     float amplitude = 0.5f;
-    int waveType = sine;       ///< a WaveType; any other value draws a flat line along the bottom
-    float startPhase = 0.0f;   ///< radians, of the first pixel column
-    float pulseWidth = 0.5f;   ///< share of a cycle the rectangle is high
+    int waveType = sine;                      ///< a WaveType; any other value draws a flat line along the bottom
+    float startPhase = 0.0f;                  ///< radians, of the first pixel column
+    float pulseWidth = 0.5f;                  ///< share of a cycle the rectangle is high
     std::vector<float> noiseSteps, noiseRamp; ///< values in [-1, 1)
 
 private:

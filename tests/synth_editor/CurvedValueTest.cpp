@@ -23,10 +23,10 @@ struct Case
 {
     const char* page;
     const char* id;
-    float normalised;     ///< the host's position of the parameter
-    const char* shown;    ///< what the box shows there
-    const char* typed;    ///< the same engine value, typed as a player might
-    float typedPosition;  ///< the host position that typing gives
+    float normalised;    ///< the host's position of the parameter
+    const char* shown;   ///< what the box shows there
+    const char* typed;   ///< the same engine value, typed as a player might
+    float typedPosition; ///< the host position that typing gives
 };
 
 // Sustain times: 0..1000 s through the cube. The attack and the vibrato error

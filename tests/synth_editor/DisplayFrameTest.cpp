@@ -107,9 +107,20 @@ TEST_F (PageFixture, APresetLoadRefreshesEveryPage)
     auto* common = engineData->getChildByName ("CommonData");
     ASSERT_NE (common, nullptr);
     const std::pair<const char*, const char*> changes[] = {
-        { "Amp1Loop", "3" }, { "Amp1Attack", "1000" }, { "Amp1Slope", "0" }, { "Filter1Mode", "4" }, { "Filter1Drive", "7" },
-        { "Filter2Enabled", "1" }, { "Osc2Sub_Sync", "2" }, { "Osc1PitchEnvInitial", "40" }, { "LFO1Waveform", "5" },
-        { "LFO2Retrig", "1" }, { "LFO1Enabled", "1" }, { "Voices", "12" }, { "GlissandoMode", "1" }, { "UnisonEnabled", "1" },
+        { "Amp1Loop", "3" },
+        { "Amp1Attack", "1000" },
+        { "Amp1Slope", "0" },
+        { "Filter1Mode", "4" },
+        { "Filter1Drive", "7" },
+        { "Filter2Enabled", "1" },
+        { "Osc2Sub_Sync", "2" },
+        { "Osc1PitchEnvInitial", "40" },
+        { "LFO1Waveform", "5" },
+        { "LFO2Retrig", "1" },
+        { "LFO1Enabled", "1" },
+        { "Voices", "12" },
+        { "GlissandoMode", "1" },
+        { "UnisonEnabled", "1" },
     };
     for (const auto& [attribute, text] : changes)
     {

@@ -141,9 +141,9 @@ TEST_F (EditorFixture, GuiStateMessagesOpenTheirPanelAndArmMidiLearnOnlyForMidiM
         { "GUI_STATE_MacroMasterMapping", states::MacroMasterMapping, false, panel, 0 }, // the prefix in any case
         { "Gui_State_MacroMapping", states::MacroMapping, false, panel, 0 },
         { "Gui_State_MidiMapping", states::MidiMapping, true, 0, panel },
-        { "Something else", states::MidiMapping, true, 0, panel },                        // ignored
-        { "Gui_State_", states::MidiMapping, true, 0, panel },                            // names no state
-        { "Gui_State_midimapping", juce::Identifier ("midimapping"), false, 0, 0 },        // no such state: as Default
+        { "Something else", states::MidiMapping, true, 0, panel },                  // ignored
+        { "Gui_State_", states::MidiMapping, true, 0, panel },                      // names no state
+        { "Gui_State_midimapping", juce::Identifier ("midimapping"), false, 0, 0 }, // no such state: as Default
     };
 
     for (const auto& c : table)

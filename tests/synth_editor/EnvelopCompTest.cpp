@@ -13,14 +13,21 @@ struct DataChangeCounter : EnvelopComp::Listener
 };
 
 /** Which point a case presses on (or empty space). */
-enum class Grab { attack, decay, sustain, release, nothing };
+enum class Grab
+{
+    attack,
+    decay,
+    sustain,
+    release,
+    nothing
+};
 
 juce::Point<float> pointFor (const EnvelopComp& editor, Grab grab)
 {
     switch (grab)
     {
-        case Grab::attack:  return editor.attackPoint;
-        case Grab::decay:   return editor.decayPoint;
+        case Grab::attack: return editor.attackPoint;
+        case Grab::decay: return editor.decayPoint;
         case Grab::sustain: return editor.sustainPoint;
         case Grab::release: return editor.releasePoint;
         case Grab::nothing: return { 240.0f, 60.0f };
@@ -58,30 +65,22 @@ TEST (EnvelopEditor, DragsChangeTheEnvelopeAsTheTableSays)
         Grab grab;
         std::vector<juce::Point<float>> offsets; ///< drag positions, relative to the press
         EnvelopComp::EnvelopData expected;
-        float decayX, releaseX;                  ///< where those points end up
+        float decayX, releaseX; ///< where those points end up
         int reports;
     };
 
     const Case cases[] = {
         { "attack right", Grab::attack, { { 20, 0 } }, withChange ([] (auto& d) { d.attackTime = 0.5f; }), 50, 200, 1 },
         { "attack stops at one unit", Grab::attack, { { 200, 30 } }, withChange ([] (auto& d) { d.attackTime = 1.0f; }), 75, 225, 1 },
-        { "attack back to the left: followers move by the clamped distance", Grab::attack, { { 20, 0 }, { -80, 0 } },
-          withChange ([] (auto& d) { d.attackTime = 0.0f; }), 30, 180, 2 },
-        { "decay right to its limit", Grab::decay, { { 100, 0 } },
-          withChange ([] (auto& d) { d.decayTime = 1.0f; d.decayLevel = 0.5f; }), 55, 205, 1 },
-        { "decay left onto the attack", Grab::decay, { { -60, 0 } },
-          withChange ([] (auto& d) { d.decayTime = 0.0f; d.decayLevel = 0.5f; }), 5, 155, 1 },
-        { "sustain up to the top and left", Grab::sustain, { { -10, -100 } },
-          withChange ([] (auto& d) { d.sustainTime = 0.8f; d.sustainLevel = 1.0f; }), 30, 170, 1 },
-        { "sustain down only: its time stays exact", Grab::sustain, { { 0, 20 } },
-          withChange ([] (auto& d) { d.sustainLevel = 35.0f / 110.0f; }), 30, 180, 1 },
-        { "sustain down to the bottom", Grab::sustain, { { 0, 500 } },
-          withChange ([] (auto& d) { d.sustainLevel = 0.0f; }), 30, 180, 1 },
+        { "attack back to the left: followers move by the clamped distance", Grab::attack, { { 20, 0 }, { -80, 0 } }, withChange ([] (auto& d) { d.attackTime = 0.0f; }), 30, 180, 2 },
+        { "decay right to its limit", Grab::decay, { { 100, 0 } }, withChange ([] (auto& d) { d.decayTime = 1.0f; d.decayLevel = 0.5f; }), 55, 205, 1 },
+        { "decay left onto the attack", Grab::decay, { { -60, 0 } }, withChange ([] (auto& d) { d.decayTime = 0.0f; d.decayLevel = 0.5f; }), 5, 155, 1 },
+        { "sustain up to the top and left", Grab::sustain, { { -10, -100 } }, withChange ([] (auto& d) { d.sustainTime = 0.8f; d.sustainLevel = 1.0f; }), 30, 170, 1 },
+        { "sustain down only: its time stays exact", Grab::sustain, { { 0, 20 } }, withChange ([] (auto& d) { d.sustainLevel = 35.0f / 110.0f; }), 30, 180, 1 },
+        { "sustain down to the bottom", Grab::sustain, { { 0, 500 } }, withChange ([] (auto& d) { d.sustainLevel = 0.0f; }), 30, 180, 1 },
         { "release left", Grab::release, { { -25, 40 } }, withChange ([] (auto& d) { d.releaseTime = 0.5f; }), 30, 155, 1 },
-        { "release cannot leave its unit", Grab::release, { { -25, 0 }, { 400, 0 } },
-          withChange ([] (auto& d) { d.releaseTime = 1.0f; }), 30, 180, 2 },
-        { "a press on empty space drags the attack handle", Grab::nothing, { { 10, 0 } },
-          withChange ([] (auto& d) { d.attackTime = 0.3f; }), 40, 190, 1 },
+        { "release cannot leave its unit", Grab::release, { { -25, 0 }, { 400, 0 } }, withChange ([] (auto& d) { d.releaseTime = 1.0f; }), 30, 180, 2 },
+        { "a press on empty space drags the attack handle", Grab::nothing, { { 10, 0 } }, withChange ([] (auto& d) { d.attackTime = 0.3f; }), 40, 190, 1 },
         { "touching a handle changes nothing", Grab::decay, { { 0, 0 }, { 0, 3 } }, {}, 30, 180, 0 },
         { "the attack at its left end stays put", Grab::attack, { { -30, 0 } }, {}, 30, 180, 0 },
     };

@@ -10,14 +10,30 @@ TEST (EnvelopeTimeMapping, TimesAndSharesMapBothWaysAtTheEndsAndTheMiddle)
 {
     using namespace EnvelopeTimeMapping;
 
-    struct Case { float milliseconds, share; float tolerance; };
-    const Case timeToShare[] = { { 5.0f, 0.0f, 0.0f }, { 15000.0f, 1.0f, 0.0f }, { 1000.0f, 0.4432f, 1.0e-4f },
-                                 { 20000.0f, 1.0f, 0.0f }, { 0.0f, 0.0f, 0.0f }, };
+    struct Case
+    {
+        float milliseconds, share;
+        float tolerance;
+    };
+    const Case timeToShare[] = {
+        { 5.0f, 0.0f, 0.0f },
+        { 15000.0f, 1.0f, 0.0f },
+        { 1000.0f, 0.4432f, 1.0e-4f },
+        { 20000.0f, 1.0f, 0.0f },
+        { 0.0f, 0.0f, 0.0f },
+    };
     for (const auto& c : timeToShare)
         EXPECT_NEAR (shareOfTime (c.milliseconds), c.share, c.tolerance) << c.milliseconds;
 
-    const Case shareToTime[] = { { 5.0f, 0.0f, 0.0f }, { 15000.0f, 1.0f, 0.0f }, { 1492.7f, 0.5f, 0.1f },
-                                 { 152.6f, 0.25f, 0.1f }, { 5750.0f, 0.75f, 5.0f }, { 5.0f, -0.2f, 0.0f }, { 15000.0f, 1.5f, 0.0f }, };
+    const Case shareToTime[] = {
+        { 5.0f, 0.0f, 0.0f },
+        { 15000.0f, 1.0f, 0.0f },
+        { 1492.7f, 0.5f, 0.1f },
+        { 152.6f, 0.25f, 0.1f },
+        { 5750.0f, 0.75f, 5.0f },
+        { 5.0f, -0.2f, 0.0f },
+        { 15000.0f, 1.5f, 0.0f },
+    };
     for (const auto& c : shareToTime)
         EXPECT_NEAR (timeOfShare (c.share), c.milliseconds, c.tolerance) << c.share;
 
@@ -109,9 +125,22 @@ struct FilterPage : PageFixture
 
 TEST_F (FilterPage, TheSlopeBoxOffersTheModesSlopesAndStepsTheModeOnlyToAnotherSlope)
 {
-    struct Case { int mode; const char* first; const char* second; };
-    const Case cases[] = { { 1, "12 dB", "24 dB" }, { 2, "12 dB", "24 dB" }, { 3, "12 dB", "24 dB" }, { 4, "12 dB", "24 dB" },
-                           { 5, "6 dB", "12 dB" },  { 6, "6 dB", "12 dB" },  { 7, "6 dB", "12 dB" },  { 8, "6 dB", "12 dB" }, };
+    struct Case
+    {
+        int mode;
+        const char* first;
+        const char* second;
+    };
+    const Case cases[] = {
+        { 1, "12 dB", "24 dB" },
+        { 2, "12 dB", "24 dB" },
+        { 3, "12 dB", "24 dB" },
+        { 4, "12 dB", "24 dB" },
+        { 5, "6 dB", "12 dB" },
+        { 6, "6 dB", "12 dB" },
+        { 7, "6 dB", "12 dB" },
+        { 8, "6 dB", "12 dB" },
+    };
     auto& box = page.slopeBox->comboBox;
 
     for (const auto& c : cases)

@@ -108,7 +108,11 @@ TEST_F (MasterPage, CoversStandOverTheirSectionsWhileSwitchedOff)
     setParameter ("Unison Enabled", 0.0f);
     setParameter ("Glissando Enabled", 0.0f);
 
-    struct Case { int width; juce::Rectangle<int> vibrato, unison, glide; };
+    struct Case
+    {
+        int width;
+        juce::Rectangle<int> vibrato, unison, glide;
+    };
     for (const auto& c : { Case { 1200, { 0, 0, 400, 0 }, { 991, 0, 99, 0 }, { 1090, 0, 99, 0 } },
                            Case { 1095, { 0, 0, 365, 0 }, { 905, 0, 90, 0 }, { 995, 0, 90, 0 } } })
     {
@@ -129,11 +133,21 @@ TEST_F (MasterPage, CoversStandOverTheirSectionsWhileSwitchedOff)
 
 TEST_F (MasterPage, DropDownBoxesMapTheirItemsToParameterValues)
 {
-    struct Pick { LCDDisplayComboBox* box; int id; const char* parameter; float value; };
+    struct Pick
+    {
+        LCDDisplayComboBox* box;
+        int id;
+        const char* parameter;
+        float value;
+    };
     const Pick picks[] = {
-        { page.voicesBox, 5, "Voices", 12.0f }, { page.voicesBox, 1, "Voices", 1.0f }, { page.voicesBox, 10, "Voices", 32.0f },
-        { page.priorityBox, 3, "Voice Priority", 3.0f }, { page.unisonVoicesBox, 2, "Unison Voices", 4.0f },
-        { page.unisonVoicesBox, 1, "Unison Voices", 2.0f }, { page.glideModeBox, 2, "Glissando Mode", 1.0f },
+        { page.voicesBox, 5, "Voices", 12.0f },
+        { page.voicesBox, 1, "Voices", 1.0f },
+        { page.voicesBox, 10, "Voices", 32.0f },
+        { page.priorityBox, 3, "Voice Priority", 3.0f },
+        { page.unisonVoicesBox, 2, "Unison Voices", 4.0f },
+        { page.unisonVoicesBox, 1, "Unison Voices", 2.0f },
+        { page.glideModeBox, 2, "Glissando Mode", 1.0f },
     };
     for (const auto& p : picks)
     {
@@ -141,11 +155,21 @@ TEST_F (MasterPage, DropDownBoxesMapTheirItemsToParameterValues)
         EXPECT_TRUE (waitForParameter (p.parameter, p.value)) << p.parameter << " item " << p.id;
     }
 
-    struct Shown { const char* parameter; float value; LCDDisplayComboBox* box; const char* text; };
+    struct Shown
+    {
+        const char* parameter;
+        float value;
+        LCDDisplayComboBox* box;
+        const char* text;
+    };
     const Shown shown[] = {
-        { "Voices", 3.0f, page.voicesBox, "32" }, { "Voices", 8.0f, page.voicesBox, "8" }, { "Voices", 1.0f, page.voicesBox, "Mono" },
-        { "Voice Priority", 2.0f, page.priorityBox, "Low" }, { "Unison Voices", 4.0f, page.unisonVoicesBox, "4" },
-        { "Unison Voices", 2.0f, page.unisonVoicesBox, "2" }, { "Glissando Mode", 0.0f, page.glideModeBox, "Const" },
+        { "Voices", 3.0f, page.voicesBox, "32" },
+        { "Voices", 8.0f, page.voicesBox, "8" },
+        { "Voices", 1.0f, page.voicesBox, "Mono" },
+        { "Voice Priority", 2.0f, page.priorityBox, "Low" },
+        { "Unison Voices", 4.0f, page.unisonVoicesBox, "4" },
+        { "Unison Voices", 2.0f, page.unisonVoicesBox, "2" },
+        { "Glissando Mode", 0.0f, page.glideModeBox, "Const" },
         { "Glissando Mode", 1.0f, page.glideModeBox, "Prop" },
     };
     for (const auto& s : shown)

@@ -103,8 +103,7 @@ TEST_F (DisplayLook, OnlyBarSlidersDrawAndOnlyInTheirTrackColour)
 {
     juce::Slider slider;
     slider.setColour (juce::Slider::trackColourId, juce::Colours::green);
-    auto draw = [&] (juce::Slider::SliderStyle style)
-    {
+    auto draw = [&] (juce::Slider::SliderStyle style) {
         return drawn (40, 100, [&] (juce::Graphics& g) { look.drawLinearSlider (g, 0, 0, 40, 100, 50.0f, 0.0f, 100.0f, style, slider); });
     };
 

@@ -71,8 +71,16 @@ TEST_F (PanelFixture, ShowsTenSectionSelectorsAndEightPagesTheLfosAndMasterWithV
 TEST_F (PanelFixture, TheSectionParameterChoosesThePage)
 {
     const std::pair<float, const char*> table[] = {
-        { 1.0f, "Amp1" },   { 2.0f, "Amp2" },    { 3.0f, "Filter1" }, { 4.0f, "Filter2" }, { 5.0f, "LFO1" },
-        { 6.0f, "LFO1" },   { 7.0f, "Master" },  { 8.0f, "Osc1" },    { 9.0f, "Osc2" },    { 10.0f, "Master" },
+        { 1.0f, "Amp1" },
+        { 2.0f, "Amp2" },
+        { 3.0f, "Filter1" },
+        { 4.0f, "Filter2" },
+        { 5.0f, "LFO1" },
+        { 6.0f, "LFO1" },
+        { 7.0f, "Master" },
+        { 8.0f, "Osc1" },
+        { 9.0f, "Osc2" },
+        { 10.0f, "Master" },
         { 11.0f, "Master" }, // the noise source has no page of its own
         { 0.0f, "Amp1" },
     };
@@ -93,13 +101,23 @@ TEST_F (PanelFixture, TheSectionParameterChoosesThePage)
 
 TEST_F (PanelFixture, APressInsideASectionsFrameShowsItsPageAndSetsTheSection)
 {
-    struct Case { const char* control; float section; const char* page; };
+    struct Case
+    {
+        const char* control;
+        float section;
+        const char* page;
+    };
     const Case table[] = {
-        { "Osc2 Detune", 9.0f, "Osc2" },         { "Filter1 Mode", 3.0f, "Filter1" },
-        { "LFO2 Enabled", 6.0f, "LFO1" },        { "Master Volume", 7.0f, "Master" },
-        { "Glissando Time", 10.0f, "Master" },   { "Amp1 Level", 1.0f, "Amp1" },
-        { "Filter2 Follow", 4.0f, "Filter2" },   { "Osc1 Waveform", 8.0f, "Osc1" },
-        { "Amp2 Pan", 2.0f, "Amp2" },            { "LFO1 Rate Free", 5.0f, "LFO1" },
+        { "Osc2 Detune", 9.0f, "Osc2" },
+        { "Filter1 Mode", 3.0f, "Filter1" },
+        { "LFO2 Enabled", 6.0f, "LFO1" },
+        { "Master Volume", 7.0f, "Master" },
+        { "Glissando Time", 10.0f, "Master" },
+        { "Amp1 Level", 1.0f, "Amp1" },
+        { "Filter2 Follow", 4.0f, "Filter2" },
+        { "Osc1 Waveform", 8.0f, "Osc1" },
+        { "Amp2 Pan", 2.0f, "Amp2" },
+        { "LFO1 Rate Free", 5.0f, "LFO1" },
     };
 
     for (const auto& c : table)
@@ -198,8 +216,7 @@ TEST_F (PanelFixture, EachLfoShowsTheRateKnobOfItsSyncMode)
 
 TEST_F (PanelFixture, TheKeyboardLiesOnItsBackPanelWithKeysAThirtySixthOfItsWidth)
 {
-    const auto check = [this]
-    {
+    const auto check = [this] {
         const auto back = panel->keyboardBackPanel->floatBounds;
         EXPECT_EQ (panel->keyboard.getBounds(), back.getSmallestIntegerContainer());
         const auto perKey = back.getWidth() / 36.0f;
@@ -258,8 +275,11 @@ TEST_F (PanelFixture, MarksControlsWhoseParameterALearnedControllerOrAMacroDrive
     macros.setMacroGroup ("Amp1 Level", "Amp1 Level", true, macros.macroGroups[2]);
 
     const std::tuple<const char*, bool, bool> table[] = {
-        { "Filter1 Frequency", true, false }, { "Filter1 Resonance", false, false }, // learning, no controller yet
-        { "Master Volume", true, false },     { "Amp1 Level", false, true },        { "Amp2 Level", false, false },
+        { "Filter1 Frequency", true, false },
+        { "Filter1 Resonance", false, false }, // learning, no controller yet
+        { "Master Volume", true, false },
+        { "Amp1 Level", false, true },
+        { "Amp2 Level", false, false },
     };
 
     for (const auto& [id, midiMapped, macroMapped] : table)

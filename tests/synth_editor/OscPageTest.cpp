@@ -20,7 +20,13 @@ struct OscPage : PageFixture
 
 TEST_F (OscPage, TheSubSyncBoxChoosesWhichPairIsShown)
 {
-    struct Step { const char* what; std::function<void (OscPage&)> act; float parameter; const char* shown; };
+    struct Step
+    {
+        const char* what;
+        std::function<void (OscPage&)> act;
+        float parameter;
+        const char* shown;
+    };
     const Step steps[] = {
         { "as built", [] (OscPage&) {}, 1.0f, "Sub" },
         { "pick Sync", [] (OscPage& t) { pick (t.page.subSyncBox->comboBox, 2); }, 2.0f, "Sync" },

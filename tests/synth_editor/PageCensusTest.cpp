@@ -10,7 +10,13 @@ using namespace displaytest;
 
 namespace
 {
-enum class Kind { number, time, combo, button };
+enum class Kind
+{
+    number,
+    time,
+    combo,
+    button
+};
 
 /** One bound widget: where it sits in the design space and what it binds.
     In `id`, "{P}" stands for the page's name and "{n}" for its LFO number. */

@@ -44,10 +44,10 @@ float PageFixture::engineValue (const juce::String& id) const
 
 std::unique_ptr<LCDDisplayComp> makePage (const juce::String& name, AnalogPluginProcessor& processor)
 {
-    if (name.startsWith ("Amp"))    return std::make_unique<LCDAmpComp> (name, processor);
+    if (name.startsWith ("Amp")) return std::make_unique<LCDAmpComp> (name, processor);
     if (name.startsWith ("Filter")) return std::make_unique<LCDFilterComp> (name, processor);
-    if (name.startsWith ("Osc"))    return std::make_unique<LCDOscComp> (name, processor);
-    if (name.startsWith ("LFO"))    return std::make_unique<LCDLfoComp> (name, processor);
+    if (name.startsWith ("Osc")) return std::make_unique<LCDOscComp> (name, processor);
+    if (name.startsWith ("LFO")) return std::make_unique<LCDLfoComp> (name, processor);
     return std::make_unique<LCDVibratoUnisonComp> (name, processor);
 }
 

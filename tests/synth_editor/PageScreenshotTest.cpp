@@ -58,10 +58,19 @@ TEST_F (PageFixture, EveryPageIsPhotographedAt1xAnd2x)
                             "LFO1 Enabled", "LFO2 Enabled", "Vibrato Enabled", "Unison Enabled", "Glissando Enabled" })
         setParameter (id, 1.0f);
     const std::pair<const char*, float> values[] = {
-        { "Amp1 Attack", 200.0f }, { "Amp1 Sustain", 0.6f }, { "Amp1 Sustain Time", 400.0f }, { "Filter1 Mode", 2.0f },
-        { "Filter1 Env Slope", 0.0f }, { "Osc1 Pitch Env Initial", 50.0f }, { "Osc1 Pitch Env Time", 30.0f },
-        { "Osc2 Sub_Sync", 2.0f }, { "LFO2 Waveform", 4.0f }, { "LFO1 Pulse Width", 30.0f }, { "LFO1 Waveform", 3.0f },
-        { "LFO2 Retrig", 1.0f }, { "Voices", 16.0f },
+        { "Amp1 Attack", 200.0f },
+        { "Amp1 Sustain", 0.6f },
+        { "Amp1 Sustain Time", 400.0f },
+        { "Filter1 Mode", 2.0f },
+        { "Filter1 Env Slope", 0.0f },
+        { "Osc1 Pitch Env Initial", 50.0f },
+        { "Osc1 Pitch Env Time", 30.0f },
+        { "Osc2 Sub_Sync", 2.0f },
+        { "LFO2 Waveform", 4.0f },
+        { "LFO1 Pulse Width", 30.0f },
+        { "LFO1 Waveform", 3.0f },
+        { "LFO2 Retrig", 1.0f },
+        { "Voices", 16.0f },
     };
     for (const auto& [id, v] : values)
         setParameter (id, v);
@@ -72,15 +81,20 @@ TEST_F (PageFixture, EveryPageIsPhotographedAt1xAnd2x)
     LCDLfoComp lfo ("LFO1", processor);
     LCDVibratoUnisonComp master ("Master", processor);
     const std::pair<const char*, LCDDisplayComp*> pages[] = {
-        { "Amp1", &amp1 }, { "Amp2", &amp2 }, { "Filter1", &filter1 }, { "Filter2", &filter2 },
-        { "Osc1", &osc1 }, { "Osc2", &osc2 }, { "LFO", &lfo }, { "Master", &master },
+        { "Amp1", &amp1 },
+        { "Amp2", &amp2 },
+        { "Filter1", &filter1 },
+        { "Filter2", &filter2 },
+        { "Osc1", &osc1 },
+        { "Osc2", &osc2 },
+        { "LFO", &lfo },
+        { "Master", &master },
     };
     for (const auto& [name, page] : pages)
         page->updateUIFromEngine();
 
     std::vector<std::pair<juce::String, juce::Image>> sheet;
-    auto shoot = [&] (const juce::String& name, LCDDisplayComp& page)
-    {
+    auto shoot = [&] (const juce::String& name, LCDDisplayComp& page) {
         for (const int scale : { 1, 2 })
         {
             layOut (page, (float) scale);

@@ -17,8 +17,7 @@ GuiStateSwitch::GuiStateSwitch (MainComponent& p, KRPluginCore::AudioProcessorBa
 
 void GuiStateSwitch::setGuiState (const juce::Identifier& state)
 {
-    const auto applyAndTell = [this] (const juce::Identifier& s)
-    {
+    const auto applyAndTell = [this] (const juce::Identifier& s) {
         apply (s);
 
         if (onStateApplied != nullptr)

@@ -15,8 +15,7 @@ void HeaderButtonComp::setButtonType (ButtonType type)
     if (! juce::isPositiveAndBelow (static_cast<int> (type), 4))
         return;
 
-    const auto picture = [stem = juce::String (stems[type])] (const char* state)
-    {
+    const auto picture = [stem = juce::String (stems[type])] (const char* state) {
         return SkinPictures::loadFile (SkinPictures::resolve ("Images/HeaderComp/btn-menu-" + stem + "-" + state + "@2x.png"));
     };
 

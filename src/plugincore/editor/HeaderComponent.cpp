@@ -57,11 +57,10 @@ HeaderComponent::HeaderComponent (MainCompView& view, MacroComponent& macros, Ma
     addAndMakeVisible (macroToggle);
     macroToggle.setButtonType (HeaderButtonComp::macros);
 
-    midiLearnToggle.onClick = [this]
-    { KRGuiMessages::sendGuiStateChangeMessage (midiLearnToggle, states::MidiMapping, states::Default, *this); };
+    midiLearnToggle.onClick = [this] { KRGuiMessages::sendGuiStateChangeMessage (midiLearnToggle, states::MidiMapping, states::Default, *this); };
     addAndMakeVisible (midiLearnToggle);
     midiLearnToggle.setButtonType (juce::MidiInput::getAvailableDevices().isEmpty() ? HeaderButtonComp::midiWithoutDevice
-                                                                                     : HeaderButtonComp::midiWithDevice);
+                                                                                    : HeaderButtonComp::midiWithDevice);
 
     settingsToggle.onClick = [this] { settingsToggleClicked(); };
     addAndMakeVisible (settingsToggle);
@@ -83,8 +82,7 @@ HeaderComponent::HeaderComponent (MainCompView& view, MacroComponent& macros, Ma
     addAndMakeVisible (donateButton);
     setPictures (donateButton, headerPicture ("Donate_normal.png"), headerPicture ("Donate_over.png"),
                  headerPicture ("Donate_normal.png"));
-    donateButton.onClick = []
-    {
+    donateButton.onClick = [] {
         // The address goes to the desktop's opener as one argument, never
         // through a shell.
         if (donationAddress.isNotEmpty())
@@ -167,7 +165,7 @@ void HeaderComponent::settingsToggleClicked()
             outputs = bus->getDefaultLayout().size();
 
         auto panel = std::make_unique<KRStandalonePluginHolder::SettingsComponent> (*holder, holder->getDeviceManager(),
-                                                                                     inputs, outputs);
+                                                                                    inputs, outputs);
         auto height = 550;
 
         if (holder->hasPotentialFeedbackLoop())

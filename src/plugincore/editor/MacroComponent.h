@@ -67,7 +67,7 @@ public:
     juce::Rectangle<float> area;
     juce::Slider dial1, dial2, dial3, dial4;
     juce::Label label1 { defaultNames()[0], defaultNames()[0] }, label2 { defaultNames()[1], defaultNames()[1] },
-                label3 { defaultNames()[2], defaultNames()[2] }, label4 { defaultNames()[3], defaultNames()[3] };
+        label3 { defaultNames()[2], defaultNames()[2] }, label4 { defaultNames()[3], defaultNames()[3] };
     juce::Array<juce::Slider*> dials;
     juce::Array<juce::Label*> dialLabels;
     MacroButtonComp mapButton1, mapButton2, mapButton3, mapButton4;

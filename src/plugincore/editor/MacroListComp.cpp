@@ -26,14 +26,12 @@ MacroListComp::MacroListComp (int row, KRPluginCore::AudioProcessorBase& p)
 
     macroNameLabel.onTextChange = [this] { rename(); };
 
-    minimumBox.onDragEnd = [this]
-    {
+    minimumBox.onDragEnd = [this] {
         saveMin (constructionRow);
         processor.updateState();
     };
 
-    maximumBox.onDragEnd = [this]
-    {
+    maximumBox.onDragEnd = [this] {
         saveMax (constructionRow);
         processor.updateState();
     };

@@ -21,11 +21,11 @@ public:
     /** One row. */
     struct Data
     {
-        juce::String unused;       ///< always empty
-        juce::String macroName;    ///< the macro's stored name
-        juce::String parameterId;  ///< the assigned parameter
-        float minimum = 0.0f;      ///< lower end of the swept range, in parameter units
-        float maximum = 0.0f;      ///< upper end, in parameter units
+        juce::String unused;      ///< always empty
+        juce::String macroName;   ///< the macro's stored name
+        juce::String parameterId; ///< the assigned parameter
+        float minimum = 0.0f;     ///< lower end of the swept range, in parameter units
+        float maximum = 0.0f;     ///< upper end, in parameter units
 
         bool operator== (const Data&) const = default;
     };

@@ -129,7 +129,7 @@ void MainComponent::createControls()
             continue;
 
         auto overlay = std::make_unique<ResizableImageOverlayComp> (control->paramName + "_Overlay",
-                                                                     processor.guiXmlParser, factory);
+                                                                    processor.guiXmlParser, factory);
         addChildComponent (overlay.get());
         overlay->sourceArea = designArea;
         overlayMap.emplace (overlay->paramName, overlay.get());

@@ -68,8 +68,7 @@ void MappingHeaderComponent::assignMacroMapping()
 {
     const auto position = juce::jmax (0, selectedMacro);
     const auto& assigned = *processor.macroMap.macroGroups[(size_t) position].parameters;
-    const auto isAssigned = [&assigned] (const juce::String& id)
-    { return std::find (assigned.begin(), assigned.end(), id) != assigned.end(); };
+    const auto isAssigned = [&assigned] (const juce::String& id) { return std::find (assigned.begin(), assigned.end(), id) != assigned.end(); };
 
     controlList.clear();
 

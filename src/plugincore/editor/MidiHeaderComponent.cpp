@@ -52,8 +52,7 @@ void MidiHeaderComponent::assignMidiMapping()
         return;
 
     const auto& entries = processor.midiMap.midiAssignments;
-    const auto isLearned = [&entries] (const juce::String& id)
-    {
+    const auto isLearned = [&entries] (const juce::String& id) {
         const auto learns = [&id] (const KRUtilities::Vector3D& entry) { return entry.controller != -1 && entry.parameterId == id; };
         return std::any_of (entries.begin(), entries.end(), learns);
     };

@@ -25,14 +25,12 @@ MidiListComp::MidiListComp (int row, KRPluginCore::AudioProcessorBase& p)
         box->setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
     }
 
-    minimumBox.onDragEnd = [this]
-    {
+    minimumBox.onDragEnd = [this] {
         limitMinMax (minimumBox);
         saveMin();
     };
 
-    maximumBox.onDragEnd = [this]
-    {
+    maximumBox.onDragEnd = [this] {
         limitMinMax (maximumBox);
         saveMax();
     };
@@ -135,8 +133,7 @@ void MidiListComp::resized()
 
     rowNumberLabel.setBounds (static_cast<int> (0.14 * 0.03 * w), y, static_cast<int> (0.81 * 0.03 * w), height);
 
-    const auto placeAfter = [y, height] (juce::Component& c, const juce::Component& previous, double width)
-    {
+    const auto placeAfter = [y, height] (juce::Component& c, const juce::Component& previous, double width) {
         c.setBounds (previous.getRight() + 2, y, static_cast<int> (width), height);
     };
 

@@ -12,11 +12,11 @@ class AudioProcessorBase;
 /** One row of the MIDI-learn list, as built from one entry of the MIDI map. */
 struct MidiData
 {
-    juce::String channel;     ///< 1..16 as text, "-" while unassigned
-    juce::String controller;  ///< 0..127 as text, "-" while unassigned
-    juce::String parameter;   ///< the parameter identifier
-    float minimum = 0.0f;     ///< the parameter's MIDI minimum (0 when the parameter is unknown)
-    float maximum = 0.0f;     ///< the parameter's MIDI maximum (0 when the parameter is unknown)
+    juce::String channel;    ///< 1..16 as text, "-" while unassigned
+    juce::String controller; ///< 0..127 as text, "-" while unassigned
+    juce::String parameter;  ///< the parameter identifier
+    float minimum = 0.0f;    ///< the parameter's MIDI minimum (0 when the parameter is unknown)
+    float maximum = 0.0f;    ///< the parameter's MIDI maximum (0 when the parameter is unknown)
 
     bool operator== (const MidiData&) const = default;
 };

@@ -11,8 +11,7 @@ void installPitchWheelReturn (juce::Slider& slider)
 
     slider.onDragStart = [&slider, pressed] { *pressed = slider.isMouseButtonDown(); };
 
-    slider.onDragEnd = [&slider, pressed]
-    {
+    slider.onDragEnd = [&slider, pressed] {
         if (std::exchange (*pressed, false))
             slider.setValue ((slider.getMinimum() + slider.getMaximum()) * 0.5, juce::sendNotificationSync);
     };

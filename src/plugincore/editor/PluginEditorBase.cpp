@@ -110,8 +110,7 @@ void PluginEditorBase::showSavePresetDailog()
     juce::Component::SafePointer<PluginEditorBase> editor (this);
     juce::Component::SafePointer<juce::DialogWindow> closing (window);
 
-    auto onClosed = [editor, closing] (int)
-    {
+    auto onClosed = [editor, closing] (int) {
         // A window this editor deleted itself (closing for good, or for a
         // new dialog) is gone by now, and nothing more is to be done.
         auto* w = closing.getComponent();

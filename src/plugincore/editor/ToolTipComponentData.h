@@ -9,15 +9,15 @@
 struct ToolTipComponentData
 {
     juce::String name;
-    int formatDecimal = 0;          ///< decimal places; -1 = not given (2 are used)
-    juce::String suffix;            ///< appended to the value, at most its first 8 characters
+    int formatDecimal = 0; ///< decimal places; -1 = not given (2 are used)
+    juce::String suffix;   ///< appended to the value, at most its first 8 characters
     bool hasSuffix = false;
-    juce::String prefix;            ///< put before the value
+    juce::String prefix; ///< put before the value
     bool hasPrefix = false;
-    float multiplier = 0.0f;        ///< a number is multiplied by it; 0 = none
+    float multiplier = 0.0f; ///< a number is multiplied by it; 0 = none
     bool hasMultiplier = false;
-    juce::StringArray engineValues; ///< values written with one decimal ...
+    juce::StringArray engineValues;   ///< values written with one decimal ...
     juce::StringArray readableValues; ///< ... and the words shown for them, by position
-    juce::String description;       ///< one line for the status bar
+    juce::String description;         ///< one line for the status bar
     bool hasDescription = false;
 };

@@ -4,17 +4,17 @@
 
 namespace
 {
-    std::unique_ptr<KRTextButton> makeButton (const juce::String& text)
-    {
-        auto button = std::make_unique<KRTextButton> (text, juce::String());
-        button->font.setHeight (12.0f);
-        button->backgroundColours = { juce::Colours::transparentBlack, juce::Colour (0xffffa700) };
-        button->outlineColours = { juce::Colours::transparentBlack, juce::Colours::transparentBlack };
-        button->textColours = { juce::Colour (0xffffffff), juce::Colour (0xff000000) };
-        // Always on, so the panel's buttons always show their orange.
-        button->setToggleState (true, juce::dontSendNotification);
-        return button;
-    }
+std::unique_ptr<KRTextButton> makeButton (const juce::String& text)
+{
+    auto button = std::make_unique<KRTextButton> (text, juce::String());
+    button->font.setHeight (12.0f);
+    button->backgroundColours = { juce::Colours::transparentBlack, juce::Colour (0xffffa700) };
+    button->outlineColours = { juce::Colours::transparentBlack, juce::Colours::transparentBlack };
+    button->textColours = { juce::Colour (0xffffffff), juce::Colour (0xff000000) };
+    // Always on, so the panel's buttons always show their orange.
+    button->setToggleState (true, juce::dontSendNotification);
+    return button;
+}
 }
 
 AlertComponent::AlertComponent (const ButtonTypes& type, const juce::String& title, const juce::String& message)

@@ -20,7 +20,7 @@ public:
     {
         okOnly = 0,
         okAndCancel = 1,
-        okNoAndCancel = 2,   ///< not used by the browser; laid out like okAndCancel
+        okNoAndCancel = 2, ///< not used by the browser; laid out like okAndCancel
         yesAndCancel = 3
     };
 

@@ -41,8 +41,7 @@ void AlertDialog::show (const juce::String& title, AlertComponent& alert, std::f
     std::weak_ptr<AlertDialog*> owner = self;
     juce::Component::SafePointer<juce::DialogWindow> shown (launched);
 
-    auto onClosed = [owner, shown, onResult = std::move (onResult)] (int result)
-    {
+    auto onClosed = [owner, shown, onResult = std::move (onResult)] (int result) {
         if (auto* w = shown.getComponent())
         {
             w->setContentNonOwned (nullptr, false);

@@ -7,23 +7,23 @@
 
 namespace
 {
-    const juce::String folder { "Images/PresetBrowser/" };
+const juce::String folder { "Images/PresetBrowser/" };
 
-    void setUpThumbnail (juce::Component& owner, juce::Button::Listener& listener, KRImageButton& button,
-                         const juce::Image& normal, const juce::Image& hover)
-    {
-        owner.addAndMakeVisible (button);
-        button.addListener (&listener);
-        browserpictures::setPictures (button, normal, hover, hover);
-        button.setClickingTogglesState (true);
-        button.setRadioGroupId (BanksComp::thumbnailRadioGroup);
-    }
+void setUpThumbnail (juce::Component& owner, juce::Button::Listener& listener, KRImageButton& button,
+                     const juce::Image& normal, const juce::Image& hover)
+{
+    owner.addAndMakeVisible (button);
+    button.addListener (&listener);
+    browserpictures::setPictures (button, normal, hover, hover);
+    button.setClickingTogglesState (true);
+    button.setRadioGroupId (BanksComp::thumbnailRadioGroup);
+}
 
-    void setUpLabel (juce::Component& owner, KRLabel& label)
-    {
-        owner.addAndMakeVisible (label);
-        label.setJustificationType (juce::Justification::centred);
-    }
+void setUpLabel (juce::Component& owner, KRLabel& label)
+{
+    owner.addAndMakeVisible (label);
+    label.setJustificationType (juce::Justification::centred);
+}
 }
 
 BanksComp::Grid::Grid (int width)
@@ -167,8 +167,7 @@ void BanksComp::deleteAndUpdateUserBanks (juce::String bankName)
     menu.addItem (1, "Delete");
     juce::Component::SafePointer<BanksComp> self (this);
 
-    menu.showMenuAsync (juce::PopupMenu::Options(), [self, bankName] (int result)
-    {
+    menu.showMenuAsync (juce::PopupMenu::Options(), [self, bankName] (int result) {
         if (result == 1 && self != nullptr)
             self->showDailog (bankName);
     });
@@ -180,8 +179,7 @@ void BanksComp::showDailog (juce::String bankName)
     alert->messageLabel->setText ("Are you sure you want to delete the bank?", juce::dontSendNotification);
     juce::Component::SafePointer<BanksComp> self (this);
 
-    dialog.show ("Delete Bank", *alert, [self, bankName] (int result)
-    {
+    dialog.show ("Delete Bank", *alert, [self, bankName] (int result) {
         if (self != nullptr && result == 1 && self->alert->recordedChoice == 1)
             self->deleteBank (bankName);
     });

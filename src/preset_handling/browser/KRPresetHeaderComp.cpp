@@ -5,24 +5,24 @@
 
 namespace
 {
-    const juce::String folder { "Images/HeaderComp/" };
+const juce::String folder { "Images/HeaderComp/" };
 
-    std::unique_ptr<KRImageButton> makeToggle (const juce::String& stem)
-    {
-        auto button = std::make_unique<KRImageButton> (juce::String());
-        button->setClickingTogglesState (true);
-        browserpictures::setPictures (*button, folder + stem + "-default@2x.png", folder + stem + "-hover@2x.png",
-                                      folder + stem + "-active@2x.png");
-        return button;
-    }
+std::unique_ptr<KRImageButton> makeToggle (const juce::String& stem)
+{
+    auto button = std::make_unique<KRImageButton> (juce::String());
+    button->setClickingTogglesState (true);
+    browserpictures::setPictures (*button, folder + stem + "-default@2x.png", folder + stem + "-hover@2x.png",
+                                  folder + stem + "-active@2x.png");
+    return button;
+}
 
-    void setUpStepButton (juce::ImageButton& button, const juce::String& stem)
-    {
-        browserpictures::setPictures (button, browserpictures::load (folder + stem + "-default@2x.png"),
-                                      browserpictures::load (folder + stem + "-hover@2x.png"), {});
-        button.setClickingTogglesState (false);
-        button.setWantsKeyboardFocus (false);
-    }
+void setUpStepButton (juce::ImageButton& button, const juce::String& stem)
+{
+    browserpictures::setPictures (button, browserpictures::load (folder + stem + "-default@2x.png"),
+                                  browserpictures::load (folder + stem + "-hover@2x.png"), {});
+    button.setClickingTogglesState (false);
+    button.setWantsKeyboardFocus (false);
+}
 }
 
 KRPresetHeaderComp::KRPresetHeaderComp (KRPresetHandler& presetStore)

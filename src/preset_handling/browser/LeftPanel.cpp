@@ -6,7 +6,7 @@
 
 namespace
 {
-    const juce::String folder { "Images/PresetBrowser/" };
+const juce::String folder { "Images/PresetBrowser/" };
 }
 
 LeftPanel::LeftPanel()

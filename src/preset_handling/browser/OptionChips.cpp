@@ -4,40 +4,40 @@
 
 namespace
 {
-    juce::Font chipFont()
-    {
-        auto font = rui_components::KRFonts::getMyriadProFont();
-        // The embedded face's own style, so the face is kept.
-        font.setTypefaceStyle ("Regular");
-        font.setHeight (12.0f);
-        return font;
-    }
+juce::Font chipFont()
+{
+    auto font = rui_components::KRFonts::getMyriadProFont();
+    // The embedded face's own style, so the face is kept.
+    font.setTypefaceStyle ("Regular");
+    font.setHeight (12.0f);
+    return font;
+}
 
-    /** The drawing both chips share: a rounded fill and outline, then the
+/** The drawing both chips share: a rounded fill and outline, then the
         text inset like a framework text button's, at most two lines. */
-    void paintChip (juce::Graphics& g, const juce::Button& chip, juce::Colour fill, juce::Colour outline,
-                    juce::Colour textColour, const juce::Font& font, const juce::String& text,
-                    juce::Justification justification)
-    {
-        auto bounds = chip.getLocalBounds().toFloat().reduced (0.5f);
-        bounds.setSize (juce::jmax (0.0f, bounds.getWidth()), juce::jmax (0.0f, bounds.getHeight()));
+void paintChip (juce::Graphics& g, const juce::Button& chip, juce::Colour fill, juce::Colour outline,
+                juce::Colour textColour, const juce::Font& font, const juce::String& text,
+                juce::Justification justification)
+{
+    auto bounds = chip.getLocalBounds().toFloat().reduced (0.5f);
+    bounds.setSize (juce::jmax (0.0f, bounds.getWidth()), juce::jmax (0.0f, bounds.getHeight()));
 
-        g.setColour (fill);
-        g.fillRoundedRectangle (bounds, 2.0f);
-        g.setColour (outline);
-        g.drawRoundedRectangle (bounds, 2.0f, 1.0f);
+    g.setColour (fill);
+    g.fillRoundedRectangle (bounds, 2.0f);
+    g.setColour (outline);
+    g.drawRoundedRectangle (bounds, 2.0f, 1.0f);
 
-        const int yIndent = juce::jmin (4, juce::roundToInt ((float) chip.getHeight() * 0.3f));
-        const int sideIndent = juce::jmin (4, juce::roundToInt (font.getHeight() * 0.6f));
-        const int textWidth = chip.getWidth() - 2 * sideIndent;
+    const int yIndent = juce::jmin (4, juce::roundToInt ((float) chip.getHeight() * 0.3f));
+    const int sideIndent = juce::jmin (4, juce::roundToInt (font.getHeight() * 0.6f));
+    const int textWidth = chip.getWidth() - 2 * sideIndent;
 
-        if (textWidth <= 0)
-            return;
+    if (textWidth <= 0)
+        return;
 
-        g.setFont (font);
-        g.setColour (textColour);
-        g.drawFittedText (text, sideIndent, yIndent, textWidth, chip.getHeight() - 2 * yIndent, justification, 2);
-    }
+    g.setFont (font);
+    g.setColour (textColour);
+    g.drawFittedText (text, sideIndent, yIndent, textWidth, chip.getHeight() - 2 * yIndent, justification, 2);
+}
 }
 
 //==============================================================================

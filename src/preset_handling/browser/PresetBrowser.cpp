@@ -9,16 +9,16 @@
 
 namespace
 {
-    const juce::String folder { "Images/PresetBrowser/" };
+const juce::String folder { "Images/PresetBrowser/" };
 
-    std::unique_ptr<KRImageButton> makeViewButton (const juce::String& name, const juce::String& stem)
-    {
-        auto button = std::make_unique<KRImageButton> (name);
-        button->setClickingTogglesState (true);
-        browserpictures::setPictures (*button, folder + "btn-" + stem + "-default.png", folder + "btn-" + stem + "-hover.png",
-                                      folder + "btn-" + stem + "-active.png");
-        return button;
-    }
+std::unique_ptr<KRImageButton> makeViewButton (const juce::String& name, const juce::String& stem)
+{
+    auto button = std::make_unique<KRImageButton> (name);
+    button->setClickingTogglesState (true);
+    browserpictures::setPictures (*button, folder + "btn-" + stem + "-default.png", folder + "btn-" + stem + "-hover.png",
+                                  folder + "btn-" + stem + "-active.png");
+    return button;
+}
 }
 
 PresetBrowser::PresetBrowser (const juce::String&, KRPresetHandler& presetStore)
@@ -340,7 +340,7 @@ void PresetBrowser::refreshAfterLibraryChange()
 
     // A table that lists the results keeps doing so, with the results found afresh.
     const auto mode = presetTable->listMode == TableListBoxComp::searchResults ? TableListBoxComp::searchResults
-                                                                                : (TableListBoxComp::DataTypeToDisplay) listMode;
+                                                                               : (TableListBoxComp::DataTypeToDisplay) listMode;
     presetTable->updateDataToDisplay (mode);
     showListBox();
 }

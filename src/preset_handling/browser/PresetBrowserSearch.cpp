@@ -11,17 +11,17 @@
 
 namespace
 {
-    /** Every option of `options` containing `text` in any case, each followed by "|". */
-    juce::String suggestionsFrom (const juce::StringArray& options, const juce::String& text)
-    {
-        juce::StringArray found;
+/** Every option of `options` containing `text` in any case, each followed by "|". */
+juce::String suggestionsFrom (const juce::StringArray& options, const juce::String& text)
+{
+    juce::StringArray found;
 
-        for (const auto& option : options)
-            if (option.containsIgnoreCase (text))
-                found.add (option);
+    for (const auto& option : options)
+        if (option.containsIgnoreCase (text))
+            found.add (option);
 
-        return optionstrings::join (found);
-    }
+    return optionstrings::join (found);
+}
 }
 
 juce::Array<SearchOptionHolderComp*> PresetBrowser::ownPanes()

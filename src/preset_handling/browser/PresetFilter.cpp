@@ -10,14 +10,14 @@ namespace presetfilter
 {
 namespace
 {
-    bool isTypeOption (const KRPresetHandler& store, const juce::String& option)
-    {
-        for (juce::HashMap<juce::String, juce::StringArray>::Iterator i (store.typeMap); i.next();)
-            if (i.getKey() == option || i.getValue().contains (option))
-                return true;
+bool isTypeOption (const KRPresetHandler& store, const juce::String& option)
+{
+    for (juce::HashMap<juce::String, juce::StringArray>::Iterator i (store.typeMap); i.next();)
+        if (i.getKey() == option || i.getValue().contains (option))
+            return true;
 
-        return false;
-    }
+    return false;
+}
 }
 
 Family familyOf (const KRPresetHandler& store, const juce::String& option)
@@ -61,8 +61,7 @@ void run (const KRPresetHandler& store, SearchHelper& helper)
     for (const auto& option : helper.chosenOptions)
         byFamily[familyOf (store, option)].add (option);
 
-    const auto passesEveryFamily = [&byFamily] (const preset& p)
-    {
+    const auto passesEveryFamily = [&byFamily] (const preset& p) {
         for (const auto& entry : byFamily)
             if (std::none_of (entry.second.begin(), entry.second.end(), [&p] (const juce::String& o) { return matches (p, o); }))
                 return false;

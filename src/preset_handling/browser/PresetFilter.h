@@ -11,7 +11,14 @@ namespace presetfilter
 /** The family an option belongs to, by where the store's vocabularies list
     it: a preset type or subtype, else a genre, a style, a characteristic
     (built-in or the user's), else anything else (a designer, a bank). */
-enum class Family { type, genre, style, characteristic, other };
+enum class Family
+{
+    type,
+    genre,
+    style,
+    characteristic,
+    other
+};
 
 Family familyOf (const KRPresetHandler& store, const juce::String& option);
 

@@ -5,18 +5,18 @@
 
 namespace
 {
-    std::unique_ptr<KRTextButton> makeButton (const juce::String& text)
-    {
-        auto button = std::make_unique<KRTextButton> (text, juce::String());
-        button->backgroundColours = { juce::Colour (0xff424242), juce::Colour (0xffffa700) };
-        button->outlineColours = { juce::Colours::transparentBlack, juce::Colours::transparentBlack };
-        button->textColours = { juce::Colour (0xffffffff), juce::Colour (0xff000000) };
-        button->font.setHeight (14.0f);
-        // Always on and never toggled: the buttons always show orange.
-        button->setToggleState (true, juce::dontSendNotification);
-        button->setClickingTogglesState (false);
-        return button;
-    }
+std::unique_ptr<KRTextButton> makeButton (const juce::String& text)
+{
+    auto button = std::make_unique<KRTextButton> (text, juce::String());
+    button->backgroundColours = { juce::Colour (0xff424242), juce::Colour (0xffffa700) };
+    button->outlineColours = { juce::Colours::transparentBlack, juce::Colours::transparentBlack };
+    button->textColours = { juce::Colour (0xffffffff), juce::Colour (0xff000000) };
+    button->font.setHeight (14.0f);
+    // Always on and never toggled: the buttons always show orange.
+    button->setToggleState (true, juce::dontSendNotification);
+    button->setClickingTogglesState (false);
+    return button;
+}
 }
 
 RightPanel::RightPanel (KRPresetHandler* presetStore, PresetBrowser* owner)
@@ -135,8 +135,7 @@ void RightPanel::showDialogAndDeletePreset (const preset& p)
     alert->messageLabel->setText ("Are you sure you want to delete the preset?", juce::dontSendNotification);
     juce::Component::SafePointer<RightPanel> self (this);
 
-    dialog.show ("Delete Preset", *alert, [self, p] (int result)
-    {
+    dialog.show ("Delete Preset", *alert, [self, p] (int result) {
         if (self != nullptr && result == 1 && self->alert->recordedChoice == 1)
             self->deletePreset (p);
     });

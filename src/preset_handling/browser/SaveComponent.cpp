@@ -10,32 +10,32 @@
 
 namespace
 {
-    std::unique_ptr<KRLabel> makeCaption (const juce::String& text)
-    {
-        return std::make_unique<KRLabel> (juce::String(), text);
-    }
+std::unique_ptr<KRLabel> makeCaption (const juce::String& text)
+{
+    return std::make_unique<KRLabel> (juce::String(), text);
+}
 
-    std::unique_ptr<KRLabel> makeField (const juce::String& text)
-    {
-        auto field = std::make_unique<KRLabel> (juce::String(), text);
-        field->setEditable (true, false, false);
-        field->setColour (juce::Label::backgroundColourId, juce::Colour (0xff2d2d2d));
-        field->maxTextLength = 32;
-        return field;
-    }
+std::unique_ptr<KRLabel> makeField (const juce::String& text)
+{
+    auto field = std::make_unique<KRLabel> (juce::String(), text);
+    field->setEditable (true, false, false);
+    field->setColour (juce::Label::backgroundColourId, juce::Colour (0xff2d2d2d));
+    field->maxTextLength = 32;
+    return field;
+}
 
-    std::unique_ptr<KRTextButton> makeButton (const juce::String& name)
-    {
-        auto button = std::make_unique<KRTextButton> (name, juce::String());
-        button->font.setHeight (14.0f);
-        button->backgroundColours = { juce::Colour (0x00000000), juce::Colour (0xffffa700) };
-        button->outlineColours = { juce::Colours::transparentBlack, juce::Colours::transparentBlack };
-        button->textColours = { juce::Colour (0xffffffff), juce::Colour (0xff000000) };
-        button->setToggleState (true, juce::dontSendNotification);
-        return button;
-    }
+std::unique_ptr<KRTextButton> makeButton (const juce::String& name)
+{
+    auto button = std::make_unique<KRTextButton> (name, juce::String());
+    button->font.setHeight (14.0f);
+    button->backgroundColours = { juce::Colour (0x00000000), juce::Colour (0xffffa700) };
+    button->outlineColours = { juce::Colours::transparentBlack, juce::Colours::transparentBlack };
+    button->textColours = { juce::Colour (0xffffffff), juce::Colour (0xff000000) };
+    button->setToggleState (true, juce::dontSendNotification);
+    return button;
+}
 
-    const juce::String removedCharacters { "/:*?<>|" };
+const juce::String removedCharacters { "/:*?<>|" };
 }
 
 SaveComponent::SaveComponent (PresetBrowser* owner, KRPresetHandler& presetStore)
@@ -245,8 +245,7 @@ void SaveComponent::showDailog (bool isOverwriteQuestion)
 {
     juce::Component::SafePointer<SaveComponent> self (this);
 
-    alertDialog.show ("Save Preset", *alert, [self, isOverwriteQuestion] (int result)
-    {
+    alertDialog.show ("Save Preset", *alert, [self, isOverwriteQuestion] (int result) {
         if (self == nullptr || ! isOverwriteQuestion || result != 1)
             return;
 

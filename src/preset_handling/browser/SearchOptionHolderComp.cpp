@@ -8,34 +8,34 @@
 
 namespace
 {
-    /** Where the store keeps a family's options, and the file that holds the
+/** Where the store keeps a family's options, and the file that holds the
         user's. Null lists for the families without user options. */
-    struct FamilyLists
-    {
-        const juce::String* builtIn = nullptr;
-        juce::String* user = nullptr;
-        const char* fileName = nullptr;
-    };
+struct FamilyLists
+{
+    const juce::String* builtIn = nullptr;
+    juce::String* user = nullptr;
+    const char* fileName = nullptr;
+};
 
-    FamilyLists listsOf (KRPresetHandler& store, SearchStyleOption family)
+FamilyLists listsOf (KRPresetHandler& store, SearchStyleOption family)
+{
+    switch (family)
     {
-        switch (family)
-        {
-            case SearchStyleOption::genres:          return { &store.defaultGenres, &store.userGenres, "presetStylesGenres" };
-            case SearchStyleOption::characteristics: return { &store.defaultCharacteristics, &store.userCharacteristics, "presetStylesCharacteristics" };
-            case SearchStyleOption::styles:          return { &store.defaultStyles, &store.userStyles, "presetStyles" };
-            case SearchStyleOption::subtypes:
-            case SearchStyleOption::ownerSupplied:   break;
-        }
-
-        return {};
+        case SearchStyleOption::genres: return { &store.defaultGenres, &store.userGenres, "presetStylesGenres" };
+        case SearchStyleOption::characteristics: return { &store.defaultCharacteristics, &store.userCharacteristics, "presetStylesCharacteristics" };
+        case SearchStyleOption::styles: return { &store.defaultStyles, &store.userStyles, "presetStyles" };
+        case SearchStyleOption::subtypes:
+        case SearchStyleOption::ownerSupplied: break;
     }
 
-    /** Splits at every "|", keeping empty pieces. */
-    juce::StringArray tokensOf (const juce::String& text)
-    {
-        return juce::StringArray::fromTokens (text, "|", {});
-    }
+    return {};
+}
+
+/** Splits at every "|", keeping empty pieces. */
+juce::StringArray tokensOf (const juce::String& text)
+{
+    return juce::StringArray::fromTokens (text, "|", {});
+}
 }
 
 SearchOptionHolderComp::SearchOptionHolderComp (SearchStyleOption optionFamily, const juce::String& title,
@@ -299,8 +299,7 @@ void SearchOptionHolderComp::buttonClicked (juce::Button* button)
         menu.addItem (1, "Delete");
         juce::Component::SafePointer<SearchOptionHolderComp> pane (this);
 
-        menu.showMenuAsync (juce::PopupMenu::Options(), [pane, text] (int result)
-        {
+        menu.showMenuAsync (juce::PopupMenu::Options(), [pane, text] (int result) {
             if (result == 1 && pane != nullptr)
                 pane->removeUserOption (text);
         });

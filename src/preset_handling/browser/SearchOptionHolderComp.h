@@ -9,11 +9,11 @@ class PresetBrowser;
 /** The families of options an option pane shows. */
 enum class SearchStyleOption
 {
-    subtypes = 0,          ///< the subtypes the store's type map holds under the pane's title
-    genres = 1,            ///< built-in genres, then the user's
-    characteristics = 2,   ///< built-in characteristics, then the user's
-    styles = 3,            ///< built-in styles, then the user's
-    ownerSupplied = 8      ///< the pane's own option string, set by its owner
+    subtypes = 0,        ///< the subtypes the store's type map holds under the pane's title
+    genres = 1,          ///< built-in genres, then the user's
+    characteristics = 2, ///< built-in characteristics, then the user's
+    styles = 3,          ///< built-in styles, then the user's
+    ownerSupplied = 8    ///< the pane's own option string, set by its owner
 };
 
 /** An option pane: a title, optionally an icon on the left, and one toggle

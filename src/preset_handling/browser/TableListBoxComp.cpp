@@ -6,16 +6,16 @@
 
 namespace
 {
-    const char* attributeOf (int columnId)
+const char* attributeOf (int columnId)
+{
+    switch (columnId)
     {
-        switch (columnId)
-        {
-            case 1:  return "FAV";
-            case 2:  return "Name";
-            case 3:  return "Type";
-            default: return "Designer";
-        }
+        case 1: return "FAV";
+        case 2: return "Name";
+        case 3: return "Type";
+        default: return "Designer";
     }
+}
 }
 
 //==============================================================================
@@ -31,8 +31,7 @@ TableListBoxComp::FavouriteColumnCustomComponent::FavouriteColumnCustomComponent
 
     // The row is read when the button is pressed: cell components are reused
     // for other rows as the table scrolls.
-    favouriteButton->onClick = [this]
-    {
+    favouriteButton->onClick = [this] {
         const auto name = owner.getAttributeNameForColumnId (row, 2);
         const auto bank = owner.rows[row].bank;
 
@@ -117,11 +116,11 @@ void TableListBoxComp::updateDataToDisplay (DataTypeToDisplay mode)
 
     switch (mode)
     {
-        case allPresets:     loadData(); break;
-        case userPresets:    rows = store.userPresets; break;
-        case favourites:     rows = store.favouritePresets; break;
+        case allPresets: loadData(); break;
+        case userPresets: rows = store.userPresets; break;
+        case favourites: rows = store.favouritePresets; break;
         case factoryPresets: rows = store.factoryPresets; break;
-        case selectedBank:   rows = store.bankMap[store.selectedBank]; break;
+        case selectedBank: rows = store.bankMap[store.selectedBank]; break;
 
         case searchResults:
             rows.clear();
@@ -172,9 +171,9 @@ juce::String TableListBoxComp::getAttributeNameForColumnId (int row, int columnI
 
     switch (columnId)
     {
-        case 2:  return record.name;
-        case 3:  return record.types;
-        case 4:  return record.designer;
+        case 2: return record.name;
+        case 3: return record.types;
+        case 4: return record.designer;
         default: return {};
     }
 }

@@ -30,9 +30,9 @@ public:
         userPresets = 1,
         favourites = 2,
         factoryPresets = 3,
-        selectedBank = 4,     ///< the store's bank map entry for its selected bank
-        bankList = 5,         ///< no rows (the page shows the bank list instead)
-        searchResults = 6     ///< the store's records of the SearchHelper results
+        selectedBank = 4, ///< the store's bank map entry for its selected bank
+        bankList = 5,     ///< no rows (the page shows the bank list instead)
+        searchResults = 6 ///< the store's records of the SearchHelper results
     };
 
     /** Told of clicks, double clicks, selection changes and the return key. */

@@ -8,7 +8,12 @@ namespace states = KRBaseGuiStates;
 TEST (HeaderCpuMeter, ShowsTheNearestWholePercent)
 {
     const std::pair<float, const char*> cases[] = {
-        { 12.5f, "13 %" }, { 0.4f, "0 %" }, { 0.5f, "1 %" }, { 12.0f, "12 %" }, { 99.6f, "100 %" }, { 0.0f, "0 %" },
+        { 12.5f, "13 %" },
+        { 0.4f, "0 %" },
+        { 0.5f, "1 %" },
+        { 12.0f, "12 %" },
+        { 99.6f, "100 %" },
+        { 0.0f, "0 %" },
     };
 
     for (const auto& [load, text] : cases)

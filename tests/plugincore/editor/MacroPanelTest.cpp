@@ -245,8 +245,8 @@ TEST_F (MacroPanel, RowsShowTheSweptRangeAsFractionsOfTheFullRange)
     {
         const char* name;
         juce::String id;
-        float storedMin, storedMax;    // NaN: left as built
-        float rowMin, rowMax;          // parameter units
+        float storedMin, storedMax; // NaN: left as built
+        float rowMin, rowMax;       // parameter units
         double boxMin, boxMax;
     };
 

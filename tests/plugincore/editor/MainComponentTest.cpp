@@ -114,8 +114,7 @@ TEST_F (MainPanel, EveryControlFollowsItsParameterAfterBindingAndCarriesItsIdent
         if (auto* buttonControl = dynamic_cast<ResizableImageButtonComp*> (control))
         {
             const auto [first, last] = panel->radioAttachmentsByParameter.equal_range (id);
-            const auto option = std::find_if (first, last, [&] (auto& entry)
-                                              { return &entry.second->button == &buttonControl->innerButton; });
+            const auto option = std::find_if (first, last, [&] (auto& entry) { return &entry.second->button == &buttonControl->innerButton; });
 
             if (first == last)
             {

@@ -155,10 +155,10 @@ TEST_F (MidiLearnPanel, LimitsAtOrBeyondTheRangeEndsGoBackToTheirOwnEnd)
     };
 
     const Case cases[] = {
-        { true, 100.0, 0.0, 100.0 },  // the minimum dragged to the top goes back to the bottom
-        { true, 30.0, 30.0, 100.0 },  // strictly inside: kept
-        { false, 60.0, 30.0, 60.0 },  // strictly inside: kept
-        { false, 0.0, 30.0, 100.0 },  // the maximum dragged to the bottom goes back to the top
+        { true, 100.0, 0.0, 100.0 }, // the minimum dragged to the top goes back to the bottom
+        { true, 30.0, 30.0, 100.0 }, // strictly inside: kept
+        { false, 60.0, 30.0, 60.0 }, // strictly inside: kept
+        { false, 0.0, 30.0, 100.0 }, // the maximum dragged to the bottom goes back to the top
     };
 
     for (const auto& c : cases)

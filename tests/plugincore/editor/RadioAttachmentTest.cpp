@@ -118,8 +118,7 @@ TEST_F (RadioGroup, TurningAButtonOffWritesNothing)
 
 TEST_F (RadioGroup, AChangeMadeOnAnotherThreadReachesTheButtonsOnlyThroughTheMessageThread)
 {
-    std::thread audio ([this]
-    {
+    std::thread audio ([this] {
         juce::AudioProcessorParameter& base = parameter;
         base.setValue (parameter.convertTo0to1 (1.0f));
         base.sendValueChangedMessageToListeners (base.getValue());

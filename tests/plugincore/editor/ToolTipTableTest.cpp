@@ -106,7 +106,7 @@ TEST_F (Tooltips, TheEmbeddedTableDescribesEveryKnobFaderAndSwitchButTheSectionS
     {
         const auto described = parser.dataMap.count (data.param) > 0;
         const auto shouldBe = (data.style == GuiXmlParser::imageSlider || data.style == GuiXmlParser::imageButton)
-                              && data.param != "1group_Selection" && data.param != "Unison Enabled";
+                           && data.param != "1group_Selection" && data.param != "Unison Enabled";
         EXPECT_EQ (described, shouldBe) << name;
     }
 }
@@ -121,18 +121,18 @@ TEST_F (Tooltips, ValueTextsComeInTheEnginesUnitsWithTheTablesDecimalsWordsAndSu
     };
 
     const Case cases[] {
-        { "Master Volume", -6.27f, "-6.3 db" },     // one decimal, multiplier 1
-        { "Vibrato Amount", 12.5f, "12.50 %" },     // no decimals given: two
+        { "Master Volume", -6.27f, "-6.3 db" }, // one decimal, multiplier 1
+        { "Vibrato Amount", 12.5f, "12.50 %" }, // no decimals given: two
         { "LFO1 Sync", 0.0f, "Frequency" },
         { "LFO1 Sync", 1.0f, "Beat" },
-        { "Osc1 Waveform", 2.0f, " Saw" },          // the list keeps its spaces
-        { "LFO1 Rate Sync", 13.0f, "1/4d" },        // 24 values, 24 words
-        { "Filter1 Mode", 3.0f, "BP6 db/oct" },     // the suffix follows a word too
-        { "Noise Color", 2767.5f, "2767.50 Hz" },   // cube curve: min + range / 8 at 0.5
-        { "Unison Detune", 0.25f, "25.00" },        // square curve, multiplier 100
+        { "Osc1 Waveform", 2.0f, " Saw" },        // the list keeps its spaces
+        { "LFO1 Rate Sync", 13.0f, "1/4d" },      // 24 values, 24 words
+        { "Filter1 Mode", 3.0f, "BP6 db/oct" },   // the suffix follows a word too
+        { "Noise Color", 2767.5f, "2767.50 Hz" }, // cube curve: min + range / 8 at 0.5
+        { "Unison Detune", 0.25f, "25.00" },      // square curve, multiplier 100
         { "Osc1 Semi", -7.0f, "-7.0 st" },
-        { "Unison Voices", 4.0f, "4" },             // named nowhere in the table
-        { "Keyboard Octave", 2.0f, "20.0" },        // the table's multiplier of 10
+        { "Unison Voices", 4.0f, "4" },      // named nowhere in the table
+        { "Keyboard Octave", 2.0f, "20.0" }, // the table's multiplier of 10
     };
 
     for (const auto& c : cases)

@@ -45,14 +45,13 @@ TEST_F (OnScreen, ARightClickOnAnOptionChipOffersDeleteOnlyForTheUsersOwnOptions
     SearchOptionHolderComp pane (SearchStyleOption::genres, "GENRES", store.get(), true, false);
     pane.setBounds (0, 0, 400, 100);
 
-    const auto rightClickOn = [&pane] (const juce::String& text)
-    {
+    const auto rightClickOn = [&pane] (const juce::String& text) {
         for (auto* item : pane.items)
         {
             if (item->getButtonText() == text)
             {
                 const juce::ScopedValueSetter<juce::ModifierKeys> right (juce::ModifierKeys::currentModifiers,
-                                                                        juce::ModifierKeys::rightButtonModifier);
+                                                                         juce::ModifierKeys::rightButtonModifier);
                 item->setToggleState (! item->getToggleState(), juce::dontSendNotification);
                 pane.buttonClicked (item);
                 return;
@@ -72,7 +71,13 @@ TEST_F (OnScreen, AnAlertDialogEndsWithOneForYesAndZeroForCancelOrEscapeAndTakes
     AlertComponent alert (AlertComponent::yesAndCancel, "Delete Bank...", "Sure?");
     AlertDialog dialog;
 
-    struct Case { const char* what; std::function<void()> answer; int code; int recorded; };
+    struct Case
+    {
+        const char* what;
+        std::function<void()> answer;
+        int code;
+        int recorded;
+    };
     const Case cases[] = {
         { "Yes", [&] { alert.yesButton->triggerClick(); }, 1, 1 },
         { "Cancel", [&] { alert.cancelButton->triggerClick(); }, 0, 0 },
@@ -126,7 +131,12 @@ TEST_F (OnScreen, APressOnTheStripsNameOpensThePresetMenuAndAPressBesideItDoesNo
     strip.setBounds (window.getLocalBounds());
     putOnScreen (window);
 
-    struct Case { const char* what; juce::Point<int> at; bool opens; };
+    struct Case
+    {
+        const char* what;
+        juce::Point<int> at;
+        bool opens;
+    };
     const Case cases[] = {
         { "name label", strip.nameLabel.getBounds().getCentre(), true },
         { "caret", strip.caretIcon->getBounds().getCentre(), true },

@@ -62,8 +62,7 @@ TEST (KRTableListBoxLookAndFeel, TheSortedColumnShowsATriangleUpForwardsAndDownB
     juce::TableHeaderComponent header;
     header.setColour (juce::TableHeaderComponent::textColourId, juce::Colours::white);
 
-    const auto draw = [&] (int flags)
-    {
+    const auto draw = [&] (int flags) {
         juce::Image picture (juce::Image::ARGB, 100, 40, true);
         juce::Graphics g (picture);
         g.fillAll (juce::Colours::white);
@@ -73,8 +72,7 @@ TEST (KRTableListBoxLookAndFeel, TheSortedColumnShowsATriangleUpForwardsAndDownB
 
     // The triangle lies in the right 20 pixels of the text area; compare how
     // dark its top and bottom rows are.
-    const auto darkIn = [] (const juce::Image& picture, int y0, int y1)
-    {
+    const auto darkIn = [] (const juce::Image& picture, int y0, int y1) {
         int count = 0;
         for (int y = y0; y < y1; ++y)
             for (int x = 70; x < 96; ++x)

@@ -51,7 +51,11 @@ struct FilterAndSearch : BrowserTest
 
 TEST_F (FilterAndSearch, OptionsCombineWithOrWithinAFamilyAndWithAndBetweenFamilies)
 {
-    struct Case { juce::StringArray options; juce::StringArray expected; };
+    struct Case
+    {
+        juce::StringArray options;
+        juce::StringArray expected;
+    };
     const Case cases[] = {
         // One family: any of its options.
         { { "Pad" }, { "Alpha Pad|", "Mine|User", "Drone|Live", "drone|Live" } },

@@ -51,7 +51,13 @@ struct OptionPane : BrowserTest
 
 TEST_F (OptionPane, ShowsTheOptionsOfItsFamilyWithoutEmptyOrBlankChips)
 {
-    struct Case { SearchStyleOption family; const char* title; const char* ownerOptions; juce::StringArray expected; };
+    struct Case
+    {
+        SearchStyleOption family;
+        const char* title;
+        const char* ownerOptions;
+        juce::StringArray expected;
+    };
     const Case cases[] = {
         { SearchStyleOption::genres, "GENRES", "", { "Ambient", "Pop", "Rock", "Deep", "Deeper" } },
         { SearchStyleOption::subtypes, "Pad", "", { "Pad" } },
@@ -134,12 +140,18 @@ TEST_F (OptionPane, RebuildingKeepsTheChipsThatWereOnUnlessToldOtherwise)
 
 TEST_F (OptionPane, TheUsersOwnOptionsAreAddedOnceInAnyLetterCase)
 {
-    struct Case { const char* typed; bool escape; const char* userListAfter; juce::StringArray onAfter; };
+    struct Case
+    {
+        const char* typed;
+        bool escape;
+        const char* userListAfter;
+        juce::StringArray onAfter;
+    };
     const Case cases[] = {
-        { "ambient", false, "|Deep|Deeper", {} },                            // built-in in other capitals: nothing
-        { "Ambient", false, "|Deep|Deeper", { "Ambient" } },                 // exactly: switched on
+        { "ambient", false, "|Deep|Deeper", {} },            // built-in in other capitals: nothing
+        { "Ambient", false, "|Deep|Deeper", { "Ambient" } }, // exactly: switched on
         { "  Deep House ", false, "|Deep|Deeper|Deep House", { "Deep House" } },
-        { "Lo Fi", true, "|Deep|Deeper|Lo Fi", { "Lo Fi" } },                // Escape commits like Return
+        { "Lo Fi", true, "|Deep|Deeper|Lo Fi", { "Lo Fi" } }, // Escape commits like Return
         { "   ", false, "|Deep|Deeper", {} },
     };
 

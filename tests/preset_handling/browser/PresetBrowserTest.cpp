@@ -59,12 +59,16 @@ TEST_F (BrowserPage, LaysOutThreeColumnsWithTheSearchRowAboveTheCentre)
 
 TEST_F (BrowserPage, TheTypeStyleAndBankButtonsChooseOneCentreView)
 {
-    struct Step { KRImageButton* button; const char* view; };
+    struct Step
+    {
+        KRImageButton* button;
+        const char* view;
+    };
     const Step steps[] = {
         { page->typeButton.get(), "types" },
         { page->styleButton.get(), "options" },
         { page->bankButton.get(), "banks" },
-        { page->bankButton.get(), "table" },   // clicked again: back to the table
+        { page->bankButton.get(), "table" }, // clicked again: back to the table
         { page->styleButton.get(), "options" },
         { page->styleButton.get(), "table" },
     };
@@ -87,7 +91,13 @@ TEST_F (BrowserPage, TheTypeStyleAndBankButtonsChooseOneCentreView)
 
 TEST_F (BrowserPage, TheLeftColumnChoosesTheListAndTheListMode)
 {
-    struct Step { KRTextButton* button; int mode; const char* view; int rows; };
+    struct Step
+    {
+        KRTextButton* button;
+        int mode;
+        const char* view;
+        int rows;
+    };
     const Step steps[] = {
         { page->leftPanel.savedButton.get(), 1, "table", 6 },
         { page->leftPanel.likedButton.get(), 2, "table", 2 },

@@ -79,7 +79,12 @@ TEST_F (PresetStrip, PreviousAndNextStepWithoutWrappingAndTheNameFollows)
 
 TEST_F (PresetStrip, TheFavouriteButtonAddsAndRemovesTheCurrentPresetAndFollowsTheStore)
 {
-    struct Case { const char* name; const char* bank; bool favouriteAtStart; };
+    struct Case
+    {
+        const char* name;
+        const char* bank;
+        bool favouriteAtStart;
+    };
     const Case cases[] = { { "Bass One", "", true }, { "Lead Saw", "", false }, { "Mine", "User", true }, { "Stage", "Live", false } };
 
     for (const auto& c : cases)
@@ -101,7 +106,13 @@ TEST_F (PresetStrip, TheFavouriteButtonAddsAndRemovesTheCurrentPresetAndFollowsT
 
 TEST_F (PresetStrip, SaveOverwritesOnlyAUserPresetWhoseFileExistsAndOtherwiseOpensTheDialog)
 {
-    struct Case { const char* name; const char* bank; bool removeFile; bool overwrites; };
+    struct Case
+    {
+        const char* name;
+        const char* bank;
+        bool removeFile;
+        bool overwrites;
+    };
     const Case cases[] = {
         { "Alpha Pad", "", false, false },
         { "Mine", "User", false, true },

@@ -55,7 +55,11 @@ TEST_F (PresetTable, ListsOneListOfTheStoreForEachMode)
     store->selectedBank = "Live";
     store->searchHelper->searchResults.add (store->getPresetFromAllPresets ("Solo", "Other"));
 
-    struct Case { TableListBoxComp::DataTypeToDisplay mode; juce::StringArray expected; };
+    struct Case
+    {
+        TableListBoxComp::DataTypeToDisplay mode;
+        juce::StringArray expected;
+    };
     const Case cases[] = {
         { TableListBoxComp::factoryPresets, { "Alpha Pad|", "Bass One|", "Lead Saw|", "Shared|" } },
         { TableListBoxComp::favourites, { "Bass One|", "Mine|User" } },

@@ -75,7 +75,14 @@ TEST_F (SaveDialog, IsFilledFromThePresetItIsShownFor)
 
 TEST_F (SaveDialog, RefusesInputItCannotSaveWithAClearMessageAndWritesNothing)
 {
-    struct Case { const char* name; const char* designer; const char* bank; const char* type; const char* says; };
+    struct Case
+    {
+        const char* name;
+        const char* designer;
+        const char* bank;
+        const char* type;
+        const char* says;
+    };
     const Case cases[] = {
         { "", "Me", "User", "Pad", "Preset name should not be empty" },
         { "   ", "Me", "User", "Pad", "Preset name should not be empty" },
@@ -127,15 +134,20 @@ TEST_F (SaveDialog, AsksBeforeReplacingAnyFileThatExists)
     // Listed under a trimmed name.
     ScratchLibrary::writePreset (ScratchLibrary::userPresets().getChildFile ("Other/ Spaced .Velmora"), "Pad");
 
-    struct Case { const char* name; const char* bank; bool asks; };
+    struct Case
+    {
+        const char* name;
+        const char* bank;
+        bool asks;
+    };
     const Case cases[] = {
         { "Mine", "User", true },
         { "Late", "User", true },
         { "Spaced", "Other", true },
-        { "Mine?", "User", true },        // saved as Mine
-        { "mine", "User", false },        // another case: another file
-        { "Mine", "Other", false },       // another bank
-        { "Alpha Pad", "User", false },   // a factory name
+        { "Mine?", "User", true },      // saved as Mine
+        { "mine", "User", false },      // another case: another file
+        { "Mine", "Other", false },     // another bank
+        { "Alpha Pad", "User", false }, // a factory name
         { "New One", "User", false },
     };
 
@@ -207,8 +219,7 @@ TEST_F (SaveDialog, ANewBankMustPassTheNameRulesBeforeAnythingIsCreated)
     dialog->bankPicker.onRefusal = [&refusals] (const juce::String& message) { refusals.add (message); };
     auto& picker = dialog->bankPicker;
 
-    const auto enter = [&picker] (const juce::String& text, bool escape = false)
-    {
+    const auto enter = [&picker] (const juce::String& text, bool escape = false) {
         picker.buttonClicked (&picker.addButton);
         picker.entryField.setText (text, false);
         if (escape)
