@@ -34,6 +34,7 @@ inline constexpr int lastFilterMode = static_cast<int> (FilterMode::lowPass1With
 /** Mixing weights of (input, y1, y2, y3, y4) per mode, indexed by mode - 1.
     With one stage H = lowpass, each row is a polynomial in H: a high-pass of
     n poles is (1 - H)^n, a band-pass is a product of both kinds, and so on. */
+// clang-format off
 inline constexpr std::array<std::array<float, 5>, 17> filterModeWeights {{
     { 0,  1,   0,   0,  0 },  // lowPass1
     { 0,  0,   1,   0,  0 },  // lowPass2
@@ -53,4 +54,5 @@ inline constexpr std::array<std::array<float, 5>, 17> filterModeWeights {{
     { 0,  1,  -2,   2,  0 },  // lowPass1WithNotch
     { 0,  1,  -6,  12, -8 },  // lowPass1WithAllPass3
 }};
+// clang-format on
 }

@@ -309,10 +309,11 @@ void VoiceAudioPath::renderOscillator (const AnalogParameterTable& p, const Osci
     const float keyTracking = p.getValue (rows.pitchModKeyboard) * 0.01f;
     const float lfoDepth = p.getValue (rows.pitchModLfo) * 2.0f;
     const float stretch = 1.0f + p.getValue (P::keyboardStretchTuning) * 0.00083333335f;
+    const float semitones = p.getValue (P::keyboardSemi) + p.getValue (P::keyboardDetune) + p.getValue (rows.semi) + p.getValue (rows.detune)
+                          + m.pitchBendSemitones;
     const float octaves = p.getValue (rows.octave) + p.getValue (P::keyboardOctave)
         + stretch * ((parts.pitchEnv.currentOffset + m.pitch - 60.0f) * keyTracking * keyTracking + 60.0f - 69.0f) * oneTwelfth
-        + (p.getValue (P::keyboardSemi) + p.getValue (P::keyboardDetune) + p.getValue (rows.semi) + p.getValue (rows.detune)
-           + m.pitchBendSemitones) * oneTwelfth
+        + semitones * oneTwelfth
         + static_cast<float> (m.unisonIndex) * p.getValue (P::unisonDetune)
         + lfoDepth * std::abs (lfoDepth) * lfo
         + m.vibrato * 2.0f * oneTwelfth;
@@ -454,9 +455,9 @@ VoiceAudioPath::FormantGains VoiceAudioPath::prepareFilter (const AnalogParamete
         parts.bandThree.clear();
     }
 
-    const float resonance = clampUnit (p.getValue (rows.resonance) * 0.01f
-        + 0.1f * (p.getValue (rows.resModKeyboard) * (pitch - 60.0f) * oneTwelfth
-                  + p.getValue (rows.resModLfo) * lfo + p.getValue (rows.resModEnv) * env));
+    const float resonanceMod = p.getValue (rows.resModKeyboard) * (pitch - 60.0f) * oneTwelfth
+                             + p.getValue (rows.resModLfo) * lfo + p.getValue (rows.resModEnv) * env;
+    const float resonance = clampUnit (p.getValue (rows.resonance) * 0.01f + 0.1f * resonanceMod);
     const int drive = static_cast<int> (p.getValue (rows.drive));
 
     if (! formant)

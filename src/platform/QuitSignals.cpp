@@ -46,7 +46,7 @@ void routeQuitSignalsToMessageThread (std::function<void()> onQuitRequested)
 
     juce::LinuxEventLoop::registerFdCallback (pipeEnds[0], drainPipe);
 
-    struct sigaction action {};
+    struct sigaction action = {};
     action.sa_handler = onQuitSignal;
     sigemptyset (&action.sa_mask);
     action.sa_flags = SA_RESTART;

@@ -142,7 +142,7 @@ std::unique_ptr<juce::XmlElement> parse (const juce::String& text)
 
 std::unique_ptr<juce::XmlElement> parse (const juce::File& file)
 {
-    struct stat info {};
+    struct stat info = {};
 
     if (::stat (file.getFullPathName().toRawUTF8(), &info) != 0 || ! S_ISREG (info.st_mode)
         || info.st_size > maxFileBytes)

@@ -25,7 +25,7 @@ TEST (AnalogEditorLists, ButtonControlledParametersAreTheTwentySwitchesAndSelect
         "Noise Enabled", "Osc1 Enabled", "LFO1 Enabled", "LFO2 Enabled", "Osc2 Enabled", "Filter2 Follow",
         "Filter1 Enabled", "Filter2 Enabled", "Amp1 Enabled", "Amp2 Enabled", "Vibrato Enabled",
         "Glissando Enabled", "Unison Enabled", "Osc1 Waveform", "Osc2 Waveform", "LFO1 Sync", "LFO2 Sync",
-        "Filter1 Mode", "Filter2 Mode", "1group_Selection",
+        "Filter1 Mode", "Filter2 Mode", "1group_Selection"
     };
 
     EXPECT_EQ (engine.getParamsControlledByButtons(), expected);
@@ -63,7 +63,7 @@ TEST (AnalogEditorLists, TooltipListIsEveryOtherIdentifierInDeclarationOrder)
     "LFO1 Sync_Hz", "LFO1 Sync_Note", "LFO1 Rate Free", "LFO1 Rate Sync", "LFO1 Waveform", "LFO1 Pulse Width",
     "LFO1 Retrig", "LFO1 Offset", "LFO1 Delay", "LFO1 Attack", "LFO2 Sync_Hz", "LFO2 Sync_Note",
     "LFO2 Rate Free", "LFO2 Rate Sync", "LFO2 Waveform", "LFO2 Pulse Width", "LFO2 Retrig", "LFO2 Offset",
-    "LFO2 Delay", "LFO2 Attack",
+    "LFO2 Delay", "LFO2 Attack"
     };
 
     const auto list = engine.getParamsWithTooltipValue();
@@ -93,7 +93,7 @@ TEST (AnalogEditorLists, RadioMapVisitsKeysInStringOrderAndEntriesInTableOrder)
                (Entries { { "Filter1 Mode_LP", 1 }, { "Filter1 Mode_BP", 7 }, { "Filter1 Mode_HP", 3 },
                           { "Filter1 Mode_Formant", 9 }, { "Filter1 Mode_LP_type2", 2 },
                           { "Filter1 Mode_BP_type2", 8 }, { "Filter1 Mode_HP_type2", 4 },
-                          { "Filter1 Mode_Formant_type2", 10 } }));
+                          { "Filter1 Mode_Formant_type2", 10 }, }));
 
     EXPECT_EQ (entriesOf (map, "Filter2 Mode").size(), 8u);
 
@@ -103,11 +103,11 @@ TEST (AnalogEditorLists, RadioMapVisitsKeysInStringOrderAndEntriesInTableOrder)
                           { "1group_Selection_Lfo1", 5 }, { "1group_Selection_Lfo2", 6 },
                           { "1group_Selection_Master", 7 }, { "1group_Selection_Osc1", 8 },
                           { "1group_Selection_Osc2", 9 }, { "1group_Selection_Vibrato", 10 },
-                          { "1group_Selection_Noise", 11 } }));
+                          { "1group_Selection_Noise", 11 }, }));
 
     EXPECT_EQ (entriesOf (map, "Osc2 Waveform"),
                (Entries { { "Osc2_Waveform_Sine", 1 }, { "Osc2_Waveform_Sawtooth", 2 },
-                          { "Osc2_Waveform_Rect", 3 }, { "Osc2_Waveform_Noise", 4 } }));
+                          { "Osc2_Waveform_Rect", 3 }, { "Osc2_Waveform_Noise", 4 }, }));
 
     EXPECT_EQ (entriesOf (map, "LFO2 Sync"), (Entries { { "LFO2 Sync_Hz", 0 }, { "LFO2 Sync_Note", 1 } }));
 }

@@ -55,8 +55,9 @@ SineFit fitSine (const std::vector<float>& y, double hz, double rate, size_t fro
     double residual = 0;
     for (size_t i = from; i < y.size(); ++i)
     {
-        const double e = y[i] - (x[0] * std::sin (2.0 * M_PI * hz * double (i) / rate)
-                                 + x[1] * std::cos (2.0 * M_PI * hz * double (i) / rate) + x[2]);
+        const double fitted = x[0] * std::sin (2.0 * M_PI * hz * double (i) / rate)
+                            + x[1] * std::cos (2.0 * M_PI * hz * double (i) / rate) + x[2];
+        const double e = y[i] - fitted;
         residual += e * e;
     }
 
@@ -273,7 +274,7 @@ TEST (ResamplerIIR, OutputIsOneContinuousStreamWhateverTheCallSizes)
     {
         SCOPED_TRACE (deviceRate);
         const float ratio = deviceRate > 44100.0 ? static_cast<float> (deviceRate / 44100.0)
-                          : deviceRate < 44100.0 ? static_cast<float> (-44100.0 / deviceRate) : 1.0f;
+                          : (deviceRate < 44100.0 ? static_cast<float> (-44100.0 / deviceRate) : 1.0f);
         const int capacity = static_cast<int> (32.0f * static_cast<float> (deviceRate / 44100.0)) + 2;
 
         const auto whole = convert (ratio, input, { 44100 }, 200000);

@@ -79,10 +79,11 @@ double expectedFrequency (const juce::XmlElement& preset, int note)
 {
     const double keyTracking = parameter (preset, "Osc1 Pitch Mod Keyboard") * 0.01;
     const double stretch = 1.0 + parameter (preset, "Keyboard Stretch Tuning") / 1200.0;
+    const double semitones = parameter (preset, "Keyboard Semi") + parameter (preset, "Keyboard Detune")
+                           + parameter (preset, "Osc1 Semi") + parameter (preset, "Osc1 Detune");
     const double octaves = parameter (preset, "Osc1 Octave") + parameter (preset, "Keyboard Octave")
         + stretch * ((note - 60) * keyTracking * keyTracking + 60 - 69) / 12.0
-        + (parameter (preset, "Keyboard Semi") + parameter (preset, "Keyboard Detune")
-           + parameter (preset, "Osc1 Semi") + parameter (preset, "Osc1 Detune")) / 12.0;
+        + semitones / 12.0;
     return 440.0 * std::pow (2.0, octaves);
 }
 

@@ -47,9 +47,10 @@ int main (int argc, char** argv)
             for (int column = 0; column < w; ++column)
             {
                 const auto value = XGetPixel (grab, column, row);
-                pixels.setPixelColour (column, row, juce::Colour ((juce::uint8) ((value >> 16) & 0xff),
-                                                                  (juce::uint8) ((value >> 8) & 0xff),
-                                                                  (juce::uint8) (value & 0xff)));
+                const juce::Colour colour ((juce::uint8) ((value >> 16) & 0xff),
+                                           (juce::uint8) ((value >> 8) & 0xff),
+                                           (juce::uint8) (value & 0xff));
+                pixels.setPixelColour (column, row, colour);
             }
     }
 

@@ -17,9 +17,9 @@ struct FakeOpener
     {
         folder.createDirectory();
         const auto script = folder.getChildFile ("xdg-open");
-        script.replaceWithText ("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" + record.getFullPathName() + ".part\"\n"
-                                "mv \"" + record.getFullPathName() + ".part\" \"" + record.getFullPathName() + "\"\n",
-                                false, false, "\n");
+        const auto text = "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" + record.getFullPathName() + ".part\"\n"
+                        + "mv \"" + record.getFullPathName() + ".part\" \"" + record.getFullPathName() + "\"\n";
+        script.replaceWithText (text, false, false, "\n");
         script.setExecutePermission (true);
 
         savedPath = std::getenv ("PATH") != nullptr ? std::getenv ("PATH") : "";

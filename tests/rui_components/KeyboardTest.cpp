@@ -87,8 +87,9 @@ struct KeyboardRig
         const auto s = juce::jmin (target.getWidth() / designArea.getWidth(), target.getHeight() / designArea.getHeight());
         const auto width = (float) (8 * whiteWidth);
         keyboard.targetArea = target;
-        keyboard.setBounds (juce::Rectangle<float> (keyboardOrigin.x * s + target.getX(), keyboardOrigin.y * s + target.getY(),
-                                                    width * s, (float) whiteHeight * s).getSmallestIntegerContainer());
+        const juce::Rectangle<float> bounds (keyboardOrigin.x * s + target.getX(), keyboardOrigin.y * s + target.getY(),
+                                             width * s, (float) whiteHeight * s);
+        keyboard.setBounds (bounds.getSmallestIntegerContainer());
     }
 
     /** The centre of key `note`'s drawn control, in keyboard coordinates. */

@@ -32,8 +32,8 @@ TEST (EmbeddedPictures, HaveTheSizesTheirOwnersDrawThemAt)
                                                              (size_t) VelmoraSkinPictures::EditorBackground_pngSize);
     EXPECT_EQ (background.getPixelAt (700, 0), juce::Colour (0, 0, 0));
     EXPECT_EQ (background.getPixelAt (3, 618), juce::Colour (39, 39, 39));
-    EXPECT_EQ (juce::ImageFileFormat::loadFrom (VelmoraSkinPictures::MappingHandle_png, (size_t) VelmoraSkinPictures::MappingHandle_pngSize)
-                   .getPixelAt (50, 1), juce::Colour (0xff363636));
+    const auto handle = juce::ImageFileFormat::loadFrom (VelmoraSkinPictures::MappingHandle_png, (size_t) VelmoraSkinPictures::MappingHandle_pngSize);
+    EXPECT_EQ (handle.getPixelAt (50, 1), juce::Colour (0xff363636));
 }
 
 TEST (EmbeddedFonts, AreASansFamilyInRegularAndBoldAndAPixelFace)

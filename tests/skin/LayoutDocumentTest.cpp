@@ -59,7 +59,7 @@ TEST (LayoutDocument, HoldsTheEntriesStylesGroupsAndPositionsOfThePanel)
         EXPECT_FALSE (e->hasAttribute ("mouseDragType"));
         EXPECT_FALSE (e->hasAttribute ("allowMouseClicks"));
 
-        const int expectedMax = style == "imageSlider" ? 64 : style == "imageFader" ? 63 : style == "imageButton" ? 0 : 1;
+        const int expectedMax = style == "imageSlider" ? 64 : (style == "imageFader" ? 63 : (style == "imageButton" ? 0 : 1));
         EXPECT_EQ (e->getIntAttribute ("maxValue", 0), expectedMax) << e->getStringAttribute ("name");
         EXPECT_EQ (e->hasAttribute ("maxValue"), style != "imageButton");
 
@@ -75,7 +75,7 @@ TEST (LayoutDocument, HoldsTheEntriesStylesGroupsAndPositionsOfThePanel)
     }
 
     EXPECT_EQ (styles, (std::map<juce::String, int> { { "imageMidiKeyComponent", 61 }, { "imageButton", 49 },
-                                                       { "imageSlider", 33 }, { "imageBgComponent", 4 }, { "imageFader", 2 } }));
+                                                       { "imageSlider", 33 }, { "imageBgComponent", 4 }, { "imageFader", 2 }, }));
     EXPECT_EQ (emptyParams, 65);
 
     // clang-format off

@@ -110,7 +110,7 @@ TEST (StagedPictures, PicturesTheWindowHeaderDisplayAndBrowsersLoadExist)
         "Images/PresetBrowser/icon-save-default.png", "Images/PresetBrowser/icon-save-active.png",
         "Images/PresetBrowser/icon-bank-default.png", "Images/PresetBrowser/icon-bank-active.png",
         "Images/PresetBrowser/preset-bank-thumb-halvorn-default.png", "Images/PresetBrowser/preset-bank-thumb-halvorn-hover.png",
-        "Images/PresetBrowser/preset-bank-thumb-mybank-default.png", "Images/PresetBrowser/preset-bank-thumb-mybank-hover.png",
+        "Images/PresetBrowser/preset-bank-thumb-mybank-default.png", "Images/PresetBrowser/preset-bank-thumb-mybank-hover.png"
     };
     for (auto* path : single)
         EXPECT_TRUE (picture (path).isValid()) << path;

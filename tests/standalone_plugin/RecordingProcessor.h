@@ -28,13 +28,18 @@ public:
         }
     };
 
-    explicit RecordingProcessor (int numInputs = 0)
-        : AudioProcessor (numInputs > 0
-                              ? BusesProperties().withInput ("Input", juce::AudioChannelSet::canonicalChannelSet (numInputs), true)
-                                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)
-                              : BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+    /** Stereo out, and `numInputs` channels in when there are any. */
+    static BusesProperties busesFor (int numInputs)
     {
+        if (numInputs <= 0)
+            return BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true);
+
+        return BusesProperties()
+            .withInput ("Input", juce::AudioChannelSet::canonicalChannelSet (numInputs), true)
+            .withOutput ("Output", juce::AudioChannelSet::stereo(), true);
     }
+
+    explicit RecordingProcessor (int numInputs = 0) : AudioProcessor (busesFor (numInputs)) {}
 
     const juce::String getName() const override { return "Recording"; }
     void prepareToPlay (double, int) override { events.add ("prepare"); released = false; }

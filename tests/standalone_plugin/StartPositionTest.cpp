@@ -25,8 +25,14 @@ struct StartCase
 };
 
 const StartCase startCases[] = {
-    { "no saved position: centred on the main display's user area", -100, -100, { 900, 554 }, twoDisplays,
-      { 1920 + 640 - 450, 30 + 497 - 277 } },
+    {
+        "no saved position: centred on the main display's user area",
+        -100,
+        -100,
+        { 900, 554 },
+        twoDisplays,
+        { 1920 + 640 - 450, 30 + 497 - 277 },
+    },
     { "only x saved is no saved position", -100, 200, { 900, 554 }, twoDisplays, { 2110, 250 } },
     { "only y saved is no saved position", 300, -100, { 900, 554 }, twoDisplays, { 2110, 250 } },
     { "odd sizes halve by integer division", -100, -100, { 901, 555 }, twoDisplays, { 1920 + 640 - 450, 30 + 497 - 277 } },
@@ -36,8 +42,14 @@ const StartCase startCases[] = {
     { "right of every display: the last display's right edge", 9000, 100, { 900, 554 }, twoDisplays, { 1920 + 1280 - 900, 100 } },
     { "wider than the user area: the area's left edge", 9000, 100, { 1500, 554 }, twoDisplays, { 1920, 100 } },
     { "equal overlap with two displays: the later one wins", 1920 - 450, 100, { 900, 554 }, twoDisplays, { 1920, 100 } },
-    { "no main display marked: the first display", -100, -100, { 900, 554 },
-      { { { 0, 0, 1920, 1080 }, { 0, 0, 1920, 1080 }, false } }, { 510, 263 } },
+    {
+        "no main display marked: the first display",
+        -100,
+        -100,
+        { 900, 554 },
+        { { { 0, 0, 1920, 1080 }, { 0, 0, 1920, 1080 }, false } },
+        { 510, 263 },
+    },
     { "no displays at all: the saved position as it is", 40, 50, { 900, 554 }, {}, { 40, 50 } },
     // A damaged settings file: coordinates no desktop has are no saved
     // position (near the int limits the placement arithmetic would overflow).

@@ -162,8 +162,8 @@ TEST_F (WindowChromeTest, ShowsTheWindowsNameInItsTitleBarWithOrWithoutTheResiza
         for (const auto scale : { 1, 2 })
         {
             SCOPED_TRACE (juce::String (resizable ? "resizable" : "fixed") + " at " + juce::String (scale) + "x");
-            const auto picture = ruitest::snapshotArtefact (w.window, juce::String ("window-chrome-")
-                                                                         + (resizable ? "resizable" : "fixed"), scale);
+            const auto name = juce::String ("window-chrome-") + (resizable ? "resizable" : "fixed");
+            const auto picture = ruitest::snapshotArtefact (w.window, name, scale);
             ASSERT_EQ (picture.getWidth(), windowWidth * scale);
 
             const auto at = [&] (int x, int y, juce::uint32 colour, int tolerance = 2)

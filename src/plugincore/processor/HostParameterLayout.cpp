@@ -14,9 +14,10 @@ using Parameter = juce::AudioProcessorValueTreeState::Parameter;
 template <typename Attributes>
 Attributes textAttributes (const juce::String& label)
 {
-    return Attributes().withLabel (label)
-                       .withStringFromValueFunction ([] (float v, int) { return valueToText (v); })
-                       .withValueFromStringFunction ([] (const juce::String& t) { return textToValue (t); });
+    return Attributes()
+        .withLabel (label)
+        .withStringFromValueFunction ([] (float v, int) { return valueToText (v); })
+        .withValueFromStringFunction ([] (const juce::String& t) { return textToValue (t); });
 }
 
 std::unique_ptr<Parameter> makeParameter (const juce::String& id, const juce::String& name,
@@ -112,7 +113,7 @@ void addBaseParameters (juce::AudioProcessorValueTreeState::ParameterLayout& lay
     addRecordParameter (layout, parametersById, parameterList, pitchBendID, pitchBendName, 1024.0f);
 
     const std::pair<juce::String, juce::String> macros[] { { macro1ID, macro1Name }, { macro2ID, macro2Name },
-                                                           { macro3ID, macro3Name }, { macro4ID, macro4Name } };
+                                                           { macro3ID, macro3Name }, { macro4ID, macro4Name }, };
 
     for (const auto& [id, name] : macros)
         addAndRegister (layout, parametersById, makeParameter (id, name, { 0.0f, 64.0f, 2.0f, 1.0f }, 32.0f));

@@ -119,8 +119,11 @@ TEST_F (LearnAndMapping, TheControllerMessageThatCompletesLearningMovesItsParame
 
     const Case cases[] = {
         { "one message", { juce::MidiMessage::controllerEvent (2, 74, 127) }, 74 },
-        { "two controllers in one block: the last one is learned",
-          { juce::MidiMessage::controllerEvent (2, 74, 0), juce::MidiMessage::controllerEvent (2, 75, 127) }, 75 },
+        {
+            "two controllers in one block: the last one is learned",
+            { juce::MidiMessage::controllerEvent (2, 74, 0), juce::MidiMessage::controllerEvent (2, 75, 127) },
+            75,
+        },
     };
 
     for (const auto& c : cases)

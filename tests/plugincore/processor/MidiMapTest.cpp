@@ -77,22 +77,43 @@ TEST_F (MidiMapFixture, LearnGesturesBuildTheTableOneClickAndControllerAtATime)
 {
     const LearnCase cases[] = {
         { "one click on an empty table", { Click { "Amp1 Attack" } }, { { -1, -1, "Amp1 Attack" } }, 0 },
-        { "a second click before any controller replaces the first",
-          { Click { "Amp1 Attack" }, Click { "Filter1 Env Attack" } }, { { -1, -1, "Filter1 Env Attack" } }, 0 },
-        { "a controller between clicks keeps both",
-          { Click { "Amp1 Attack" }, Controller { 1, 7 }, Click { "Filter1 Env Attack" } },
-          { { 1, 7, "Amp1 Attack" }, { -1, -1, "Filter1 Env Attack" } }, 1 },
-        { "clicking an assigned control again reuses its entry",
-          { Click { "Amp1 Attack" }, Controller { 1, 7 }, Click { "Filter1 Env Attack" }, Click { "Amp1 Attack" } },
-          { { 1, 7, "Amp1 Attack" }, { -1, -1, "Filter1 Env Attack" } }, 0 },
-        { "a later controller re-assigns the same target",
-          { Click { "Amp1 Attack" }, Controller { 1, 7 }, Controller { 3, 9 } }, { { 3, 9, "Amp1 Attack" } }, 0 },
-        { "a learned controller is taken from its previous owner on any channel",
-          { Click { "Amp1 Attack" }, Controller { 1, 74 }, Click { "Filter1 Frequency" }, Controller { 2, 74 } },
-          { { -1, -1, "Amp1 Attack" }, { 2, 74, "Filter1 Frequency" } }, 1 },
+        {
+            "a second click before any controller replaces the first",
+            { Click { "Amp1 Attack" }, Click { "Filter1 Env Attack" } },
+            { { -1, -1, "Filter1 Env Attack" } },
+            0,
+        },
+        {
+            "a controller between clicks keeps both",
+            { Click { "Amp1 Attack" }, Controller { 1, 7 }, Click { "Filter1 Env Attack" } },
+            { { 1, 7, "Amp1 Attack" }, { -1, -1, "Filter1 Env Attack" } },
+            1,
+        },
+        {
+            "clicking an assigned control again reuses its entry",
+            { Click { "Amp1 Attack" }, Controller { 1, 7 }, Click { "Filter1 Env Attack" }, Click { "Amp1 Attack" } },
+            { { 1, 7, "Amp1 Attack" }, { -1, -1, "Filter1 Env Attack" } },
+            0,
+        },
+        {
+            "a later controller re-assigns the same target",
+            { Click { "Amp1 Attack" }, Controller { 1, 7 }, Controller { 3, 9 } },
+            { { 3, 9, "Amp1 Attack" } },
+            0,
+        },
+        {
+            "a learned controller is taken from its previous owner on any channel",
+            { Click { "Amp1 Attack" }, Controller { 1, 74 }, Click { "Filter1 Frequency" }, Controller { 2, 74 } },
+            { { -1, -1, "Amp1 Attack" }, { 2, 74, "Filter1 Frequency" } },
+            1,
+        },
         { "the section selector is refused", { Click { "1group_Selection" } }, {}, -1 },
-        { "only the exact section selector is refused", { Click { "1group_Selection_Master" } },
-          { { -1, -1, "1group_Selection_Master" } }, 0 },
+        {
+            "only the exact section selector is refused",
+            { Click { "1group_Selection_Master" } },
+            { { -1, -1, "1group_Selection_Master" } },
+            0,
+        },
         { "an identifier the processor will not map is refused", { Click { "Unmappable" } }, {}, -1 },
     };
 
@@ -181,9 +202,10 @@ TEST_F (MidiMapFixture, LoadingDropsTheSectionSelectorWithoutLeavingAStaleTail)
     juce::ValueTree saved { "enginewrapperstate" };
     saved.appendChild (makeTree ("MidiChannels", { { "channel0", 1 }, { "channel1", 2 }, { "channel2", 3 } }), nullptr);
     saved.appendChild (makeTree ("MidiCCs", { { "cc0", 7 }, { "cc1", 8 }, { "cc2", 9 } }), nullptr);
-    saved.appendChild (makeTree ("MidiParameters", { { "param0", "Amp1 Attack" },
-                                                     { "param1", "1group_Selection" },
-                                                     { "param2", "Filter1 Frequency" } }), nullptr);
+    const auto midiParameters = makeTree ("MidiParameters", { { "param0", "Amp1 Attack" },
+                                                              { "param1", "1group_Selection" },
+                                                              { "param2", "Filter1 Frequency" } });
+    saved.appendChild (midiParameters, nullptr);
     auto loaded = makeLoadedState (saved);
     const std::vector<Vector3D> expected { { 1, 7, "Amp1 Attack" }, { 3, 9, "Filter1 Frequency" } };
 

@@ -25,8 +25,8 @@ TEST (PresetNameRules, NamesThatCouldEscapeOrBreakTheFavouritesFileAreRefusedWit
                                      // Invisible formatting: a right-to-left override that
                                      // disguises "exe.daP" as "Pad.exe", a zero-width space,
                                      // a byte-order mark inside, a soft hyphen.
-                                     juce::String::fromUTF8 ("\xe2\x80\xae" "exe.daP"), juce::String::fromUTF8 ("Pad\xe2\x80\x8b"),
-                                     juce::String::fromUTF8 ("Pa\xef\xbb\xbf" "d"), juce::String::fromUTF8 ("Pa\xc2\xad" "d") };
+                                     juce::String::fromUTF8 ("\u202eexe.daP"), juce::String::fromUTF8 ("Pad\u200b"),
+                                     juce::String::fromUTF8 ("Pa\ufeffd"), juce::String::fromUTF8 ("Pa\u00add") };
 
     for (const auto& name : refused)
     {

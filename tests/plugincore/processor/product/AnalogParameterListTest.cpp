@@ -40,7 +40,7 @@ TEST_F (ParameterList, HasTheEngineParametersInIndexOrderThenTheSixBaseRecords)
     };
     const Base base[] = { { "Mod-Wheel", 127, 0, false, -1, 127 }, { "PitchBend", 1024, 512, false, -1, 1024 },
                           { "Macro 1", 64, 0, true, 0, 0 },        { "Macro 2", 64, 0, true, 0, 0 },
-                          { "Macro 3", 64, 0, true, 0, 0 },        { "Macro 4", 64, 0, true, 0, 0 } };
+                          { "Macro 3", 64, 0, true, 0, 0 },        { "Macro 4", 64, 0, true, 0, 0 }, };
 
     for (size_t k = 0; k < 6; ++k)
     {
