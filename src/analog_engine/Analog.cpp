@@ -269,8 +269,8 @@ void Analog::deriveSharedEnvelope (analog::Env& env, int first) noexcept
 
     const float sustainTime = value (first + EnvOffset::sustainTime);
     env.setSustainTime (isOn (first + EnvOffset::free) ? 0.0f
-                        : sustainTime < 1000.0f      ? sustainTime
-                                                     : analog::Env::holdForever);
+                        : sustainTime < 1000.0f        ? sustainTime
+                                                       : analog::Env::holdForever);
     env.setReleaseTime (value (first + EnvOffset::release) * 0.001f);
     env.setLoopMode (static_cast<int> (value (first + EnvOffset::loop)) - 1);
 

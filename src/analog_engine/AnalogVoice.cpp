@@ -223,8 +223,7 @@ bool AnalogVoice::isFree() const noexcept
     // envelope keeps its gate open after the key is up, so for it the key
     // decides, or the voice would never come free. The open gate of a note
     // before its first block (idle, about to start) keeps the voice busy.
-    auto ampDone = [this] (int enabledRow, const Env& env)
-    {
+    auto ampDone = [this] (int enabledRow, const Env& env) {
         if (parameters != nullptr && parameters->getValue (enabledRow) < 0.5f)
             return true;
 
@@ -350,8 +349,7 @@ void AnalogVoice::closeGates() noexcept
 void AnalogVoice::computeAmpTargets() noexcept
 {
     // The level's minimum, -41 dB, means silence rather than -41 dB.
-    auto baseGain = [this] (int enabledRow, int levelRow)
-    {
+    auto baseGain = [this] (int enabledRow, int levelRow) {
         const float level = value (levelRow);
         return isOn (enabledRow) && level > -41.0f ? dbToGain (level) : 0.0f;
     };
@@ -377,8 +375,7 @@ void AnalogVoice::renderVoiceLfos (const VoiceBlockInputs& inputs, float& lfo1, 
     static constexpr LfoRows rows2 { P::lfo2Enabled, P::lfo2PulseWidth, P::lfo2Waveform, P::lfo2Offset, P::lfo2Retrig, P::lfo2Delay, P::lfo2Attack };
     // clang-format on
 
-    auto render = [this] (const LfoRows& rows, Osc& lfo, Env& onset, float rate, float enginePhase, float& lastOffset)
-    {
+    auto render = [this] (const LfoRows& rows, Osc& lfo, Env& onset, float rate, float enginePhase, float& lastOffset) {
         const float offset = value (rows.offset) * degreesToTurns;
         float raw = 0.0f;
 
@@ -441,8 +438,7 @@ void AnalogVoice::renderEnvelopes (const VoiceBlockInputs& inputs, float& e1, fl
     const int vel = playingVelocity;
     const float velocityOffset = (static_cast<float> (vel) - 64.0f) * velocityScale;
 
-    auto filterEnvelope = [&] (Env& env, const EnvelopeRows& rows, float shared)
-    {
+    auto filterEnvelope = [&] (Env& env, const EnvelopeRows& rows, float shared) {
         configureNoteEnvelope (p, env, rows, vel);
         float sample = 0.0f;
         env.process (&sample);

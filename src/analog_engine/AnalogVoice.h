@@ -78,7 +78,11 @@ public:
 
     /** Written by the engine before each block: in monophonic play a note that
         takes over the voice keeps the amplifier envelope running. */
-    void setAmpLegato (bool amp1, bool amp2) noexcept { amp1Legato = amp1; amp2Legato = amp2; }
+    void setAmpLegato (bool amp1, bool amp2) noexcept
+    {
+        amp1Legato = amp1;
+        amp2Legato = amp2;
+    }
 
     /** Renders one engine block: 32 samples into `left` and `right`, overwritten. */
     void process (float* left, float* right, const VoiceBlockInputs& inputs) noexcept;

@@ -28,7 +28,12 @@
 class EngineCommandQueue
 {
 public:
-    enum class Type : std::uint8_t { noteOn, noteOff, reset };
+    enum class Type : std::uint8_t
+    {
+        noteOn,
+        noteOff,
+        reset
+    };
 
     struct Command
     {

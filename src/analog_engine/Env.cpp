@@ -170,8 +170,7 @@ void Env::rephase() noexcept
 //==============================================================================
 void Env::updateCoefficients() noexcept
 {
-    const auto changedRate = [this] (std::uint32_t flag, int rateStage, float seconds)
-    {
+    const auto changedRate = [this] (std::uint32_t flag, int rateStage, float seconds) {
         if ((changed & flag) == 0)
             return;
 
@@ -205,8 +204,7 @@ void Env::updateCoefficients() noexcept
             stageIncrement = rates[sustain];
     }
 
-    const auto changedCurve = [this] (std::uint32_t flag, int curveStage, float curve)
-    {
+    const auto changedCurve = [this] (std::uint32_t flag, int curveStage, float curve) {
         if ((changed & flag) == 0)
             return;
 

@@ -33,7 +33,17 @@ namespace analog
 class Env
 {
 public:
-    enum Stage : int { idle = 0, delay, attack, decay, sustain, release, finished, numStages };
+    enum Stage : int
+    {
+        idle = 0,
+        delay,
+        attack,
+        decay,
+        sustain,
+        release,
+        finished,
+        numStages
+    };
 
     /** How often the envelope is run. */
     struct Setup
@@ -143,7 +153,8 @@ private:
     void rephase() noexcept;
     void completeStage() noexcept;
     void handleGate() noexcept;
-    template <typename T> void write (T& field, T value, std::uint32_t flag) noexcept;
+    template <typename T>
+    void write (T& field, T value, std::uint32_t flag) noexcept;
 
     int blockSize = audioRate.blockSize;
     float samplePeriod = audioRate.samplePeriodSeconds;

@@ -105,10 +105,10 @@ public:
     }
 
     /** A draw as a value in [0, 1). */
-    constexpr float nextUnipolar() noexcept  { return static_cast<float> (next()) * 0x1.0p-32f; }
+    constexpr float nextUnipolar() noexcept { return static_cast<float> (next()) * 0x1.0p-32f; }
 
     /** A draw as a value in [-1, 1). */
-    constexpr float nextBipolar() noexcept   { return (static_cast<float> (next()) * 0x1.0p-32f - 0.5f) * 2.0f; }
+    constexpr float nextBipolar() noexcept { return (static_cast<float> (next()) * 0x1.0p-32f - 0.5f) * 2.0f; }
 
     constexpr std::uint64_t currentState() const noexcept { return state; }
 

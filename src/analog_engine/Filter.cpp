@@ -13,7 +13,10 @@ constexpr float log2e = 1.442695f;
 constexpr float zeroPosition = 0.265f;
 constexpr float zeroNormaliser = 1.265f;
 
-struct StageCoefficients { float g, b0, b1; };
+struct StageCoefficients
+{
+    float g, b0, b1;
+};
 
 inline StageCoefficients stageCoefficients (float cutoffHz, float cutoffFactor) noexcept
 {
@@ -38,9 +41,9 @@ inline Lanes splat (float v) noexcept { return Lanes { v, v, v, v }; }
     the step down for a set sign bit, the polynomial and both limits). */
 inline Lanes fastExp2Lanes (Lanes x) noexcept
 {
-    LaneMask i = __builtin_convertvector (x, LaneMask);
+    LaneMask i = __builtin_convertvector(x, LaneMask);
     i += reinterpret_cast<LaneMask> (x) >> 31;
-    const Lanes f = x - __builtin_convertvector (i, Lanes);
+    const Lanes f = x - __builtin_convertvector(i, Lanes);
     const Lanes c = reinterpret_cast<Lanes> ((i + 127) << 23);
     Lanes y = ((0.07944154f * f + 0.22741129f) * f + 0.6931472f) * f * c + c;
     y = x < -126.0f ? splat (0.0f) : y;

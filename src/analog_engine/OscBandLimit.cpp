@@ -45,8 +45,7 @@ int Osc::gatherEdges (Edge* edges, float ph, float w, float inc, float samplesPe
 
     int count = 0;
 
-    const auto add = [&] (Edge::Kind kind, float d, bool ahead, float from = 0.0f, float to = 0.0f)
-    {
+    const auto add = [&] (Edge::Kind kind, float d, bool ahead, float from = 0.0f, float to = 0.0f) {
         const float halfStep = 0.5f * residual::step (d);
         edges[count++] = { kind, ahead ? -halfStep : halfStep, 0.5f * residual::corner (d), from, to };
     };

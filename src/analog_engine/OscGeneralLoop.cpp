@@ -64,8 +64,7 @@ inline float Osc::randomValues (RandomState& state, const float* level, bool cyc
 void Osc::renderGeneral (const Settings& settings, Running& running, RandomState& randomState, float* out,
                          float* syncUntilOut, float* syncSinceOut, float* syncFlagOut) noexcept
 {
-    withSteadiness (settings.steadyIncrement, settings.steadyWidth, [&] (auto incrementIsSteady, auto widthIsSteady)
-    {
+    withSteadiness (settings.steadyIncrement, settings.steadyWidth, [&] (auto incrementIsSteady, auto widthIsSteady) {
         const Settings s = settings;
         const Block sync = s.sync;
         Running r = running;

@@ -9,8 +9,7 @@ using namespace oscshape;
 // sample. Same values as the general loop.
 void Osc::renderNoise (const Settings& settings, Running& running, RandomState& random, float* out) noexcept
 {
-    withSteadiness (settings.steadyIncrement, settings.steadyWidth, [&] (auto incrementIsSteady, auto widthIsSteady)
-    {
+    withSteadiness (settings.steadyIncrement, settings.steadyWidth, [&] (auto incrementIsSteady, auto widthIsSteady) {
         const Settings s = settings;
         Running r = running;
 

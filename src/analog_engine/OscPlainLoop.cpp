@@ -23,8 +23,7 @@ using namespace oscshape;
 
 void Osc::renderPlain (int shape, const Settings& settings, Running& running, float* out) noexcept
 {
-    withSteadiness (settings.steadyIncrement, settings.steadyWidth, [&] (auto incrementIsSteady, auto widthIsSteady)
-    {
+    withSteadiness (settings.steadyIncrement, settings.steadyWidth, [&] (auto incrementIsSteady, auto widthIsSteady) {
         constexpr bool si = decltype (incrementIsSteady)::value, sw = decltype (widthIsSteady)::value;
         // clang-format off
         switch (shape)
@@ -92,8 +91,7 @@ void Osc::renderPlainLoop (const Settings& settings, Running& running, float* ou
 
         // nearAnEdge without sync arrays, four samples at a time: the
         // same products and comparisons, lane by lane.
-        const auto correct = [&] (int j)
-        {
+        const auto correct = [&] (int j) {
             o[j] = bandLimitedValue (phases[j], widths[j], increments[j], cycleLengths[j], start + j, s.sync);
         };
         const LaneMask cycleMask = s.sync.cycleEdges ? LaneMask { -1, -1, -1, -1 } : LaneMask {};

@@ -9,7 +9,10 @@ namespace
 // Per section k = 1..6 of the 12th-order prototype, with theta_k = (2k - 1) pi / 24:
 // sin theta_k, cos^2 theta_k and the section's pole scale s_k. Written out so
 // the design comes out the same on every platform.
-struct PrototypeSection { float sinTheta, cosThetaSquared, scale; };
+struct PrototypeSection
+{
+    float sinTheta, cosThetaSquared, scale;
+};
 
 // clang-format off
 constexpr std::array<PrototypeSection, 6> prototype {{

@@ -12,14 +12,14 @@ namespace analog
     engine's Nyquist frequency after dropping every second sample is inaudible.
     These are the values `ResamplerIIR::setup` designs for a ratio of 2, stored
     so the voices need no run-time design. */
-inline constexpr std::array<BiquadCoefficients, 6> decimateBy2Sections {{
-    { 0.586405277f, 0.291656226f, 0.355789334f,  -0.820256114f },
-    { 0.486978114f, 0.305481315f, 0.260162205f,  -0.539599717f },
-    { 0.405721605f, 0.360084951f, 0.157851458f,  -0.329379648f },
+inline constexpr std::array<BiquadCoefficients, 6> decimateBy2Sections { {
+    { 0.586405277f, 0.291656226f, 0.355789334f, -0.820256114f },
+    { 0.486978114f, 0.305481315f, 0.260162205f, -0.539599717f },
+    { 0.405721605f, 0.360084951f, 0.157851458f, -0.329379648f },
     { 0.340500176f, 0.429164737f, 0.0616428666f, -0.17180793f },
     { 0.293598264f, 0.490581661f, -0.0140924025f, -0.0636858121f },
     { 0.268788874f, 0.526480973f, -0.0560571514f, -0.00800153241f },
-}};
+} };
 
 /** Integer-ratio rate change through a fixed biquad cascade.
 

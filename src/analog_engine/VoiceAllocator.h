@@ -31,7 +31,12 @@ class VoiceAllocator
 public:
     static constexpr int maxVoices = 32;
 
-    enum class Priority { lastNote, highNote, lowNote };
+    enum class Priority
+    {
+        lastNote,
+        highNote,
+        lowNote
+    };
 
     /** "Voice Priority": 1 high-note, 2 low-note, anything else last-note. */
     static Priority priorityFromParameter (int value) noexcept;

@@ -20,7 +20,17 @@ constexpr float oversampledRate = timing::voiceRate;
 constexpr float minCutoffHz = 1.0f;
 constexpr float maxCutoffHz = 22000.0f;
 
-enum BufferIndex : std::size_t { osc1Out = 0, osc2Out, subOrNoise, bus1, bus2, band1, band2, band3 };
+enum BufferIndex : std::size_t
+{
+    osc1Out = 0,
+    osc2Out,
+    subOrNoise,
+    bus1,
+    bus2,
+    band1,
+    band2,
+    band3
+};
 
 float clampCutoff (float hz) noexcept
 {
@@ -250,8 +260,7 @@ void VoiceAudioPath::finish (const AnalogParameterTable& p, const VoiceModulatio
 
 void VoiceAudioPath::computeTargets (const AnalogParameterTable& p) noexcept
 {
-    auto subTarget = [&p] (const OscillatorRows& rows)
-    {
+    auto subTarget = [&p] (const OscillatorRows& rows) {
         const float level = p.getValue (rows.subLevel);
         return isSyncMode (p, rows) || level == 0.0f ? 0.0f : dbToGain (level * 0.39999998f - 40.0f);
     };
@@ -312,11 +321,11 @@ void VoiceAudioPath::renderOscillator (const AnalogParameterTable& p, const Osci
     const float semitones = p.getValue (P::keyboardSemi) + p.getValue (P::keyboardDetune) + p.getValue (rows.semi) + p.getValue (rows.detune)
                           + m.pitchBendSemitones;
     const float octaves = p.getValue (rows.octave) + p.getValue (P::keyboardOctave)
-        + stretch * ((parts.pitchEnv.currentOffset + m.pitch - 60.0f) * keyTracking * keyTracking + 60.0f - 69.0f) * oneTwelfth
-        + semitones * oneTwelfth
-        + static_cast<float> (m.unisonIndex) * p.getValue (P::unisonDetune)
-        + lfoDepth * std::abs (lfoDepth) * lfo
-        + m.vibrato * 2.0f * oneTwelfth;
+                        + stretch * ((parts.pitchEnv.currentOffset + m.pitch - 60.0f) * keyTracking * keyTracking + 60.0f - 69.0f) * oneTwelfth
+                        + semitones * oneTwelfth
+                        + static_cast<float> (m.unisonIndex) * p.getValue (P::unisonDetune)
+                        + lfoDepth * std::abs (lfoDepth) * lfo
+                        + m.vibrato * 2.0f * oneTwelfth;
     const float frequency = 440.0f * fastExp2 (octaves);
 
     const bool sync = isSyncMode (p, rows);

@@ -35,8 +35,7 @@ void writeAll (int fd, const void* data, size_t size)
 
 bool startDetached (const juce::StringArray& command, juce::String* whyNot)
 {
-    const auto fail = [whyNot] (const juce::String& reason)
-    {
+    const auto fail = [whyNot] (const juce::String& reason) {
         if (whyNot != nullptr)
             *whyNot = reason;
 

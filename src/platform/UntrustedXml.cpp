@@ -67,8 +67,7 @@ std::string_view afterProlog (std::string_view text)
 
         text.remove_prefix (start);
 
-        const auto skipPast = [&text] (std::string_view open, std::string_view close)
-        {
+        const auto skipPast = [&text] (std::string_view open, std::string_view close) {
             if (! text.starts_with (open))
                 return false;
 

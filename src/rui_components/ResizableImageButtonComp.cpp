@@ -109,8 +109,7 @@ void ResizableImageButtonComp::onValueChanged (bool repaintNow)
 
     const auto& set = uses2x ? images.images2x : images.images1x;
 
-    const auto frame = [&set] (int index)
-    {
+    const auto frame = [&set] (int index) {
         const auto found = set.find (index);
         return found != set.end() ? found->second : juce::Image();
     };

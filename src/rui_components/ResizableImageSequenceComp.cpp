@@ -66,8 +66,7 @@ void ResizableImageSequenceComp::onValueChanged (bool repaintNow)
 
     const auto& set = uses2x ? images.images2x : images.images1x;
 
-    const auto pictureFor = [&set] (int frame)
-    {
+    const auto pictureFor = [&set] (int frame) {
         const auto found = set.find (frame);
         return found != set.end() ? found->second : juce::Image();
     };

@@ -4,43 +4,43 @@
 
 namespace SkinPictures
 {
-    juce::File resourcesFolder()
-    {
-        return PluginUtilis::Singleton::getInstance().getResourcesDirectory();
-    }
+juce::File resourcesFolder()
+{
+    return PluginUtilis::Singleton::getInstance().getResourcesDirectory();
+}
 
-    juce::File resolve (const juce::String& relativePath)
-    {
-        auto path = relativePath;
+juce::File resolve (const juce::String& relativePath)
+{
+    auto path = relativePath;
 
-        while (path.contains ("//"))
-            path = path.replace ("//", "/");
+    while (path.contains ("//"))
+        path = path.replace ("//", "/");
 
-        return resourcesFolder().getChildFile (path.trimCharactersAtStart ("/"));
-    }
+    return resourcesFolder().getChildFile (path.trimCharactersAtStart ("/"));
+}
 
-    juce::Image loadFile (const juce::File& file)
-    {
-        if (! file.existsAsFile())
-            return {};
+juce::Image loadFile (const juce::File& file)
+{
+    if (! file.existsAsFile())
+        return {};
 
-        // Through the framework's cache (its own lock makes it safe for the
-        // loader threads): an editor opened again while the last one's
-        // pictures are still held, or within the cache's timeout after, decodes
-        // nothing. Nothing draws into a loaded picture, so sharing it is safe.
-        return juce::ImageCache::getFromFile (file);
-    }
+    // Through the framework's cache (its own lock makes it safe for the
+    // loader threads): an editor opened again while the last one's
+    // pictures are still held, or within the cache's timeout after, decodes
+    // nothing. Nothing draws into a loaded picture, so sharing it is safe.
+    return juce::ImageCache::getFromFile (file);
+}
 
-    juce::Image loadFirstPngIn (const juce::File& folder)
-    {
-        if (! folder.isDirectory())
-            return {};
+juce::Image loadFirstPngIn (const juce::File& folder)
+{
+    if (! folder.isDirectory())
+        return {};
 
-        const auto files = folder.findChildFiles (juce::File::findFiles, false, "*.png");
+    const auto files = folder.findChildFiles (juce::File::findFiles, false, "*.png");
 
-        if (files.isEmpty())
-            return {};
+    if (files.isEmpty())
+        return {};
 
-        return loadFile (files.getFirst());
-    }
+    return loadFile (files.getFirst());
+}
 }

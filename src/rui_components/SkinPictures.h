@@ -10,19 +10,19 @@
     threads may call these functions too. */
 namespace SkinPictures
 {
-    /** The resources folder that layout paths are resolved against. */
-    juce::File resourcesFolder();
+/** The resources folder that layout paths are resolved against. */
+juce::File resourcesFolder();
 
-    /** resources folder + `relativePath`; a doubled separator counts once. */
-    juce::File resolve (const juce::String& relativePath);
+/** resources folder + `relativePath`; a doubled separator counts once. */
+juce::File resolve (const juce::String& relativePath);
 
-    /** The picture in `file`, or a null picture when the file is missing, is a
+/** The picture in `file`, or a null picture when the file is missing, is a
         folder or cannot be decoded. Read through `juce::ImageCache` (asked
         only about a file that exists): callers share the picture and must not
         draw into it. */
-    juce::Image loadFile (const juce::File& file);
+juce::Image loadFile (const juce::File& file);
 
-    /** The first "*.png" file of `folder` (not recursive, in the file system's
+/** The first "*.png" file of `folder` (not recursive, in the file system's
         order) as a picture; null when the folder is missing or holds none. */
-    juce::Image loadFirstPngIn (const juce::File& folder);
+juce::Image loadFirstPngIn (const juce::File& folder);
 }

@@ -5,13 +5,13 @@
 
 namespace
 {
-    juce::Image pictureNamed (const juce::XmlElement* entry, const char* attribute)
-    {
-        if (entry == nullptr)
-            return {};
+juce::Image pictureNamed (const juce::XmlElement* entry, const char* attribute)
+{
+    if (entry == nullptr)
+        return {};
 
-        return SkinPictures::loadFile (SkinPictures::resolve (entry->getStringAttribute (attribute)));
-    }
+    return SkinPictures::loadFile (SkinPictures::resolve (entry->getStringAttribute (attribute)));
+}
 }
 
 SynthBrowserListComp::SynthBrowserListComp (int row, SynthBrowserContents* model)
@@ -67,7 +67,7 @@ void SynthBrowserListComp::setSelection (bool selected)
     if (selected)
     {
         nameLabel.setColour (juce::Label::textColourId, juce::Colour (selectedTextColour));
-        synthName = nameLabel.getText().substring (10);   // drop the maker prefix
+        synthName = nameLabel.getText().substring (10); // drop the maker prefix
         sendChangeMessage();
     }
     else

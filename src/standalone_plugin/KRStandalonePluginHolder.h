@@ -119,7 +119,7 @@ public:
 
     /** The observable input muting (boolean); the audio thread follows it
         asynchronously, once the message loop has delivered the change. */
-    juce::Value& getMuteInputValue() noexcept                              { return shouldMuteInput; }
+    juce::Value& getMuteInputValue() noexcept { return shouldMuteInput; }
 
 private:
     void valueChanged (juce::Value& value) override;

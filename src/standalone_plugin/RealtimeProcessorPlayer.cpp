@@ -190,8 +190,7 @@ void RealtimeProcessorPlayer::collectMidi (const Route* route, int numSamples)
     if (route == nullptr)
         return;
 
-    scope.forEach ([&] (int index)
-    {
+    scope.forEach ([&] (int index) {
         const auto& slot = midiSlots[(size_t) index];
         const auto ageInSamples = (nowSeconds - slot.timeStampSeconds) * route->sampleRate;
         const auto position = juce::jlimit (0.0, (double) (numSamples - 1), (double) numSamples - ageInSamples);

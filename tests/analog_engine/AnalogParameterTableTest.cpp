@@ -51,7 +51,13 @@ TEST (AnalogParameterTable, HoldsOneRowPerParameterWithDistinctIdentifiersInInde
 
 TEST (AnalogParameterTable, RowsCarryTheirBindingRangeDefaultStepAndCurve)
 {
-    struct Expected { int index; const char* name; float min, max, def, step; int curve; };
+    struct Expected
+    {
+        int index;
+        const char* name;
+        float min, max, def, step;
+        int curve;
+    };
 
     // clang-format off
     const Expected cases[] {
@@ -121,7 +127,14 @@ TEST (AnalogParameterTable, ConstructionComputesNormalisedDefaultsThroughTheInve
 
 TEST (AnalogParameterTable, NormalisedWritesFollowTheCurveAndRoundHalfStepsUp)
 {
-    struct Case { const char* what; int index; float normalised; float value; float storedNormalised; };
+    struct Case
+    {
+        const char* what;
+        int index;
+        float normalised;
+        float value;
+        float storedNormalised;
+    };
 
     // clang-format off
     const Case cases[] {
@@ -160,7 +173,14 @@ TEST (AnalogParameterTable, WritesAreClampedAndNotANumberIsRefused)
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
 
-    struct Case { const char* what; bool direct; int index; float argument; float expectedValue; };
+    struct Case
+    {
+        const char* what;
+        bool direct;
+        int index;
+        float argument;
+        float expectedValue;
+    };
 
     // clang-format off
     const Case cases[] {
@@ -335,8 +355,7 @@ TEST (AnalogParameterTable, NoChangeIsLostWhileTheRenderTakesFlagsConcurrently)
 
     std::atomic<bool> writing { true };
 
-    std::thread writer ([&]
-    {
+    std::thread writer ([&] {
         for (int round = 0; round < 20000; ++round)
             for (int i = 0; i < AnalogParam::count; i += 7)
                 table.setNormalisedValue (i, static_cast<float> ((round * 31 + i) % 97) / 96.0f);
@@ -344,8 +363,7 @@ TEST (AnalogParameterTable, NoChangeIsLostWhileTheRenderTakesFlagsConcurrently)
         writing = false;
     });
 
-    const auto takeAndRecord = [&]
-    {
+    const auto takeAndRecord = [&] {
         Table::ChangeFlags flags {};
         table.takeChanges (flags);
         for (int i = 0; i < AnalogParam::count; ++i)

@@ -78,7 +78,11 @@ TEST (Analog, InterfaceDefaultsForwardAndListNothing)
         using KREngine::noteOff;
         void setParameterUnmapped (int, float) override {}
         float getParameterUnmapped (int) override { return 0.0f; }
-        void process (float*, float*, int n, double bpm, double) override { samples = n; tempo = bpm; }
+        void process (float*, float*, int n, double bpm, double) override
+        {
+            samples = n;
+            tempo = bpm;
+        }
         using KREngine::process;
         KREngineBase::Parameter getParamByIndex (int) const override { return {}; }
         int getNumParams() const override { return 0; }

@@ -357,8 +357,7 @@ TEST (AnalogVoice, UnisonVoicesEnterOneAfterAnotherByTheirIndex)
 
 TEST (AnalogVoice, StaysFiniteWithEveryParameterAtItsMinimumOrMaximum)
 {
-    auto busyPatch = [] (VoiceRig& rig)
-    {
+    auto busyPatch = [] (VoiceRig& rig) {
         for (int row : { P::osc1Enabled, P::osc2Enabled, P::noiseEnabled, P::filter1Enabled, P::filter2Enabled, P::amp1Enabled,
                          P::amp2Enabled, P::lfo1Enabled, P::lfo2Enabled, P::vibratoEnabled, P::glissandoEnabled })
             rig.set (row, 1.0f);
@@ -372,8 +371,7 @@ TEST (AnalogVoice, StaysFiniteWithEveryParameterAtItsMinimumOrMaximum)
     // Each case renders a few blocks per step; fewer in a sanitizer build.
     constexpr int blocks = testsupport::sanitizerBuild ? 6 : 20;
 
-    auto playAndCheck = [] (VoiceRig& rig, const char* what, int row)
-    {
+    auto playAndCheck = [] (VoiceRig& rig, const char* what, int row) {
         rig.noteOn (0, 127, -3);
         rig.render (blocks);
         rig.noteOn (127, 1, 3); // a steal, with glide across the keyboard

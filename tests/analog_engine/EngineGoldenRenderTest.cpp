@@ -26,7 +26,15 @@ namespace
 {
 constexpr int renderLength = golden::segmentsPerRender * golden::segmentLength;
 
-enum class Scene { idle, noteAndSilence, heavy, formant, unison, steals };
+enum class Scene
+{
+    idle,
+    noteAndSilence,
+    heavy,
+    formant,
+    unison,
+    steals
+};
 
 struct SceneCase
 {

@@ -8,7 +8,13 @@ using namespace analog;
 
 TEST (FastMath, LandmarksOfTheApproximations)
 {
-    struct Case { const char* what; float actual; float expected; float tolerance; };
+    struct Case
+    {
+        const char* what;
+        float actual;
+        float expected;
+        float tolerance;
+    };
 
     // clang-format off
     const Case cases[] {

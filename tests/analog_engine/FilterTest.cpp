@@ -95,7 +95,14 @@ TEST (Filter, EveryMixingModeMatchesItsWeightedStageResponseOnASine)
 
 TEST (Filter, VoiceModesHaveTheirNamedResponsesAtACutoffOf1kHz)
 {
-    struct Case { const char* name; int modeValue; double hz; double expectedDb; double tolerance; };
+    struct Case
+    {
+        const char* name;
+        int modeValue;
+        double hz;
+        double expectedDb;
+        double tolerance;
+    };
 
     // clang-format off
     const Case cases[] {
@@ -169,8 +176,7 @@ TEST (Filter, FullResonanceRingsAtTheCutoff)
 
 TEST (Filter, DriveLimitsTheFirstStageInputAsItsTableSays)
 {
-    const auto drive = [] (int value, float x)
-    {
+    const auto drive = [] (int value, float x) {
         Filter filter;
         applyFilterDriveValue (filter, value);
         return Filter::saturate (x, filter.getInputDriveGain(), filter.getInputDriveOffset());

@@ -206,8 +206,7 @@ TEST (Osc, BandLimitingKeepsAliasingFarBelowTheNaiveWaveform)
     };
     // clang-format on
 
-    const auto worstAliasDb = [&] (const std::vector<float>& x)
-    {
+    const auto worstAliasDb = [&] (const std::vector<float>& x) {
         double harmonic = 0.0, alias = 0.0;
         for (int bin = 5; bin <= audibleBins; ++bin)
         {

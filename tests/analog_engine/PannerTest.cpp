@@ -64,8 +64,10 @@ TEST (Panner, TwoPannersInOneLoopGiveTheSameSamplesAsEachAlone)
     {
         const float pan1 = 0.5f + 0.4f * std::sin (0.7f * static_cast<float> (block));
         const float pan2 = static_cast<float> (block % 3) * 0.5f;
-        pair1.setPan (pan1); alone1.setPan (pan1);
-        pair2.setPan (pan2); alone2.setPan (pan2);
+        pair1.setPan (pan1);
+        alone1.setPan (pan1);
+        pair2.setPan (pan2);
+        alone2.setPan (pan2);
         if (block == 5)
         {
             pair2.jumpOnNextCall();

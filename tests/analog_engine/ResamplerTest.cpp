@@ -22,7 +22,10 @@ std::vector<float> sine (double hz, double rate, int count, float amplitude = 0.
 
 /** Least-squares fit of a sine of known frequency (and a DC term) to
     y[from..]: returns the amplitude and the RMS of what the fit leaves over. */
-struct SineFit { double amplitude, residualRms; };
+struct SineFit
+{
+    double amplitude, residualRms;
+};
 
 SineFit fitSine (const std::vector<float>& y, double hz, double rate, size_t from)
 {
@@ -30,15 +33,21 @@ SineFit fitSine (const std::vector<float>& y, double hz, double rate, size_t fro
     for (size_t i = from; i < y.size(); ++i)
     {
         const double s = std::sin (2.0 * M_PI * hz * double (i) / rate), c = std::cos (2.0 * M_PI * hz * double (i) / rate);
-        ss += s * s; sc += s * c; cc += c * c; s1 += s; c1 += c; n += 1;
-        ys += y[i] * s; yc += y[i] * c; y1 += y[i];
+        ss += s * s;
+        sc += s * c;
+        cc += c * c;
+        s1 += s;
+        c1 += c;
+        n += 1;
+        ys += y[i] * s;
+        yc += y[i] * c;
+        y1 += y[i];
     }
 
     // Solve the 3x3 normal equations by Cramer's rule.
     const double m[3][3] { { ss, sc, s1 }, { sc, cc, c1 }, { s1, c1, n } };
     const double v[3] { ys, yc, y1 };
-    const auto det = [] (const double a[3][3])
-    {
+    const auto det = [] (const double a[3][3]) {
         return a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) - a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0])
              + a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
     };
@@ -274,7 +283,7 @@ TEST (ResamplerIIR, OutputIsOneContinuousStreamWhateverTheCallSizes)
     {
         SCOPED_TRACE (deviceRate);
         const float ratio = deviceRate > 44100.0 ? static_cast<float> (deviceRate / 44100.0)
-                          : (deviceRate < 44100.0 ? static_cast<float> (-44100.0 / deviceRate) : 1.0f);
+                                                 : (deviceRate < 44100.0 ? static_cast<float> (-44100.0 / deviceRate) : 1.0f);
         const int capacity = static_cast<int> (32.0f * static_cast<float> (deviceRate / 44100.0)) + 2;
 
         const auto whole = convert (ratio, input, { 44100 }, 200000);

@@ -128,7 +128,8 @@ const AllocationCase allocationCases[] = {
     { "unison wider than the polyphony plays nothing", 2, 4, P::lastNote, "+60", "", 0 },
 };
 
-class AllocationScenario : public ::testing::TestWithParam<AllocationCase> {};
+class AllocationScenario : public ::testing::TestWithParam<AllocationCase>
+{};
 
 /** The behaviour sentence in camel case, as the test's name. */
 std::string behaviourName (const ::testing::TestParamInfo<AllocationCase>& param)

@@ -82,8 +82,8 @@ double expectedFrequency (const juce::XmlElement& preset, int note)
     const double semitones = parameter (preset, "Keyboard Semi") + parameter (preset, "Keyboard Detune")
                            + parameter (preset, "Osc1 Semi") + parameter (preset, "Osc1 Detune");
     const double octaves = parameter (preset, "Osc1 Octave") + parameter (preset, "Keyboard Octave")
-        + stretch * ((note - 60) * keyTracking * keyTracking + 60 - 69) / 12.0
-        + semitones / 12.0;
+                         + stretch * ((note - 60) * keyTracking * keyTracking + 60 - 69) / 12.0
+                         + semitones / 12.0;
     return 440.0 * std::pow (2.0, octaves);
 }
 

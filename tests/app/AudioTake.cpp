@@ -277,7 +277,11 @@ double transpositionCents (const std::vector<float>& a, int fromA, const std::ve
         for (int i = std::max (0, -shift); i < std::min (points, points - shift); ++i)
         {
             const double va = levelsA[static_cast<std::size_t> (i)], vb = levelsB[static_cast<std::size_t> (i + shift)];
-            sumA += va; sumB += vb; sumAA += va * va; sumBB += vb * vb; sumAB += va * vb;
+            sumA += va;
+            sumB += vb;
+            sumAA += va * va;
+            sumBB += vb * vb;
+            sumAB += va * vb;
             ++n;
         }
         const double covariance = sumAB - sumA * sumB / n;

@@ -65,15 +65,19 @@ TEST_F (AtomicFileTest, RefusesANameWhoseTemporaryNameWouldNotFit)
 
 TEST (AtomicFileNames, RecognisesOnlyItsOwnTemporaryPattern)
 {
-    const struct { const char* name; bool leftover; } cases[] = {
+    const struct
+    {
+        const char* name;
+        bool leftover;
+    } cases[] = {
         { ".Favorites.tmp-0123abcd", true },
         { ".Warm Pad.Velmora.tmp-ffffffff", true },
-        { "Favorites.tmp-0123abcd", false },         // not hidden: a user's own file
-        { ".Favorites.tmp-0123abc", false },         // seven digits
-        { ".Favorites.tmp-0123ABCD", false },        // never written in capitals
+        { "Favorites.tmp-0123abcd", false },  // not hidden: a user's own file
+        { ".Favorites.tmp-0123abc", false },  // seven digits
+        { ".Favorites.tmp-0123ABCD", false }, // never written in capitals
         { ".Favorites.tmp-0123abcde", false },
-        { ".tmp-0123abcd", false },                  // no target name
-        { "Bass_temp1a2b3c4d.Velmora", false },      // a preset that happens to look temporary
+        { ".tmp-0123abcd", false },             // no target name
+        { "Bass_temp1a2b3c4d.Velmora", false }, // a preset that happens to look temporary
         { ".hidden", false },
     };
 

@@ -13,8 +13,7 @@ TEST (QuitSignals, TerminationSignalsBecomeQuitRequestsOnTheMessageThread)
         int requests = 0;
         bool onMessageThread = false;
 
-        platform::routeQuitSignalsToMessageThread ([&]
-        {
+        platform::routeQuitSignalsToMessageThread ([&] {
             ++requests;
             onMessageThread = juce::MessageManager::getInstance()->isThisTheMessageThread();
         });

@@ -24,7 +24,11 @@ std::string nested (int depth)
 
 TEST (UntrustedXml, RefusesTextsThatWouldHangOrCrashTheParser)
 {
-    const struct { const char* what; std::string text; } cases[] = {
+    const struct
+    {
+        const char* what;
+        std::string text;
+    } cases[] = {
         // The framework's parser loops for ever on these.
         { "instruction then text", "<r><?x?>a</r>" },
         { "blank, instruction, text", "<?xml version=\"1.0\"?><VelmoraAU> <?x?>a" },
@@ -54,7 +58,12 @@ TEST (UntrustedXml, RefusesTextsThatWouldHangOrCrashTheParser)
 
 TEST (UntrustedXml, ReadsWhatTheProgramWritesAndWhatTheParserAccepts)
 {
-    const struct { const char* what; std::string text; const char* rootTag; } cases[] = {
+    const struct
+    {
+        const char* what;
+        std::string text;
+        const char* rootTag;
+    } cases[] = {
         { "declaration and comments", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<!-- saved --><VelmoraAU><Info Designer=\"Ana\"/></VelmoraAU>\r\n", "VelmoraAU" },
         { "byte-order mark", "\xef\xbb\xbf<PROPERTIES/>", "PROPERTIES" },
         { "zero byte ends the text", std::string ("<someXmlTag/>\0<?x?>a\xff", 21), "someXmlTag" },

@@ -103,8 +103,7 @@ TEST (MappingOverlay, NeverTakesClicksAndDrawsAThickerOutlineWhenAssigned)
     EXPECT_EQ (overlay.mappingState, 1);
     EXPECT_EQ (overlay.getComponentEffect(), nullptr);
 
-    const auto outlineAt = [&overlay] (int x)
-    {
+    const auto outlineAt = [&overlay] (int x) {
         const auto snapshot = overlay.createComponentSnapshot (overlay.getLocalBounds());
         return snapshot.getPixelAt (x, 10).getAlpha();
     };

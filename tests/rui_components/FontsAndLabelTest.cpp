@@ -13,17 +13,17 @@ using rui_components::KRFonts;
 
 namespace
 {
-    juce::Typeface::Ptr typefaceOf (const char* data, int size)
-    {
-        return juce::Typeface::createSystemTypefaceFor (data, (size_t) size);
-    }
+juce::Typeface::Ptr typefaceOf (const char* data, int size)
+{
+    return juce::Typeface::createSystemTypefaceFor (data, (size_t) size);
+}
 
-    /** True when `font` draws with the embedded typeface of that name, not a
+/** True when `font` draws with the embedded typeface of that name, not a
         system font looked up by name. */
-    bool drawsWith (const juce::Font& font, const juce::Font& shared)
-    {
-        return font.getTypefacePtr() == shared.getTypefacePtr();
-    }
+bool drawsWith (const juce::Font& font, const juce::Font& shared)
+{
+    return font.getTypefacePtr() == shared.getTypefacePtr();
+}
 }
 
 TEST (KRFonts, EachFaceIsTheEmbeddedTypefaceAtTheFrameworkDefaults)
@@ -33,7 +33,7 @@ TEST (KRFonts, EachFaceIsTheEmbeddedTypefaceAtTheFrameworkDefaults)
         const char* role;
         juce::Font font;
         juce::Typeface::Ptr embedded;
-        const char* style;   // null: whatever the font file says
+        const char* style; // null: whatever the font file says
     } cases[] = {
         { "regular", KRFonts::getMyriadProFont(), typefaceOf (RuiCompsBinaryData::SansRegular_otf, RuiCompsBinaryData::SansRegular_otfSize), "Regular" },
         { "bold", KRFonts::getMyriadProBoldFont(), typefaceOf (RuiCompsBinaryData::SansBold_otf, RuiCompsBinaryData::SansBold_otfSize), "Bold" },
@@ -108,7 +108,7 @@ TEST (KRLabel, SetFontToUseSwitchesOnlyForTheTwoExactKeys)
         bool pixel;
     } steps[] = {
         { "FreePixel", "FreePixel", true },
-        { "myriad", "FreePixel", true },   // wrong case: ignored
+        { "myriad", "FreePixel", true }, // wrong case: ignored
         { "", "FreePixel", true },
         { "Myriad", "Myriad", false },
         { "freepixel", "Myriad", false },

@@ -211,8 +211,7 @@ TEST (SkinnedKeyboard, DrawsEveryKeyFromItsPicturesAtOneAndTwoTimesTheDesignSize
         KeyboardRig rig;
         rig.layOut (twoX ? juce::Rectangle<float> (0, 0, 2000, 1000) : designArea);
 
-        const auto colourAt = [&rig] (int note)
-        {
+        const auto colourAt = [&rig] (int note) {
             const auto snapshot = rig.keyboard.createComponentSnapshot (rig.keyboard.getLocalBounds());
             auto point = rig.centreOf (note);
 
@@ -255,7 +254,11 @@ struct RepaintRecorder : juce::CachedComponentImage
 {
     void paint (juce::Graphics&) override {}
     bool invalidateAll() override { return true; }
-    bool invalidate (const juce::Rectangle<int>& area) override { areas.push_back (area); return true; }
+    bool invalidate (const juce::Rectangle<int>& area) override
+    {
+        areas.push_back (area);
+        return true;
+    }
     void releaseResources() override {}
 
     std::vector<juce::Rectangle<int>> areas;
@@ -269,8 +272,7 @@ TEST (SkinnedKeyboard, APressedWhiteKeyAsksOnceForTheWhiteKeyBelowItToBeRedrawn)
     auto* recorder = new RepaintRecorder();
     rig.keyboard.setCachedComponentImage (recorder);
 
-    const auto paintTwice = [&rig]
-    {
+    const auto paintTwice = [&rig] {
         for (int i = 0; i < 2; ++i)
             rig.keyboard.createComponentSnapshot (rig.keyboard.getLocalBounds());
     };

@@ -11,33 +11,33 @@ using namespace ruitest;
 
 namespace
 {
-    // -2.5 to 2.5 radians from twelve o'clock, turned once: the framework
-    // takes rotary angles from 0 to 4 pi only.
-    constexpr float startAngle = juce::MathConstants<float>::twoPi - 2.5f,
-                    endAngle = juce::MathConstants<float>::twoPi + 2.5f;
+// -2.5 to 2.5 radians from twelve o'clock, turned once: the framework
+// takes rotary angles from 0 to 4 pi only.
+constexpr float startAngle = juce::MathConstants<float>::twoPi - 2.5f,
+                endAngle = juce::MathConstants<float>::twoPi + 2.5f;
 
-    /** A macro dial as the macro panel makes one: rotary, no text box. */
-    struct Dial
+/** A macro dial as the macro panel makes one: rotary, no text box. */
+struct Dial
+{
+    explicit Dial (int size, double value = 0.5)
     {
-        explicit Dial (int size, double value = 0.5)
-        {
-            slider.setLookAndFeel (&laf);
-            slider.setRotaryParameters (startAngle, endAngle, true);
-            slider.setRange (0.0, 1.0);
-            slider.setValue (value, juce::dontSendNotification);
-            slider.setBounds (0, 0, size, size);
-        }
-
-        ~Dial() { slider.setLookAndFeel (nullptr); }
-
-        MacroDialLAF laf;
-        juce::Slider slider { juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox };
-    };
-
-    bool isGrey (juce::Colour c, int from, int to)
-    {
-        return c.getRed() == c.getGreen() && c.getGreen() == c.getBlue() && c.getRed() >= from && c.getRed() <= to;
+        slider.setLookAndFeel (&laf);
+        slider.setRotaryParameters (startAngle, endAngle, true);
+        slider.setRange (0.0, 1.0);
+        slider.setValue (value, juce::dontSendNotification);
+        slider.setBounds (0, 0, size, size);
     }
+
+    ~Dial() { slider.setLookAndFeel (nullptr); }
+
+    MacroDialLAF laf;
+    juce::Slider slider { juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox };
+};
+
+bool isGrey (juce::Colour c, int from, int to)
+{
+    return c.getRed() == c.getGreen() && c.getGreen() == c.getBlue() && c.getRed() >= from && c.getRed() <= to;
+}
 }
 
 TEST (MacroDialLAF, GeometryFollowsTheDialSize)
@@ -49,7 +49,7 @@ TEST (MacroDialLAF, GeometryFollowsTheDialSize)
     } cases[] = {
         { 100, 41.282f, 3.5f, 37.432f, 30.782f, 26.782f, 25.732f, 4.656f },
         { 60, 20.769f, 2.1f, 18.459f, 14.469f, 10.469f, 9.839f, 1.674f },
-        { 20, 0.256f, 0.128f, 0.115f, 10.0f, 10.0f, 9.962f, 1.974f },   // knob and pointer clamped to 10
+        { 20, 0.256f, 0.128f, 0.115f, 10.0f, 10.0f, 9.962f, 1.974f }, // knob and pointer clamped to 10
     };
 
     for (const auto& c : cases)
@@ -91,11 +91,11 @@ TEST (MacroDialLAF, SmallDialsNeverGetANegativeRadius)
 
 TEST (MacroDialLAF, SnapshotShowsTrackValueArcKnobAndPointer)
 {
-    Dial dial (100);   // value 0.5: the pointer points straight up
+    Dial dial (100); // value 0.5: the pointer points straight up
     const juce::Colour panel (0xff1c1c1c);
     const auto d = MacroDialGeometry::forArea (0, 0, 100, 100);
-    const auto track = d.pointAt (d.arcRadius, 2.0f);     // beyond the value
-    const auto arc = d.pointAt (d.arcRadius, -1.5f);      // between start and value
+    const auto track = d.pointAt (d.arcRadius, 2.0f); // beyond the value
+    const auto arc = d.pointAt (d.arcRadius, -1.5f);  // between start and value
     const auto pointer = d.pointAt (15.0f, 0.0f);
     const auto body = d.pointAt (20.0f, 2.0f);
 
@@ -237,7 +237,7 @@ TEST (CustomNumberBox, SnapshotOfANumberBox)
     box.setRange (0.0, 127.0, 1.0);
     box.setValue (64.0, juce::dontSendNotification);
     box.setBounds (0, 0, 100, 30);
-    const juce::Colour row (0xff2e2e2e);   // a bar's text box is transparent: the row shows through
+    const juce::Colour row (0xff2e2e2e); // a bar's text box is transparent: the row shows through
 
     for (int scale : { 1, 2 })
     {

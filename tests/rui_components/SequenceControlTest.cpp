@@ -25,7 +25,10 @@ struct KnobRig
         knob = dynamic_cast<ResizableImageKnobComp*> (control.get());
     }
 
-    bool finishLoading() { return pumpUntil ([this] { return ! knob->isLoading(); }); }
+    bool finishLoading()
+    {
+        return pumpUntil ([this] { return ! knob->isLoading(); });
+    }
 
     SkinFixture skin;
     GuiFactory::ParameterMap parameters;

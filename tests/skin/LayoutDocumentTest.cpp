@@ -74,8 +74,13 @@ TEST (LayoutDocument, HoldsTheEntriesStylesGroupsAndPositionsOfThePanel)
         }
     }
 
-    EXPECT_EQ (styles, (std::map<juce::String, int> { { "imageMidiKeyComponent", 61 }, { "imageButton", 49 },
-                                                       { "imageSlider", 33 }, { "imageBgComponent", 4 }, { "imageFader", 2 }, }));
+    EXPECT_EQ (styles, (std::map<juce::String, int> {
+                           { "imageMidiKeyComponent", 61 },
+                           { "imageButton", 49 },
+                           { "imageSlider", 33 },
+                           { "imageBgComponent", 4 },
+                           { "imageFader", 2 },
+                       }));
     EXPECT_EQ (emptyParams, 65);
 
     // clang-format off

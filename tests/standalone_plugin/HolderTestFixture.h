@@ -56,8 +56,7 @@ protected:
     {
         KRStandalonePluginHolder::Services services;
         services.createDeviceTypes = system.makeDeviceTypes();
-        services.createProcessor = [this, numProcessorInputs]
-        {
+        services.createProcessor = [this, numProcessorInputs] {
             auto created = std::make_unique<RecordingProcessor> (numProcessorInputs);
             created->onSetState = [this] { deviceRunningAtStateRestore = system.runningDevice != nullptr; };
             processor = created.get();

@@ -99,8 +99,7 @@ TEST (MainContentComponent, TheEditorsCornerResizerResizesItThroughItsOwnLimitsA
     ASSERT_NE (corner, nullptr);
 
     // A drag as the pointer makes it: pressed in the grip, moved by (dx, dy).
-    const auto drag = [corner] (float dx, float dy)
-    {
+    const auto drag = [corner] (float dx, float dy) {
         juce::Component& grip = *corner;
         const juce::Point<float> start (5.0f, 5.0f), end = start + juce::Point<float> (dx, dy);
 

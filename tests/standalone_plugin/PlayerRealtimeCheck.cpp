@@ -40,8 +40,7 @@ TEST_F (HolderTest, PlaysBlocksWithoutAllocatingOrLockingWhileDeviceMidiArrivesF
 
     juce::AudioBuffer<float> input (2, 512), output (2, 512);
     input.clear();
-    const auto block = [&]
-    {
+    const auto block = [&] {
         holder->audioDeviceIOCallbackWithContext (input.getArrayOfReadPointers(), 2,
                                                   output.getArrayOfWritePointers(), 2, 512, {});
     };
@@ -49,8 +48,7 @@ TEST_F (HolderTest, PlaysBlocksWithoutAllocatingOrLockingWhileDeviceMidiArrivesF
 
     std::atomic<bool> playing { true };
     std::atomic<int> sent { 0 };
-    std::thread midiInput ([&]
-    {
+    std::thread midiInput ([&] {
         while (playing)
         {
             auto note = juce::MidiMessage::noteOn (1, 60 + sent % 12, (juce::uint8) 100);

@@ -20,7 +20,7 @@ TEST (QuitRequest, DismissesOpenModalWindowsAndQuitsAtTheRetry100MsLater)
 {
     // JUCE makes an application object only in a standalone program, which
     // its entry point marks by setting the factory; this test is one too.
-    juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return nullptr; };
+    juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase* { return nullptr; };
 
     KRStandaloneFilterApp app; // no main window: nothing to save
     auto* messages = juce::MessageManager::getInstance();

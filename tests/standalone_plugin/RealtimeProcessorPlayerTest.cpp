@@ -127,8 +127,7 @@ TEST_F (PlayerTest, ReplacesTheProcessorWhileBlocksRunWithoutPlayingOneThatWasRe
     player.setProcessor (&first);
 
     std::atomic<bool> running { true };
-    std::thread audio ([&]
-    {
+    std::thread audio ([&] {
         juce::AudioBuffer<float> in (2, 64), out (2, 64);
         in.clear();
         while (running)

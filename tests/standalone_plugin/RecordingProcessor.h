@@ -42,7 +42,11 @@ public:
     explicit RecordingProcessor (int numInputs = 0) : AudioProcessor (busesFor (numInputs)) {}
 
     const juce::String getName() const override { return "Recording"; }
-    void prepareToPlay (double, int) override { events.add ("prepare"); released = false; }
+    void prepareToPlay (double, int) override
+    {
+        events.add ("prepare");
+        released = false;
+    }
     void releaseResources() override { released = true; }
 
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override

@@ -166,8 +166,7 @@ TEST_F (WindowChromeTest, ShowsTheWindowsNameInItsTitleBarWithOrWithoutTheResiza
             const auto picture = ruitest::snapshotArtefact (w.window, name, scale);
             ASSERT_EQ (picture.getWidth(), windowWidth * scale);
 
-            const auto at = [&] (int x, int y, juce::uint32 colour, int tolerance = 2)
-            {
+            const auto at = [&] (int x, int y, juce::uint32 colour, int tolerance = 2) {
                 return colourAt (picture, scale, x, y, colour, tolerance);
             };
 

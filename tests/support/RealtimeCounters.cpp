@@ -66,11 +66,31 @@ int pthread_mutex_lock (pthread_mutex_t* mutex) noexcept
     return lock (mutex);
 }
 
-void* malloc (std::size_t size) noexcept { countAllocation(); return __libc_malloc (size); }
-void* calloc (std::size_t count, std::size_t size) noexcept { countAllocation(); return __libc_calloc (count, size); }
-void* realloc (void* p, std::size_t size) noexcept { countAllocation(); return __libc_realloc (p, size); }
-void* aligned_alloc (std::size_t alignment, std::size_t size) noexcept { countAllocation(); return __libc_memalign (alignment, size); }
-void* memalign (std::size_t alignment, std::size_t size) noexcept { countAllocation(); return __libc_memalign (alignment, size); }
+void* malloc (std::size_t size) noexcept
+{
+    countAllocation();
+    return __libc_malloc (size);
+}
+void* calloc (std::size_t count, std::size_t size) noexcept
+{
+    countAllocation();
+    return __libc_calloc (count, size);
+}
+void* realloc (void* p, std::size_t size) noexcept
+{
+    countAllocation();
+    return __libc_realloc (p, size);
+}
+void* aligned_alloc (std::size_t alignment, std::size_t size) noexcept
+{
+    countAllocation();
+    return __libc_memalign (alignment, size);
+}
+void* memalign (std::size_t alignment, std::size_t size) noexcept
+{
+    countAllocation();
+    return __libc_memalign (alignment, size);
+}
 int posix_memalign (void** out, std::size_t alignment, std::size_t size) noexcept
 {
     countAllocation();

@@ -103,8 +103,7 @@ void AudioProcessorBase::initialiseForHost()
     }
 
     // The wheels' parameters, found once: a wheel message looks nothing up.
-    const auto floatParameter = [this] (const juce::String& id) -> juce::AudioParameterFloat*
-    {
+    const auto floatParameter = [this] (const juce::String& id) -> juce::AudioParameterFloat* {
         const auto found = parametersById.find (id);
         return found != parametersById.end() ? dynamic_cast<juce::AudioParameterFloat*> (found->second) : nullptr;
     };
@@ -184,15 +183,13 @@ void AudioProcessorBase::handleAudioThreadRequests()
 
     if (valueTreeState != nullptr)
     {
-        audioMailbox.takeParameterValues ([this] (int index, float value)
-        {
+        audioMailbox.takeParameterValues ([this] (int index, float value) {
             if (index >= 0 && index < static_cast<int> (parametersByIndex.size()) && parametersByIndex[(size_t) index] != nullptr)
                 valueTreeState->getParameterAsValue (parametersByIndex[(size_t) index]->paramID).setValue (static_cast<double> (value));
         });
     }
 
-    const auto notify = [this] (const juce::String& id)
-    {
+    const auto notify = [this] (const juce::String& id) {
         if (const auto found = parametersById.find (id); found != parametersById.end() && found->second != nullptr)
             found->second->sendValueChangedMessageToListeners (found->second->getValue());
     };

@@ -97,8 +97,7 @@ void AudioProcessorBase::savePreset (const preset& p)
     // The record describes the file actually written.
     record.filePath = file.getFullPathName();
 
-    const auto putInto = [&record] (juce::Array<preset>& list)
-    {
+    const auto putInto = [&record] (juce::Array<preset>& list) {
         const auto i = getPresetIndexIfPreset (record, list);
         if (i < 0)
             list.add (record);
@@ -154,8 +153,7 @@ void AudioProcessorBase::loadPreset (const juce::String& filePath)
 {
     beginLoadingGuard();
 
-    const auto finish = [this]
-    {
+    const auto finish = [this] {
         togglePresetChanged();
         releaseKeyState();
     };

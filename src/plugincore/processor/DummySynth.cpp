@@ -98,8 +98,7 @@ void DummySynth::handleProgramChange (int, int programNumber) noexcept
 
 void DummySynth::releaseAllHeldNotes() noexcept
 {
-    heldNotes.forEach ([this] (int note)
-    {
+    heldNotes.forEach ([this] (int note) {
         for (int channel = 0; channel < numEngineChannels; ++channel)
             engine.noteOff (static_cast<char> (channel), static_cast<char> (note));
     });

@@ -62,8 +62,7 @@ void addRecordParameter (juce::AudioProcessorValueTreeState::ParameterLayout& la
     float defaultValue = range.start;
 
     if (record != list.end() && record->maxValue != record->minValue)
-        defaultValue = range.start + (record->defaultValue - record->minValue) * (range.end - range.start)
-                                         / (record->maxValue - record->minValue);
+        defaultValue = range.start + (record->defaultValue - record->minValue) * (range.end - range.start) / (record->maxValue - record->minValue);
 
     addAndRegister (layout, byId, makeWheelParameter (id, name, range, defaultValue));
 }
@@ -112,8 +111,12 @@ void addBaseParameters (juce::AudioProcessorValueTreeState::ParameterLayout& lay
     addRecordParameter (layout, parametersById, parameterList, modWheelID, modWheelName, 127.0f);
     addRecordParameter (layout, parametersById, parameterList, pitchBendID, pitchBendName, 1024.0f);
 
-    const std::pair<juce::String, juce::String> macros[] { { macro1ID, macro1Name }, { macro2ID, macro2Name },
-                                                           { macro3ID, macro3Name }, { macro4ID, macro4Name }, };
+    const std::pair<juce::String, juce::String> macros[] {
+        { macro1ID, macro1Name },
+        { macro2ID, macro2Name },
+        { macro3ID, macro3Name },
+        { macro4ID, macro4Name },
+    };
 
     for (const auto& [id, name] : macros)
         addAndRegister (layout, parametersById, makeParameter (id, name, { 0.0f, 64.0f, 2.0f, 1.0f }, 32.0f));

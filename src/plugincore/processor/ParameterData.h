@@ -14,17 +14,17 @@ namespace KRUtilities
 */
 struct ParameterData
 {
-    juce::String id;              ///< identifier; for an engine parameter the engine's parameter name
-    float minValue = 0.0f;        ///< lower end of the value range (working list: MIDI range)
-    float maxValue = 1.0f;        ///< upper end of the value range (working list: MIDI range)
-    float defaultValue = 0.0f;    ///< default, in parameter units
-    juce::String name;            ///< for an engine parameter the same text as `id`
-    bool sentToEngine = false;    ///< changes are pushed to the engine at `engineIndex`
-    bool buttonControlled = false;///< the editor drives this parameter with buttons
-    int engineIndex = -1;         ///< index in the engine's table (-1 for wheel and bend, 0 for the macros)
-    float macroMin = 0.0f;        ///< lower end of the range a macro drives
-    float macroMax = 0.0f;        ///< upper end of the range a macro drives
-    bool inverted = false;        ///< the engine takes the value flipped (1 - v)
+    juce::String id;               ///< identifier; for an engine parameter the engine's parameter name
+    float minValue = 0.0f;         ///< lower end of the value range (working list: MIDI range)
+    float maxValue = 1.0f;         ///< upper end of the value range (working list: MIDI range)
+    float defaultValue = 0.0f;     ///< default, in parameter units
+    juce::String name;             ///< for an engine parameter the same text as `id`
+    bool sentToEngine = false;     ///< changes are pushed to the engine at `engineIndex`
+    bool buttonControlled = false; ///< the editor drives this parameter with buttons
+    int engineIndex = -1;          ///< index in the engine's table (-1 for wheel and bend, 0 for the macros)
+    float macroMin = 0.0f;         ///< lower end of the range a macro drives
+    float macroMax = 0.0f;         ///< upper end of the range a macro drives
+    bool inverted = false;         ///< the engine takes the value flipped (1 - v)
     bool showsValueInTooltip = false;
 };
 } // namespace KRUtilities

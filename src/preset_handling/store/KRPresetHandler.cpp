@@ -32,8 +32,7 @@ juce::File KRPresetHandler::getPresetsFolder()
     // Maker and product are fixed here on purpose: user presets stay where they
     // are whatever the folder locator is told.
     const auto relative = juce::File::createLegalPathName (juce::String ("Audio/Presets/") + "Halvorn" + "/" + "Velmora");
-    const auto ensure = [] (const juce::File& folder)
-    {
+    const auto ensure = [] (const juce::File& folder) {
         if (! folder.isDirectory())
             folder.createDirectory();
 

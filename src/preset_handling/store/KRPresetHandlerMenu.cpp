@@ -44,8 +44,7 @@ void KRPresetHandler::select()
     juce::WeakReference<KRPresetHandler> store (this);
     const int factoryCount = factoryPresetNames.size();
 
-    buildPresetMenu().showMenuAsync (juce::PopupMenu::Options(), [store, factoryCount] (int id)
-    {
+    buildPresetMenu().showMenuAsync (juce::PopupMenu::Options(), [store, factoryCount] (int id) {
         if (auto* s = store.get())
             s->performPresetMenuChoice (id, factoryCount);
     });

@@ -54,8 +54,7 @@ juce::String normalise (const juce::String& name)
 
 juce::Result checkName (const juce::String& name, const juce::String& what)
 {
-    const auto fail = [&] (const juce::String& reason)
-    {
+    const auto fail = [&] (const juce::String& reason) {
         return juce::Result::fail ("The " + what + " \"" + name + "\" " + reason);
     };
 

@@ -34,8 +34,12 @@ TEST (HostParameterLayout, EngineParametersThenBaseParametersWithTheirDefaults)
     const auto list = makeParameterList();
 
     Layout::addEngineParameters (layout,
-                                 { { "Amp1 Attack", 0, 100, 10, 0 }, { "Hidden", 0, 1, 0, 0 }, { "Amp1 Attack", 0, 5, 1, 0 },
-                                   { "Osc1 Octave", 3, -3, 0, 1 }, },
+                                 {
+                                     { "Amp1 Attack", 0, 100, 10, 0 },
+                                     { "Hidden", 0, 1, 0, 0 },
+                                     { "Amp1 Attack", 0, 5, 1, 0 },
+                                     { "Osc1 Octave", 3, -3, 0, 1 },
+                                 },
                                  { "Hidden" }, byId);
     Layout::addBaseParameters (layout, list, byId);
     juce::AudioProcessorValueTreeState state { processor, nullptr, "enginewrapperstate", std::move (layout) };

@@ -127,8 +127,7 @@ TEST_F (OnScreenKeyboard, TheAudioThreadPlaysWhileTheMessageThreadHoldsTheKeyboa
             if (started.exchange (true))
                 return;
 
-            audio = std::thread ([this]
-            {
+            audio = std::thread ([this] {
                 juce::MidiBuffer midi;
                 midi.addEvent (juce::MidiMessage::noteOn (1, 40, (juce::uint8) 100), 0);
                 runBlock (processor, midi);

@@ -160,8 +160,7 @@ TEST (ParameterFlow, WithoutTheDefaultPresetTheInitialSoundIsSavedUnderNoPresetN
     resetFolders();
     const auto factoryFile = writeFactoryPreset ("A");
     writeFile (userPresetsFolder().getChildFile ("Mine/Bass.Velmora"), factoryFile.loadFileAsString());
-    const auto start = []
-    {
+    const auto start = [] {
         auto made = std::make_unique<TestProcessor>();
         made->initialiseForHost();
         return made;

@@ -38,8 +38,7 @@ public:
             list.push_back (r);
         }
 
-        const auto base = [&list] (const juce::String& id, float max, float def, int engineIndex, float macroMax)
-        {
+        const auto base = [&list] (const juce::String& id, float max, float def, int engineIndex, float macroMax) {
             KRUtilities::ParameterData r;
             r.id = r.name = id;
             r.maxValue = max;
@@ -57,7 +56,7 @@ public:
 
     /** No editor unless a test gives a maker for one. */
     juce::AudioProcessorEditor* createEditor() override { return makeEditor ? makeEditor (*this) : nullptr; }
-    std::function<juce::AudioProcessorEditor* (TestProcessor&)> makeEditor;
+    std::function<juce::AudioProcessorEditor*(TestProcessor&)> makeEditor;
     void releaseKeyState() override { requestHeldNotesRelease(); }
 
     juce::AudioProcessorValueTreeState::ParameterLayout

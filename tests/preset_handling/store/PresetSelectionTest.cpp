@@ -24,14 +24,19 @@ protected:
 
 TEST_F (PresetSelection, IndexOfANameAndBankFollowsTheGlobalNumbering)
 {
-    const struct { const char* name; const char* bank; int index; } cases[] = {
+    const struct
+    {
+        const char* name;
+        const char* bank;
+        int index;
+    } cases[] = {
         { "Lead", "", 1 },
         { "Beat", "Drums", 4 },
         { "Solo", "User", 3 },
-        { "Beat", "User", 5 },      // missing user preset: F+U
-        { "Keys", "", -1 },         // missing factory preset
-        { "Solo", "", -1 },         // a user preset is never found without its bank
-        { "lead", "", -1 },         // case-sensitive
+        { "Beat", "User", 5 }, // missing user preset: F+U
+        { "Keys", "", -1 },    // missing factory preset
+        { "Solo", "", -1 },    // a user preset is never found without its bank
+        { "lead", "", -1 },    // case-sensitive
     };
 
     for (const auto& c : cases)
@@ -43,10 +48,19 @@ TEST_F (PresetSelection, IndexOfANameAndBankFollowsTheGlobalNumbering)
 
 TEST_F (PresetSelection, NameAndBankFollowTheCurrentIndex)
 {
-    const struct { int index; const char* name; const char* bank; } cases[] = {
-        { 0, "Bass", "" }, { 2, "Pad", "" }, { 3, "Solo", "User" }, { 4, "Beat", "Drums" },
-        { -1, "Beat", "Drums" },    // -1 reads as the last user preset
-        { 5, "", "" }, { -2, "", "" },
+    const struct
+    {
+        int index;
+        const char* name;
+        const char* bank;
+    } cases[] = {
+        { 0, "Bass", "" },
+        { 2, "Pad", "" },
+        { 3, "Solo", "User" },
+        { 4, "Beat", "Drums" },
+        { -1, "Beat", "Drums" }, // -1 reads as the last user preset
+        { 5, "", "" },
+        { -2, "", "" },
     };
 
     for (const auto& c : cases)
@@ -139,7 +153,13 @@ TEST_F (PresetSelection, ADuplicatedFactoryNameSelectsItsFirstFile)
 
 TEST_F (PresetSelection, SteppingStopsAtBothEndsAndReloadsTheEndPreset)
 {
-    const struct { int from; int step; int to; const char* file; } cases[] = {
+    const struct
+    {
+        int from;
+        int step;
+        int to;
+        const char* file;
+    } cases[] = {
         { 0, +1, 1, "/factory/Lead.Velmora" },
         { 2, +1, 3, "/user/User/Solo.Velmora" },
         { 4, +1, 4, "/user/Drums/Beat.Velmora" },
@@ -175,18 +195,23 @@ TEST_F (PresetSelection, SteppingWithNoPresetsLoadsAnEmptyPath)
 TEST_F (PresetSelection, FavouritesOnlySteppingWalksTheFavouritesWithoutWrapping)
 {
     store.favouritesOnly = true;
-    store.AddToFavourites ("Bass", "");     // P
+    store.AddToFavourites ("Bass", "");      // P
     store.AddToFavourites ("Beat", "Drums"); // Q, another bank than its neighbours
-    store.AddToFavourites ("Pad", "");      // R
+    store.AddToFavourites ("Pad", "");       // R
 
-    const struct { int from; int step; int to; } cases[] = {
-        { 4, +1, 2 },   // Q -> R
-        { 4, -1, 0 },   // Q -> P
-        { 2, +1, 2 },   // R: last favourite, reloaded
-        { 0, -1, 0 },   // P: first favourite, reloaded
-        { 1, +1, 0 },   // Lead is no favourite: first favourite
+    const struct
+    {
+        int from;
+        int step;
+        int to;
+    } cases[] = {
+        { 4, +1, 2 }, // Q -> R
+        { 4, -1, 0 }, // Q -> P
+        { 2, +1, 2 }, // R: last favourite, reloaded
+        { 0, -1, 0 }, // P: first favourite, reloaded
+        { 1, +1, 0 }, // Lead is no favourite: first favourite
         { 1, -1, 0 },
-        { 0, +1, 4 },   // P -> Q, found in Q's own bank
+        { 0, +1, 4 }, // P -> Q, found in Q's own bank
         { 2, -1, 4 },
     };
 

@@ -12,7 +12,10 @@ using AnalogFlow = AnalogProcessorFixture;
 TEST_F (AnalogFlow, PitchBendReachesTheEngineInSemitonesOfTheBendRange)
 {
     const std::pair<float, float> cases[] = {
-        { 512.0f, 0.0f }, { 1024.0f, 2.0f }, { 0.0f, -2.0f }, { 511.9f, -32.0f / 16384.0f * 2.0f },
+        { 512.0f, 0.0f },
+        { 1024.0f, 2.0f },
+        { 0.0f, -2.0f },
+        { 511.9f, -32.0f / 16384.0f * 2.0f },
     };
 
     auto* bend = processor.parametersById.at ("PitchBend");
@@ -48,8 +51,7 @@ TEST_F (AnalogFlow, ANoteOnMakesTheSynthSound)
 {
     processor.prepareToPlay (44100.0, 256);
 
-    const auto render = [this] (juce::MidiBuffer midi)
-    {
+    const auto render = [this] (juce::MidiBuffer midi) {
         float peak = 0.0f;
         for (int block = 0; block < 20; ++block)
         {

@@ -38,9 +38,14 @@ TEST_F (ParameterList, HasTheEngineParametersInIndexOrderThenTheSixBaseRecords)
         int engineIndex;
         float macroMax;
     };
-    const Base base[] = { { "Mod-Wheel", 127, 0, false, -1, 127 }, { "PitchBend", 1024, 512, false, -1, 1024 },
-                          { "Macro 1", 64, 0, true, 0, 0 },        { "Macro 2", 64, 0, true, 0, 0 },
-                          { "Macro 3", 64, 0, true, 0, 0 },        { "Macro 4", 64, 0, true, 0, 0 }, };
+    const Base base[] = {
+        { "Mod-Wheel", 127, 0, false, -1, 127 },
+        { "PitchBend", 1024, 512, false, -1, 1024 },
+        { "Macro 1", 64, 0, true, 0, 0 },
+        { "Macro 2", 64, 0, true, 0, 0 },
+        { "Macro 3", 64, 0, true, 0, 0 },
+        { "Macro 4", 64, 0, true, 0, 0 },
+    };
 
     for (size_t k = 0; k < 6; ++k)
     {
@@ -91,9 +96,15 @@ TEST_F (ParameterList, HostParametersFollowTheListOrderWithTheirRangesAndDefault
 TEST_F (ParameterList, MacroMappingExcludesTheWheelsAndTheSectionSelector)
 {
     const std::pair<const char*, bool> cases[] = {
-        { "PitchBend", false },         { "Mod-Wheel", false },       { "1group_Selection", false },
-        { "1group_Selection_Master", false }, { "Macro 1", true },    { "Filter1 Frequency", true },
-        { "Master Volume", true },      { "1GROUP_Selection", true }, { "", true },
+        { "PitchBend", false },
+        { "Mod-Wheel", false },
+        { "1group_Selection", false },
+        { "1group_Selection_Master", false },
+        { "Macro 1", true },
+        { "Filter1 Frequency", true },
+        { "Master Volume", true },
+        { "1GROUP_Selection", true },
+        { "", true },
     };
 
     for (const auto& [id, expected] : cases)

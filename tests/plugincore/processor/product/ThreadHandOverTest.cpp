@@ -32,8 +32,7 @@ TEST_F (ThreadHandOver, AudioAndMessageThreadsShareTheProcessorWithoutRacesOrLos
     std::atomic<bool> running { true };
     std::atomic<int> blocks { 0 };
 
-    std::thread audio ([&]
-    {
+    std::thread audio ([&] {
         juce::AudioBuffer<float> buffer (2, 64);
         juce::MidiBuffer midi;
         for (int i = 0; running.load(); ++i)
