@@ -94,8 +94,7 @@ void KRStandaloneFilterApp::systemRequestedQuit()
         if (auto* component = modalManager->getModalComponent (i))
             component->exitModalState (0);
 
-    juce::Timer::callAfterDelay (100, []
-    {
+    juce::Timer::callAfterDelay (100, [] {
         if (auto* app = juce::JUCEApplicationBase::getInstance())
             app->systemRequestedQuit();
     });

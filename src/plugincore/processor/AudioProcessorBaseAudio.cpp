@@ -125,8 +125,7 @@ void AudioProcessorBase::mapControllers (const juce::MidiBuffer& midi, const KRU
 
         // This block's captures count already: the message that completes
         // learning moves the learned parameter.
-        midiMap.forEachMappedParameter (message.getChannel(), message.getControllerNumber(), fresh, [&] (int index)
-        {
+        midiMap.forEachMappedParameter (message.getChannel(), message.getControllerNumber(), fresh, [&] (int index) {
             auto* parameter = index < static_cast<int> (parametersByIndex.size()) ? parametersByIndex[(size_t) index] : nullptr;
             if (parameter == nullptr)
                 return;
