@@ -22,7 +22,14 @@ double threadCpuSeconds()
     return static_cast<double> (t.tv_sec) + static_cast<double> (t.tv_nsec) * 1e-9;
 }
 
-enum class Scene { idle, defaultNote, heavy32, formant32, unison8x4 };
+enum class Scene
+{
+    idle,
+    defaultNote,
+    heavy32,
+    formant32,
+    unison8x4
+};
 
 std::unique_ptr<Analog> prepareScene (Scene scene)
 {

@@ -13,7 +13,13 @@ namespace
 {
 enum Operation
 {
-    setParameter, noteOn, noteOff, render, setSampleRate, reset, numOperations
+    setParameter,
+    noteOn,
+    noteOff,
+    render,
+    setSampleRate,
+    reset,
+    numOperations
 };
 
 void requireFinite (const std::vector<float>& samples, int numSamples)

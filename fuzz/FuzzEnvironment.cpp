@@ -11,11 +11,11 @@ namespace fuzzing
 {
 namespace
 {
-    juce::File& scratch()
-    {
-        static juce::File folder;
-        return folder;
-    }
+juce::File& scratch()
+{
+    static juce::File folder;
+    return folder;
+}
 }
 
 void initialise()
