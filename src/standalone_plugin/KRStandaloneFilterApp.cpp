@@ -47,6 +47,9 @@ void KRStandaloneFilterApp::initialise (const juce::String&)
     // other, so the state is saved on that path too.
     platform::routeQuitSignalsToMessageThread ([this] { systemRequestedQuit(); });
 
+    // Before the first window: no press on it may wait in Xlib's queue.
+    queuedXEvents = std::make_unique<platform::QueuedXEventDispatcher>();
+
     mainWindow = createWindow();
     mainWindow->setVisible (true);
 
@@ -72,6 +75,7 @@ void KRStandaloneFilterApp::shutdown()
 {
     platform::stopRoutingQuitSignals();
     mainWindow = nullptr;
+    queuedXEvents = nullptr;
     appProperties->saveIfNeeded();
 }
 

@@ -1,10 +1,18 @@
-// The main panel in a real window on the X display, driven by the real
-// pointer: hovering, pressing, dragging and scrolling as a user does. Runs
-// under Xvfb (ctest is run inside xvfb-run); skips without a display.
+// The main panel and the on-screen keys in a real window on the X display,
+// driven by the real pointer: hovering, pressing, dragging and scrolling as a
+// user does. Runs under Xvfb (ctest is run inside xvfb-run); skips without a
+// display.
 
 #include "../EditorFixture.h"
+
+// Before the X headers (RealPointer's), whose KeyPress macro would rename the
+// keyboard's key handlers.
+#include "rui_components/KRMidiKeyboardComp.h"
+
+#include "FrameworkPaints.h"
 #include "RealPointer.h"
 
+#include "platform/QueuedXEvents.h"
 #include "plugincore/editor/TooltipValueText.h"
 #include "plugincore/processor/BaseParameters.h"
 #include "rui_components/ResizableImageButtonComp.h"
@@ -13,26 +21,14 @@ using namespace editortest;
 
 namespace
 {
-/** The panel with the status bar below it, as the editor shows them. */
-struct PanelWindow : juce::Component
+/** A window that can tell when everything it was asked to repaint has been
+    painted: it paints all the areas waiting at once, so once a pixel marked
+    after them (its bottom-right one, which its contents leave free) is
+    painted, so are they. */
+struct MarkedWindow : juce::Component
 {
-    explicit PanelWindow (TestPanel& p) : panel (p)
-    {
-        addAndMakeVisible (panel);
-        addAndMakeVisible (panel.statusBar);
-        addAndMakeVisible (marker);
-    }
-
-    void resized() override
-    {
-        panel.setBounds (getLocalBounds().withTrimmedBottom (statusHeight));
-        panel.statusBar.setBounds (getLocalBounds().removeFromBottom (statusHeight));
-        marker.setBounds (getLocalBounds().removeFromBottom (1).removeFromRight (1));
-    }
-
     /** Runs the message loop until every repaint asked for so far has been
-        painted. The window paints all the areas waiting at once, so once a
-        pixel marked after them (outside the panel) is painted, so are they. */
+        painted. */
     bool paintEverythingPending()
     {
         const auto before = marker.paints;
@@ -40,7 +36,26 @@ struct PanelWindow : juce::Component
         return pumpUntil ([this, before] { return marker.paints > before; }, 30000);
     }
 
-    /** One transparent pixel in the status bar's corner that counts its paints. */
+    /** Runs the message loop until everything is painted and no paint waits
+        for the X server's completion event: from then on nothing arrives on
+        the framework's X connection until the pointer moves. */
+    bool comeToRest()
+    {
+        auto* window = getPeer()->getNativeHandle();
+        return paintEverythingPending() && pumpUntil ([window] { return paintsAwaitingCompletion (window) == 0; }, 30000);
+    }
+
+protected:
+    /** Call from resized(), after the contents are placed. */
+    void placeMarker()
+    {
+        addAndMakeVisible (marker);
+        marker.setBounds (getLocalBounds().removeFromBottom (1).removeFromRight (1));
+        marker.toFront (false);
+    }
+
+private:
+    /** One transparent pixel that counts its paints. */
     struct PaintMarker : juce::Component
     {
         PaintMarker() { setInterceptsMouseClicks (false, false); }
@@ -48,9 +63,50 @@ struct PanelWindow : juce::Component
         int paints = 0;
     };
 
+    PaintMarker marker;
+};
+
+/** The panel with the status bar below it, as the editor shows them. */
+struct PanelWindow : MarkedWindow
+{
+    explicit PanelWindow (TestPanel& p) : panel (p)
+    {
+        addAndMakeVisible (panel);
+        addAndMakeVisible (panel.statusBar);
+    }
+
+    void resized() override
+    {
+        panel.setBounds (getLocalBounds().withTrimmedBottom (statusHeight));
+        panel.statusBar.setBounds (getLocalBounds().removeFromBottom (statusHeight));
+        placeMarker();
+    }
+
     static constexpr int statusHeight = 35;
     TestPanel& panel;
-    PaintMarker marker;
+};
+
+/** The on-screen keys, as the panel shows them, on a keyboard state. */
+struct KeysWindow : MarkedWindow
+{
+    explicit KeysWindow (juce::MidiKeyboardState& state) : keyboard (state, juce::KeyboardComponentBase::horizontalKeyboard)
+    {
+        keyboard.setAvailableRange (36, 96);
+        addAndMakeVisible (keyboard);
+    }
+
+    void resized() override
+    {
+        keyboard.setBounds (getLocalBounds().withTrimmedBottom (1));
+        placeMarker();
+    }
+
+    juce::Point<int> centreOfKey (int note) const
+    {
+        return keyboard.localPointToGlobal (keyboard.getRectangleForKey (note).getCentre()).roundToInt();
+    }
+
+    KRMidiKeyboardComp keyboard;
 };
 
 void saveSnapshot (juce::Component& component, const juce::String& name)
@@ -127,6 +183,53 @@ struct EditorWindow : EditorFixture
     RealPointer pointer;
     std::unique_ptr<TestPanel> panel;
     std::unique_ptr<PanelWindow> window;
+};
+
+/** The on-screen keys alone in a window, on the processor's keyboard state,
+    with the program's hand-over of the X events read early. */
+struct OnScreenKeysWindow : EditorFixture
+{
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+
+        if (processor == nullptr)
+            return;
+
+        if (juce::Desktop::getInstance().getDisplays().displays.isEmpty() || ! pointer.isUsable())
+            GTEST_SKIP() << "no X display with XTEST";
+
+        processor->prepareToPlay (48000.0, blockSize);
+
+        window = std::make_unique<KeysWindow> (processor->keyboardState);
+        window->setBounds (0, 0, 900, 121);
+        window->addToDesktop (0);
+        window->setVisible (true);
+        window->toFront (true);
+        pointer.watch (*window);
+        ASSERT_TRUE (pumpUntil ([this] { return window->isShowing(); }, 60000));
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+
+        if (processor != nullptr)
+            processor->releaseResources();
+    }
+
+    /** One audio block, as the audio thread runs it. */
+    void playBlock()
+    {
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+        processor->processBlock (buffer, midi);
+    }
+
+    static constexpr int blockSize = 512;
+    platform::QueuedXEventDispatcher queuedXEvents; // as the program runs it
+    RealPointer pointer;
+    std::unique_ptr<KeysWindow> window;
 };
 } // namespace
 
@@ -224,4 +327,27 @@ TEST_F (EditorWindow, ScreenshotsAtTwoSizes)
         EXPECT_EQ (control ("Master Volume").uses2x, width > 1437);
         saveSnapshot (*window, name);
     }
+}
+
+// The framework reads its X connection when the socket becomes readable; an
+// event its own calls read early waits in Xlib's queue until the next byte
+// arrives. Here nothing else arrives: without the hand-over the press is not
+// seen at all, and a release would leave the note sounding.
+TEST_F (OnScreenKeysWindow, AKeySoundsWhileHeldAndNothingOnceLetGoEvenWhenTheFrameworkReadsThePointerEventsFirst)
+{
+    constexpr int note = 60;
+    using Read = RealPointer::Read;
+
+    pointer.moveTo (window->centreOfKey (note));
+    ASSERT_TRUE (window->comeToRest());
+    pointer.press (Read::byAFrameworkCallFirst);
+    EXPECT_TRUE (processor->keyboardState.isNoteOn (1, note));
+    playBlock();
+    EXPECT_TRUE (processor->midiDispatcher->heldNotes.contains (note)) << "the key sounds while held";
+
+    ASSERT_TRUE (window->comeToRest());
+    pointer.release (Read::byAFrameworkCallFirst);
+    EXPECT_FALSE (processor->keyboardState.isNoteOn (1, note));
+    playBlock();
+    EXPECT_TRUE (processor->midiDispatcher->heldNotes.empty()) << "no note sounds once the key is let go";
 }

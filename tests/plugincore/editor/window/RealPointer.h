@@ -64,18 +64,31 @@ public:
         await ([this] { return arrived; }, "a move to " + screen.toString());
     }
 
-    void press()
+    /** Who takes a button event from the framework's X connection first. */
+    enum class Read
+    {
+        byTheMessageLoop,
+        /** A call of the framework on the message thread, before the loop
+            runs: a pointer query, whose answer the server sends after the
+            event, so the event is read with the answer into Xlib's queue.
+            The framework's own calls between two turns of its loop (the
+            paint-completion check of every repaint, pointer and focus
+            queries) read the events that came meanwhile the same way. */
+        byAFrameworkCallFirst
+    };
+
+    void press (Read read = Read::byTheMessageLoop)
     {
         const auto before = downs;
         button (1, true);
-        await ([this, before] { return downs > before; }, "a press");
+        await ([this, before] { return downs > before; }, "a press", read);
     }
 
-    void release()
+    void release (Read read = Read::byTheMessageLoop)
     {
         const auto before = ups;
         button (1, false);
-        await ([this, before] { return ups > before; }, "a release");
+        await ([this, before] { return ups > before; }, "a release", read);
     }
 
     /** One notch of the mouse wheel: up (X button 4) or down (5). Letting go
@@ -106,9 +119,12 @@ private:
 
     /** Sends the faked event to the server and runs the message loop until
         the watched window has received it. */
-    void await (const std::function<bool()>& received, const juce::String& what)
+    void await (const std::function<bool()>& received, const juce::String& what, Read read = Read::byTheMessageLoop)
     {
         XSync (display, False);
+
+        if (read == Read::byAFrameworkCallFirst)
+            juce::Desktop::getMousePosition();
 
         if (watched == nullptr)
             ADD_FAILURE() << "no window to watch";

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <juce_events/juce_events.h>
+
+namespace platform
+{
+/** Hands the X events that already wait in Xlib's queue to the framework's
+    event handler, so that no press or release of the pointer waits there.
+
+    The framework reads its X connection when the connection's socket becomes
+    readable. Its own requests on the message thread read the socket too,
+    between two wake-ups: the check for finished shared-memory paints at every
+    repaint, pointer and focus queries. Whatever events the server had sent by
+    then (a pointer press or release among them) go into Xlib's queue with the
+    answer, and the socket is empty again; the framework then sees nothing to
+    read, and the events wait until the next byte arrives on the socket — for
+    seconds, or, with the pointer at rest over an idle window, for good. A key
+    of the on-screen keyboard was then drawn down late, and a key let go went
+    on sounding until the pointer moved again.
+
+    While it exists, this looks at Xlib's queue every `checkIntervalMs` on
+    the message thread (without reading the socket) and, when events wait
+    there, runs the framework's handler for the connection, as the framework
+    does when the socket becomes readable. Does nothing while the process has
+    no X connection. Message thread only.
+*/
+class QueuedXEventDispatcher final : private juce::Timer
+{
+public:
+    static constexpr int checkIntervalMs = 10;
+
+    QueuedXEventDispatcher();
+    ~QueuedXEventDispatcher() override;
+
+    /** Hands the waiting events over now; true when some were waiting. */
+    bool dispatchWaitingEvents();
+
+private:
+    void timerCallback() override;
+
+    JUCE_DECLARE_NON_COPYABLE (QueuedXEventDispatcher)
+};
+} // namespace platform
