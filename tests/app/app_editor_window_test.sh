@@ -21,25 +21,9 @@ staged_resources=${4:?$usage}
 layout=${5:?$usage}
 artefacts=${6:?$usage}
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/velmora-editor-window-XXXXXX")
-xvfb_pid=
-app_pid=
-step_name=setup
-
-cleanup() {
-  [[ -n $app_pid ]] && kill -9 "$app_pid" 2>/dev/null || true
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-trap 'err_status=$?; (( BASH_SUBSHELL )) || echo "FAIL in step \"$step_name\": line $LINENO of ${BASH_SOURCE[0]##*/}: $BASH_COMMAND exited with status $err_status"' ERR
-
-fail() {
-  echo "FAIL in step \"$step_name\": $*"
-  for log in "$scratch"/*.log; do echo "--- $(basename "$log") ---"; cat "$log"; done
-  exit 1
-}
 
 here=$(dirname "${BASH_SOURCE[0]}")
+source "$here/app_test_steps.sh"
 source "$here/app_test_env.sh"
 source "$here/app_editor.sh"
 source "$here/../../tools/common.sh"

@@ -32,32 +32,13 @@ staged_resources=${5:?$usage}
 layout=${6:?$usage}
 artefacts=${7:?$usage}
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/velmora-browser-XXXXXX")
-xvfb_pid=
-app_pid=
-step_name=setup
-
-cleanup() {
-  [[ -n $app_pid ]] && kill -9 "$app_pid" 2>/dev/null || true
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-trap 'err_status=$?; (( BASH_SUBSHELL )) || echo "FAIL in step \"$step_name\": line $LINENO of ${BASH_SOURCE[0]##*/}: $BASH_COMMAND exited with status $err_status"' ERR
-
-fail() {
-  echo "FAIL in step \"$step_name\": $*"
-  [[ -n ${DISPLAY:-} ]] && "$x_shot" "$artefacts/failed.png" 0 0 1920 1080 > /dev/null 2>&1 || true
-  for log in "$scratch"/*.log; do echo "--- $(basename "$log") ---"; cat "$log"; done
-  exit 1
-}
 
 here=$(dirname "${BASH_SOURCE[0]}")
+source "$here/app_test_steps.sh"
 source "$here/app_test_env.sh"
 source "$here/app_editor.sh"
 source "$here/../../tools/common.sh"
 
-step() { step_name=$1; echo "== $1"; }
-passed() { echo "   ok: $*"; }
 
 # The browser is reached through the synth's own editor window.
 if ! program_has VelmoraAudioProcessorEditor; then

@@ -45,43 +45,14 @@ staged_resources=${7:?$usage}
 layout=${8:?$usage}
 artefacts=${9:?$usage}
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/velmora-session-XXXXXX")
-xvfb_pid=
-jackd_pid=
-app_pid=
-recorder_pid=
-step_name=setup
-ran=()
-waited=()
-
-cleanup() {
-  [[ -n $recorder_pid ]] && kill "$recorder_pid" 2>/dev/null || true
-  [[ -n $app_pid ]] && kill -9 "$app_pid" 2>/dev/null || true
-  [[ -n $jackd_pid ]] && kill "$jackd_pid" 2>/dev/null && wait "$jackd_pid" 2>/dev/null || true
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-# Also inside functions (-E), so that no failure ends the run unexplained;
-# not in command substitutions, whose failures their callers judge.
-trap 'err_status=$?; (( BASH_SUBSHELL )) || echo "FAIL in step \"$step_name\": line $LINENO of ${BASH_SOURCE[0]##*/}: $BASH_COMMAND exited with status $err_status" >&2' ERR
-
-# Says why the step failed, on the error output: a failure inside a function
-# whose output is captured or thrown away must still be seen.
-fail() {
-  {
-    echo "FAIL in step \"$step_name\": $*"
-    for log in "$scratch"/*.log; do echo "--- $(basename "$log"), its end ---"; tail -n 20 "$log"; done
-  } >&2
-  exit 1
-}
 
 here=$(dirname "${BASH_SOURCE[0]}")
+source "$here/app_test_steps.sh"
+waited=()
 source "$here/app_test_env.sh"
 source "$here/app_editor.sh"
 source "$here/../../tools/common.sh"
 
-step() { step_name=$1; echo "== $1"; }
-passed() { echo "   ok: $*"; ran+=("$step_name"); }
 # True when the program is built with class $1; else says that the step (or
 # the part of it named by $3) waits for $2, the part of the program that
 # class is.
