@@ -30,6 +30,7 @@ ensure_display() {
 # tests' servers end soon). The caller defines fail.
 start_jack_server() {
   export JACK_DEFAULT_SERVER=$1
+  local refused=0
   jackd_pid=
   for _ in $(seq 600); do
     if [[ -z $jackd_pid ]]; then
@@ -41,6 +42,7 @@ start_jack_server() {
       wait "$jackd_pid" 2>/dev/null || true
       jackd_pid=
       grep -q 'Too many servers already active' "$2" || break
+      (( refused++ )) || echo "JACK refuses a new server while too many run: starting it again until one ends"
     fi
     sleep 0.05
   done
