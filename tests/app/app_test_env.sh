@@ -25,12 +25,15 @@ ensure_display() {
 # Starts a JACK server of our own (dummy backend, 48 kHz, 512 samples per
 # period), named $1 so that no JACK server the machine runs is touched; its
 # id in $jackd_pid (which the caller ends); its output in $2. Waits up to 30 s
-# (a loaded machine may take many seconds), starting the server again while
-# JACK refuses it for the machine's limit on servers running at once (other
-# tests' servers end soon). The caller defines fail.
+# (a loaded machine may take many seconds). JACK keeps the servers of the
+# machine in a table of eight places, and refuses a new server while all are
+# taken: then the server is started again, under the name of a test server
+# left behind in the table (see stale_test_jack_server) when there is one, else
+# under $1 until a place frees. The name taken is in $JACK_DEFAULT_SERVER. The
+# caller defines fail.
 start_jack_server() {
   export JACK_DEFAULT_SERVER=$1
-  local refused=0
+  local refused=0 stale
   jackd_pid=
   for _ in $(seq 600); do
     if [[ -z $jackd_pid ]]; then
@@ -41,12 +44,40 @@ start_jack_server() {
     if ! kill -0 "$jackd_pid" 2>/dev/null; then
       wait "$jackd_pid" 2>/dev/null || true
       jackd_pid=
-      grep -q 'Too many servers already active' "$2" || break
-      (( refused++ )) || echo "JACK refuses a new server while too many run: starting it again until one ends"
+      # Under a name taken back, another test may have been quicker.
+      grep -q 'Too many servers already active' "$2" || [[ $JACK_DEFAULT_SERVER != "$1" ]] || break
+      stale=$(stale_test_jack_server)
+      if [[ -n $stale ]]; then
+        echo "JACK's table of servers is full: taking the place of \"$stale\", a test server that no longer runs"
+        export JACK_DEFAULT_SERVER=$stale
+      else
+        (( refused++ )) || echo "JACK's table of servers is full: starting the server again until a place frees"
+        export JACK_DEFAULT_SERVER=$1
+      fi
     fi
     sleep 0.05
   done
   fail "the JACK server did not start"
+}
+
+# The name of a server that a test of ours (named "velmora-...") left in
+# JACK's table of servers and that no longer runs (a test killed before it
+# could end its server), if any. JACK frees such a place only when a server
+# registers under the same name, so the next server started under it takes the
+# place back. Reads JACK's table as JACK 2 lays it out: a 24-byte header, then
+# eight places of 264 bytes, each its server's process id and then its name as
+# "jack-<uid>:<name>:".
+stale_test_jack_server() {
+  local table=/dev/shm/jack-shm-registry offset text pid
+  [[ -r $table ]] || return 0
+  while read -r offset text; do
+    [[ $text =~ ^jack-[0-9]+:(velmora-[A-Za-z0-9_-]+):$ ]] || continue
+    (( offset >= 28 && (offset - 28) % 264 == 0 )) || continue
+    pid=$(od -A n -t d4 -j $(( offset - 4 )) -N 4 "$table" 2>/dev/null | tr -d ' ' || true)
+    [[ -n $pid && ! -d /proc/$pid ]] || continue
+    echo "${BASH_REMATCH[1]}"
+    return 0
+  done < <(strings -t d -n 8 "$table" 2>/dev/null || true)
 }
 
 # The id of the program's main window, found by its name (the splash window
