@@ -3,9 +3,11 @@
 // port order) into a 32-bit float WAV file, as a second JACK client of the
 // same server would hear it. Waits up to 10 s for the client's ports; prints
 // one line "recording at <rate> Hz" once connected, "heard at <seconds> s"
-// once the recording first holds sound and "heard for <seconds-after-heard> s"
-// once it holds that much more; stops after <seconds> or at SIGTERM/SIGINT,
-// keeping what it has. Uses $JACK_DEFAULT_SERVER, never starts a server.
+// once the recording first holds sound, "heard for <seconds-after-heard> s"
+// once it holds that much more, and "silent again at <seconds> s" once, after
+// the sound, 0.1 s of it hold nothing above -60 dBFS; stops after <seconds>
+// or at SIGTERM/SIGINT, keeping what it has. Uses $JACK_DEFAULT_SERVER, never
+// starts a server.
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <jack/jack.h>
@@ -160,28 +162,46 @@ int main (int argc, char** argv)
     std::printf ("recording at %.0f Hz\n", rate);
     std::fflush (stdout);
 
-    // Says once when the recording first holds sound (above -60 dBFS), and
-    // once it holds <seconds-after-heard> of recording from there: the time
-    // of the recording, which falls behind the clock's when the server skips
-    // cycles on a busy machine. A caller holds a key that long.
+    // Says once when the recording first holds sound (above -60 dBFS), once
+    // it holds <seconds-after-heard> of recording from there, and once the
+    // sound has ended: the time of the recording, which falls behind the
+    // clock's when the server skips cycles on a busy machine. A caller holds a
+    // key that long, and after letting it go waits for the silence: a note
+    // that never ends there is a stuck one.
     const auto framesAfterHeard = argc == 5 ? static_cast<std::size_t> (std::atof (argv[4]) * rate) : 0;
-    std::size_t scanned = 0, heardAt = 0;
-    bool heard = false, heldLongEnough = false;
+    const auto silenceFrames = static_cast<std::size_t> (0.1 * rate);
+    std::size_t scanned = 0, heardAt = 0, lastSound = 0;
+    bool heard = false, heldLongEnough = false, silentAgain = false;
 
     while (! stopRequested && take.written.load (std::memory_order_acquire) < frames)
     {
         const auto written = take.written.load (std::memory_order_acquire);
 
-        for (; ! heard && scanned < written; ++scanned)
+        for (; ! silentAgain && scanned < written; ++scanned)
+        {
+            bool sounds = false;
             for (int c = 0; c < take.channels; ++c)
-                if (std::abs (take.samples[c][scanned]) > 1.0e-3f)
+                sounds = sounds || std::abs (take.samples[c][scanned]) > 1.0e-3f;
+
+            if (sounds)
+            {
+                lastSound = scanned;
+
+                if (! heard)
                 {
                     heard = true;
                     heardAt = scanned;
                     std::printf ("heard at %.3f s\n", static_cast<double> (scanned) / rate);
                     std::fflush (stdout);
-                    break;
                 }
+            }
+            else if (heard && scanned >= lastSound + silenceFrames)
+            {
+                silentAgain = true;
+                std::printf ("silent again at %.3f s\n", static_cast<double> (scanned) / rate);
+                std::fflush (stdout);
+            }
+        }
 
         if (heard && framesAfterHeard > 0 && ! heldLongEnough && written >= heardAt + framesAfterHeard)
         {

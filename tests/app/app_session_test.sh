@@ -10,6 +10,8 @@
 #                           is there at its start size
 #   keys                    two on-screen keys, pressed and held: each sounds
 #                           at its pitch, only numbers, no click at its start
+#                           (every key played in the session must also fall
+#                           silent and be drawn up once let go: no stuck note)
 #   knob                    dragging the first filter's envelope-amount knob
 #                           down darkens the held note
 #   preset from the strip   the strip's next button brings another sound
@@ -107,14 +109,14 @@ pixel() { "$x_shot" "$scratch/pixel.png" "$1" "$2" 1 1 0,0 | awk '{ print $2 }';
 # $takes/$1.wav: the key pressed 0.3 s into the recording and held, as a user
 # holds it, until it is drawn down and has sounded for 2 s of the recording
 # (a busy machine may take a moment to show it or to play it, and its JACK
-# server may skip cycles), released, and the recording stopped 0.4 s later,
-# within the note's release; then waits 0.8 s more, until a release as long
-# as Quillon's (825 ms) has died away, so the next take starts in silence.
+# server may skip cycles), released, and the recording stopped once the note
+# has died away: a note still sounding 10 s after its key was let go is stuck.
+# The key is then drawn up again, and the next take starts in silence.
 play_key() {
   local x y released
   read -r x y <<< "$(key_point "$2")"
   released=$(pixel "$x" "$y")
-  record "$1" 20 2
+  record "$1" 30 2
   sleep 0.3
   "$x_click" "$x" "$y" down
   for _ in $(seq 200); do [[ $(pixel "$x" "$y") != "$released" ]] && break; sleep 0.05; done
@@ -122,11 +124,13 @@ play_key() {
   for _ in $(seq 200); do grep -q '^heard for' "$scratch/recorder.log" && break; sleep 0.05; done
   grep -q '^heard for' "$scratch/recorder.log" || fail "the key of note $2 has not sounded for 2 s of recording 10 s after it was drawn down"
   "$x_click" "$x" "$y" up
-  sleep 0.4
+  for _ in $(seq 200); do grep -q '^silent again' "$scratch/recorder.log" && break; sleep 0.05; done
+  grep -q '^silent again' "$scratch/recorder.log" || fail "the note of key $2 still sounds 10 s after the key was let go: a stuck note"
+  for _ in $(seq 200); do [[ $(pixel "$x" "$y") == "$released" ]] && break; sleep 0.05; done
+  [[ $(pixel "$x" "$y") == "$released" ]] || fail "the key of note $2 is still drawn down 10 s after its note died away"
   kill -TERM "$recorder_pid"
   recorded
   "$x_click" 1 1 move
-  sleep 0.8
 }
 
 # Keeps a picture of the window as $1 and prints the brightest colour of the
