@@ -9,6 +9,15 @@
 
 namespace platform
 {
+namespace
+{
+::Display* frameworkDisplay()
+{
+    auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
+    return windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
+}
+} // namespace
+
 QueuedXEventDispatcher::QueuedXEventDispatcher()
 {
     startTimer (checkIntervalMs);
@@ -17,32 +26,26 @@ QueuedXEventDispatcher::QueuedXEventDispatcher()
 QueuedXEventDispatcher::~QueuedXEventDispatcher()
 {
     stopTimer();
-}
-
-bool QueuedXEventDispatcher::dispatchWaitingEvents()
-{
-    auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
-    auto* display = windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
-
-    if (display == nullptr)
-        return false;
-
-    int waiting = 0;
-    {
-        // Only what Xlib holds already: the socket is not read here.
-        const juce::XWindowSystemUtilities::ScopedXLock lock;
-        waiting = XEventsQueued (display, QueuedAlready);
-    }
-
-    if (waiting == 0)
-        return false;
-
-    juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (ConnectionNumber (display));
-    return true;
+    cancelPendingUpdate();
 }
 
 void QueuedXEventDispatcher::timerCallback()
 {
-    dispatchWaitingEvents();
+    auto* display = frameworkDisplay();
+
+    if (display == nullptr)
+        return;
+
+    // Only what Xlib holds already: the socket is not read here.
+    const juce::XWindowSystemUtilities::ScopedXLock lock;
+
+    if (XEventsQueued (display, QueuedAlready) > 0)
+        triggerAsyncUpdate();
+}
+
+void QueuedXEventDispatcher::handleAsyncUpdate()
+{
+    if (auto* display = frameworkDisplay())
+        juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (ConnectionNumber (display));
 }
 } // namespace platform

@@ -20,11 +20,12 @@ namespace platform
 
     While it exists, this looks at Xlib's queue every `checkIntervalMs` on
     the message thread (without reading the socket) and, when events wait
-    there, runs the framework's handler for the connection, as the framework
-    does when the socket becomes readable. Does nothing while the process has
-    no X connection. Message thread only.
+    there, runs the framework's handler for the connection in a message of its
+    own, as the framework does when the socket becomes readable. Does nothing
+    while the process has no X connection. Message thread only.
 */
-class QueuedXEventDispatcher final : private juce::Timer
+class QueuedXEventDispatcher final : private juce::Timer,
+                                     private juce::AsyncUpdater
 {
 public:
     static constexpr int checkIntervalMs = 10;
@@ -32,11 +33,13 @@ public:
     QueuedXEventDispatcher();
     ~QueuedXEventDispatcher() override;
 
-    /** Hands the waiting events over now; true when some were waiting. */
-    bool dispatchWaitingEvents();
-
 private:
+    /** Asks for the hand-over when events wait in Xlib's queue. */
     void timerCallback() override;
+
+    /** The hand-over: not inside the timers' callback, so that whatever the
+        events start (a modal loop among them) holds up no timer. */
+    void handleAsyncUpdate() override;
 
     JUCE_DECLARE_NON_COPYABLE (QueuedXEventDispatcher)
 };
