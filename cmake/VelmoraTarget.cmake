@@ -7,11 +7,39 @@ if(VELMORA_WERROR)
   target_compile_options(velmora_warnings INTERFACE -Werror)
 endif()
 
-# velmora_library(<name> SOURCES ... [LINKS ...])
+# Precompiled JUCE headers. Nearly every file of ours includes a JUCE module
+# header, and parsing those (some 190 000 lines) costs more than compiling the
+# file itself: one build of them per build folder serves every library but the
+# engine (tests/ keeps a second one that adds the test framework).
+# -DVELMORA_PCH=OFF builds without them, which shows a file that does not
+# include what it uses.
+option(VELMORA_PCH "Precompile the JUCE headers once for the project's code" ON)
+if(VELMORA_PCH)
+  add_library(velmora_juce_pch OBJECT ${CMAKE_CURRENT_LIST_DIR}/Precompiled.cpp)
+  target_link_libraries(velmora_juce_pch PRIVATE juce_modules velmora_warnings)
+  target_precompile_headers(velmora_juce_pch PRIVATE <juce_audio_utils/juce_audio_utils.h>)
+endif()
+
+# velmora_reuse_pch(<target> <target holding the precompiled headers>)
+# The target's files start from the other target's precompiled headers; both
+# must be compiled with the same options (GCC rejects the headers otherwise,
+# which -Werror turns into an error).
+function(velmora_reuse_pch target from)
+  if(VELMORA_PCH)
+    target_precompile_headers(${target} REUSE_FROM ${from})
+  endif()
+endfunction()
+
+# velmora_library(<name> SOURCES ... [LINKS ...] [NO_PCH])
 # A static library of the project's own code, with src/ as its include root.
+# NO_PCH: for code that includes no GUI headers and would only pay for
+# loading them.
 function(velmora_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_PCH" "" "SOURCES;LINKS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC juce_modules ${ARG_LINKS} PRIVATE velmora_warnings)
+  if(NOT ARG_NO_PCH)
+    velmora_reuse_pch(${name} velmora_juce_pch)
+  endif()
 endfunction()

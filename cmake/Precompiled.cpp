@@ -1,0 +1,1 @@
+// Compiled only to make the precompiled JUCE headers (cmake/VelmoraTarget.cmake).
