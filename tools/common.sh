@@ -49,10 +49,16 @@ build_package_lists() {
 }
 
 # Configures the build in $build_dir with the given options.
+# VELMORA_DEBUG_INFO (for example -g1) replaces the full debug information.
 configure() {
+  local flags=()
+  if [[ -n ${VELMORA_DEBUG_INFO:-} ]]; then
+    flags=(-DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 $VELMORA_DEBUG_INFO -DNDEBUG"
+           -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 $VELMORA_DEBUG_INFO -DNDEBUG")
+  fi
   echo "== building in $build_dir"
   cmake -S "$repo_root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DVELMORA_WERROR="${VELMORA_WERROR:-OFF}" "$@" >/dev/null
+    -DVELMORA_WERROR="${VELMORA_WERROR:-OFF}" "${flags[@]}" "$@" >/dev/null
 }
 
 configure_and_build() {
