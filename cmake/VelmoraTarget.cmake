@@ -33,7 +33,7 @@ endfunction()
 # velmora_library(<name> SOURCES ... [LINKS ...] [NO_PCH])
 # A static library of the project's own code, with src/ as its include root.
 # NO_PCH: for code that includes no GUI headers and would only pay for
-# loading them.
+# loading them, or that must include them its own way.
 function(velmora_library name)
   cmake_parse_arguments(ARG "NO_PCH" "" "SOURCES;LINKS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
