@@ -1,37 +1,35 @@
 #include "plugincore/editor/KRRadioButtonAttachment.h"
 
+#include "plugincore/processor/MessageThreadPoll.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-/** One message-thread timer for every attachment of the program: a panel has
-    dozens of option buttons, and a timer each would wake the message thread
-    for each of them, all the time the editor is open. Runs only while an
-    attachment exists. */
-class KRRadioButtonAttachment::Poll final : private juce::Timer
+/** Every attachment of the program as one client of the message-thread poll:
+    a panel has dozens of option buttons, and a timer each would wake the
+    message thread for each of them, all the time the editor is open. */
+class KRRadioButtonAttachment::Poll final : private KRPluginCore::MessageThreadPoll::Client
 {
 public:
-    ~Poll() override { stopTimer(); }
-
     void add (KRRadioButtonAttachment& attachment)
     {
+        if (attachments.empty())
+            shared->add (*this);
+
         attachments.push_back (&attachment);
-        if (! isTimerRunning())
-            startTimer (intervalMs);
     }
 
     void remove (KRRadioButtonAttachment& attachment)
     {
         attachments.erase (std::remove (attachments.begin(), attachments.end(), &attachment), attachments.end());
+
         if (attachments.empty())
-            stopTimer();
+            shared->remove (*this);
     }
 
 private:
-    // How soon a change made off the message thread shows on the button.
-    static constexpr int intervalMs = 30;
-
-    void timerCallback() override
+    void pollHandOvers() override
     {
         for (auto* attachment : attachments)
             if (attachment->updatePending.exchange (false))
@@ -39,6 +37,7 @@ private:
     }
 
     std::vector<KRRadioButtonAttachment*> attachments;
+    juce::SharedResourcePointer<KRPluginCore::MessageThreadPoll> shared;
 };
 
 KRRadioButtonAttachment::KRRadioButtonAttachment (juce::RangedAudioParameter& p, juce::Button& b, int value)

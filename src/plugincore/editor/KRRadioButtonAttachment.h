@@ -14,8 +14,9 @@
     Threads: clicks and the button update run on the message thread. A change
     heard on the message thread updates the button at once; one heard on any
     other thread (a host's or the audio thread's write) only raises an atomic
-    flag, which a message-thread timer shared by all attachments picks up, so
-    that thread never posts a message, locks or allocates here.
+    flag, which the program's message-thread poll picks up for all
+    attachments, so that thread never posts a message, locks or allocates
+    here.
 
     Must not outlive its parameter or its button; the main component deletes
     every attachment before its controls. */

@@ -5,6 +5,7 @@
 #include "plugincore/editor/HeaderComponent.h"
 #include "plugincore/editor/MainCompView.h"
 #include "plugincore/editor/MainComponent.h"
+#include "plugincore/processor/MessageThreadPoll.h"
 #include "plugincore/processor/PresetViews.h"
 #include "preset_handling/browser/PresetBrowser.h"
 #include "preset_handling/browser/SaveComponent.h"
@@ -126,6 +127,11 @@ private:
     void closeSaveDialog();
 
     GuiStateSwitch guiStates;
+
+    /** The editor's frames run the program's message-thread poll, which then
+        costs no wake-up of its own while the editor is on the screen. */
+    juce::SharedResourcePointer<MessageThreadPoll> handOverPoll;
+    juce::VBlankAttachment pollWithFrames { this, [this] { handOverPoll->pollFromFrame(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginEditorBase)
 };

@@ -8,21 +8,20 @@
 
 namespace KRPluginCore
 {
-/** Drains the audio thread's hand-overs on the message thread. */
-class AudioProcessorBase::MessageThreadPoll final : private juce::Timer
+/** Drains the audio thread's hand-overs whenever the program's message-thread
+    poll runs: every 10 ms, soon enough that a learned controller, a program
+    change or a mapped knob feels immediate. */
+class AudioProcessorBase::HandOverPoll final : private MessageThreadPoll::Client
 {
 public:
-    explicit MessageThreadPoll (AudioProcessorBase& p) : processor (p) { startTimer (intervalMs); }
-    ~MessageThreadPoll() override { stopTimer(); }
+    explicit HandOverPoll (AudioProcessorBase& p) : processor (p) { shared->add (*this); }
+    ~HandOverPoll() override { shared->remove (*this); }
 
 private:
-    // Short enough that a learned controller, a program change or a mapped
-    // knob feels immediate; long enough to cost nothing.
-    static constexpr int intervalMs = 10;
-
-    void timerCallback() override { processor.handleAudioThreadRequests(); }
+    void pollHandOvers() override { processor.handleAudioThreadRequests(); }
 
     AudioProcessorBase& processor;
+    juce::SharedResourcePointer<MessageThreadPoll> shared;
 };
 
 /** The loading guard's one-shots, one deadline per load, on one timer. */
@@ -139,7 +138,7 @@ void AudioProcessorBase::initialiseForHost()
     guiXmlParser.Populate();
     guiFactory = std::make_unique<GuiFactory> (parametersById, guiXmlParser);
 
-    poll = std::make_unique<MessageThreadPoll> (*this);
+    poll = std::make_unique<HandOverPoll> (*this);
 }
 
 //==============================================================================

@@ -12,6 +12,7 @@
 #include "analog_engine/KREngine.h"
 #include "plugincore/processor/HostParameterLayout.h"
 #include "plugincore/processor/MacroMap.h"
+#include "plugincore/processor/MessageThreadPoll.h"
 #include "plugincore/processor/MidiMap.h"
 #include "plugincore/processor/ParameterData.h"
 #include "plugincore/processor/ParameterMap.h"
@@ -38,8 +39,8 @@ namespace KRPluginCore
     allocates or waits. What it must hand on (program changes, MIDI-learn
     captures, mapped controller values, wheel notifications, the MIDI-activity
     signal) goes through `audioMailbox` and the MIDI map's capture queue, and
-    `handleAudioThreadRequests` applies it on the message thread (a 10 ms
-    timer calls it once the processor is initialised). The message thread's
+    `handleAudioThreadRequests` applies it on the message thread (the shared
+    `MessageThreadPoll` calls it once the processor is initialised). The message thread's
     requests to the audio thread (release the held keys, reset the engine
     after a preset load) are applied at the start of the next block. The
     on-screen keyboard's state is never touched by the audio thread: its keys
@@ -169,7 +170,8 @@ public:
     /** Message thread: applies what the audio thread handed over since the
         last call (program change, learn captures, mapped controller values,
         wheel notifications, MIDI-activity signal, device notes for the
-        on-screen keys). Called by a 10 ms timer. */
+        on-screen keys). Called by the program's `MessageThreadPoll`: every
+        10 ms, or with each frame of an open editor. */
     void handleAudioThreadRequests();
 
     /** The hand-over between `keyboardState` and the audio block; its drop
@@ -230,7 +232,7 @@ protected:
     void beginLoadingGuard();
 
 private:
-    class MessageThreadPoll;
+    class HandOverPoll;
     class LoadingGuardTimer;
 
     // The audio thread's steps of processBlock.
@@ -255,7 +257,7 @@ private:
     /** Declared after `keyboardState`, which it listens to. */
     KeyboardStateBridge keyboardBridge { keyboardState };
 
-    std::unique_ptr<MessageThreadPoll> poll;
+    std::unique_ptr<HandOverPoll> poll;
 
     /** Owned, so that no one-shot of the guard outlives the processor. */
     std::unique_ptr<LoadingGuardTimer> loadingGuardTimer;
