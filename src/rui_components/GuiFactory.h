@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rui_components/GuiXmlParser.h"
+#include "rui_components/RescaledPictures.h"
 #include "rui_components/ResizableImageCompImages.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -45,6 +46,9 @@ public:
     GuiXmlParser parser;
     std::map<juce::String, ResizableImageComponent*> createdComponents;
     std::map<juce::String, ResizableImageCompImages> imageCache;
+    /** The cached pictures as the controls show them at their placed sizes,
+        so that an editor built again lays itself out without resampling. */
+    RescaledPictures rescaledPictures;
 
 private:
     void setUpSequence (ResizableImageSequenceComp& control, const juce::String& name, bool isKnob);

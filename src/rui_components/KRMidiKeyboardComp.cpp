@@ -30,8 +30,9 @@ juce::Image pictureAt (const std::map<int, juce::Image>& pictures, int keyIndex)
     return found != pictures.end() ? found->second : juce::Image();
 }
 
-/** `picture` at its size / d x scale, high quality; null stays null. */
-juce::Image rescaled (const juce::Image& picture, float d, juce::Point<float> scale)
+/** `picture` at its size / d x scale, high quality, through the factory's
+    shared copies when there is a factory; null stays null. */
+juce::Image rescaled (const juce::Image& picture, float d, juce::Point<float> scale, RescaledPictures* shared)
 {
     if (! picture.isValid())
         return {};
@@ -42,7 +43,7 @@ juce::Image rescaled (const juce::Image& picture, float d, juce::Point<float> sc
     if (w <= 0 || h <= 0)
         return {};
 
-    return picture.rescaled (w, h, juce::Graphics::highResamplingQuality);
+    return rescaledPicture (shared, picture, w, h);
 }
 }
 
@@ -70,9 +71,11 @@ void KRMidiKeyboardComp::setParser (GuiXmlParser& parser, GuiFactory& factory)
     if (&parser != &layoutParser)
         layoutParser = parser;
 
+    rescaledPictures = &factory.rescaledPictures;
+
     if (noteKeyHolder == nullptr)
     {
-        noteKeyHolder = std::make_unique<ResizableImageBackgroundComp> ("keyboardNoteKey", layoutParser, nullptr);
+        noteKeyHolder = std::make_unique<ResizableImageBackgroundComp> ("keyboardNoteKey", layoutParser, &factory);
         addChildComponent (*noteKeyHolder);
 
         for (int i = 0; i <= getRangeEnd() - getRangeStart(); ++i)
@@ -163,8 +166,8 @@ void KRMidiKeyboardComp::rescalePictures()
 
     for (int i = 0; i <= getRangeEnd() - getRangeStart(); ++i)
     {
-        releasedScaled[i] = rescaled (pictureAt (releasedSource, i), d, scale);
-        pressedScaled[i] = rescaled (pictureAt (pressedSource, i), d, scale);
+        releasedScaled[i] = rescaled (pictureAt (releasedSource, i), d, scale, rescaledPictures);
+        pressedScaled[i] = rescaled (pictureAt (pressedSource, i), d, scale, rescaledPictures);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rui_components/GuiXmlParser.h"
+#include "rui_components/RescaledPictures.h"
 #include "rui_components/ResizableImageBackgroundComp.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -75,6 +76,7 @@ private:
     void rescalePictures();
 
     std::set<int> lowerKeyRepaintAsked;
+    RescaledPictures* rescaledPictures = nullptr;
     bool scaledPicturesValid = false;
     juce::Point<float> scaledPicturesScale;
     bool scaledPicturesUse2x = false;

@@ -163,7 +163,7 @@ juce::Image ResizableImageComponent::rescaledForLayout (const juce::Image& pictu
     if (w <= 0 || h <= 0)
         return {};
 
-    return picture.rescaled (w, h, juce::Graphics::highResamplingQuality);
+    return rescaledPicture (factory != nullptr ? &factory->rescaledPictures : nullptr, picture, w, h);
 }
 
 void ResizableImageComponent::startLoading()

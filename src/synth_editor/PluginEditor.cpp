@@ -4,6 +4,8 @@
 #include "VelmoraVersion.h"
 #include "plugincore/editor/GuiMessages.h"
 #include "plugincore/processor/product/AnalogPluginProcessor.h"
+#include "rui_components/GuiFactory.h"
+#include "rui_components/RescaledPictures.h"
 #include "synth_editor/EditorSizeRule.h"
 #include "synth_editor/KRSplashScreen.h"
 #include "synth_editor/VelmoraMainComponent.h"
@@ -64,9 +66,8 @@ void VelmoraAudioProcessorEditor::paint (juce::Graphics& g)
     {
         const auto background = juce::ImageCache::getFromMemory (VelmoraSkinPictures::EditorBackground_png,
                                                                  VelmoraSkinPictures::EditorBackground_pngSize);
-        scaledBackground = background.isValid()
-                             ? background.rescaled (getWidth(), getHeight(), juce::Graphics::mediumResamplingQuality)
-                             : juce::Image();
+        auto* shared = analogProcessor.guiFactory != nullptr ? &analogProcessor.guiFactory->rescaledPictures : nullptr;
+        scaledBackground = rescaledPicture (shared, background, getWidth(), getHeight());
     }
 
     if (scaledBackground.isValid())

@@ -65,13 +65,13 @@ VelmoraMainComponent::VelmoraMainComponent (AnalogPluginProcessor& p)
 
     // The holders only tell where their pictures go; the keyboard and the
     // pages draw there.
-    keyboardBackPanel = std::make_unique<ResizableImageBackgroundComp> ("keyboardBackPanel", p.guiXmlParser, nullptr);
+    keyboardBackPanel = std::make_unique<ResizableImageBackgroundComp> ("keyboardBackPanel", p.guiXmlParser, p.guiFactory.get());
     addChildComponent (*keyboardBackPanel);
     keyboardBackPanel->sourceArea = getDesignArea();
 
     setUpKeyboard();
 
-    lcdBackground = std::make_unique<ResizableImageBackgroundComp> ("lcdDisplay", p.guiXmlParser, nullptr);
+    lcdBackground = std::make_unique<ResizableImageBackgroundComp> ("lcdDisplay", p.guiXmlParser, p.guiFactory.get());
     addChildComponent (*lcdBackground);
     lcdBackground->sourceArea = getDesignArea();
 

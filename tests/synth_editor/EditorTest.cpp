@@ -9,6 +9,7 @@
 #include "plugincore/editor/GuiMessages.h"
 #include "plugincore/processor/product/AnalogPluginProcessor.h"
 #include "plugincore/processor/product/PluginFactory.h"
+#include "rui_components/GuiFactory.h"
 #include "synth_editor/EditorSizeRule.h"
 #include "synth_editor/KRSplashScreen.h"
 #include "synth_editor/PluginEditor.h"
@@ -204,6 +205,28 @@ TEST_F (EditorFixture, TheSplashShowsOnceInAProcessorsLife)
     closeEditor();
 
     EXPECT_TRUE (pumpUntil ([] { return KRSplashScreen::countOpen() == 0; }, 3000));
+}
+
+TEST_F (EditorFixture, AnEditorOpenedAgainAtItsSizeResamplesNoPicture)
+{
+    const auto openPaintAndClose = [this] {
+        auto& e = openEditor();
+        juce::Image shown (juce::Image::RGB, e.getWidth(), e.getHeight(), false);
+        juce::Graphics g (shown);
+        e.paintEntireComponent (g, true);
+        pump (200);
+        closeEditor();
+    };
+
+    // The first editor of a processor may still load pictures on threads.
+    openPaintAndClose();
+    openPaintAndClose();
+    const auto& shared = processor.guiFactory->rescaledPictures;
+    const auto made = shared.resampledCount();
+    ASSERT_GT (made, 0u);
+
+    openPaintAndClose();
+    EXPECT_EQ (shared.resampledCount(), made);
 }
 
 TEST_F (EditorFixture, ClosingAndReopeningLeavesNothingBehind)

@@ -1,0 +1,94 @@
+#include "rui_components/RescaledPictures.h"
+
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
+namespace
+{
+bool isUnused (const juce::Image& rescaled) { return rescaled.getReferenceCount() <= 1; }
+
+std::size_t bytesOf (const juce::Image& picture)
+{
+    const juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readOnly);
+    return (std::size_t) pixels.lineStride * (std::size_t) picture.getHeight();
+}
+} // namespace
+
+bool RescaledPictures::Key::operator<(const Key& other) const
+{
+    return std::tie (source, width, height) < std::tie (other.source, other.width, other.height);
+}
+
+juce::Image RescaledPictures::get (const juce::Image& picture, int width, int height)
+{
+    if (! picture.isValid() || width <= 0 || height <= 0)
+        return {};
+
+    const Key key { picture.getPixelData(), width, height };
+    auto found = entries.find (key);
+
+    if (found == entries.end())
+    {
+        dropUnusedOverBudget();
+        auto rescaled = picture.rescaled (width, height, juce::Graphics::highResamplingQuality);
+        ++resampled;
+        const auto bytes = bytesOf (rescaled);
+        found = entries.emplace (key, Entry { picture, std::move (rescaled), bytes }).first;
+    }
+
+    found->second.lastAsked = ++askCount;
+    return found->second.rescaled;
+}
+
+std::size_t RescaledPictures::unusedBytes() const
+{
+    std::size_t bytes = 0;
+
+    for (const auto& [key, entry] : entries)
+        if (isUnused (entry.rescaled))
+            bytes += entry.bytes;
+
+    return bytes;
+}
+
+void RescaledPictures::dropUnusedOverBudget()
+{
+    std::vector<std::pair<juce::uint64, Key>> unused;
+    std::size_t bytes = 0;
+
+    for (const auto& [key, entry] : entries)
+    {
+        if (isUnused (entry.rescaled))
+        {
+            unused.emplace_back (entry.lastAsked, key);
+            bytes += entry.bytes;
+        }
+    }
+
+    if (bytes <= unusedBudget)
+        return;
+
+    std::sort (unused.begin(), unused.end(), [] (const auto& a, const auto& b) { return a.first < b.first; });
+
+    for (const auto& [lastAsked, key] : unused)
+    {
+        if (bytes <= unusedBudget)
+            break;
+
+        auto found = entries.find (key);
+        bytes -= found->second.bytes;
+        entries.erase (found);
+    }
+}
+
+juce::Image rescaledPicture (RescaledPictures* shared, const juce::Image& picture, int width, int height)
+{
+    if (shared != nullptr)
+        return shared->get (picture, width, height);
+
+    if (! picture.isValid() || width <= 0 || height <= 0)
+        return {};
+
+    return picture.rescaled (width, height, juce::Graphics::highResamplingQuality);
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <cstddef>
+#include <map>
+
+/** Pictures resampled for a layout, shared and kept for reuse.
+
+    Every control that shows the same picture at the same size shares one
+    resampled copy, and an editor built again at a size it had before (closed
+    and opened again, or back at an earlier window size) resamples nothing.
+    A copy stays here while anything else holds it; once nobody does, it is
+    kept among the most recently asked for until those unused copies pass
+    the unused budget (64 MB unless told otherwise) (a window resized step by step leaves a set behind at
+    every step), the oldest going first.
+
+    Keyed by the source's pixel data, which the entry holds on to, so a key can
+    never come to stand for another picture. Message thread only. */
+class RescaledPictures
+{
+public:
+    static constexpr std::size_t defaultUnusedBudgetBytes = 64u << 20;
+
+    explicit RescaledPictures (std::size_t unusedBudgetBytes = defaultUnusedBudgetBytes) : unusedBudget (unusedBudgetBytes) {}
+
+    /** `picture` resampled to width x height at high quality; null for a null
+        picture or an empty size. */
+    juce::Image get (const juce::Image& picture, int width, int height);
+
+    /** What is kept: the number of copies, and the bytes of those nobody else
+        holds. The budget is applied whenever a copy is made. */
+    std::size_t size() const { return entries.size(); }
+    std::size_t unusedBytes() const;
+
+    /** How many copies were made so far. */
+    std::size_t resampledCount() const { return resampled; }
+
+private:
+    struct Key
+    {
+        const juce::ImagePixelData* source;
+        int width, height;
+
+        bool operator<(const Key& other) const;
+    };
+
+    struct Entry
+    {
+        juce::Image source, rescaled;
+        std::size_t bytes = 0;
+        juce::uint64 lastAsked = 0;
+    };
+
+    void dropUnusedOverBudget();
+
+    const std::size_t unusedBudget;
+    std::map<Key, Entry> entries;
+    juce::uint64 askCount = 0;
+    std::size_t resampled = 0;
+};
+
+/** `picture` resampled to width x height at high quality: `shared`'s copy
+    when there are shared copies, else made afresh. Null for a null picture
+    or an empty size. */
+juce::Image rescaledPicture (RescaledPictures* shared, const juce::Image& picture, int width, int height);
