@@ -115,7 +115,12 @@ juce::String HeaderComponent::cpuText (float percent)
 void HeaderComponent::timerCallback()
 {
     cpuValue.setText (cpuText (processor.getCpuLoadPercent()), juce::dontSendNotification);
-    repaint();
+
+    // The meter is all this refresh can change. Where it has no place (the
+    // standalone program), repainting the bar would redraw the same pixels
+    // twice a second for as long as the editor is open.
+    if (! cpuValue.getBounds().isEmpty())
+        repaint();
 }
 
 void HeaderComponent::soundOffClicked()
