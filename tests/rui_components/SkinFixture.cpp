@@ -17,6 +17,10 @@ SkinFixture::SkinFixture()
     locator.companyFolder = "Halvorn";
     locator.productFolder = "Velmora";
     root().createDirectory();
+
+    // JUCE's image cache knows a picture by its path, and an earlier fixture
+    // of the same program may have cached other pictures under these paths.
+    juce::ImageCache::releaseUnusedImages();
 }
 
 SkinFixture::~SkinFixture()
