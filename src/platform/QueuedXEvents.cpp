@@ -18,18 +18,12 @@ namespace
 }
 } // namespace
 
-QueuedXEventDispatcher::QueuedXEventDispatcher()
-{
-    startTimer (checkIntervalMs);
-}
-
 QueuedXEventDispatcher::~QueuedXEventDispatcher()
 {
-    stopTimer();
     cancelPendingUpdate();
 }
 
-void QueuedXEventDispatcher::timerCallback()
+void QueuedXEventDispatcher::lookAtQueue()
 {
     auto* display = frameworkDisplay();
 

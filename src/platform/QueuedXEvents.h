@@ -18,25 +18,24 @@ namespace platform
     of the on-screen keyboard was then drawn down late, and a key let go went
     on sounding until the pointer moved again.
 
-    While it exists, this looks at Xlib's queue every `checkIntervalMs` on
-    the message thread (without reading the socket) and, when events wait
-    there, runs the framework's handler for the connection in a message of its
-    own, as the framework does when the socket becomes readable. Does nothing
-    while the process has no X connection. Message thread only.
+    `lookAtQueue` looks at Xlib's queue (without reading the socket) and, when
+    events wait there, runs the framework's handler for the connection in a
+    message of its own, as the framework does when the socket becomes
+    readable. Its owner calls it often: on a wake-up the message thread has
+    anyway (each frame of an open window), so that the look costs no wake-up
+    of its own. Does nothing while the process has no X connection. Message
+    thread only.
 */
-class QueuedXEventDispatcher final : private juce::Timer,
-                                     private juce::AsyncUpdater
+class QueuedXEventDispatcher final : private juce::AsyncUpdater
 {
 public:
-    static constexpr int checkIntervalMs = 10;
-
-    QueuedXEventDispatcher();
+    QueuedXEventDispatcher() = default;
     ~QueuedXEventDispatcher() override;
 
-private:
     /** Asks for the hand-over when events wait in Xlib's queue. */
-    void timerCallback() override;
+    void lookAtQueue();
 
+private:
     /** The hand-over: not inside the timers' callback, so that whatever the
         events start (a modal loop among them) holds up no timer. */
     void handleAsyncUpdate() override;

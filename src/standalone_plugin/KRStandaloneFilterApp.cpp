@@ -48,7 +48,7 @@ void KRStandaloneFilterApp::initialise (const juce::String&)
     platform::routeQuitSignalsToMessageThread ([this] { systemRequestedQuit(); });
 
     // Before the first window: no press on it may wait in Xlib's queue.
-    queuedXEvents = std::make_unique<platform::QueuedXEventDispatcher>();
+    queuedXEvents = std::make_unique<QueuedXEventsPoll>();
 
     mainWindow = createWindow();
     mainWindow->setVisible (true);

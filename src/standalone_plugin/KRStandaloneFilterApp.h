@@ -2,7 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "platform/QueuedXEvents.h"
+#include "standalone_plugin/QueuedXEventsPoll.h"
 #include "platform/SingleInstanceLock.h"
 #include "standalone_plugin/KRStandaloneFilterWindow.h"
 #include "standalone_plugin/StandaloneSettings.h"
@@ -16,7 +16,7 @@
     settings file, refuses to start (status 1, with a line on the terminal)
     without a display or while the user's Velmora already runs, builds and
     shows the main window (with the X events that the framework's own calls
-    read early handed on at once, see `platform::QueuedXEventDispatcher`),
+    read early handed on at once, see `QueuedXEventsPoll`),
     says on the terminal which audio device it opened, answers quit requests
     (the desktop's, and SIGTERM/SIGINT/SIGHUP, which take the same path) with
     a save of the processor state, and writes the settings at shut-down; quit
@@ -57,7 +57,7 @@ private:
     void refuseToStart (const juce::String& reason);
 
     std::unique_ptr<platform::SingleInstanceLock> instanceLock;
-    std::unique_ptr<platform::QueuedXEventDispatcher> queuedXEvents;
+    std::unique_ptr<QueuedXEventsPoll> queuedXEvents;
     std::unique_ptr<standalone::StandaloneSettings> appProperties;
     std::unique_ptr<KRStandaloneFilterWindow> mainWindow;
 };

@@ -12,7 +12,7 @@
 #include "FrameworkPaints.h"
 #include "RealPointer.h"
 
-#include "platform/QueuedXEvents.h"
+#include "standalone_plugin/QueuedXEventsPoll.h"
 #include "plugincore/editor/TooltipValueText.h"
 #include "plugincore/processor/BaseParameters.h"
 #include "rui_components/ResizableImageButtonComp.h"
@@ -227,7 +227,7 @@ struct OnScreenKeysWindow : EditorFixture
     }
 
     static constexpr int blockSize = 512;
-    platform::QueuedXEventDispatcher queuedXEvents; // as the program runs it
+    QueuedXEventsPoll queuedXEvents; // as the program runs it
     RealPointer pointer;
     std::unique_ptr<KeysWindow> window;
 };
