@@ -139,7 +139,9 @@ bool MidiMap::applyCapturedControllers()
 {
     bool changed = false;
 
-    for (;;)
+    // Only what is waiting now: the audio thread keeps capturing while this
+    // runs, and a steady stream of controllers must not keep it here forever.
+    for (auto waiting = captureFifo.getNumReady(); waiting > 0; --waiting)
     {
         int packed = 0;
         {

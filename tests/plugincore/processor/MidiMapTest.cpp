@@ -1,4 +1,5 @@
 #include <atomic>
+#include <future>
 #include <thread>
 #include <variant>
 
@@ -265,6 +266,43 @@ TEST_F (MidiMapFixture, AudioLookupFollowsTheTableAndSkipsUnknownParameters)
     midiMap.midiAssignments.erase (midiMap.midiAssignments.begin());
     midiMap.rewriteTrees();
     EXPECT_TRUE (mappedIndices (2, 74).empty());
+}
+
+TEST_F (MidiMapFixture, ApplyingCapturesReturnsWhileTheAudioThreadKeepsCapturing)
+{
+    // A controller streaming in during learn: every apply takes what is
+    // waiting and returns, however fast new captures arrive. A long table
+    // makes each capture slow to apply, so the stream outruns the apply.
+    for (int k = 0; k < 1000; ++k)
+        midiMap.midiAssignments.push_back ({ 3, k % 70, "Filler " + juce::String (k) });
+    midiMap.learnArmed = true;
+    midiMap.addMidiVectorParams ("Filter1 Frequency");
+    std::atomic<bool> done { false };
+    std::atomic<int> captured { 0 };
+
+    std::thread audio ([&] {
+        for (int n = 0; ! done.load(); ++n)
+            if (midiMap.captureLearnedController (1 + n % 2, 74))
+                ++captured;
+    });
+
+    while (captured.load() < 100)
+        std::this_thread::yield();
+
+    auto applying = std::async (std::launch::async, [&] {
+        for (int round = 0; round < 10; ++round)
+            midiMap.applyCapturedControllers();
+    });
+    const auto status = applying.wait_for (std::chrono::seconds (20));
+
+    // Ending the stream lets a looping apply finish, so the test can end too.
+    done = true;
+    audio.join();
+    applying.get();
+
+    EXPECT_EQ (status, std::future_status::ready);
+    ASSERT_EQ (midiMap.midiAssignments.size(), 1001u);
+    EXPECT_EQ (midiMap.midiAssignments.back().controller, 74);
 }
 
 TEST_F (MidiMapFixture, AudioLookupAndCaptureRunWhileTheMessageThreadEditsTheTable)
