@@ -43,6 +43,7 @@ HeaderComponent::HeaderComponent (MainCompView& view, MacroComponent& macros, Ma
 {
     setName ("Header");
     startTimer (500);
+    meterRefresh = std::make_unique<KRPluginCore::PollPacedTimer> (*this);
 
     addChildComponent (synthListToggle);
 
@@ -97,6 +98,7 @@ HeaderComponent::HeaderComponent (MainCompView& view, MacroComponent& macros, Ma
 
 HeaderComponent::~HeaderComponent()
 {
+    meterRefresh.reset();
     stopTimer();
     presetStrip.removeChangeListener (this);
 }

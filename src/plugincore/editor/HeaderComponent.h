@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plugincore/editor/HeaderButtonComp.h"
+#include "plugincore/processor/PollPacedTimer.h"
 #include "preset_handling/browser/KRPresetHeaderComp.h"
 #include "rui_components/KRLabel.h"
 
@@ -84,6 +85,9 @@ private:
     void soundOffClicked();
     void macroToggleClicked();
     void settingsToggleClicked();
+
+    /** The meter's refresh, paced by the editor's frames. */
+    std::unique_ptr<KRPluginCore::PollPacedTimer> meterRefresh;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HeaderComponent)
 };

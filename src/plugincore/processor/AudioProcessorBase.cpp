@@ -79,6 +79,7 @@ AudioProcessorBase::AudioProcessorBase (const std::vector<KRUtilities::Parameter
 AudioProcessorBase::~AudioProcessorBase()
 {
     loadingGuardTimer.reset();
+    treeFlush.reset();
     poll.reset();
     cancelPendingUpdate();
 
@@ -139,6 +140,7 @@ void AudioProcessorBase::initialiseForHost()
     guiFactory = std::make_unique<GuiFactory> (parametersById, guiXmlParser);
 
     poll = std::make_unique<HandOverPoll> (*this);
+    treeFlush = std::make_unique<PollPacedTimer> (privateTimerOf (*valueTreeState));
 }
 
 //==============================================================================

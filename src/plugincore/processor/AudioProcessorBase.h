@@ -16,6 +16,7 @@
 #include "plugincore/processor/MidiMap.h"
 #include "plugincore/processor/ParameterData.h"
 #include "plugincore/processor/ParameterMap.h"
+#include "plugincore/processor/PollPacedTimer.h"
 #include "plugincore/processor/AudioThreadMailbox.h"
 #include "plugincore/processor/DummySynth.h"
 #include "plugincore/processor/KeyboardStateBridge.h"
@@ -258,6 +259,10 @@ private:
     KeyboardStateBridge keyboardBridge { keyboardState };
 
     std::unique_ptr<HandOverPoll> poll;
+
+    /** The parameter tree's flush of host values into the state, paced by the
+        poll (an open editor's frames) instead of its own timer. */
+    std::unique_ptr<PollPacedTimer> treeFlush;
 
     /** Owned, so that no one-shot of the guard outlives the processor. */
     std::unique_ptr<LoadingGuardTimer> loadingGuardTimer;

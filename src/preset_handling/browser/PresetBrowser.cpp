@@ -97,6 +97,7 @@ PresetBrowser::PresetBrowser (const juce::String&, KRPresetHandler& presetStore)
     searchBox.setPopupMenuEnabled (false);
     searchBox.setTextToShowWhenEmpty ("Search", juce::Colour (0xffffffff));
     searchBox.addListener (this);
+    searchBox.setCaretVisible (isVisible());
 
     updateSearchOptionsUI();
     updateUIAfterLoad();
@@ -400,6 +401,10 @@ void PresetBrowser::valueChanged (juce::Value&)
 
 void PresetBrowser::visibilityChanged()
 {
+    // A caret blinks on a timer of its own, focused or not: the hidden
+    // browser keeps none.
+    searchBox.setCaretVisible (isVisible());
+
     if (! isVisible())
         return;
 
