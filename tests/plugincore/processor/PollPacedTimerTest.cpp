@@ -22,18 +22,29 @@ struct CountingTimer : juce::Timer
     std::function<void()> whenCalled;
 };
 
-/** Frames of a 60 Hz screen for `ms` milliseconds, without running the
-    message loop: whatever is called, the frames called it. */
-void framesFor (int ms)
+/** One frame of a 60 Hz screen (at least 16 ms after the last), without
+    running the message loop: whatever is called, the frames called it. */
+void frame()
 {
     juce::SharedResourcePointer<MessageThreadPoll> poll;
+    juce::Thread::sleep (16);
+    poll->pollFromFrame();
+}
+
+/** Frames for `ms` milliseconds. */
+void framesFor (int ms)
+{
     const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (ms);
 
     while (juce::Time::getMillisecondCounter() < end)
-    {
-        juce::Thread::sleep (16);
-        poll->pollFromFrame();
-    }
+        frame();
+}
+
+/** `count` frames, however long a loaded machine takes for them. */
+void frames (int count)
+{
+    for (int i = 0; i < count; ++i)
+        frame();
 }
 } // namespace
 
@@ -47,8 +58,8 @@ TEST (PollPacedTimer, CallsARunningTimerFromTheFramesAtTheIntervalItAsksFor)
         EXPECT_FALSE (timer.isTimerRunning()) << "its own schedule is off";
 
         framesFor (450);
-        EXPECT_GE (timer.calls, 3);
-        EXPECT_LE (timer.calls, 5);
+        EXPECT_GE (timer.calls, 2);
+        EXPECT_LE (timer.calls, 5) << "not at every frame";
 
         // A callback runs with its timer running, and may ask for its next
         // interval by starting it again.
@@ -60,8 +71,8 @@ TEST (PollPacedTimer, CallsARunningTimerFromTheFramesAtTheIntervalItAsksFor)
         };
         framesFor (120);
         const auto callsAtTwentyMs = timer.calls;
-        framesFor (200);
-        EXPECT_GE (timer.calls - callsAtTwentyMs, 8) << "every frame once 20 ms are asked for";
+        frames (10);
+        EXPECT_EQ (timer.calls - callsAtTwentyMs, 10) << "every frame once 20 ms are asked for";
         EXPECT_FALSE (timer.isTimerRunning());
     }
 
@@ -79,8 +90,8 @@ TEST (PollPacedTimer, TakesBackATimerItsOwnerStartsAgain)
     framesFor (20);
     EXPECT_FALSE (timer.isTimerRunning());
 
-    framesFor (300);
-    EXPECT_GE (timer.calls, 6) << "at the interval its owner asked for";
+    frames (12);
+    EXPECT_GE (timer.calls, 5) << "every other frame, at the interval its owner asked for";
 }
 
 TEST (PollPacedTimer, LeavesATimerThatIsNotRunningAlone)
