@@ -9,17 +9,14 @@
     10 ms while no frames come. A timer of its own would wake the program
     between the frames whenever the screen's rate is not 100 Hz. Message
     thread only. */
-class QueuedXEventsPoll final : private KRPluginCore::MessageThreadPoll::Client
+class QueuedXEventsPoll final
 {
 public:
-    QueuedXEventsPoll() { poll->add (*this); }
-    ~QueuedXEventsPoll() override { poll->remove (*this); }
+    QueuedXEventsPoll() = default;
 
 private:
-    void pollHandOvers() override { dispatcher.lookAtQueue(); }
-
     platform::QueuedXEventDispatcher dispatcher;
-    juce::SharedResourcePointer<KRPluginCore::MessageThreadPoll> poll;
+    KRPluginCore::PolledCall look { [this] { dispatcher.lookAtQueue(); } };
 
     JUCE_DECLARE_NON_COPYABLE (QueuedXEventsPoll)
 };

@@ -8,28 +8,20 @@
 
 /** Every attachment of the program as one client of the message-thread poll:
     a panel has dozens of option buttons, and a timer each would wake the
-    message thread for each of them, all the time the editor is open. */
-class KRRadioButtonAttachment::Poll final : private KRPluginCore::MessageThreadPoll::Client
+    message thread for each of them, all the time the editor is open. Shared
+    by the attachments, so it exists (and is polled) only while one does. */
+class KRRadioButtonAttachment::Poll final
 {
 public:
-    void add (KRRadioButtonAttachment& attachment)
-    {
-        if (attachments.empty())
-            shared->add (*this);
-
-        attachments.push_back (&attachment);
-    }
+    void add (KRRadioButtonAttachment& attachment) { attachments.push_back (&attachment); }
 
     void remove (KRRadioButtonAttachment& attachment)
     {
         attachments.erase (std::remove (attachments.begin(), attachments.end(), &attachment), attachments.end());
-
-        if (attachments.empty())
-            shared->remove (*this);
     }
 
 private:
-    void pollHandOvers() override
+    void updatePendingButtons()
     {
         for (auto* attachment : attachments)
             if (attachment->updatePending.exchange (false))
@@ -37,7 +29,7 @@ private:
     }
 
     std::vector<KRRadioButtonAttachment*> attachments;
-    juce::SharedResourcePointer<KRPluginCore::MessageThreadPoll> shared;
+    KRPluginCore::PolledCall polled { [this] { updatePendingButtons(); } };
 };
 
 KRRadioButtonAttachment::KRRadioButtonAttachment (juce::RangedAudioParameter& p, juce::Button& b, int value)

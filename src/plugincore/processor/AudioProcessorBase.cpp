@@ -8,22 +8,6 @@
 
 namespace KRPluginCore
 {
-/** Drains the audio thread's hand-overs whenever the program's message-thread
-    poll runs: every 10 ms, soon enough that a learned controller, a program
-    change or a mapped knob feels immediate. */
-class AudioProcessorBase::HandOverPoll final : private MessageThreadPoll::Client
-{
-public:
-    explicit HandOverPoll (AudioProcessorBase& p) : processor (p) { shared->add (*this); }
-    ~HandOverPoll() override { shared->remove (*this); }
-
-private:
-    void pollHandOvers() override { processor.handleAudioThreadRequests(); }
-
-    AudioProcessorBase& processor;
-    juce::SharedResourcePointer<MessageThreadPoll> shared;
-};
-
 /** The loading guard's one-shots, one deadline per load, on one timer. */
 class AudioProcessorBase::LoadingGuardTimer final : private juce::Timer
 {
@@ -139,7 +123,7 @@ void AudioProcessorBase::initialiseForHost()
     guiXmlParser.Populate();
     guiFactory = std::make_unique<GuiFactory> (parametersById, guiXmlParser);
 
-    poll = std::make_unique<HandOverPoll> (*this);
+    poll = std::make_unique<PolledCall> ([this] { handleAudioThreadRequests(); });
     treeFlush = std::make_unique<PollPacedTimer> (privateTimerOf (*valueTreeState));
 }
 

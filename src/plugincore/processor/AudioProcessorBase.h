@@ -233,7 +233,6 @@ protected:
     void beginLoadingGuard();
 
 private:
-    class HandOverPoll;
     class LoadingGuardTimer;
 
     // The audio thread's steps of processBlock.
@@ -258,7 +257,10 @@ private:
     /** Declared after `keyboardState`, which it listens to. */
     KeyboardStateBridge keyboardBridge { keyboardState };
 
-    std::unique_ptr<HandOverPoll> poll;
+    /** Drains the audio thread's hand-overs whenever the program's
+        message-thread poll runs: every 10 ms, soon enough that a learned
+        controller, a program change or a mapped knob feels immediate. */
+    std::unique_ptr<PolledCall> poll;
 
     /** The parameter tree's flush of host values into the state, paced by the
         poll (an open editor's frames) instead of its own timer. */

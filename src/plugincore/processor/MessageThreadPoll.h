@@ -2,6 +2,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include <functional>
 #include <vector>
 
 namespace KRPluginCore
@@ -55,5 +56,22 @@ private:
     std::vector<Client*> clients;
 
     JUCE_DECLARE_NON_COPYABLE (MessageThreadPoll)
+};
+
+/** A client of the program's shared `MessageThreadPoll` for as long as it
+    lives: `call` runs at every round of the poll. Message thread only. */
+class PolledCall final : private MessageThreadPoll::Client
+{
+public:
+    explicit PolledCall (std::function<void()> call) : onPoll (std::move (call)) { poll->add (*this); }
+    ~PolledCall() override { poll->remove (*this); }
+
+private:
+    void pollHandOvers() override { onPoll(); }
+
+    std::function<void()> onPoll;
+    juce::SharedResourcePointer<MessageThreadPoll> poll;
+
+    JUCE_DECLARE_NON_COPYABLE (PolledCall)
 };
 } // namespace KRPluginCore

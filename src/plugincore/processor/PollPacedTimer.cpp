@@ -4,27 +4,26 @@ namespace KRPluginCore
 {
 PollPacedTimer::PollPacedTimer (juce::Timer& t)
     : timer (t),
-      paced (t.isTimerRunning()),
       intervalMs (t.getTimerInterval()),
       lastCallMs (juce::Time::getMillisecondCounter())
 {
-    if (! paced)
+    if (! timer.isTimerRunning())
         return;
 
     timer.stopTimer();
-    poll->add (*this);
+    polled = std::make_unique<PolledCall> ([this] { callWhenDue(); });
 }
 
 PollPacedTimer::~PollPacedTimer()
 {
-    if (! paced)
+    if (polled == nullptr)
         return;
 
-    poll->remove (*this);
+    polled.reset();
     timer.startTimer (intervalMs);
 }
 
-void PollPacedTimer::pollHandOvers()
+void PollPacedTimer::callWhenDue()
 {
     // Its owner started it again, on its own schedule: take it back.
     if (timer.isTimerRunning())

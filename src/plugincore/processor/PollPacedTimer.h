@@ -4,6 +4,8 @@
 
 #include <juce_events/juce_events.h>
 
+#include <memory>
+
 namespace KRPluginCore
 {
 /** Runs a timer's callbacks from the program's message-thread poll, at the
@@ -26,22 +28,22 @@ namespace KRPluginCore
     most `earlyMs` before they are due, so on a 60 Hz screen a 50 ms timer
     runs every third frame. The timer must outlive this object. Message
     thread only. */
-class PollPacedTimer final : private MessageThreadPoll::Client
+class PollPacedTimer final
 {
 public:
     static constexpr int earlyMs = 4;
 
     explicit PollPacedTimer (juce::Timer& timer);
-    ~PollPacedTimer() override;
+    ~PollPacedTimer();
 
 private:
-    void pollHandOvers() override;
+    void callWhenDue();
 
     juce::Timer& timer;
-    const bool paced;
     int intervalMs = 0;
     juce::uint32 lastCallMs = 0;
-    juce::SharedResourcePointer<MessageThreadPoll> poll;
+    /** Null for a timer that was not running. */
+    std::unique_ptr<PolledCall> polled;
 
     JUCE_DECLARE_NON_COPYABLE (PollPacedTimer)
 };
