@@ -1,5 +1,7 @@
 # Sourced by tools/measure-velmora. Not meant to be run itself.
 
+source "$(dirname "${BASH_SOURCE[0]}")/../tests/support/private_display.sh"
+
 # start_dummy_display <folder>
 # Starts an X server of its own with the dummy video driver on a 1920 x 1080
 # screen at 60 Hz (the timings of a common 1080p monitor, whose rate reads
@@ -42,13 +44,7 @@ CONF
   : > "$numbers"
   Xorg -displayfd 3 -config "$config" -noreset -nolisten tcp -logfile "$log" 3> "$numbers" > /dev/null 2>&1 &
   xorg_pid=$!
-  local tries
-  for ((tries = 0; tries < 600; ++tries)); do
-    [[ $(wc -l < "$numbers") -ge 1 ]] && break
-    kill -0 "$xorg_pid" 2> /dev/null || break
-    sleep 0.05
-  done
-  if [[ $(wc -l < "$numbers") -ge 1 ]]; then
+  if wait_for_display_number "$numbers" "$xorg_pid" 600; then
     export DISPLAY=:$(head -n1 "$numbers")
     # JUCE reads the screens (and so their refresh rates) through XRandR only
     # where the root window carries the work area, which a desktop's window

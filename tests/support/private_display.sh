@@ -15,19 +15,26 @@ start_private_display() {
   Xvfb -displayfd 3 -screen 0 "$2x24" -nolisten tcp -noreset 3> "$numbers" > "$log" 2>&1 &
   xvfb_pid=$!
 
-  # The name is complete with its newline (the server writes the two apart).
-  local tries
-  for ((tries = 0; tries < 1200; ++tries)); do
-    [[ $(wc -l < "$numbers") -ge 1 ]] && break
-    kill -0 "$xvfb_pid" 2> /dev/null || break
-    sleep 0.05
-  done
-
-  if [[ $(wc -l < "$numbers") -lt 1 ]]; then
+  if ! wait_for_display_number "$numbers" "$xvfb_pid" 1200; then
     echo "Xvfb did not start:" >&2
     cat "$log" >&2
     return 1
   fi
 
   export DISPLAY=:$(head -n1 "$numbers")
+}
+
+# wait_for_display_number <file> <server pid> <tries>
+# Waits, in steps of 50 ms, until the X server has written its display number
+# into <file>, it has ended, or <tries> steps have passed; true when the
+# number is there. The name is complete with its newline (the server writes
+# the two apart).
+wait_for_display_number() {
+  local numbers=$1 pid=$2 tries
+  for ((tries = 0; tries < $3; ++tries)); do
+    [[ $(wc -l < "$numbers") -ge 1 ]] && return 0
+    kill -0 "$pid" 2> /dev/null || break
+    sleep 0.05
+  done
+  [[ $(wc -l < "$numbers") -ge 1 ]]
 }
