@@ -152,121 +152,187 @@ struct FilterGroupRunner
     template <int V, bool smoothCutoffAndResonance, bool smoothWeights>
     void runLanes (const float* const* in, float* const* out, int numSamples) const noexcept
     {
-        constexpr int width = laneWidth;
-        constexpr int lanes = V * width;
-        constexpr int chunk = 64;
+        LaneState<V> state;
+        LaneBuffers<V> buffers;
 
-        Lanes s[V] {}, cutoffTarget[V] {}, resonanceTarget[V] {}, c[V] {}, r[V] {}, cutoffFactor[V] {};
-        Lanes driveGain[V] {}, driveOffset[V] {}, driveRest[V] {};
-        Lanes g[V] {}, b0[V] {}, b1[V] {}, y1[V] {}, y2[V] {}, y3[V] {}, y4[V] {}, x1[V] {}, x2[V] {}, x3[V] {}, x4[V] {};
-        Lanes w[5][V] {}, weightTarget[5][V] {};
-        LaneMask driven[V] {};
-
-        static constexpr float silence[chunk] {};
-        float discarded[chunk];
-        const float* source[lanes];
-        float* destination[lanes];
-
-        for (int k = 0; k < lanes; ++k)
-        {
-            const bool used = k < count;
-            const Filter& f = *filters[used ? k : 0];
-            const int v = k / width, j = k % width;
-            source[k] = used ? in[k] : silence;
-            destination[k] = used ? out[k] : discarded;
-
-            s[v][j] = f.smoothing;
-            cutoffFactor[v][j] = f.cutoffFactor;
-            cutoffTarget[v][j] = f.cutoff;
-            resonanceTarget[v][j] = f.resonance;
-            c[v][j] = f.cutoffSmoothed;
-            r[v][j] = f.resonanceSmoothed;
-            driveGain[v][j] = f.inputDriveGain;
-            driveOffset[v][j] = f.inputDriveOffset;
-            driveRest[v][j] = softClip (f.inputDriveOffset); // keeps silence silent with an offset
-
-            for (std::size_t m = 0; m < 5; ++m)
-            {
-                w[m][v][j] = f.weightsSmoothed[m];
-                weightTarget[m][v][j] = f.weights[m];
-            }
-
-            if (used)
-            {
-                // clang-format off
-                y1[v][j] = f.stageOutputs[0]; y2[v][j] = f.stageOutputs[1]; y3[v][j] = f.stageOutputs[2]; y4[v][j] = f.stageOutputs[3];
-                x1[v][j] = f.stageInputs[0];  x2[v][j] = f.stageInputs[1];  x3[v][j] = f.stageInputs[2];  x4[v][j] = f.stageInputs[3];
-                // clang-format on
-            }
-        }
-
-        for (int v = 0; v < V; ++v)
-        {
-            stageCoefficientLanes (c[v], cutoffFactor[v], g[v], b0[v], b1[v]);
-            driven[v] = driveGain[v] != 0.0f;
-        }
+        connectLanes (buffers, in, out);
+        loadLanes (state);
 
         for (int start = 0; start < numSamples; start += chunk)
         {
             const int n = numSamples - start < chunk ? numSamples - start : chunk;
             Lanes block[V][chunk];
 
-            for (int v = 0; v < V; ++v)
-                for (int i = 0; i < n; ++i)
-                    block[v][i] = Lanes { source[v * width][start + i], source[v * width + 1][start + i],
-                                          source[v * width + 2][start + i], source[v * width + 3][start + i] };
+            gatherChunk (buffers, block, start, n);
+            filterChunk<V, smoothCutoffAndResonance, smoothWeights> (state, block, n);
+            scatterChunk (buffers, block, start, n);
+        }
 
-            for (int i = 0; i < n; ++i)
+        storeLanes (state);
+    }
+
+private:
+    /** Samples per gather and scatter of `runLanes`. */
+    static constexpr int chunk = 64;
+
+    /** The settings and running state of V * laneWidth filters, one per lane. */
+    template <int V>
+    struct LaneState
+    {
+        // Settings, fixed for the call.
+        Lanes s[V] {}, cutoffFactor[V] {}, cutoffTarget[V] {}, resonanceTarget[V] {}, weightTarget[5][V] {};
+        Lanes driveGain[V] {}, driveOffset[V] {}, driveRest[V] {};
+        LaneMask driven[V] {};
+
+        // Smoothed values, with the stage coefficients of the present cutoff.
+        Lanes c[V] {}, r[V] {}, w[5][V] {};
+        Lanes g[V] {}, b0[V] {}, b1[V] {};
+
+        // Stage outputs and each stage's input of the previous sample.
+        Lanes y1[V] {}, y2[V] {}, y3[V] {}, y4[V] {}, x1[V] {}, x2[V] {}, x3[V] {}, x4[V] {};
+    };
+
+    /** Where each lane reads and writes: its filter's buffers, or silence and
+        a scratch chunk for a lane without a filter. */
+    template <int V>
+    struct LaneBuffers
+    {
+        static constexpr float silence[chunk] {};
+        float discarded[chunk];
+        const float* source[V * laneWidth];
+        float* destination[V * laneWidth];
+    };
+
+    template <int V>
+    void connectLanes (LaneBuffers<V>& buffers, const float* const* in, float* const* out) const noexcept
+    {
+        for (int k = 0; k < V * laneWidth; ++k)
+        {
+            const bool used = k < count;
+            buffers.source[k] = used ? in[k] : buffers.silence;
+            buffers.destination[k] = used ? out[k] : buffers.discarded;
+        }
+    }
+
+    /** Copies every filter's settings and state into its lane (lane 0's settings
+        into the unused lanes) and works out the starting coefficients. */
+    template <int V>
+    void loadLanes (LaneState<V>& l) const noexcept
+    {
+        for (int k = 0; k < V * laneWidth; ++k)
+        {
+            const bool used = k < count;
+            const Filter& f = *filters[used ? k : 0];
+            const int v = k / laneWidth, j = k % laneWidth;
+
+            l.s[v][j] = f.smoothing;
+            l.cutoffFactor[v][j] = f.cutoffFactor;
+            l.cutoffTarget[v][j] = f.cutoff;
+            l.resonanceTarget[v][j] = f.resonance;
+            l.c[v][j] = f.cutoffSmoothed;
+            l.r[v][j] = f.resonanceSmoothed;
+            l.driveGain[v][j] = f.inputDriveGain;
+            l.driveOffset[v][j] = f.inputDriveOffset;
+            l.driveRest[v][j] = softClip (f.inputDriveOffset); // keeps silence silent with an offset
+
+            for (std::size_t m = 0; m < 5; ++m)
             {
-                for (int v = 0; v < V; ++v)
-                {
-                    if constexpr (smoothCutoffAndResonance)
-                    {
-                        c[v] = cutoffTarget[v] + (c[v] - cutoffTarget[v]) * s[v];
-                        r[v] = resonanceTarget[v] + (r[v] - resonanceTarget[v]) * s[v];
-                        // Off the feedback loop's critical path: overlaps with it.
-                        stageCoefficientLanes (c[v], cutoffFactor[v], g[v], b0[v], b1[v]);
-                    }
-
-                    if constexpr (smoothWeights)
-                        for (std::size_t m = 0; m < 5; ++m)
-                            w[m][v] = weightTarget[m][v] + (w[m][v] - weightTarget[m][v]) * s[v];
-
-                    const Lanes u = block[v][i] - r[v] * y4[v];
-                    const Lanes x = driven[v] ? (softClipLanes (driveGain[v] * u + driveOffset[v]) - driveRest[v]) / driveGain[v] : u;
-
-                    y1[v] = g[v] * y1[v] + b1[v] * x1[v] + b0[v] * x;
-                    x1[v] = x;
-                    y2[v] = g[v] * y2[v] + b1[v] * x2[v] + b0[v] * y1[v];
-                    x2[v] = y1[v];
-                    y3[v] = g[v] * y3[v] + b1[v] * x3[v] + b0[v] * y2[v];
-                    x3[v] = y2[v];
-                    y4[v] = g[v] * y4[v] + b1[v] * x4[v] + b0[v] * y3[v];
-                    x4[v] = y3[v];
-
-                    block[v][i] = w[0][v] * u + w[1][v] * y1[v] + w[2][v] * y2[v] + w[3][v] * y3[v] + w[4][v] * y4[v];
-                }
+                l.w[m][v][j] = f.weightsSmoothed[m];
+                l.weightTarget[m][v][j] = f.weights[m];
             }
 
-            for (int k = 0; k < lanes; ++k)
+            if (used)
             {
-                const int v = k / width, j = k % width;
-                float* target = destination[k] + (destination[k] == discarded ? 0 : start);
-                for (int i = 0; i < n; ++i)
-                    target[i] = block[v][i][j];
+                // clang-format off
+                l.y1[v][j] = f.stageOutputs[0]; l.y2[v][j] = f.stageOutputs[1]; l.y3[v][j] = f.stageOutputs[2]; l.y4[v][j] = f.stageOutputs[3];
+                l.x1[v][j] = f.stageInputs[0];  l.x2[v][j] = f.stageInputs[1];  l.x3[v][j] = f.stageInputs[2];  l.x4[v][j] = f.stageInputs[3];
+                // clang-format on
             }
         }
 
+        for (int v = 0; v < V; ++v)
+        {
+            stageCoefficientLanes (l.c[v], l.cutoffFactor[v], l.g[v], l.b0[v], l.b1[v]);
+            l.driven[v] = l.driveGain[v] != 0.0f;
+        }
+    }
+
+    /** Reads `n` samples from `start` on of every lane's source, one vector per sample. */
+    template <int V>
+    static void gatherChunk (const LaneBuffers<V>& buffers, Lanes (&block)[V][chunk], int start, int n) noexcept
+    {
+        const auto& source = buffers.source;
+        for (int v = 0; v < V; ++v)
+            for (int i = 0; i < n; ++i)
+                block[v][i] = Lanes { source[v * laneWidth][start + i], source[v * laneWidth + 1][start + i],
+                                      source[v * laneWidth + 2][start + i], source[v * laneWidth + 3][start + i] };
+    }
+
+    /** The per-sample loop of `runOne` on every lane at once, in place on `block`. */
+    template <int V, bool smoothCutoffAndResonance, bool smoothWeights>
+    static void filterChunk (LaneState<V>& l, Lanes (&block)[V][chunk], int n) noexcept
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            for (int v = 0; v < V; ++v)
+            {
+                if constexpr (smoothCutoffAndResonance)
+                {
+                    l.c[v] = l.cutoffTarget[v] + (l.c[v] - l.cutoffTarget[v]) * l.s[v];
+                    l.r[v] = l.resonanceTarget[v] + (l.r[v] - l.resonanceTarget[v]) * l.s[v];
+                    // Off the feedback loop's critical path: overlaps with it.
+                    stageCoefficientLanes (l.c[v], l.cutoffFactor[v], l.g[v], l.b0[v], l.b1[v]);
+                }
+
+                if constexpr (smoothWeights)
+                    for (std::size_t m = 0; m < 5; ++m)
+                        l.w[m][v] = l.weightTarget[m][v] + (l.w[m][v] - l.weightTarget[m][v]) * l.s[v];
+
+                const Lanes u = block[v][i] - l.r[v] * l.y4[v];
+                const Lanes x = l.driven[v] ? (softClipLanes (l.driveGain[v] * u + l.driveOffset[v]) - l.driveRest[v]) / l.driveGain[v] : u;
+
+                l.y1[v] = l.g[v] * l.y1[v] + l.b1[v] * l.x1[v] + l.b0[v] * x;
+                l.x1[v] = x;
+                l.y2[v] = l.g[v] * l.y2[v] + l.b1[v] * l.x2[v] + l.b0[v] * l.y1[v];
+                l.x2[v] = l.y1[v];
+                l.y3[v] = l.g[v] * l.y3[v] + l.b1[v] * l.x3[v] + l.b0[v] * l.y2[v];
+                l.x3[v] = l.y2[v];
+                l.y4[v] = l.g[v] * l.y4[v] + l.b1[v] * l.x4[v] + l.b0[v] * l.y3[v];
+                l.x4[v] = l.y3[v];
+
+                block[v][i] = l.w[0][v] * u + l.w[1][v] * l.y1[v] + l.w[2][v] * l.y2[v] + l.w[3][v] * l.y3[v] + l.w[4][v] * l.y4[v];
+            }
+        }
+    }
+
+    /** Writes `n` filtered samples of every lane to its destination from `start` on. */
+    template <int V>
+    static void scatterChunk (LaneBuffers<V>& buffers, const Lanes (&block)[V][chunk], int start, int n) noexcept
+    {
+        for (int k = 0; k < V * laneWidth; ++k)
+        {
+            const int v = k / laneWidth, j = k % laneWidth;
+            float* destination = buffers.destination[k];
+            float* target = destination + (destination == buffers.discarded ? 0 : start);
+            for (int i = 0; i < n; ++i)
+                target[i] = block[v][i][j];
+        }
+    }
+
+    /** Hands each filter's smoothed values and stage memories back from its lane. */
+    template <int V>
+    void storeLanes (const LaneState<V>& l) const noexcept
+    {
         for (int k = 0; k < count; ++k)
         {
             Filter& f = *filters[k];
-            const int v = k / width, j = k % width;
-            f.cutoffSmoothed = c[v][j];
-            f.resonanceSmoothed = r[v][j];
+            const int v = k / laneWidth, j = k % laneWidth;
+            f.cutoffSmoothed = l.c[v][j];
+            f.resonanceSmoothed = l.r[v][j];
             for (std::size_t m = 0; m < 5; ++m)
-                f.weightsSmoothed[m] = w[m][v][j];
-            f.stageOutputs = { y1[v][j], y2[v][j], y3[v][j], y4[v][j] };
-            f.stageInputs = { x1[v][j], x2[v][j], x3[v][j], x4[v][j] };
+                f.weightsSmoothed[m] = l.w[m][v][j];
+            f.stageOutputs = { l.y1[v][j], l.y2[v][j], l.y3[v][j], l.y4[v][j] };
+            f.stageInputs = { l.x1[v][j], l.x2[v][j], l.x3[v][j], l.x4[v][j] };
         }
     }
 };
