@@ -105,6 +105,60 @@ float smoothStep (float& value, float target, float coefficient) noexcept
     return value;
 }
 
+/** Gives an oscillator and its sub the shape of a "Waveform" value (1 sine,
+    2 saw, 3 pulse, 4 noise); any other value leaves both as they are. */
+void selectWaveform (Osc& osc, Osc& sub, float waveform) noexcept
+{
+    using W = Osc::Waveform;
+    const int w = static_cast<int> (waveform) - 1;
+    if (w < 0 || w > 3)
+        return;
+
+    constexpr W shapes[] { W::sine, W::saw, W::pulse, W::noise };
+    for (int k = 0; k < 4; ++k)
+    {
+        osc.setLevel (shapes[k], k == w ? 1.0f : 0.0f);
+        sub.setLevel (shapes[k], k == w ? 1.0f : 0.0f);
+    }
+}
+
+float pulseWidth (const AnalogParameterTable& p, const OscillatorRows& rows, float lfo) noexcept
+{
+    return softClip (1.5f - (p.getValue (rows.pulseWidthLfo) * lfo + p.getValue (rows.pulseWidth) * 0.015f)) * 0.5f + 0.5f;
+}
+
+/** The oscillator slot's pitch in Hz: the note with its pitch envelope and
+    keyboard settings, the slot's tuning, unison spread, LFO and vibrato. */
+float oscillatorFrequency (const AnalogParameterTable& p, const OscillatorRows& rows, const VoiceModulation& m,
+                           float pitchEnvOffset, float lfo) noexcept
+{
+    // Key tracking is squared (100 -> 1, 200 -> 4, 0 holds every key at middle C)
+    // and stretch tuning widens every octave by its value in cents.
+    const float keyTracking = p.getValue (rows.pitchModKeyboard) * 0.01f;
+    const float lfoDepth = p.getValue (rows.pitchModLfo) * 2.0f;
+    const float stretch = 1.0f + p.getValue (P::keyboardStretchTuning) * 0.00083333335f;
+    const float semitones = p.getValue (P::keyboardSemi) + p.getValue (P::keyboardDetune) + p.getValue (rows.semi) + p.getValue (rows.detune)
+                          + m.pitchBendSemitones;
+    const float octaves = p.getValue (rows.octave) + p.getValue (P::keyboardOctave)
+                        + stretch * ((pitchEnvOffset + m.pitch - 60.0f) * keyTracking * keyTracking + 60.0f - 69.0f) * oneTwelfth
+                        + semitones * oneTwelfth
+                        + static_cast<float> (m.unisonIndex) * p.getValue (P::unisonDetune)
+                        + lfoDepth * std::abs (lfoDepth) * lfo
+                        + m.vibrato * 2.0f * oneTwelfth;
+    return 440.0f * fastExp2 (octaves);
+}
+
+/** Sets an oscillator's frequency, to glide to unless the glide is skipped. */
+void tune (Osc& osc, float hz, bool glideSkipped) noexcept
+{
+    osc.setFrequency (hz);
+
+    // An oscillator that has never run (increment 0) has no earlier pitch to
+    // glide from: it starts at its own, rather than sweeping up from 0 Hz.
+    if (glideSkipped || osc.getIncrement() == 0.0f)
+        osc.setIncrement (hz / oversampledRate);
+}
+
 /** True when a smoothing step leaves `value` exactly as it is; every later
     step of the block then does too, so the block can use the value as a
     constant (and the loop can run on vectors) for the same result. */
@@ -284,96 +338,69 @@ void VoiceAudioPath::jumpToTargets() noexcept
 void VoiceAudioPath::renderOscillator (const AnalogParameterTable& p, const OscillatorRows& rows, const OscillatorParts& parts,
                                        const VoiceModulation& m, float lfo) noexcept
 {
-    float* out = parts.out;
-
     if (p.getValue (rows.enabled) < 0.5f)
     {
-        std::fill_n (out, oversampledBlock, 0.0f);
+        std::fill_n (parts.out, oversampledBlock, 0.0f);
         parts.gain.value = parts.gain.target;
         parts.subGain.value = parts.subGain.target;
         return;
     }
 
-    Osc& osc = parts.osc;
-    Osc& sub = parts.sub;
-
-    using W = Osc::Waveform;
-    const int w = static_cast<int> (p.getValue (rows.waveform)) - 1;
-    if (w >= 0 && w <= 3)
-    {
-        constexpr W shapes[] { W::sine, W::saw, W::pulse, W::noise };
-        for (int k = 0; k < 4; ++k)
-        {
-            osc.setLevel (shapes[k], k == w ? 1.0f : 0.0f);
-            sub.setLevel (shapes[k], k == w ? 1.0f : 0.0f);
-        }
-    }
-
-    osc.setPulseWidth (softClip (1.5f - (p.getValue (rows.pulseWidthLfo) * lfo + p.getValue (rows.pulseWidth) * 0.015f)) * 0.5f + 0.5f);
-
+    selectWaveform (parts.osc, parts.sub, p.getValue (rows.waveform));
+    parts.osc.setPulseWidth (pulseWidth (p, rows, lfo));
     parts.pitchEnv.advance();
 
-    // Key tracking is squared (100 -> 1, 200 -> 4, 0 holds every key at middle C)
-    // and stretch tuning widens every octave by its value in cents.
-    const float keyTracking = p.getValue (rows.pitchModKeyboard) * 0.01f;
-    const float lfoDepth = p.getValue (rows.pitchModLfo) * 2.0f;
-    const float stretch = 1.0f + p.getValue (P::keyboardStretchTuning) * 0.00083333335f;
-    const float semitones = p.getValue (P::keyboardSemi) + p.getValue (P::keyboardDetune) + p.getValue (rows.semi) + p.getValue (rows.detune)
-                          + m.pitchBendSemitones;
-    const float octaves = p.getValue (rows.octave) + p.getValue (P::keyboardOctave)
-                        + stretch * ((parts.pitchEnv.currentOffset + m.pitch - 60.0f) * keyTracking * keyTracking + 60.0f - 69.0f) * oneTwelfth
-                        + semitones * oneTwelfth
-                        + static_cast<float> (m.unisonIndex) * p.getValue (P::unisonDetune)
-                        + lfoDepth * std::abs (lfoDepth) * lfo
-                        + m.vibrato * 2.0f * oneTwelfth;
-    const float frequency = 440.0f * fastExp2 (octaves);
-
+    // In sync mode the sub-oscillator is the master at the played pitch and
+    // the oscillator runs at a ratio above it; otherwise the sub sounds an
+    // octave below.
     const bool sync = isSyncMode (p, rows);
-    const float oscFrequency = sync ? (p.getValue (rows.syncRatio) * 0.19f + 1.0f) * frequency : frequency;
-    const float subFrequency = sync ? frequency : 0.5f * frequency;
+    const float frequency = oscillatorFrequency (p, rows, m, parts.pitchEnv.currentOffset, lfo);
+    tune (parts.osc, sync ? (p.getValue (rows.syncRatio) * 0.19f + 1.0f) * frequency : frequency, m.glideSkipped);
+    tune (parts.sub, sync ? frequency : 0.5f * frequency, m.glideSkipped);
 
-    osc.setFrequency (oscFrequency);
-    sub.setFrequency (subFrequency);
+    if (sync)
+        renderSynced (parts);
+    else
+        renderWithSub (parts);
 
-    // An oscillator that has never run (increment 0) has no earlier pitch to
-    // glide from: it starts at its own, rather than sweeping up from 0 Hz.
-    if (m.glideSkipped || osc.getIncrement() == 0.0f)
-        osc.setIncrement (oscFrequency / oversampledRate);
-    if (m.glideSkipped || sub.getIncrement() == 0.0f)
-        sub.setIncrement (subFrequency / oversampledRate);
+    applyGain (parts.gain, parts.out);
+}
 
+void VoiceAudioPath::renderSynced (const OscillatorParts& parts) noexcept
+{
     float* syncUntil = buffers[subOrNoise].data();
     float* syncSince = buffers[bus1].data();
     float* syncFlag = buffers[bus2].data();
 
-    if (sync)
+    // The sub-oscillator is only the master: heard through the restarts it causes.
+    parts.sub.process (nullptr, nullptr, nullptr, nullptr, syncUntil, syncSince, syncFlag);
+    parts.osc.process (syncUntil, syncSince, syncFlag, parts.out, nullptr, nullptr, nullptr);
+    parts.subGain.value = parts.subGain.target;
+}
+
+void VoiceAudioPath::renderWithSub (const OscillatorParts& parts) noexcept
+{
+    float* out = parts.out;
+    float* subOut = buffers[subOrNoise].data();
+    parts.sub.process (nullptr, nullptr, nullptr, subOut, nullptr, nullptr, nullptr);
+    parts.osc.process (nullptr, nullptr, nullptr, out, nullptr, nullptr, nullptr);
+
+    auto& subGain = parts.subGain;
+    if (holdsStill (subGain.value, subGain.target, gainSmoothing))
     {
-        // The sub-oscillator is only the master: heard through the restarts it causes.
-        sub.process (nullptr, nullptr, nullptr, nullptr, syncUntil, syncSince, syncFlag);
-        osc.process (syncUntil, syncSince, syncFlag, out, nullptr, nullptr, nullptr);
-        parts.subGain.value = parts.subGain.target;
+        const float g = subGain.value;
+        for (int i = 0; i < oversampledBlock; ++i)
+            out[i] += g * subOut[i];
     }
     else
     {
-        float* subOut = buffers[subOrNoise].data();
-        sub.process (nullptr, nullptr, nullptr, subOut, nullptr, nullptr, nullptr);
-        osc.process (nullptr, nullptr, nullptr, out, nullptr, nullptr, nullptr);
-
-        auto& subGain = parts.subGain;
-        if (holdsStill (subGain.value, subGain.target, gainSmoothing))
-        {
-            const float g = subGain.value;
-            for (int i = 0; i < oversampledBlock; ++i)
-                out[i] += g * subOut[i];
-        }
-        else
-        {
-            for (int i = 0; i < oversampledBlock; ++i)
-                out[i] += smoothStep (subGain.value, subGain.target, gainSmoothing) * subOut[i];
-        }
+        for (int i = 0; i < oversampledBlock; ++i)
+            out[i] += smoothStep (subGain.value, subGain.target, gainSmoothing) * subOut[i];
     }
+}
 
-    auto& gain = parts.gain;
+void VoiceAudioPath::applyGain (SmoothedGain& gain, float* out) noexcept
+{
     if (holdsStill (gain.value, gain.target, gainSmoothing))
     {
         const float g = gain.value;

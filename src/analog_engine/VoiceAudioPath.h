@@ -127,6 +127,9 @@ private:
     void jumpToTargets() noexcept;
     void renderOscillator (const AnalogParameterTable& p, const OscillatorRows& rows, const OscillatorParts& parts,
                            const VoiceModulation& m, float lfo) noexcept;
+    void renderSynced (const OscillatorParts& parts) noexcept;
+    void renderWithSub (const OscillatorParts& parts) noexcept;
+    void applyGain (SmoothedGain& gain, float* out) noexcept;
     /** A formant path's band gains, for mixing its bus once the bands have run. */
     struct FormantGains
     {
