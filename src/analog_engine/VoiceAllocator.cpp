@@ -111,19 +111,10 @@ bool VoiceAllocator::allocate (NoteQueue& queue, int layer, int note, VoiceList&
         return false;
 
     if (note < 0)
-    {
-        if (voicesMatch (nullptr, nullptr, 0, nullptr, anyNote, anyLayer, anyGate, anyToken) == 0)
-            return false;
-
-        note = findVoicelessHeldNote (queue);
-        if (note < 0)
-            return false;
-    }
+        note = findNoteToGiveVoices (queue);
 
     if (! NoteQueue::isValidNote (note))
         return false;
-
-    const auto& target = noteRecords[static_cast<std::size_t> (note)];
 
     States states;
     states.fill (untouched);
@@ -135,11 +126,31 @@ bool VoiceAllocator::allocate (NoteQueue& queue, int layer, int note, VoiceList&
         || ! stealForLimit (queue, states, anyLayer, polyphony, note))
         return false;
 
+    int assignedCount = takeFreeVoices (queue, states, layer);
+    takeReleasedVoices (queue, states, note, assignedCount);
+    if (! takeLowerRankedVoices (queue, states, note, assignedCount))
+        return false;
+
+    startAssignedVoices (queue, states, layer, note, list);
+    return true;
+}
+
+int VoiceAllocator::findNoteToGiveVoices (const NoteQueue& queue) const noexcept
+{
+    // With no voice busy, no held note can have lost its voices.
+    if (voicesMatch (nullptr, nullptr, 0, nullptr, anyNote, anyLayer, anyGate, anyToken) == 0)
+        return -1;
+
+    return findVoicelessHeldNote (queue);
+}
+
+int VoiceAllocator::takeFreeVoices (const NoteQueue& queue, States& states, int layer) const noexcept
+{
+    // As many as the layer limit allows.
+    const int busy = voicesMatch (nullptr, nullptr, 0, &queue, anyNote, layer, anyGate, anyToken);
+    const int wanted = std::min (layerPolyphony - busy, unisonVoices);
     int assignedCount = 0;
 
-    // Free voices first, as many as the layer limit allows.
-    const int busy = voicesMatch (nullptr, nullptr, 0, &queue, anyNote, layer, anyGate, anyToken);
-    const int wanted = std::min (layerPolyphony - busy, unison);
     for (int v = 0; v < numVoices && assignedCount < wanted; ++v)
     {
         auto& state = states[static_cast<std::size_t> (v)];
@@ -150,8 +161,13 @@ bool VoiceAllocator::allocate (NoteQueue& queue, int layer, int note, VoiceList&
         }
     }
 
-    // Then voices whose keys are up (or that are being taken anyway), whatever their rank.
-    while (assignedCount < unison)
+    return assignedCount;
+}
+
+void VoiceAllocator::takeReleasedVoices (const NoteQueue& queue, States& states, int note, int& assignedCount) const noexcept
+{
+    // Voices whose keys are up (or that are being taken anyway), whatever their rank.
+    while (assignedCount < unisonVoices)
     {
         Flags candidates {};
         voicesMatch (&candidates, &states, untouched | toRelease, &queue, anyNote, anyLayer, 0, anyToken);
@@ -165,9 +181,12 @@ bool VoiceAllocator::allocate (NoteQueue& queue, int layer, int note, VoiceList&
         if (victim < 0 || assignedCount == before)
             break;
     }
+}
 
-    // Last, sounding notes that rank below the target.
-    while (assignedCount < unison)
+bool VoiceAllocator::takeLowerRankedVoices (const NoteQueue& queue, States& states, int note, int& assignedCount) const noexcept
+{
+    // Sounding notes that rank below `note`; false when too few do.
+    while (assignedCount < unisonVoices)
     {
         Flags candidates {};
         voicesMatch (&candidates, &states, untouched | toRelease, &queue, anyNote, anyLayer, anyGate, anyToken);
@@ -183,9 +202,16 @@ bool VoiceAllocator::allocate (NoteQueue& queue, int layer, int note, VoiceList&
             return false;
     }
 
+    return true;
+}
+
+void VoiceAllocator::startAssignedVoices (NoteQueue& queue, const States& states, int layer, int note, VoiceList& list) noexcept
+{
     const int velocity = queue.getKeyState (note).velocity;
+    const auto timeToken = noteRecords[static_cast<std::size_t> (note)].timeToken;
     list.count = 0;
     int k = 0;
+
     for (int v = 0; v < numVoices; ++v)
     {
         const auto state = states[static_cast<std::size_t> (v)];
@@ -193,11 +219,9 @@ bool VoiceAllocator::allocate (NoteQueue& queue, int layer, int note, VoiceList&
             list.indices[static_cast<std::size_t> (list.count++)] = v;
         else if (state == assigned)
             voices[static_cast<std::size_t> (v)]->noteOn (static_cast<char> (note), static_cast<char> (velocity),
-                                                          static_cast<char> (2 * k++ + 1 - unison),
-                                                          static_cast<char> (layer), &queue, target.timeToken);
+                                                          static_cast<char> (2 * k++ + 1 - unisonVoices),
+                                                          static_cast<char> (layer), &queue, timeToken);
     }
-
-    return true;
 }
 
 int VoiceAllocator::findVoicelessHeldNote (const NoteQueue& queue) const noexcept

@@ -129,7 +129,12 @@ private:
 
     void release (NoteQueue& queue, int layer, int note) noexcept;
     void start (NoteQueue& queue, int layer, int note) noexcept;
+    int findNoteToGiveVoices (const NoteQueue& queue) const noexcept;
     int findVoicelessHeldNote (const NoteQueue& queue) const noexcept;
+    int takeFreeVoices (const NoteQueue& queue, States& states, int layer) const noexcept;
+    void takeReleasedVoices (const NoteQueue& queue, States& states, int note, int& assignedCount) const noexcept;
+    bool takeLowerRankedVoices (const NoteQueue& queue, States& states, int note, int& assignedCount) const noexcept;
+    void startAssignedVoices (NoteQueue& queue, const States& states, int layer, int note, VoiceList& list) noexcept;
     bool stealForLimit (NoteQueue& queue, States& states, int layer, int limit, int recordNote) const noexcept;
     void takeGroup (States& states, const NoteQueue& queue, int note, int gate,
                     std::uint64_t timeToken, int& assignedCount) const noexcept;
