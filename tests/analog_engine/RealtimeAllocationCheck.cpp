@@ -1,93 +1,41 @@
 // The engine's real-time promise, checked: nothing on the render path may take
-// memory from the heap. This executable replaces the global allocation
-// functions with counting ones, so it is built on its own (not with the other
-// engine tests).
+// memory from the heap or take a lock.
+//
+// The counting itself is in tests/support/RealtimeCounters; it replaces the C
+// allocator, so this is an executable of its own (not with the other engine
+// tests).
 
 #include <gtest/gtest.h>
 
 #include "EngineRendering.h"
 
+#include "support/RealtimeCounters.h"
+
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
+#include <mutex>
 #include <vector>
 
-namespace
-{
-std::atomic<bool> counting { false };
-std::atomic<long> allocations { 0 };
-
-void* countedAllocation (std::size_t size, std::size_t alignment = 0)
-{
-    if (counting.load (std::memory_order_relaxed))
-        allocations.fetch_add (1, std::memory_order_relaxed);
-
-    if (size == 0)
-        size = 1;
-
-    void* p = alignment > alignof (std::max_align_t)
-                ? std::aligned_alloc (alignment, (size + alignment - 1) / alignment * alignment)
-                : std::malloc (size);
-    return p;
-}
-
-// Kept out of line so the compiler does not pair the replaced operator new
-// with std::free and warn about a mismatch that is in fact our own pairing.
-[[gnu::noinline]] void release (void* p) noexcept
-{
-    std::free (p);
-}
-
-/** Counts every allocation made between construction and `count()`. */
-class AllocationCounter
-{
-public:
-    // clang-format off
-    AllocationCounter()  { allocations = 0; counting = true; }
-    ~AllocationCounter() { counting = false; }
-    long count() const   { return allocations.load(); }
-    // clang-format on
-};
-}
-
-void* operator new (std::size_t size)
-{
-    if (void* p = countedAllocation (size))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[] (std::size_t size) { return operator new (size); }
-void* operator new (std::size_t size, const std::nothrow_t&) noexcept { return countedAllocation (size); }
-void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept { return countedAllocation (size); }
-void* operator new (std::size_t size, std::align_val_t a)
-{
-    if (void* p = countedAllocation (size, static_cast<std::size_t> (a)))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[] (std::size_t size, std::align_val_t a) { return operator new (size, a); }
-void operator delete (void* p) noexcept { release (p); }
-void operator delete[] (void* p) noexcept { release (p); }
-void operator delete (void* p, std::size_t) noexcept { release (p); }
-void operator delete[] (void* p, std::size_t) noexcept { release (p); }
-void operator delete (void* p, std::align_val_t) noexcept { release (p); }
-void operator delete[] (void* p, std::align_val_t) noexcept { release (p); }
-void operator delete (void* p, std::size_t, std::align_val_t) noexcept { release (p); }
-void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { release (p); }
-
 using namespace engine_rendering;
+using testsupport::RealtimeCounter;
 
-TEST (EngineRealtime, TheCounterSeesAnAllocation)
+TEST (EngineRealtime, TheCountersSeeAVectorsAllocationAndALock)
 {
-    AllocationCounter counter;
-    std::vector<int> numbers (100, 3);
-    EXPECT_EQ (counter.count(), 1);
-    EXPECT_EQ (numbers[99], 3);
+    long allocated = 0, locked = 0;
+    {
+        RealtimeCounter counter;
+        std::vector<int> numbers (100, 3);
+        testsupport::keptAllocation.store (numbers.data()); // kept, so the allocation is not optimised away
+        std::mutex mutex;
+        const std::scoped_lock lock (mutex);
+        allocated = counter.allocations();
+        locked = counter.locks();
+    }
+    EXPECT_EQ (allocated, 1);
+    EXPECT_EQ (locked, 1);
 }
 
-TEST (EngineRealtime, RenderingThirtyTwoBusyVoicesAllocatesNothingAtAnyRateOrCallSize)
+TEST (EngineRealtime, RenderingThirtyTwoBusyVoicesNeitherAllocatesNorLocksAtAnyRateOrCallSize)
 {
     for (const float rate : { 44100.0f, 48000.0f, 96000.0f, 22050.0f })
     {
@@ -102,7 +50,7 @@ TEST (EngineRealtime, RenderingThirtyTwoBusyVoicesAllocatesNothingAtAnyRateOrCal
             bool finite = true;
             int mostBusyVoices = 0;
 
-            AllocationCounter counter;
+            RealtimeCounter counter;
             const int total = static_cast<int> (rate);
             const int step = total / 40;
             int nextEvent = 0, event = 0;
@@ -131,7 +79,8 @@ TEST (EngineRealtime, RenderingThirtyTwoBusyVoicesAllocatesNothingAtAnyRateOrCal
                 mostBusyVoices = std::max (mostBusyVoices, busy);
             }
 
-            EXPECT_EQ (counter.count(), 0) << rate << " Hz, calls of " << callSize;
+            EXPECT_EQ (counter.allocations(), 0) << rate << " Hz, calls of " << callSize;
+            EXPECT_EQ (counter.locks(), 0) << rate << " Hz, calls of " << callSize;
             EXPECT_TRUE (finite);
             EXPECT_EQ (mostBusyVoices, Analog::numVoices) << "every voice was busy at some point";
         }
