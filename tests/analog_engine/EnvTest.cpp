@@ -235,10 +235,10 @@ TEST (Env, SustainLevelChangeDuringEndlessSustainGlides)
     EXPECT_NEAR (later.back(), 1.0f, 1.0e-3f);
 }
 
-// Issue 3: re-phasing takes the logarithm of a ratio that rounding can make
-// zero. A curve close to 1 gives a span far below the resolution of the
-// present value; the phase must then restart at 0 rather than at about -2.8,
-// which would stretch the stage to almost four times its length.
+// Re-phasing takes the logarithm of a ratio that rounding can make zero. A
+// curve close to 1 gives a span far below the resolution of the present
+// value; the phase must then restart at 0 rather than at about -2.8, which
+// would stretch the stage to almost four times its length.
 TEST (Env, RephasingWithARatioRoundedToZeroKeepsTheStageLength)
 {
     Env env;
