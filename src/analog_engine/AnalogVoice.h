@@ -104,11 +104,8 @@ public:
     // Read-only views for the engine's tests and meters.
     // clang-format off
     int getPlayingNote() const noexcept           { return playingNote; }
-    float getPitch() const noexcept               { return pitch; }
     float getStealFade() const noexcept           { return stealFade; }
-    bool isNewNote() const noexcept               { return newNote; }
     const analog::Env& getAmp1Env() const noexcept { return amp1Env; }
-    const analog::Env& getAmp2Env() const noexcept { return amp2Env; }
     // clang-format on
 
 private:

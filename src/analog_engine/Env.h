@@ -113,11 +113,8 @@ public:
     //==============================================================================
     // clang-format off
     int getStage() const noexcept         { return stage; }
-    float getOutput() const noexcept      { return output; }
     bool getGate() const noexcept         { return gate; }
     float getStagePhase() const noexcept  { return stagePhase; }
-    int getLoopMode() const noexcept      { return loopMode; }
-    std::uint32_t getPendingChanges() const noexcept { return changed; }
     // clang-format on
 
     enum ChangeFlag : std::uint32_t

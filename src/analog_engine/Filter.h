@@ -79,8 +79,6 @@ public:
     static void processGroup (Filter* const* filters, const float* const* in, float* const* out,
                               int count, int numSamples) noexcept;
 
-    float getCutoff() const noexcept { return cutoff; }
-    float getResonance() const noexcept { return resonance; }
     const std::array<float, 5>& getWeights() const noexcept { return weights; }
     float getInputDriveGain() const noexcept { return inputDriveGain; }
     float getInputDriveOffset() const noexcept { return inputDriveOffset; }

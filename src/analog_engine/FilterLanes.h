@@ -51,8 +51,6 @@ public:
         count = 0;
     }
 
-    int size() const noexcept { return count; }
-
 private:
     std::array<Filter*, capacity> filters {};
     std::array<const float*, capacity> inputs {};

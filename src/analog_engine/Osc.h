@@ -67,7 +67,6 @@ public:
     // clang-format off
     void prepare (const Setup& setup) noexcept;
     int getBlockSize() const noexcept                 { return blockSize; }
-    float getSampleRate() const noexcept              { return sampleRate; }
     // clang-format on
 
     //==============================================================================
@@ -78,7 +77,6 @@ public:
         frequency at the next sample. */
     void setGlideTime (float seconds) noexcept         { glideTime = seconds; }
     void setLevel (Waveform w, float level) noexcept   { levels[static_cast<int> (w)] = level; }
-    float getLevel (Waveform w) const noexcept         { return levels[static_cast<int> (w)]; }
     /** 0..1: the pulse is high while the phase is below it; the triangle peaks
         there. Smoothed per sample toward this target. */
     void setPulseWidth (float width) noexcept          { pulseWidth = width; }

@@ -20,7 +20,6 @@ public:
     static constexpr float defaultSmoothing = 0.9995467f;
 
     void setPan (float newPan) noexcept { pan = newPan; }
-    float getPan() const noexcept { return pan; }
 
     /** The next `process` starts at the target gains instead of gliding to them
         (first block of a note). */
@@ -35,9 +34,6 @@ public:
         other's. */
     static void processPair (Panner& first, const float* in1, float* left1, float* right1,
                              Panner& second, const float* in2, float* left2, float* right2, int numSamples) noexcept;
-
-    float getGainLeft() const noexcept { return gainLeft; }
-    float getGainRight() const noexcept { return gainRight; }
 
 private:
     /** The block's target gains; applies a pending jump. */

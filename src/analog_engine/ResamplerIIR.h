@@ -45,7 +45,6 @@ public:
         outputs wanted; on return they hold the numbers consumed and produced. */
     void process (const float* in, float* out, int* inCount, int* outCount) noexcept;
 
-    float getRatio() const noexcept { return ratio; }
     int getSectionCount() const noexcept { return sectionCount; }
     const BiquadCoefficients& getSection (int index) const noexcept { return sections[static_cast<std::size_t> (index)]; }
 

@@ -94,9 +94,6 @@ public:
     void finish (const AnalogParameterTable& parameters, const VoiceModulation& modulation, float* amp1, float* amp2,
                  float* left, float* right) noexcept;
 
-    const Osc& getOsc1() const noexcept { return osc1; }
-    const Osc& getOsc2() const noexcept { return osc2; }
-
 private:
     using Block = std::array<float, oversampledBlock>;
 
