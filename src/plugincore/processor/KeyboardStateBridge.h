@@ -52,7 +52,7 @@ public:
     /** Queues the note-ons, note-offs and all-notes-off controllers of
         `incoming` (the MIDI from devices or the host) for the display. Call it
         before the on-screen notes are merged, so they are not shown twice. A
-        full queue drops the event (counted by `droppedDisplayEvents`). */
+        full queue drops the event. */
     void recordDeviceNotes (const juce::MidiBuffer& incoming) noexcept;
 
     /** Returns the buffer that holds the block's MIDI: `blockMidi` itself when
@@ -77,7 +77,6 @@ public:
     // Any thread.
 
     int droppedOnScreenEvents() const noexcept { return toAudio.droppedCount(); }
-    int droppedDisplayEvents() const noexcept { return toDisplay.droppedCount(); }
     int droppedMergeEvents() const noexcept { return droppedMerges.load (std::memory_order_relaxed); }
 
 private:
