@@ -37,9 +37,6 @@ public:
     void audioDeviceAboutToStart (juce::AudioIODevice* device) override;
     void audioDeviceStopped() override;
 
-    /** The announced buffer size; 0 until a device starts. */
-    int getMaximumBlockLength() const noexcept { return maximumBlockLength; }
-
 private:
     juce::AudioIODeviceCallback& inner;
     int maximumBlockLength = 0;

@@ -52,7 +52,6 @@ public:
         caller keeps ownership and may delete the previous processor once
         this returns. Message thread. */
     void setProcessor (juce::AudioProcessor* processorToPlay);
-    juce::AudioProcessor* getCurrentProcessor() const noexcept { return processor; }
 
     /** Device MIDI messages lost to a full queue since construction. */
     int droppedMidiMessages() const noexcept { return dropped.load (std::memory_order_relaxed); }

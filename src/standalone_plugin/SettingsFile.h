@@ -17,10 +17,10 @@ namespace standalone
 
     It is a `juce::PropertiesFile` for everything else (values, change
     messages). The framework's own `save`, `saveIfNeeded` and `reload` do
-    nothing here, and `getFile` is empty: use `writeIfNeeded` and
-    `getSettingsFile`. Changes are written `millisecondsBeforeSaving` after
-    the last one while the message loop runs (never, for 0 or less), by
-    `writeIfNeeded` and by the destructor. Message thread only.
+    nothing here, and `getFile` is empty: use `writeIfNeeded`. Changes are
+    written `millisecondsBeforeSaving` after the last one while the message
+    loop runs (never, for 0 or less), by `writeIfNeeded` and by the
+    destructor. Message thread only.
 */
 class SettingsFile final : public juce::PropertiesFile
 {
@@ -31,8 +31,6 @@ public:
     /** Writes the file when a value changed since the last write. The
         result says why a write failed; the changes stay pending. */
     juce::Result writeIfNeeded();
-
-    const juce::File& getSettingsFile() const noexcept { return settingsFile; }
 
 protected:
     void propertyChanged() override;
