@@ -3,6 +3,26 @@
 repo_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir=${VELMORA_BUILD_DIR:-$repo_root/build}
 
+# How many compile jobs, test programs or fuzz targets run at once:
+# VELMORA_JOBS when set, else one per core but no more than the memory holds
+# (the framework's largest files need up to about 2 GiB each to compile).
+build_jobs() {
+  if [[ -n ${VELMORA_JOBS:-} ]]; then
+    if [[ ! $VELMORA_JOBS =~ ^[1-9][0-9]*$ ]]; then
+      echo "error: VELMORA_JOBS must be a whole number of at least 1, not '$VELMORA_JOBS'" >&2
+      exit 1
+    fi
+    echo "$VELMORA_JOBS"
+    return
+  fi
+  local cores memory_jobs
+  cores=$(nproc)
+  memory_jobs=$(awk '/^MemAvailable:/ { print int($2 / (2 * 1048576)) }' /proc/meminfo)
+  ((memory_jobs >= 1)) || memory_jobs=1
+  echo $((cores < memory_jobs ? cores : memory_jobs))
+}
+parallel_jobs=$(build_jobs) || exit 1
+
 # Runs a command as root: directly when we are root, else through sudo.
 as_root() {
   if [[ $(id -u) -eq 0 ]]; then
@@ -56,14 +76,15 @@ configure() {
     flags=(-DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 $VELMORA_DEBUG_INFO -DNDEBUG"
            -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 $VELMORA_DEBUG_INFO -DNDEBUG")
   fi
-  echo "== building in $build_dir"
+  echo "== configuring the build in $build_dir (the first time takes a minute or two)"
   cmake -S "$repo_root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DVELMORA_WERROR="${VELMORA_WERROR:-OFF}" "${flags[@]}" "$@" >/dev/null
 }
 
 configure_and_build() {
   configure "$@"
-  cmake --build "$build_dir" -j"$(nproc)"
+  echo "== building in $build_dir with $parallel_jobs jobs at once (VELMORA_JOBS sets how many)"
+  cmake --build "$build_dir" -j"$parallel_jobs"
 }
 
 # Puts the built resources (pictures, factory presets; by default those of
