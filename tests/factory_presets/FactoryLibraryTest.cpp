@@ -286,3 +286,41 @@ TEST (FactoryLibrary, NoMacroDrivesAControlOfTheMainPanel)
         }
     }
 }
+
+TEST (FactoryLibrary, EveryMacroMovesItsParametersToTheEndsOfItsRange)
+{
+    // A macro at 0 sets each of its parameters to the source's "from", at 64
+    // to its "to" (the stored range must be read back as it was meant, falling
+    // ranges and ranges across 0 included); back at 32 it leaves the preset as
+    // it was loaded.
+    installStagedLibrary();
+    auto processor = startProcessor();
+
+    for (int i = 0; i < processor->factoryPresetNames.size(); i += testsupport::roundStep (4))
+    {
+        processor->selectPreset ((float) i, {}, {});
+        const auto& source = *findSource (processor->factoryPresetNames[i]);
+
+        for (size_t m = 0; m < 4; ++m)
+        {
+            auto macro = processor->valueTreeState->getParameterAsValue (processor->macroMap.macroIds[m]);
+
+            for (const auto position : { 0.0, 64.0, 32.0 })
+            {
+                macro.setValue (position);
+
+                // The parameters' own values, on the control's scale (the
+                // engine takes them once the preset has finished loading).
+                for (const auto& a : source.macros[m].assignments)
+                {
+                    const auto& row = AnalogParameterTable::getRow (a.engineIndex);
+                    const auto expected = position == 0.0 ? a.from : position == 64.0 ? a.to
+                                                                                      : expectedValue (source, a.engineIndex);
+                    EXPECT_NEAR (processor->valueTreeState->getRawParameterValue (a.identifier)->load(),
+                                 factorypresets::controlValueOf (a.engineIndex, expected), 1.0e-3f * (row.maxValue - row.minValue))
+                        << source.name << ": macro " << m + 1 << " at " << position << ", " << a.identifier;
+                }
+            }
+        }
+    }
+}

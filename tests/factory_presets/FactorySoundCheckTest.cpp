@@ -62,6 +62,9 @@ TEST (FactorySoundCheck, TheCutoffKnobDarkensAndBrightensTheDefaultPreset)
     installStagedLibrary();
     auto processor = startProcessor();
     ASSERT_EQ (processor->currentPresetName, "HN - Quillon");
+    // A player's first turn comes after the preset has finished loading
+    // (until then the processor keeps parameter changes from the engine).
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! processor->presetLoading; }));
 
     const auto id = processor->guiXmlParser.getData ("KNOBS_VCF-1-CUTOFF").param;
     ASSERT_TRUE (id.isNotEmpty());
