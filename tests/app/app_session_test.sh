@@ -12,8 +12,8 @@
 #                           at its pitch, only numbers, no click at its start
 #                           (every key played in the session must also fall
 #                           silent and be drawn up once let go: no stuck note)
-#   knob                    dragging the first filter's envelope-amount knob
-#                           down darkens the held note
+#   knob                    dragging the first filter's cutoff knob down
+#                           darkens the held note
 #   preset from the strip   the strip's next button brings another sound
 #   display page            pressing the Master section shows its page; its
 #                           octave box dragged up one step plays the key an
@@ -229,17 +229,16 @@ fi
 # --- knob ----------------------------------------------------------------------------
 step "knob"
 if needs VelmoraMainComponent "the synth panel"; then
-  # The first filter's cutoff follows the preset's "Brightness" macro, which the
-  # processor applies again after every change: the envelope amount (-16 to
-  # 16, 100 pixels for the whole way) is the knob a user hears move it, from
-  # 2.5 down to about -2.3.
-  read -r x y <<< "$(control_point KNOBS_VCF-1-LEVEL 0.5 0.5)"
+  # The first filter's cutoff, the first knob a player turns (100 pixels for
+  # the whole way): dragged down 15 pixels it closes from about 1.1 kHz to
+  # about 250 Hz.
+  read -r x y <<< "$(control_point KNOBS_VCF-1-CUTOFF 0.5 0.5)"
   "$x_click" "$x" "$y" drag 0 15
   "$x_click" 1 1 move
   shoot knob-turned > /dev/null
   play_key knob 60
   judge darker "$takes/key-60.wav" "$takes/knob.wav"
-  passed "the filter's envelope amount, turned down, darkens the note"
+  passed "the filter's cutoff, turned down, darkens the note"
 fi
 
 # --- preset from the strip -----------------------------------------------------------

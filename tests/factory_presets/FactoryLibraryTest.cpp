@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 using namespace factorytest;
 
@@ -251,6 +252,75 @@ TEST (FactoryLibrary, MacrosAtRestLeaveEveryPresetAsItWasLoaded)
             const auto expected = expectedValue (source, p);
             EXPECT_NEAR (processor->synthEngine.getParamByIndex (p).value, expected, 1.0e-4f * (row.maxValue - row.minValue))
                 << source.name << ": " << *row.identifier;
+        }
+    }
+}
+
+TEST (FactoryLibrary, NoMacroDrivesAControlOfTheMainPanel)
+{
+    // A macro sets its parameters again after every parameter change, so a
+    // panel control whose parameter a macro drives springs back when turned
+    // and the sound does not change. The macros drive parameters of the
+    // display pages instead, and every macro drives something.
+    installStagedLibrary();
+    auto processor = startProcessor();
+
+    std::set<juce::String> panelParameters;
+    for (const auto& [name, control] : processor->guiXmlParser.dataMap)
+        if (control.param.isNotEmpty())
+            panelParameters.insert (control.param);
+    ASSERT_EQ (panelParameters.count ("Filter1 Frequency"), 1u);
+
+    for (int i = 0; i < processor->factoryPresetNames.size(); i += testsupport::roundStep (4))
+    {
+        processor->selectPreset ((float) i, {}, {});
+        const auto name = processor->factoryPresetNames[i];
+
+        for (size_t m = 0; m < 4; ++m)
+        {
+            const auto& driven = *processor->macroMap.macroGroups[m].parameters;
+            EXPECT_FALSE (driven.empty()) << name << ": macro " << m + 1 << " drives nothing";
+
+            for (const auto& id : driven)
+                EXPECT_EQ (panelParameters.count (id), 0u) << name << ": macro " << m + 1 << " drives " << id << ", a control of the main panel";
+        }
+    }
+}
+
+TEST (FactoryLibrary, EveryMacroMovesItsParametersToTheEndsOfItsRange)
+{
+    // A macro at 0 sets each of its parameters to the source's "from", at 64
+    // to its "to" (the stored range must be read back as it was meant, falling
+    // ranges and ranges across 0 included); back at 32 it leaves the preset as
+    // it was loaded.
+    installStagedLibrary();
+    auto processor = startProcessor();
+
+    for (int i = 0; i < processor->factoryPresetNames.size(); i += testsupport::roundStep (4))
+    {
+        processor->selectPreset ((float) i, {}, {});
+        const auto& source = *findSource (processor->factoryPresetNames[i]);
+
+        for (size_t m = 0; m < 4; ++m)
+        {
+            auto macro = processor->valueTreeState->getParameterAsValue (processor->macroMap.macroIds[m]);
+
+            for (const auto position : { 0.0, 64.0, 32.0 })
+            {
+                macro.setValue (position);
+
+                // The parameters' own values, on the control's scale (the
+                // engine takes them once the preset has finished loading).
+                for (const auto& a : source.macros[m].assignments)
+                {
+                    const auto& row = AnalogParameterTable::getRow (a.engineIndex);
+                    const auto expected = position == 0.0 ? a.from : position == 64.0 ? a.to
+                                                                                      : expectedValue (source, a.engineIndex);
+                    EXPECT_NEAR (processor->valueTreeState->getRawParameterValue (a.identifier)->load(),
+                                 factorypresets::controlValueOf (a.engineIndex, expected), 1.0e-3f * (row.maxValue - row.minValue))
+                        << source.name << ": macro " << m + 1 << " at " << position << ", " << a.identifier;
+                }
+            }
         }
     }
 }

@@ -2,6 +2,7 @@
 #include "support/SanitizerBuild.h"
 #include "SoundCheck.h"
 
+#include <cmath>
 #include <cstdio>
 
 using namespace factorytest;
@@ -50,4 +51,55 @@ TEST (FactorySoundCheck, EveryPresetIsAudibleCleanBoundedAndLevelMatched)
     std::printf ("loudest %s %.2f dBFS, quietest %s %.2f dBFS, spread %.2f dB\n", rows.front().name.toRawUTF8(),
                  rows.front().m.loudnessDb, rows.back().name.toRawUTF8(), rows.back().m.loudnessDb, spread);
     EXPECT_LE (spread, soundcheck::loudnessSpreadDb);
+}
+
+// The first knob a player turns: the first filter's cutoff on the panel,
+// turned down and then up from the default preset's own setting, the way the
+// knob sets its parameter. Each time it stays where it was turned and the held
+// chord comes out clearly darker, then clearly brighter.
+TEST (FactorySoundCheck, TheCutoffKnobDarkensAndBrightensTheDefaultPreset)
+{
+    installStagedLibrary();
+    auto processor = startProcessor();
+    ASSERT_EQ (processor->currentPresetName, "HN - Quillon");
+    // A player's first turn comes after the preset has finished loading
+    // (until then the processor keeps parameter changes from the engine).
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! processor->presetLoading; }));
+
+    const auto id = processor->guiXmlParser.getData ("KNOBS_VCF-1-CUTOFF").param;
+    ASSERT_TRUE (id.isNotEmpty());
+    auto* knob = processor->parametersById.at (id);
+    const auto chord = soundcheck::performanceFor (factorypresets::CheckPattern::chord);
+
+    // Spectral centroid of the chord held past its filter envelope's decay.
+    const auto brightness = [&] {
+        const auto take = soundcheck::render (*processor, chord, 1.0);
+        return audiotake::spectralCentroid (audiotake::mix (take), (int) (1.5 * take.rate), (int) take.rate, take.rate);
+    };
+
+    const auto turnTo = [&] (float position) {
+        knob->beginChangeGesture();
+        knob->setValueNotifyingHost (position);
+        knob->endChangeGesture();
+
+        // The tree takes the value on the message thread; the processor then
+        // sends it to the engine and applies the macros again.
+        const auto value = knob->convertFrom0to1 (position);
+        const auto inTree = processor->valueTreeState->getParameterAsValue (id);
+        EXPECT_TRUE (testsupport::pumpUntil ([&] { return std::abs ((float) inTree.getValue() - value) < 1.0e-3f * value; }))
+            << id << " did not take " << value;
+        EXPECT_NEAR (knob->getValue(), position, 1.0e-4f) << id << " sprang back";
+    };
+
+    const auto start = knob->getValue();
+    const auto asSet = brightness();
+    turnTo (start - 0.2f);
+    const auto turnedDown = brightness();
+    turnTo (start + 0.2f);
+    const auto turnedUp = brightness();
+
+    std::printf ("%s at %.3f: centroid %.0f Hz; at %.3f: %.0f Hz; at %.3f: %.0f Hz\n", id.toRawUTF8(), start, asSet,
+                 start - 0.2f, turnedDown, start + 0.2f, turnedUp);
+    EXPECT_LT (turnedDown, asSet / 1.25);
+    EXPECT_GT (turnedUp, asSet * 1.25);
 }

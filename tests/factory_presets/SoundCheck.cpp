@@ -59,10 +59,13 @@ Performance performanceFor (factorypresets::CheckPattern pattern)
     return {};
 }
 
-Measurement play (AnalogPluginProcessor& processor, const Performance& performance, double tailSeconds)
+audiotake::Take render (AnalogPluginProcessor& processor, const Performance& performance, double tailSeconds)
 {
     const auto total = (int) std::ceil ((performance.lastRelease + tailSeconds + 0.5) * sampleRate);
-    std::vector<float> left ((size_t) total, 0.0f), right ((size_t) total, 0.0f);
+    audiotake::Take take;
+    take.rate = sampleRate;
+    take.left.assign ((size_t) total, 0.0f);
+    take.right.assign ((size_t) total, 0.0f);
 
     size_t next = 0;
     for (int start = 0; start < total; start += blockSize)
@@ -82,9 +85,18 @@ Measurement play (AnalogPluginProcessor& processor, const Performance& performan
         juce::AudioBuffer<float> buffer (2, n);
         buffer.clear();
         processor.processBlock (buffer, midi);
-        std::copy_n (buffer.getReadPointer (0), n, left.begin() + start);
-        std::copy_n (buffer.getReadPointer (1), n, right.begin() + start);
+        std::copy_n (buffer.getReadPointer (0), n, take.left.begin() + start);
+        std::copy_n (buffer.getReadPointer (1), n, take.right.begin() + start);
     }
+
+    return take;
+}
+
+Measurement play (AnalogPluginProcessor& processor, const Performance& performance, double tailSeconds)
+{
+    const auto take = render (processor, performance, tailSeconds);
+    const auto& left = take.left;
+    const auto& right = take.right;
 
     Measurement m;
     const auto releaseEnd = (size_t) ((performance.lastRelease) * sampleRate);

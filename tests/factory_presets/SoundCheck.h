@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FactoryPresetSource.h"
+#include "app/AudioTake.h"
 
 #include <vector>
 
@@ -46,5 +47,8 @@ struct Measurement
 /** Renders `performance` at 44100 Hz in 256-sample blocks, velocity 100, with
     `tailSeconds` after the last key-up plus half a second to listen to the
     silence. The preset must already be loaded. */
+audiotake::Take render (AnalogPluginProcessor& processor, const Performance& performance, double tailSeconds);
+
+/** Renders as `render` does and measures the result. */
 Measurement play (AnalogPluginProcessor& processor, const Performance& performance, double tailSeconds);
 } // namespace soundcheck

@@ -107,8 +107,8 @@ float controlValueOf (int engineIndex, float engineValue);
 float engineValueOf (int engineIndex, float controlValue);
 
 /** The value a macro's working range is stored as for this parameter: its
-    control value, or, where both ends fall inside 0..1 and the parameter's
-    range is not 0..1, the proportion of the range (the macro map reads such a
-    pair as proportions). */
+    control value, or, where the macro map would read the pair as proportions
+    (from at least 0, to at most 1) and the parameter's range is not 0..1, the
+    proportions of the range. */
 std::pair<float, float> storedMacroRange (const MacroAssignment& assignment);
 } // namespace factorypresets
