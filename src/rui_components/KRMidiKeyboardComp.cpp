@@ -114,6 +114,11 @@ void KRMidiKeyboardComp::resized()
     noteKeyHolder->resized();
     uses2x = targetArea.getWidth() > sourceArea.getWidth();
 
+    // Before the owner has given the areas (the framework lays the keys out
+    // as their widths are set) no set is in use yet: nothing is decoded.
+    if (sourceArea.isEmpty() || targetArea.isEmpty())
+        return;
+
     rescalePictures();
 }
 

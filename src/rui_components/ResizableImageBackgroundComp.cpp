@@ -30,7 +30,8 @@ void ResizableImageBackgroundComp::placeAndChoosePicture()
 
     auto& chosen = uses2x ? picture2x : picture1x;
 
-    if (images.frames.count (0) != 0 && ! chosen.isValid())
+    // Nothing is decoded for a pass without areas: the holder is not shown yet.
+    if (images.frames.count (0) != 0 && ! chosen.isValid() && isPlaced())
         chosen = pictureNow (0, uses2x);
 
     currentImage = chosen;
