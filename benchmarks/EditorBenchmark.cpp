@@ -1,7 +1,7 @@
 // What opening the editor costs once the processor's picture cache is warm:
 // building the main panel (every layout control and overlay, the tooltip
 // records) and binding it to the parameters, then one layout pass at the
-// design size; and the whole editor window as the processor makes it again
+// size the editor has on a 1920-pixel screen; and the whole editor window as the processor makes it again
 // (header, panels, browser, main panel), laid out and painted once, at the
 // size it opens with on a 1920-pixel screen. Runs in a scratch home over the
 // build's staged resources.
@@ -24,11 +24,19 @@ struct WarmProcessor
 {
     WarmProcessor()
     {
-        // A first editor fills the picture cache; later editors start from it.
-        MainComponent first (*processor, panelPicture());
+        // A first editor fills the picture cache with what it shows at the
+        // size the benchmarks use; later editors start from it.
+        processor->splashPending = false;
+        const auto size = EditorSizeRule::initialSize (0.0f, 0.0f, 1920);
+        processor->editorWidth = (float) size.x;
+        processor->editorHeight = (float) size.y;
+        std::unique_ptr<juce::AudioProcessorEditor> first (processor->createEditorIfNeeded());
+        auto& panel = *dynamic_cast<VelmoraAudioProcessorEditor&> (*first).mainComponent;
 
-        while (std::any_of (first.allControls.begin(), first.allControls.end(), [] (auto* c) { return c->isLoading(); }))
+        while (panel.isStillLoading())
             juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+        processor->editorBeingDeleted (first.get());
     }
 
     static juce::Image panelPicture()
@@ -50,8 +58,13 @@ void buildPanel (benchmark::State& state)
         MainComponent panel (processor, WarmProcessor::panelPicture());
         panel.linkParamsWithAttachments();
 
+        // At the editor's size on a 1920-pixel screen, whose pictures the
+        // warm processor holds.
         if (state.range (0) != 0)
-            panel.placeControls (panel.getDesignArea());
+        {
+            const auto size = EditorSizeRule::initialSize (0.0f, 0.0f, 1920);
+            panel.placeControls ({ 0.05f * (float) size.x, 0.1f * (float) size.y, 0.9f * (float) size.x, 0.8f * (float) size.y });
+        }
 
         benchmark::DoNotOptimize (panel.allControls.size());
     }

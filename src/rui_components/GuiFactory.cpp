@@ -1,6 +1,5 @@
 #include "rui_components/GuiFactory.h"
 
-#include "rui_components/KRConstants.h"
 #include "rui_components/ResizableImageBackgroundComp.h"
 #include "rui_components/ResizableImageButtonComp.h"
 #include "rui_components/ResizableImageFaderComp.h"
@@ -9,7 +8,7 @@
 #include "rui_components/ResizableImageOverlayComp.h"
 #include "rui_components/SkinPictures.h"
 
-using rui_components::KRConstants;
+#include <algorithm>
 
 namespace
 {
@@ -27,9 +26,10 @@ juce::Slider::SliderStyle knobStyleForDragType (int mouseDragType)
 }
 }
 
-GuiFactory::GuiFactory (ParameterMap& parameterMap, GuiXmlParser layoutParser)
+GuiFactory::GuiFactory (ParameterMap& parameterMap, GuiXmlParser layoutParser, std::size_t spareFramesBudgetBytes)
     : paramMap (parameterMap),
-      parser (std::move (layoutParser))
+      parser (std::move (layoutParser)),
+      spareFramesBudget (spareFramesBudgetBytes)
 {
 }
 
@@ -85,12 +85,8 @@ std::unique_ptr<ResizableImageComponent> GuiFactory::getComponentForData (const 
             break;
 
         case GuiXmlParser::imageMidiKeyComponent:
-        {
-            auto key = std::make_unique<ResizableImageMidiKeyComp> (name, parser, this);
-            loadKeyPictures (*key, name);
-            control = std::move (key);
+            control = std::make_unique<ResizableImageMidiKeyComp> (name, parser, this);
             break;
-        }
 
         default:
             return nullptr;
@@ -104,6 +100,103 @@ void GuiFactory::forgetComponent (const ResizableImageComponent* component)
 {
     for (auto it = createdComponents.begin(); it != createdComponents.end();)
         it = it->second == component ? createdComponents.erase (it) : std::next (it);
+}
+
+juce::Image GuiFactory::cachedPicture (const juce::String& name, int frame, bool twoX, const std::function<juce::File()>& fileOf)
+{
+    auto& pictures = imageCache[name].pictures (twoX);
+    auto found = pictures.find (frame);
+
+    if (found == pictures.end())
+        found = pictures.emplace (frame, SkinPictures::decodeFile (fileOf())).first;
+
+    return found->second;
+}
+
+void GuiFactory::letGoOfSet (const juce::String& name, bool twoX)
+{
+    if (const auto entry = imageCache.find (name); entry != imageCache.end())
+        entry->second.pictures (twoX).clear();
+
+    rescaledPictures.letGoOfOrphans();
+}
+
+void GuiFactory::letGoOfFramesExcept (const juce::String& name, int keep)
+{
+    if (const auto entry = imageCache.find (name); entry != imageCache.end())
+        for (auto* set : { &entry->second.images1x, &entry->second.images2x })
+            for (auto it = set->begin(); it != set->end();)
+                it = it->first == keep ? std::next (it) : set->erase (it);
+
+    rescaledPictures.letGoOfOrphans();
+}
+
+std::size_t GuiFactory::spareBytes (const juce::String& name) const
+{
+    const auto entry = imageCache.find (name);
+
+    if (entry == imageCache.end())
+        return 0;
+
+    std::size_t all = 0, largest = 0;
+
+    for (const auto* set : { &entry->second.images1x, &entry->second.images2x })
+    {
+        for (const auto& [frame, picture] : *set)
+        {
+            const auto bytes = (std::size_t) picture.getWidth() * (std::size_t) picture.getHeight() * 4u;
+            all += bytes;
+            largest = std::max (largest, bytes);
+        }
+    }
+
+    return all - largest;
+}
+
+void GuiFactory::noteTurned (const juce::String& name)
+{
+    turned.erase (std::remove (turned.begin(), turned.end(), name), turned.end());
+    turned.push_back (name);
+    applySpareFramesBudget();
+}
+
+void GuiFactory::applySpareFramesBudget()
+{
+    std::size_t spare = 0;
+
+    for (const auto& n : turned)
+        spare += spareBytes (n);
+
+    while (spare > spareFramesBudget && turned.size() > 1)
+    {
+        const auto oldest = turned.front();
+        turned.pop_front();
+        spare -= spareBytes (oldest);
+
+        // The control of that name, if the editor still has one, keeps the
+        // frame it shows; without one nothing of the sequence is shown.
+        const auto control = createdComponents.find (oldest);
+
+        if (control != createdComponents.end() && control->second != nullptr)
+            control->second->letGoOfFramesExcept (control->second->currentFrame);
+        else
+            letGoOfFramesExcept (oldest, -1);
+    }
+}
+
+void GuiFactory::catalogue (ResizableImageComponent& control, const juce::String& name, std::function<std::set<int>()> listFrames)
+{
+    auto& entry = imageCache[name];
+
+    // Worked out once per name; an entry without frames is looked at again,
+    // so pictures put in place later are found by the next editor.
+    if (! entry.catalogued || entry.frames.empty())
+    {
+        entry.frames = listFrames();
+        entry.catalogued = true;
+    }
+
+    control.images = entry;
 }
 
 void GuiFactory::setUpSequence (ResizableImageSequenceComp& control, const juce::String& name, bool isKnob)
@@ -137,12 +230,19 @@ void GuiFactory::setUpSequence (ResizableImageSequenceComp& control, const juce:
     slider.setMouseDragSensitivity (100);
     control.addAndMakeVisible (slider);
 
-    control.images = imageCache[name];
+    // Pictures 1 .. maxValue (a fractional maxValue takes the next whole one
+    // too), those there in both resolutions.
+    catalogue (control, name, [&control, maxValue = data.maxValue] {
+        std::set<int> frames;
 
-    if (control.images.images1x.empty())
-        control.startLoading();
-    else
-        control.onValueChanged (false);
+        for (int frame = 0; (float) frame < maxValue; ++frame)
+            if (control.pictureFile (frame, false).existsAsFile() && control.pictureFile (frame, true).existsAsFile())
+                frames.insert (frame);
+
+        return frames;
+    });
+
+    control.onValueChanged (false);
 }
 
 void GuiFactory::setUpButton (ResizableImageButtonComp& control, const juce::String& name)
@@ -158,22 +258,10 @@ void GuiFactory::setUpButton (ResizableImageButtonComp& control, const juce::Str
 
     control.addAndMakeVisible (button);
 
-    control.images = imageCache[name];
-
-    if (control.images.images1x.empty())
-        control.startLoading();
-    else
-        control.onValueChanged (false);
+    // Without its 1x off picture a button has no pictures at all.
+    catalogue (control, name, [&control] { return control.hasPictures() ? std::set<int> { 0, 1, 2, 3 } : std::set<int>(); });
+    control.onValueChanged (false);
 
     control.setInterceptsMouseClicks (data.allowMouseClicks, data.allowMouseClicks);
     button.addMouseListener (&control, true);
-}
-
-void GuiFactory::loadKeyPictures (ResizableImageMidiKeyComp& control, const juce::String& name)
-{
-    const auto data = parser.getData (name);
-    const auto keyFolder = SkinPictures::resolve (data.image).getChildFile (name);
-
-    control.picture1x = SkinPictures::loadFirstPngIn (keyFolder.getChildFile (KRConstants::ASSETS_1X_FOLDER_VALUE));
-    control.picture2x = SkinPictures::loadFirstPngIn (keyFolder.getChildFile (KRConstants::ASSETS_2X_FOLDER_VALUE));
 }

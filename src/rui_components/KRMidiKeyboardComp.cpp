@@ -18,12 +18,6 @@ juce::String keyName (int keyIndex)
     return "key" + juce::String (keyIndex + 1);
 }
 
-void loadKeyPicture (std::map<int, juce::Image>& pictures, int keyIndex, const juce::String& folderPath)
-{
-    if (auto picture = SkinPictures::loadFirstPngIn (SkinPictures::resolve (folderPath)); picture.isValid())
-        pictures[keyIndex] = std::move (picture);
-}
-
 juce::Image pictureAt (const std::map<int, juce::Image>& pictures, int keyIndex)
 {
     const auto found = pictures.find (keyIndex);
@@ -66,43 +60,31 @@ void KRMidiKeyboardComp::setAvailableRange (int lowestNote, int highestNote)
             previousWhiteKey[note] = isWhite (note - 1) ? note - 1 : note - 2;
 }
 
-void KRMidiKeyboardComp::setParser (GuiXmlParser& parser, GuiFactory& factory)
+void KRMidiKeyboardComp::setParser (GuiXmlParser& parser, GuiFactory& owningFactory)
 {
     if (&parser != &layoutParser)
         layoutParser = parser;
 
-    rescaledPictures = &factory.rescaledPictures;
+    factory = &owningFactory;
+    rescaledPictures = &owningFactory.rescaledPictures;
 
     if (noteKeyHolder == nullptr)
     {
-        noteKeyHolder = std::make_unique<ResizableImageBackgroundComp> ("keyboardNoteKey", layoutParser, &factory);
+        noteKeyHolder = std::make_unique<ResizableImageBackgroundComp> ("keyboardNoteKey", layoutParser, &owningFactory);
         addChildComponent (*noteKeyHolder);
 
         for (int i = 0; i <= getRangeEnd() - getRangeStart(); ++i)
-        {
-            const auto name = keyName (i);
-
-            if (const auto control = factory.createdComponents.find (name);
-                control != factory.createdComponents.end() && control->second != nullptr)
+            if (const auto control = owningFactory.createdComponents.find (keyName (i));
+                control != owningFactory.createdComponents.end() && control->second != nullptr)
                 keyControls[i] = control->second;
-
-            const auto data = layoutParser.getData (name);
-            const auto releasedFolder = data.image + "/" + name + "/";
-            const auto pressedFolder = data.onImage + "/" + name + "/";
-
-            loadKeyPicture (released1x, i, releasedFolder + KRConstants::ASSETS_1X_FOLDER_VALUE);
-            loadKeyPicture (released2x, i, releasedFolder + KRConstants::ASSETS_2X_FOLDER_VALUE);
-            loadKeyPicture (pressed1x, i, pressedFolder + KRConstants::ASSETS_1X_FOLDER_VALUE);
-            loadKeyPicture (pressed2x, i, pressedFolder + KRConstants::ASSETS_2X_FOLDER_VALUE);
-        }
 
         scaledPicturesValid = false;
     }
 
     // The black keys' proportions follow the pictures of the two lowest keys
     // (a white key and the black key above it); without both, keep the current.
-    const auto white = pictureAt (released1x, 0);
-    const auto black = pictureAt (released1x, 1);
+    const auto white = keyPicture (0, false, false);
+    const auto black = keyPicture (1, false, false);
 
     if (white.isValid() && black.isValid())
     {
@@ -132,7 +114,46 @@ void KRMidiKeyboardComp::resized()
     noteKeyHolder->resized();
     uses2x = targetArea.getWidth() > sourceArea.getWidth();
 
+    // Before the owner has given the areas (the framework lays the keys out
+    // as their widths are set) no set is in use yet: nothing is decoded.
+    if (sourceArea.isEmpty() || targetArea.isEmpty())
+        return;
+
     rescalePictures();
+}
+
+juce::Image KRMidiKeyboardComp::keyPicture (int keyIndex, bool pressed, bool twoX)
+{
+    auto& held = pressed ? (twoX ? pressed2x : pressed1x) : (twoX ? released2x : released1x);
+
+    if (const auto found = held.find (keyIndex); found != held.end())
+        return found->second;
+
+    if (factory == nullptr)
+        return {};
+
+    const auto name = keyName (keyIndex);
+    const auto picture = factory->cachedPicture (name, pressed ? 1 : 0, twoX, [this, &name, pressed, twoX] {
+        const auto data = layoutParser.getData (name);
+        const auto folder = (pressed ? data.onImage : data.image) + "/" + name + "/"
+                          + (twoX ? KRConstants::ASSETS_2X_FOLDER_VALUE : KRConstants::ASSETS_1X_FOLDER_VALUE);
+        return SkinPictures::firstPngIn (SkinPictures::resolve (folder));
+    });
+
+    // A missing picture leaves its key without one in that state.
+    if (picture.isValid())
+        held[keyIndex] = picture;
+
+    return picture;
+}
+
+juce::Image KRMidiKeyboardComp::scaledForLayout (const juce::Image& picture) const
+{
+    // At exactly 1x scale with the 1x set the pictures are drawn as loaded.
+    if (! uses2x && scaledPicturesScale == juce::Point<float> (1.0f, 1.0f))
+        return picture;
+
+    return rescaled (picture, uses2x ? 2.0f : 1.0f, scaledPicturesScale, rescaledPictures);
 }
 
 void KRMidiKeyboardComp::rescalePictures()
@@ -152,22 +173,24 @@ void KRMidiKeyboardComp::rescalePictures()
     scaledPicturesScale = scale;
     scaledPicturesUse2x = uses2x;
 
-    // At exactly 1x scale with the 1x set the pictures are drawn as loaded.
-    if (! uses2x && scale == juce::Point<float> (1.0f, 1.0f))
-    {
-        releasedScaled = released1x;
-        pressedScaled = pressed1x;
-        return;
-    }
-
-    const auto d = uses2x ? 2.0f : 1.0f;
-    const auto& releasedSource = uses2x ? released2x : released1x;
-    const auto& pressedSource = uses2x ? pressed2x : pressed1x;
+    // Pressed pictures are made as keys are first drawn pressed.
+    pressedScaled.clear();
 
     for (int i = 0; i <= getRangeEnd() - getRangeStart(); ++i)
+        releasedScaled[i] = scaledForLayout (keyPicture (i, false, uses2x));
+
+    // The other set is let go of, here and in the factory's cache.
+    auto& otherReleased = uses2x ? released1x : released2x;
+    auto& otherPressed = uses2x ? pressed1x : pressed2x;
+
+    if (! otherReleased.empty() || ! otherPressed.empty())
     {
-        releasedScaled[i] = rescaled (pictureAt (releasedSource, i), d, scale, rescaledPictures);
-        pressedScaled[i] = rescaled (pictureAt (pressedSource, i), d, scale, rescaledPictures);
+        otherReleased.clear();
+        otherPressed.clear();
+
+        if (factory != nullptr)
+            for (int i = 0; i <= getRangeEnd() - getRangeStart(); ++i)
+                factory->letGoOfSet (keyName (i), ! uses2x);
     }
 }
 
@@ -223,6 +246,10 @@ void KRMidiKeyboardComp::followDrawnBlackKeys()
 void KRMidiKeyboardComp::drawKey (int midiNoteNumber, juce::Graphics& g, bool isDown)
 {
     const auto keyIndex = midiNoteNumber - getRangeStart();
+
+    if (isDown && scaledPicturesValid && pressedScaled.count (keyIndex) == 0)
+        pressedScaled[keyIndex] = scaledForLayout (keyPicture (keyIndex, true, uses2x));
+
     const auto picture = pictureAt (isDown ? pressedScaled : releasedScaled, keyIndex);
     const auto* control = keyControl (keyIndex);
 

@@ -34,13 +34,16 @@ public:
     /** Sets the note range (clamped to 0..127) and fills `previousWhiteKey`. */
     void setAvailableRange (int lowestNote, int highestNote);
 
-    /** Copies the layout, creates the note-key holder, loads every key's four
-        pictures (first call only), records the key controls from the factory's
-        registry and takes the black-key proportions from the pictures. */
+    /** Copies the layout, creates the note-key holder, records the key
+        controls from the factory's registry (first call only) and takes the
+        black-key proportions from the 1x pictures of the lowest two keys. */
     void setParser (GuiXmlParser& parser, GuiFactory& factory);
 
     /** The framework's key layout, the hit areas of the drawn black keys, then
-        the key pictures rescaled for the current layout. */
+        the released pictures of the set in use (decoded now when not yet
+        held, the other set let go of), rescaled for the current layout. A
+        pressed picture is decoded and rescaled when its key is first drawn
+        pressed at that layout. */
     void resized() override;
 
     void drawWhiteNote (int midiNoteNumber, juce::Graphics& g, juce::Rectangle<float> area,
@@ -75,7 +78,15 @@ private:
     void followDrawnBlackKeys();
     void rescalePictures();
 
+    /** Key `keyIndex`'s released (frame 0) or pressed (frame 1) picture in
+        one set, through the factory's cache, kept in the matching map. */
+    juce::Image keyPicture (int keyIndex, bool pressed, bool twoX);
+
+    /** A picture of the set in use at the current layout's size. */
+    juce::Image scaledForLayout (const juce::Image& picture) const;
+
     std::set<int> lowerKeyRepaintAsked;
+    GuiFactory* factory = nullptr;
     RescaledPictures* rescaledPictures = nullptr;
     bool scaledPicturesValid = false;
     juce::Point<float> scaledPicturesScale;

@@ -8,6 +8,9 @@ namespace
 {
 bool isUnused (const juce::Image& rescaled) { return rescaled.getReferenceCount() <= 1; }
 
+/** Only the entry holds its source: the picture has been let go of. */
+bool isOrphan (const juce::Image& source) { return source.getReferenceCount() <= 1; }
+
 std::size_t bytesOf (const juce::Image& picture)
 {
     const juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readOnly);
@@ -30,6 +33,11 @@ juce::Image RescaledPictures::get (const juce::Image& picture, int width, int he
 
     if (found == entries.end())
     {
+        // The picture at another size, unused: a size no longer shown.
+        for (auto it = entries.begin(); it != entries.end();)
+            it = it->first.source == key.source && isUnused (it->second.rescaled) ? entries.erase (it) : std::next (it);
+
+        letGoOfOrphans();
         dropUnusedOverBudget();
         auto rescaled = picture.rescaled (width, height, juce::Graphics::highResamplingQuality);
         ++resampled;
@@ -39,6 +47,12 @@ juce::Image RescaledPictures::get (const juce::Image& picture, int width, int he
 
     found->second.lastAsked = ++askCount;
     return found->second.rescaled;
+}
+
+void RescaledPictures::letGoOfOrphans()
+{
+    for (auto it = entries.begin(); it != entries.end();)
+        it = isUnused (it->second.rescaled) && isOrphan (it->second.source) ? entries.erase (it) : std::next (it);
 }
 
 std::size_t RescaledPictures::unusedBytes() const

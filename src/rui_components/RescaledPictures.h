@@ -8,12 +8,15 @@
 /** Pictures resampled for a layout, shared and kept for reuse.
 
     Every control that shows the same picture at the same size shares one
-    resampled copy, and an editor built again at a size it had before (closed
-    and opened again, or back at an earlier window size) resamples nothing.
-    A copy stays here while anything else holds it; once nobody does, it is
-    kept among the most recently asked for until those unused copies pass
-    the unused budget (64 MB unless told otherwise) (a window resized step by step leaves a set behind at
-    every step), the oldest going first.
+    resampled copy, and an editor built again at its size (closed and opened
+    again) resamples nothing. A copy stays here while anything else holds it.
+    Once nobody does, it is kept only for what the shown size may ask again:
+    - as the one copy of its picture at the size last asked for (a window
+      resized step by step leaves nothing behind at the earlier steps);
+    - while its picture is held by something besides this store (a picture
+      let go of everywhere else goes, with its copies);
+    - and among the most recently asked for, within the unused budget
+      (64 MB unless told otherwise), the oldest going first.
 
     Keyed by the source's pixel data, which the entry holds on to, so a key can
     never come to stand for another picture. Message thread only. */
@@ -27,6 +30,10 @@ public:
     /** `picture` resampled to width x height at high quality; null for a null
         picture or an empty size. */
     juce::Image get (const juce::Image& picture, int width, int height);
+
+    /** Drops the unused copies of pictures that nothing else holds. Called
+        after pictures have been let go of; also done whenever a copy is made. */
+    void letGoOfOrphans();
 
     /** What is kept: the number of copies, and the bytes of those nobody else
         holds. The budget is applied whenever a copy is made. */

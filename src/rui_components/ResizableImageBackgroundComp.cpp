@@ -6,15 +6,17 @@ ResizableImageBackgroundComp::ResizableImageBackgroundComp (const juce::String& 
     : ResizableImageComponent (name, layoutParser, owningFactory)
 {
     const auto data = layoutParser.getData (name);
-    const auto file1x = SkinPictures::resolve (data.image);
-    const auto file2x = SkinPictures::resolve (data.image2xPath);
+    file1x = SkinPictures::resolve (data.image);
+    file2x = SkinPictures::resolve (data.image2xPath);
 
     // Both resolutions or neither: a holder never mixes a 1x-only layout in.
     if (file1x.existsAsFile() && file2x.existsAsFile())
-    {
-        picture1x = SkinPictures::loadFile (file1x);
-        picture2x = SkinPictures::loadFile (file2x);
-    }
+        images.frames = { 0 };
+}
+
+juce::File ResizableImageBackgroundComp::pictureFile (int frame, bool twoX) const
+{
+    return frame == 0 ? (twoX ? file2x : file1x) : juce::File();
 }
 
 void ResizableImageBackgroundComp::resized()
@@ -25,6 +27,19 @@ void ResizableImageBackgroundComp::resized()
 void ResizableImageBackgroundComp::placeAndChoosePicture()
 {
     computePlacement();
-    currentImage = uses2x ? picture2x : picture1x;
+
+    auto& chosen = uses2x ? picture2x : picture1x;
+
+    // Nothing is decoded for a pass without areas: the holder is not shown yet.
+    if (images.frames.count (0) != 0 && ! chosen.isValid() && isPlaced())
+        chosen = pictureNow (0, uses2x);
+
+    currentImage = chosen;
     displayedImage = getRescaledImage();
+
+    if (auto& other = uses2x ? picture1x : picture2x; other.isValid() || ! images.pictures (! uses2x).empty())
+    {
+        other = {};
+        letGoOfSet (! uses2x);
+    }
 }

@@ -4,12 +4,13 @@
 
 /** A placed and scaled picture holder (layout style "imageBgComponent").
 
-    It loads its 1x ("image") and 2x ("image2xPath") pictures at once, on the
-    constructing thread, and only when both files exist. Each layout pass
-    picks the set and rescales it; it paints nothing itself: its owner reads
-    the placement, scale and pictures (the keyboard back panel gives the
-    on-screen keyboard its bounds, the note-key holder scales the keys).
-    Message thread only. */
+    It has a 1x ("image") and a 2x ("image2xPath") picture, only when both
+    files exist. Each layout pass picks the set, decodes its picture at once
+    on the message thread when it is not yet held (the factory's cache keeps
+    it for later editors), lets go of the other and rescales the one in use;
+    it paints nothing itself: its owner reads the placement, scale and
+    pictures (the keyboard back panel gives the on-screen keyboard its
+    bounds, the note-key holder scales the keys). Message thread only. */
 class ResizableImageBackgroundComp : public ResizableImageComponent
 {
 public:
@@ -22,10 +23,16 @@ public:
     /** Base placement, then the picture of the set in use, rescaled. */
     void resized() override;
 
+    /** The entry's "image" file, or its "image2xPath" file for the 2x set. */
+    juce::File pictureFile (int frame, bool twoX) const override;
+
+    /** The picture of each set while that set is in use; null otherwise. */
     juce::Image picture1x;
     juce::Image picture2x;
 
 protected:
     /** The placement and picture choice shared with the keyboard key control. */
     void placeAndChoosePicture();
+
+    juce::File file1x, file2x;
 };

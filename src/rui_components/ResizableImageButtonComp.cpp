@@ -3,22 +3,16 @@
 #include "rui_components/KRConstants.h"
 #include "rui_components/SkinPictures.h"
 
-#include <array>
+#include <algorithm>
 
 using rui_components::KRConstants;
-
-namespace
-{
-juce::File pictureFile (const juce::String& path, const juce::String& resolutionFolder)
-{
-    return SkinPictures::resolve (path.replace (KRConstants::ASSETS_1X_FOLDER_PLACEHOLDER, resolutionFolder));
-}
-}
 
 ResizableImageButtonComp::ResizableImageButtonComp (const juce::String& name, GuiXmlParser& layoutParser, GuiFactory* owningFactory)
     : ResizableImageComponent (name, layoutParser, owningFactory),
       innerButton ({})
 {
+    const auto data = layoutParser.getData (name);
+    paths = { data.offImage, data.onImage, data.offDownImage.isEmpty() ? data.offImage : data.offDownImage, data.onDownImage };
 }
 
 ResizableImageButtonComp::~ResizableImageButtonComp()
@@ -58,77 +52,87 @@ void ResizableImageButtonComp::timerCallback()
     if (isThreadRunning())
         return;
 
-    stopTimer();
-    adoptLoadedImages();
-    picturesInstalled = false;
     innerButton.needsImageRefresh = true;
-    onValueChanged (true);
+    ResizableImageComponent::timerCallback();
 }
 
-void ResizableImageButtonComp::run()
+bool ResizableImageButtonComp::hasPictures() const
 {
-    const auto data = parser->getData (controlName);
-    ResizableImageCompImages loaded;
+    return pictureFile (0, false).existsAsFile();
+}
 
-    const auto offDownPath = data.offDownImage.isEmpty() ? data.offImage : data.offDownImage;
-    const std::array<juce::String, 4> paths { data.offImage, data.onImage, offDownPath, data.onDownImage };
+juce::File ResizableImageButtonComp::pictureFile (int frame, bool twoX) const
+{
+    if (frame < 0 || frame >= (int) paths.size())
+        return {};
 
-    if (pictureFile (data.offImage, KRConstants::ASSETS_1X_FOLDER_VALUE).existsAsFile())
-    {
-        for (auto [folder, set] : { std::pair { KRConstants::ASSETS_1X_FOLDER_VALUE, &loaded.images1x },
-                                    std::pair { KRConstants::ASSETS_2X_FOLDER_VALUE, &loaded.images2x } })
-        {
-            std::array<juce::Image, 4> pictures;
+    const auto resolved = [twoX] (const juce::String& path) {
+        // An empty path would resolve to the resources folder itself.
+        if (path.isEmpty())
+            return juce::File();
 
-            for (size_t k = 0; k < pictures.size(); ++k)
-            {
-                if (threadShouldExit())
-                    return;
+        const auto folder = twoX ? KRConstants::ASSETS_2X_FOLDER_VALUE : KRConstants::ASSETS_1X_FOLDER_VALUE;
+        return SkinPictures::resolve (path.replace (KRConstants::ASSETS_1X_FOLDER_PLACEHOLDER, folder));
+    };
 
-                // An empty path resolves to the resources folder itself, which
-                // is no file, so an absent pressed picture stays null here.
-                if (paths[k].isNotEmpty())
-                    pictures[k] = SkinPictures::loadFile (pictureFile (paths[k], folder));
-            }
+    const auto file = resolved (paths[(size_t) frame]);
 
-            auto& frames = *set;
-            frames[0] = pictures[0];
-            frames[1] = pictures[1];
-            frames[2] = pictures[2].isValid() ? pictures[2] : pictures[0];
-            frames[3] = pictures[3].isValid() ? pictures[3] : pictures[1];
-        }
-    }
+    // A pressed picture that is not there is the plain one of its state.
+    if (frame >= 2 && ! file.existsAsFile())
+        return resolved (paths[(size_t) frame - 2]);
 
-    handOverLoadedImages (std::move (loaded));
+    return file;
 }
 
 void ResizableImageButtonComp::onValueChanged (bool repaintNow)
 {
-    if (images.images1x.empty() || ! innerButton.needsImageRefresh || isThreadRunning())
+    if (images.frames.empty() || ! innerButton.needsImageRefresh || ! isPlaced())
         return;
 
-    const auto& set = uses2x ? images.images2x : images.images1x;
+    adoptLoadedImages();
 
-    const auto frame = [&set] (int index) {
-        const auto found = set.find (index);
-        return found != set.end() ? found->second : juce::Image();
-    };
+    const auto twoX = uses2x;
+    std::array<juce::Image, 4> pictures;
+    auto kind = Installed::pictures;
+
+    if (std::all_of (images.frames.begin(), images.frames.end(), [&] (int k) { return isHeld (k, twoX); }))
+    {
+        for (const auto k : images.frames)
+            pictures[(size_t) k] = heldPicture (k, twoX);
+    }
+    else
+    {
+        requestPictures (twoX, { images.frames.begin(), images.frames.end() });
+
+        // Until they come, the other set's pictures stand in, or nothing changes.
+        if (! std::all_of (images.frames.begin(), images.frames.end(), [&] (int k) { return isHeld (k, ! twoX); }))
+            return;
+
+        for (const auto k : images.frames)
+            pictures[(size_t) k] = standIn (k, twoX);
+
+        kind = Installed::standIns;
+    }
 
     innerButton.needsImageRefresh = false;
-    currentImage = frame (1);
+    currentImage = pictures[1];
 
-    if (picturesInstalled && scale == lastScale)
+    if (installed == kind && installedTwoX == twoX && scale == lastScale)
         return;
 
-    innerButton.normalImage = rescaledForLayout (frame (0));
+    innerButton.normalImage = rescaledForLayout (pictures[0]);
     innerButton.overImage = innerButton.normalImage;
-    innerButton.downImage = rescaledForLayout (frame (2));
-    innerButton.normalImageOn = rescaledForLayout (frame (1));
+    innerButton.downImage = rescaledForLayout (pictures[2]);
+    innerButton.normalImageOn = rescaledForLayout (pictures[1]);
     innerButton.overImageOn = innerButton.normalImageOn;
-    innerButton.downImageOn = rescaledForLayout (frame (3));
+    innerButton.downImageOn = rescaledForLayout (pictures[3]);
 
-    picturesInstalled = true;
+    installed = kind;
+    installedTwoX = twoX;
     lastScale = scale;
+
+    if (kind == Installed::pictures && ! images.pictures (! twoX).empty())
+        letGoOfSet (! twoX);
 
     if (repaintNow)
         repaint();

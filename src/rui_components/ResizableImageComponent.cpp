@@ -3,6 +3,7 @@
 #include "rui_components/GuiFactory.h"
 #include "rui_components/SkinPictures.h"
 
+#include <algorithm>
 #include <cmath>
 
 ResizableImageComponent::ResizableImageComponent (const juce::String& name, GuiXmlParser& layoutParser, GuiFactory* owningFactory)
@@ -60,9 +61,51 @@ void ResizableImageComponent::timerCallback()
     if (isThreadRunning())
         return;
 
-    stopTimer();
     adoptLoadedImages();
+
+    // A request made while the loader was on its way out found it still
+    // running; it is served now.
+    if (handOver.hasRequests())
+    {
+        startThread();
+        return;
+    }
+
+    stopTimer();
+    asked.clear();
     onValueChanged (true);
+
+    if (factory != nullptr)
+        factory->applySpareFramesBudget();
+}
+
+void ResizableImageComponent::run()
+{
+    while (! threadShouldExit())
+    {
+        const auto request = handOver.nextRequest();
+
+        if (! request.has_value())
+            return;
+
+        // A file asked for by two frames (a button's pressed picture that is
+        // its plain one) is decoded once; both frames share the pixels.
+        std::map<juce::String, juce::Image> decoded;
+
+        for (const auto frame : request->frames)
+        {
+            if (threadShouldExit())
+                return;
+
+            const auto file = pictureFile (frame, request->twoX);
+            auto found = decoded.find (file.getFullPathName());
+
+            if (found == decoded.end())
+                found = decoded.emplace (file.getFullPathName(), SkinPictures::decodeFile (file)).first;
+
+            handOver.deliver ({ request->twoX, frame, found->second });
+        }
+    }
 }
 
 void ResizableImageComponent::onValueChanged (bool) {}
@@ -140,6 +183,7 @@ void ResizableImageComponent::computePlacement()
         }
 
         scaledPosition = { designPosition.x * scale.x + ox, designPosition.y * scale.y + oy };
+        placed = true;
     }
 
     uses2x = tw > sw;
@@ -166,10 +210,27 @@ juce::Image ResizableImageComponent::rescaledForLayout (const juce::Image& pictu
     return rescaledPicture (factory != nullptr ? &factory->rescaledPictures : nullptr, picture, w, h);
 }
 
-void ResizableImageComponent::startLoading()
+juce::File ResizableImageComponent::pictureFile (int, bool) const
 {
-    startThread();
-    startTimer (100);
+    return {};
+}
+
+void ResizableImageComponent::requestPictures (bool twoX, std::vector<int> frames)
+{
+    frames.erase (std::remove_if (frames.begin(), frames.end(),
+                                  [this, twoX] (int frame) { return isHeld (frame, twoX) || ! asked.insert ({ twoX, frame }).second; }),
+                  frames.end());
+
+    if (frames.empty())
+        return;
+
+    handOver.ask ({ twoX, std::move (frames) });
+
+    if (! isThreadRunning())
+        startThread();
+
+    if (! isTimerRunning())
+        startTimer (100);
 }
 
 void ResizableImageComponent::stopLoading()
@@ -183,26 +244,125 @@ bool ResizableImageComponent::isLoading() const
     return isThreadRunning() || isTimerRunning();
 }
 
-void ResizableImageComponent::handOverLoadedImages (ResizableImageCompImages loaded)
-{
-    const juce::ScopedLock sl (handOverLock);
-    loadedImages = std::move (loaded);
-}
-
 void ResizableImageComponent::adoptLoadedImages()
 {
-    std::optional<ResizableImageCompImages> finished;
-
+    for (auto& loaded : handOver.takeDelivered())
     {
-        const juce::ScopedLock sl (handOverLock);
-        finished.swap (loadedImages);
+        asked.erase ({ loaded.twoX, loaded.frame });
+
+        // A set let go of while its frames were on their way stays let go of.
+        if (loaded.twoX == uses2x && ! isHeld (loaded.frame, loaded.twoX))
+            keep (loaded.frame, loaded.twoX, loaded.picture);
+    }
+}
+
+bool ResizableImageComponent::isHeld (int frame, bool twoX) const
+{
+    if (images.pictures (twoX).count (frame) != 0)
+        return true;
+
+    if (factory == nullptr || controlName.isEmpty())
+        return false;
+
+    const auto entry = factory->imageCache.find (controlName);
+    return entry != factory->imageCache.end() && entry->second.pictures (twoX).count (frame) != 0;
+}
+
+juce::Image ResizableImageComponent::heldPicture (int frame, bool twoX)
+{
+    auto& mine = images.pictures (twoX);
+
+    if (const auto found = mine.find (frame); found != mine.end())
+        return found->second;
+
+    if (factory == nullptr || controlName.isEmpty())
+        return {};
+
+    const auto entry = factory->imageCache.find (controlName);
+
+    if (entry == factory->imageCache.end())
+        return {};
+
+    const auto& theirs = entry->second.pictures (twoX);
+    const auto found = theirs.find (frame);
+
+    if (found == theirs.end())
+        return {};
+
+    mine[frame] = found->second;
+    return found->second;
+}
+
+juce::Image ResizableImageComponent::pictureNow (int frame, bool twoX)
+{
+    if (! isHeld (frame, twoX))
+        keep (frame, twoX, SkinPictures::decodeFile (pictureFile (frame, twoX)));
+
+    return heldPicture (frame, twoX);
+}
+
+juce::Image ResizableImageComponent::standIn (int frame, bool twoX)
+{
+    if (! isHeld (frame, ! twoX))
+        return {};
+
+    const auto other = heldPicture (frame, ! twoX);
+
+    if (! other.isValid())
+        return {};
+
+    // 2x pictures have exactly twice the pixels of their 1x pictures.
+    const auto w = twoX ? other.getWidth() * 2 : other.getWidth() / 2;
+    const auto h = twoX ? other.getHeight() * 2 : other.getHeight() / 2;
+    return rescaledPicture (factory != nullptr ? &factory->rescaledPictures : nullptr, other, w, h);
+}
+
+bool ResizableImageComponent::isAwaiting (bool twoX) const
+{
+    return std::any_of (asked.begin(), asked.end(), [twoX] (const auto& a) { return a.first == twoX; });
+}
+
+void ResizableImageComponent::keep (int frame, bool twoX, const juce::Image& picture)
+{
+    if (! picture.isValid() && framesComeInBothSets && images.frames.count (frame) != 0)
+    {
+        forgetUnreadableFrame (frame);
+        return;
     }
 
-    if (! finished.has_value())
-        return;
+    images.pictures (twoX)[frame] = picture;
 
-    images = std::move (*finished);
+    if (factory != nullptr && controlName.isNotEmpty())
+        factory->imageCache[controlName].pictures (twoX)[frame] = picture;
+}
 
-    if (factory != nullptr)
-        factory->imageCache[controlName] = images;
+void ResizableImageComponent::forgetUnreadableFrame (int frame)
+{
+    for (auto* set : { &images, factory != nullptr && controlName.isNotEmpty() ? &factory->imageCache[controlName] : nullptr })
+    {
+        if (set == nullptr)
+            continue;
+
+        set->frames.erase (frame);
+        set->images1x.erase (frame);
+        set->images2x.erase (frame);
+    }
+}
+
+void ResizableImageComponent::letGoOfSet (bool twoX)
+{
+    images.pictures (twoX).clear();
+
+    if (factory != nullptr && controlName.isNotEmpty())
+        factory->letGoOfSet (controlName, twoX);
+}
+
+void ResizableImageComponent::letGoOfFramesExcept (int keepFrame)
+{
+    for (auto* set : { &images.images1x, &images.images2x })
+        for (auto it = set->begin(); it != set->end();)
+            it = it->first == keepFrame ? std::next (it) : set->erase (it);
+
+    if (factory != nullptr && controlName.isNotEmpty())
+        factory->letGoOfFramesExcept (controlName, keepFrame);
 }

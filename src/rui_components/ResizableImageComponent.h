@@ -2,11 +2,14 @@
 
 #include "rui_components/GuiXmlParser.h"
 #include "rui_components/MidiFader.h"
+#include "rui_components/PictureHandOver.h"
 #include "rui_components/ResizableImageCompImages.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <optional>
+#include <set>
+#include <utility>
+#include <vector>
 
 class GuiFactory;
 
@@ -18,18 +21,23 @@ class GuiFactory;
     `scaledPosition` and `uses2x`, and then setFloatBounds (scaledPosition,
     scale x picture size / d), d = 2 for the 2x set.
 
-    Loading: controls whose pictures are not in the factory's cache load them
-    on a thread of their own (named after the control) while a 100 ms timer
-    waits. The loader builds its picture sets privately and hands the finished
-    sets over through handOverLoadedImages(); the message thread adopts them
-    (adoptLoadedImages) into `images` and into the factory's cache. So
-    `images` and the cache are only ever touched by the message thread, and a
-    control shows nothing until its set is complete. Loaders check the stop
-    request between pictures, so destroying a control mid-load returns quickly.
+    Pictures are decoded when they are first shown and kept only while the
+    shown size uses them. Before its first layout pass a control decodes
+    nothing. The first pictures of a set (at the first layout pass, and when
+    the panel crosses its design width) come from the control's loader thread,
+    named after the control: the message thread asks for frames
+    (requestPictures), the loader decodes them and hands them over, and the
+    message thread adopts them (adoptLoadedImages) into `images` and into the
+    factory's cache, polled by a 100 ms timer. So `images` and the cache are
+    only ever touched by the message thread. Once a set is shown, a frame it
+    lacks (a knob turned to a new step) is decoded at once on the message
+    thread (pictureNow): one small picture, so a turn never waits. Switching
+    sets, a control lets go of the other set (letGoOfSet).
 
     Threads: everything except run() is message-thread only. Every class that
-    overrides run() must call stopLoading() first thing in its destructor, so
-    the loader has ended before the object starts coming apart. */
+    overrides pictureFile must call stopLoading() first thing in its
+    destructor, so the loader has ended before the object starts coming
+    apart. */
 class ResizableImageComponent : public juce::Component,
                                 public juce::ChangeBroadcaster,
                                 public juce::Timer,
@@ -47,12 +55,14 @@ public:
         integer bounds to their smallest enclosing rectangle. */
     virtual void setFloatBounds (float x, float y, float w, float h);
 
-    /** Polls the loader: once it has ended, stops the timer, adopts the loaded
-        pictures and shows the current frame. */
+    /** Polls the loader: once it has ended, adopts what it decoded; then
+        starts it again for requests it did not see, or stops the timer and
+        shows the current frame. */
     void timerCallback() override;
 
-    /** The loader thread body; the base loads nothing. */
-    void run() override {}
+    /** The loader thread body: decodes the requested frames (pictureFile)
+        and hands each over, until no request is left or it is asked to stop. */
+    void run() override;
 
     /** Shows the frame for the current value; nothing in the base. */
     virtual void onValueChanged (bool repaintNow);
@@ -69,14 +79,33 @@ public:
         size truncates to nothing. */
     juce::Image rescaledForLayout (const juce::Image& picture) const;
 
-    /** Starts the loader thread and the 100 ms polling timer. */
-    void startLoading();
+    /** Asks the loader for `frames` of one set (those already held or asked
+        for are left out) and makes sure the loader and its timer run. */
+    void requestPictures (bool twoX, std::vector<int> frames);
 
     /** Asks the loader to stop and waits for it. Safe to call repeatedly. */
     void stopLoading();
 
     /** True while pictures are being loaded and not yet adopted. */
     bool isLoading() const;
+
+    /** Moves the frames the loader has handed over into `images` and the
+        factory's cache. Message thread; cheap when nothing is waiting. */
+    void adoptLoadedImages();
+
+    /** Drops every picture of one set, here and in the factory's cache. */
+    void letGoOfSet (bool twoX);
+
+    /** Drops every decoded frame but `keep`, here and in the factory's cache. */
+    void letGoOfFramesExcept (int keep);
+
+    /** True once a layout pass has given the control a source and a target area. */
+    bool isPlaced() const { return placed; }
+
+    /** The file of frame `frame` in one resolution; none in the base. Called
+        on the loader thread too: it may only read what the constructor set
+        and the file system. */
+    virtual juce::File pictureFile (int frame, bool twoX) const;
 
     juce::Point<float> designPosition { 100.0f, 100.0f };
     juce::Point<float> scale { 1.0f, 1.0f };
@@ -104,13 +133,24 @@ public:
     bool macroMapped = false;
 
 protected:
-    /** Called by a loader at its end with the complete picture sets; the
-        message thread picks them up in adoptLoadedImages. Loader thread. */
-    void handOverLoadedImages (ResizableImageCompImages loaded);
+    /** A frame of one set if it has been decoded: this control's, else the
+        factory cache's (a namesake may have decoded it), copied here. Null
+        both when it was decoded without a picture and when it was not
+        decoded; `isHeld` tells which. */
+    juce::Image heldPicture (int frame, bool twoX);
+    bool isHeld (int frame, bool twoX) const;
 
-    /** Moves finished pictures into `images` and the factory's cache.
-        Message thread; does nothing when no finished set is waiting. */
-    void adoptLoadedImages();
+    /** A frame of one set: held, or decoded now on the message thread and
+        kept. A listed frame that turns out unreadable leaves `frames`. */
+    juce::Image pictureNow (int frame, bool twoX);
+
+    /** A stand-in for a frame of one set while that set is being loaded: the
+        other set's picture of it, resampled to this set's pixel size (so the
+        placement is right); null when the other set lacks it too. */
+    juce::Image standIn (int frame, bool twoX);
+
+    /** True while a frame of this set asked of the loader has not arrived. */
+    bool isAwaiting (bool twoX) const;
 
     /** The base placement: `scale`, `scaledPosition` and `uses2x` from the
         source and target areas and the placement flags. */
@@ -119,9 +159,17 @@ protected:
     /** Draws `picture` stretched exactly into `floatBounds`. */
     void drawIntoFloatBounds (juce::Graphics& g, const juce::Image& picture) const;
 
+    /** A frame exists in both sets or in neither (a knob's sequence): one
+        that cannot be read in either leaves `frames`. */
+    bool framesComeInBothSets = false;
+
 private:
-    juce::CriticalSection handOverLock;
-    std::optional<ResizableImageCompImages> loadedImages;
+    void keep (int frame, bool twoX, const juce::Image& picture);
+    void forgetUnreadableFrame (int frame);
+
+    PictureHandOver handOver;
+    std::set<std::pair<bool, int>> asked;
+    bool placed = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ResizableImageComponent)
 };

@@ -6,12 +6,18 @@
     "imageMidiKeyComponent", entries "key1" to "key61").
 
     It paints nothing; its placed bounds tell KRMidiKeyboardComp where the key
-    is drawn and where it takes the mouse. Its two pictures are loaded by the
-    control factory (first "*.png" of the entry's folder + name + "/100" and
-    "/200"); placement and picture choice are the background holder's. */
+    is drawn and where it takes the mouse. Its pictures are the first "*.png"
+    of the entry's folder + name + "/100" and "/200", each on its own (either
+    may be missing); placement and picture choice are the background
+    holder's. */
 class ResizableImageMidiKeyComp : public ResizableImageBackgroundComp
 {
 public:
-    using ResizableImageBackgroundComp::ResizableImageBackgroundComp;
+    ResizableImageMidiKeyComp (const juce::String& name, GuiXmlParser& parser, GuiFactory* factory);
     ~ResizableImageMidiKeyComp() override = default;
+
+    juce::File pictureFile (int frame, bool twoX) const override;
+
+private:
+    juce::File folder1x, folder2x;
 };

@@ -1,15 +1,19 @@
 #include "rui_components/ResizableImageSequenceComp.h"
 
+#include "rui_components/GuiFactory.h"
 #include "rui_components/KRConstants.h"
 #include "rui_components/SkinPictures.h"
 
-#include <cmath>
+#include <algorithm>
+#include <cstdlib>
 
 using rui_components::KRConstants;
 
 ResizableImageSequenceComp::ResizableImageSequenceComp (const juce::String& name, GuiXmlParser& layoutParser, GuiFactory* owningFactory)
-    : ResizableImageComponent (name, layoutParser, owningFactory)
+    : ResizableImageComponent (name, layoutParser, owningFactory),
+      folder (SkinPictures::resolve (layoutParser.getData (name).image))
 {
+    framesComeInBothSets = true;
 }
 
 ResizableImageSequenceComp::~ResizableImageSequenceComp()
@@ -25,29 +29,10 @@ void ResizableImageSequenceComp::resized()
     onValueChanged (false);
 }
 
-void ResizableImageSequenceComp::run()
+juce::File ResizableImageSequenceComp::pictureFile (int frame, bool twoX) const
 {
-    const auto data = parser->getData (controlName);
-    const auto folder = SkinPictures::resolve (data.image);
-    ResizableImageCompImages loaded;
-
-    for (int n = 1; (float) (n - 1) < data.maxValue; ++n)
-    {
-        if (threadShouldExit())
-            return;
-
-        const auto fileName = juce::String (n) + ".png";
-        auto picture1x = SkinPictures::loadFile (folder.getChildFile (KRConstants::ASSETS_1X_FOLDER_VALUE).getChildFile (fileName));
-        auto picture2x = SkinPictures::loadFile (folder.getChildFile (KRConstants::ASSETS_2X_FOLDER_VALUE).getChildFile (fileName));
-
-        if (picture1x.isValid() && picture2x.isValid())
-        {
-            loaded.images1x[n - 1] = std::move (picture1x);
-            loaded.images2x[n - 1] = std::move (picture2x);
-        }
-    }
-
-    handOverLoadedImages (std::move (loaded));
+    return folder.getChildFile (twoX ? KRConstants::ASSETS_2X_FOLDER_VALUE : KRConstants::ASSETS_1X_FOLDER_VALUE)
+        .getChildFile (juce::String (frame + 1) + ".png");
 }
 
 int ResizableImageSequenceComp::frameForValue (double value, double rangeStart, double rangeEnd, FrameRange frames)
@@ -61,43 +46,75 @@ int ResizableImageSequenceComp::frameForValue (double value, double rangeStart, 
 
 void ResizableImageSequenceComp::onValueChanged (bool repaintNow)
 {
-    if (images.images1x.empty())
+    if (images.frames.empty() || ! isPlaced())
         return;
 
-    const auto& set = uses2x ? images.images2x : images.images1x;
-
-    const auto pictureFor = [&set] (int frame) {
-        const auto found = set.find (frame);
-        return found != set.end() ? found->second : juce::Image();
-    };
-
-    if (isThreadRunning())
-    {
-        currentImage = pictureFor (0);
-
-        if (getWidth() >= 6 && getHeight() >= 6)
-            displayedImage = getRescaledImage();
-
-        lastScale = scale;
-        return;
-    }
+    adoptLoadedImages();
 
     const auto f = frameForValue (ownedFader.getValue(), ownedFader.getMinimum(), ownedFader.getMaximum(), frameRange);
-    currentFrame = f < 0 ? 0 : juce::jmin (f, (int) set.size() - 1);
-    currentImage = pictureFor (currentFrame);
+    const auto frame = f < 0 ? 0 : juce::jmin (f, (int) images.frames.size() - 1);
+    const auto [picture, fromSetInUse] = choosePicture (frame);
 
-    if (scale != lastScale || lastFrame != currentFrame)
+    // The set is on its way and nothing stands in: what shows stays.
+    if (! picture.isValid() && ! fromSetInUse)
+        return;
+
+    currentFrame = frame;
+    currentImage = picture;
+
+    if (scale != lastScale || lastFrame != currentFrame || displayedFrom.getPixelData() != picture.getPixelData())
     {
         lastFrame = currentFrame;
         displayedImage = getRescaledImage();
+        displayedFrom = picture;
         lastScale = scale;
     }
+
+    if (fromSetInUse && ! images.pictures (! uses2x).empty())
+        letGoOfSet (! uses2x);
 
     if (repaintNow)
         repaint();
 }
 
+std::pair<juce::Image, bool> ResizableImageSequenceComp::choosePicture (int frame)
+{
+    const auto twoX = uses2x;
+
+    // A value past the frames there are, or on one that is missing, shows nothing.
+    if (images.frames.count (frame) == 0)
+        return { juce::Image(), true };
+
+    // Once the set shows, a step to a frame not yet decoded decodes it now:
+    // one small picture, quicker than waiting for the loader.
+    if (! images.pictures (twoX).empty() || isHeld (frame, twoX))
+        return { pictureNow (frame, twoX), true };
+
+    requestPictures (twoX, { frame });
+    return { standIn (frame, twoX), false };
+}
+
 void ResizableImageSequenceComp::sliderValueChanged (juce::Slider*)
 {
     onValueChanged (false);
+}
+
+void ResizableImageSequenceComp::sliderDragStarted (juce::Slider*)
+{
+    if (! isPlaced() || images.frames.empty())
+        return;
+
+    std::vector<int> missing;
+
+    for (const auto frame : images.frames)
+        if (! isHeld (frame, uses2x))
+            missing.push_back (frame);
+
+    // The frames next to the one shown first: a turn reaches them first.
+    std::stable_sort (missing.begin(), missing.end(),
+                      [this] (int a, int b) { return std::abs (a - currentFrame) < std::abs (b - currentFrame); });
+    requestPictures (uses2x, std::move (missing));
+
+    if (factory != nullptr && controlName.isNotEmpty())
+        factory->noteTurned (controlName);
 }

@@ -31,16 +31,20 @@ juce::Image loadFile (const juce::File& file)
     return juce::ImageCache::getFromFile (file);
 }
 
-juce::Image loadFirstPngIn (const juce::File& folder)
+juce::Image decodeFile (const juce::File& file)
+{
+    if (! file.existsAsFile())
+        return {};
+
+    return juce::ImageFileFormat::loadFrom (file);
+}
+
+juce::File firstPngIn (const juce::File& folder)
 {
     if (! folder.isDirectory())
         return {};
 
     const auto files = folder.findChildFiles (juce::File::findFiles, false, "*.png");
-
-    if (files.isEmpty())
-        return {};
-
-    return loadFile (files.getFirst());
+    return files.isEmpty() ? juce::File() : files.getFirst();
 }
 }

@@ -22,7 +22,14 @@ juce::File resolve (const juce::String& relativePath);
         draw into it. */
 juce::Image loadFile (const juce::File& file);
 
+/** The picture in `file` decoded afresh, or a null picture when the file is
+        missing, is a folder or cannot be decoded. Not through `juce::ImageCache`:
+        for pictures whose holders decide when they are let go of (the skinned
+        controls' frames), since the framework's cache keeps every picture
+        for a while after its last user. Safe on any thread. */
+juce::Image decodeFile (const juce::File& file);
+
 /** The first "*.png" file of `folder` (not recursive, in the file system's
-        order) as a picture; null when the folder is missing or holds none. */
-juce::Image loadFirstPngIn (const juce::File& folder);
+        order), or a non-existent file when the folder is missing or holds none. */
+juce::File firstPngIn (const juce::File& folder);
 }

@@ -15,7 +15,7 @@ const juce::String backgroundDocument =
     "<uiControl name=\"knob\" style=\"imageSlider\"/><uiControl name=\"button\" style=\"imageButton\"/></mainNode>";
 }
 
-TEST (BackgroundHolder, LoadsItsPicturesOnlyWhenBothFilesExist)
+TEST (BackgroundHolder, HasPicturesOnlyWhenBothFilesExistAndDecodesOnlyTheSetInUse)
 {
     SkinFixture skin;
     auto parser = parserFor (backgroundDocument);
@@ -32,8 +32,13 @@ TEST (BackgroundHolder, LoadsItsPicturesOnlyWhenBothFilesExist)
 
     skin.writePicture ("Images/panel_2x.png", 200, 40, juce::Colours::green);
     ResizableImageBackgroundComp holder ("panel", parser, nullptr);
+    place (holder, designArea);
     EXPECT_EQ (holder.picture1x.getWidth(), 100);
+    EXPECT_FALSE (holder.picture2x.isValid());
+
+    place (holder, { 0, 0, 1500, 750 });
     EXPECT_EQ (holder.picture2x.getWidth(), 200);
+    EXPECT_FALSE (holder.picture1x.isValid()) << "the set no longer shown is let go of";
 }
 
 TEST (BackgroundHolder, UsesThe2xPictureAtHalfItsSizeOnlyWhenShownWiderThanDesigned)

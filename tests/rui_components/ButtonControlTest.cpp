@@ -24,11 +24,14 @@ struct ButtonRig
     {
     }
 
-    ResizableImageButtonComp* make (const juce::String& name)
+    /** The button, laid out at `target` with the pictures it shows loaded. */
+    ResizableImageButtonComp* make (const juce::String& name, juce::Rectangle<float> target = designArea)
     {
         controls.push_back (factory.getComponentForData (name, factory.parser.getData (name)));
         auto* button = dynamic_cast<ResizableImageButtonComp*> (controls.back().get());
+        place (*button, target);
         pumpUntil ([button] { return ! button->isLoading(); });
+        place (*button, target);
         return button;
     }
 
@@ -51,23 +54,27 @@ TEST (ButtonControl, PressedPicturesFallBackToTheUnpressedOnes)
     rig.skin.writeButton ("A", 20, 10);
     rig.skin.writeButton ("P", 30, 15);
 
-    const auto* plain = rig.make ("plain");
-    ASSERT_EQ (plain->images.images1x.size(), 4u);
+    const auto* plain = rig.make ("plain", { 0, 0, 2000, 1000 });
     ASSERT_EQ (plain->images.images2x.size(), 4u);
+    EXPECT_TRUE (plain->images.images1x.empty());
+    plain = rig.make ("plain");
+    ASSERT_EQ (plain->images.images1x.size(), 4u);
 
-    for (const auto* set : { &plain->images.images1x, &plain->images.images2x })
+    const auto& twoXPictures = rig.controls.front()->images.images2x;
+
+    for (const auto* set : { &plain->images.images1x, &twoXPictures })
     {
         EXPECT_EQ (set->at (2).getPixelAt (0, 0), set->at (0).getPixelAt (0, 0));
         EXPECT_EQ (set->at (3).getPixelAt (0, 0), set->at (1).getPixelAt (0, 0));
         EXPECT_NE (set->at (0).getPixelAt (0, 0), set->at (1).getPixelAt (0, 0));
     }
 
-    EXPECT_EQ (plain->images.images2x.at (0).getWidth(), 40);
+    EXPECT_EQ (twoXPictures.at (0).getWidth(), 40);
 
     const auto* pressed = rig.make ("pressed");
     EXPECT_EQ (pressed->images.images1x.at (2).getWidth(), 30);
     EXPECT_EQ (pressed->images.images1x.at (3).getWidth(), 30);
-    EXPECT_EQ (pressed->images.images2x.at (3).getWidth(), 60);
+    EXPECT_EQ (rig.make ("pressed", { 0, 0, 2000, 1000 })->images.images2x.at (3).getWidth(), 60);
 }
 
 TEST (ButtonControl, WithoutItsOffPictureItLoadsNothingAndLeavesTheCacheEmpty)
@@ -75,7 +82,8 @@ TEST (ButtonControl, WithoutItsOffPictureItLoadsNothingAndLeavesTheCacheEmpty)
     ButtonRig rig (buttonEntry ("b", "Missing"));
     const auto* button = rig.make ("b");
 
-    EXPECT_TRUE (button->images.images1x.empty());
+    EXPECT_TRUE (button->images.frames.empty());
+    EXPECT_FALSE (button->isLoading());
     EXPECT_TRUE (rig.factory.imageCache["b"].images1x.empty());
 }
 
@@ -103,10 +111,26 @@ TEST (ButtonControl, InstallsItsPicturesEvenWhenFirstPlacedAtTwiceTheDesignSize)
 {
     ButtonRig rig (buttonEntry ("b", "A"));
     rig.skin.writeButton ("A", 50, 20);
+    auto* button = rig.make ("b", { 0, 0, 2000, 1000 });
+    EXPECT_EQ (button->innerButton.normalImage.getWidth(), 100);
+}
+
+TEST (ButtonControl, CrossingTheDesignWidthKeepsItsPicturesUpAndThenLetsGoOfTheOtherSet)
+{
+    ButtonRig rig (buttonEntry ("b", "A"));
+    rig.skin.writeButton ("A", 20, 10);
     auto* button = rig.make ("b");
+    button->innerButton.setToggleState (true, juce::dontSendNotification);
 
     place (*button, { 0, 0, 2000, 1000 });
-    EXPECT_TRUE (button->innerButton.normalImage.isValid());
+    EXPECT_EQ (button->getWidth(), 40) << "sized as the 2x set";
+    EXPECT_EQ (centreColourOf (*button), frameColour (1, false)) << "the 1x pictures stand in";
+    EXPECT_TRUE (button->isLoading());
+
+    ASSERT_TRUE (pumpUntil ([button] { return ! button->isLoading(); }));
+    EXPECT_EQ (centreColourOf (*button), frameColour (1, true));
+    EXPECT_TRUE (button->images.images1x.empty());
+    EXPECT_TRUE (rig.factory.imageCache.at ("b").images1x.empty());
 }
 
 TEST (ButtonControl, DrawsThePictureOfItsStateAndDimsWhenDisabled)
@@ -116,8 +140,7 @@ TEST (ButtonControl, DrawsThePictureOfItsStateAndDimsWhenDisabled)
         SCOPED_TRACE (twoX ? "2x" : "1x");
         ButtonRig rig (buttonEntry ("b", "A"));
         rig.skin.writeButton ("A", 20, 10);
-        auto* button = rig.make ("b");
-        place (*button, twoX ? juce::Rectangle<float> (0, 0, 2000, 1000) : designArea);
+        auto* button = rig.make ("b", twoX ? juce::Rectangle<float> (0, 0, 2000, 1000) : designArea);
 
         EXPECT_EQ (centreColourOf (*button), frameColour (0, twoX));
 

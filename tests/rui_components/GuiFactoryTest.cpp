@@ -147,82 +147,140 @@ TEST (GuiFactory, AKnobWithoutItsFolderIsRegisteredButBare)
     EXPECT_EQ (rig.factory.imageCache.count ("NOFOLDER"), 0u);
 }
 
-TEST (GuiFactory, ASecondEditorTakesEveryPictureFromTheCacheAndStartsNoLoader)
+TEST (GuiFactory, ASecondEditorTakesThePicturesItShowsFromTheCacheAndStartsNoLoader)
 {
     FactoryRig rig;
+    const std::array<const char*, 3> names { "KNOB", "WHEEL", "BUTTON" };
 
     {
         std::vector<std::unique_ptr<ResizableImageComponent>> firstEditor;
-        for (const auto* name : { "KNOB", "WHEEL", "BUTTON" })
-            firstEditor.push_back (rig.make (name));
 
-        for (auto& control : firstEditor)
-            EXPECT_TRUE (control->isThreadRunning() || control->isTimerRunning());
+        for (const auto* name : names)
+        {
+            firstEditor.push_back (rig.make (name));
+            EXPECT_TRUE (startedNoLoader (*firstEditor.back())) << "nothing loads before the first layout";
+            place (*firstEditor.back(), designArea);
+            EXPECT_TRUE (firstEditor.back()->isLoading());
+        }
 
         ASSERT_TRUE (pumpUntil ([&] { return std::none_of (firstEditor.begin(), firstEditor.end(),
                                                            [] (auto& c) { return c->isLoading(); }); }));
     }
 
     EXPECT_TRUE (rig.factory.createdComponents.empty()) << "destroyed controls leave the registry";
-    EXPECT_EQ (rig.factory.imageCache.at ("KNOB").images1x.size(), 64u);
-    EXPECT_EQ (rig.factory.imageCache.at ("WHEEL").images2x.size(), 63u);
+    EXPECT_EQ (rig.factory.imageCache.at ("KNOB").images1x.size(), 1u) << "the frame shown";
+    EXPECT_EQ (rig.factory.imageCache.at ("KNOB").frames.size(), 64u);
+    EXPECT_EQ (rig.factory.imageCache.at ("WHEEL").images1x.size(), 1u);
     EXPECT_EQ (rig.factory.imageCache.at ("BUTTON").images1x.size(), 4u);
 
-    for (const auto* name : { "KNOB", "WHEEL", "BUTTON" })
+    for (const auto* name : names)
     {
         SCOPED_TRACE (name);
         auto control = rig.make (name);
+        place (*control, designArea);
         EXPECT_TRUE (startedNoLoader (*control));
-        EXPECT_FALSE (control->images.images1x.empty());
         place (*control, designArea);
         EXPECT_TRUE (control->currentImage.isValid());
         EXPECT_GT (control->getWidth(), 0);
+        EXPECT_TRUE (rig.factory.imageCache.at (name).images2x.empty()) << "the 2x set is never decoded at 1x";
     }
 }
 
-TEST (GuiFactory, DestroyingAControlWhileItLoadsStopsTheLoadAndCachesNothingHalfDone)
+TEST (GuiFactory, DestroyingAControlWhileItLoadsStopsTheLoaderAtItsNextPicture)
 {
     FactoryRig rig;
     rig.skin.writeSequence ("Images/Knobs/KNOB", 64, 300, 300);
 
     {
         auto knob = rig.make ("KNOB");
+        place (*knob, designArea);
+        ASSERT_TRUE (pumpUntil ([&] { return ! knob->isLoading(); }));
+        place (*knob, designArea);
+
+        // A turn has the loader decode the other 63 frames.
+        auto& fader = knob->ownedFader;
+        fader.mouseDown (mouseEventAt (fader, fader.getLocalBounds().getCentre().toFloat()));
         ASSERT_TRUE (knob->isThreadRunning());
     } // the loader is told to stop at its next frame and joined (a hang ends the test at its time limit)
 
     EXPECT_TRUE (rig.factory.createdComponents.empty());
-    const auto& cached = rig.factory.imageCache.at ("KNOB");
-    EXPECT_TRUE (cached.images1x.empty() || cached.images1x.size() == 64u) << "a load is kept whole or not at all";
 
-    // An interrupted load fills nothing, so the next control loads again.
+    for (const auto& [frame, picture] : rig.factory.imageCache.at ("KNOB").images1x)
+        EXPECT_EQ (picture.getWidth(), 300) << "frame " << frame << ": only whole pictures are kept";
+
     auto again = rig.make ("KNOB");
-    if (rig.factory.imageCache.at ("KNOB").images1x.empty())
-    {
-        EXPECT_TRUE (again->isThreadRunning() || again->isTimerRunning());
-    }
-
-    ASSERT_TRUE (pumpUntil ([&] { return ! again->isLoading(); }, 60000));
-    EXPECT_EQ (rig.factory.imageCache.at ("KNOB").images1x.size(), 64u);
+    place (*again, designArea);
+    ASSERT_TRUE (pumpUntil ([&] { return ! again->isLoading(); }));
+    EXPECT_TRUE (again->currentImage.isValid());
 }
 
-TEST (GuiFactory, AControlMadeWhileItsNamesakeLoadsLoadsAgainAndTheRegistryKeepsTheLatest)
+TEST (GuiFactory, AControlMadeWhileItsNamesakeLoadsLoadsToo)
 {
     FactoryRig rig;
     auto first = rig.make ("KNOB");
+    place (*first, designArea);
     auto second = rig.make ("KNOB");
+    place (*second, designArea);
 
-    EXPECT_TRUE (second->images.images1x.empty());
-    EXPECT_TRUE (second->isThreadRunning() || second->isTimerRunning());
+    EXPECT_TRUE (second->isLoading());
     EXPECT_EQ (rig.factory.createdComponents.at ("KNOB"), second.get());
 
     ASSERT_TRUE (pumpUntil ([&] { return ! first->isLoading() && ! second->isLoading(); }));
-    EXPECT_EQ (rig.factory.imageCache.at ("KNOB").images1x.size(), 64u);
+    EXPECT_TRUE (first->currentImage.isValid());
+    EXPECT_TRUE (second->currentImage.isValid());
 
     first.reset();
     EXPECT_EQ (rig.factory.createdComponents.at ("KNOB"), second.get()) << "an older namesake leaves the latest registered";
 }
 
-TEST (GuiFactory, LoadsAKeysPicturesAtOnceFromTheFirstPngOfItsFolders)
+TEST (GuiFactory, TheKnobsTurnedLastKeepTheirSequenceWithinTheBudget)
+{
+    // Each knob frame is 40 x 40 at 1x: 6,400 bytes, 403,200 for the 63 frames
+    // a turned knob keeps beyond the one it shows. The budget holds one such knob.
+    SkinFixture skin;
+    GuiFactory::ParameterMap parameters;
+    juce::String entries;
+
+    for (const auto* name : { "A", "B" })
+    {
+        entries << "<uiControl name=\"" << name << "\" x=\"100\" y=\"40\" maxValue=\"64\" image=\"Images/Knobs/"
+                << name << "/\" style=\"imageSlider\"/>";
+        skin.writeSequence (juce::String ("Images/Knobs/") + name, 64, 40, 40);
+    }
+
+    GuiFactory factory (parameters, parserFor ("<mainNode>" + entries + "</mainNode>"), 500000);
+    std::map<juce::String, std::unique_ptr<ResizableImageComponent>> knobs;
+
+    const auto turn = [&] (const char* name, float pixels) {
+        auto& knob = *knobs.at (name);
+        auto& fader = knob.ownedFader;
+        const auto from = fader.getLocalBounds().getCentre().toFloat();
+        fader.mouseDown (mouseEventAt (fader, from));
+        fader.mouseDrag (testsupport::mouseDragEvent (fader, from, from.translated (0.0f, -pixels)));
+        fader.mouseUp (mouseEventAt (fader, from.translated (0.0f, -pixels)));
+        ASSERT_TRUE (pumpUntil ([&] { return ! knob.isLoading(); }));
+    };
+
+    for (const auto* name : { "A", "B" })
+    {
+        knobs[name] = factory.getComponentForData (name, factory.parser.getData (name));
+        place (*knobs[name], designArea);
+        ASSERT_TRUE (pumpUntil ([&] { return ! knobs[name]->isLoading(); }));
+        place (*knobs[name], designArea);
+    }
+
+    turn ("A", 20.0f);
+    EXPECT_EQ (factory.imageCache.at ("A").images1x.size(), 64u);
+
+    turn ("B", 30.0f);
+    EXPECT_EQ (factory.imageCache.at ("B").images1x.size(), 64u);
+    EXPECT_EQ (knobs["A"]->images.images1x.size(), 1u) << "the knob turned before lets go of all but its frame";
+    ASSERT_EQ (factory.imageCache.at ("A").images1x.size(), 1u);
+    EXPECT_EQ (factory.imageCache.at ("A").images1x.begin()->first, knobs["A"]->currentFrame);
+    EXPECT_NE (knobs["A"]->currentFrame, 0);
+}
+
+TEST (GuiFactory, AKeyDecodesThePictureOfTheSetInUseFromTheFirstPngOfItsFolder)
 {
     FactoryRig rig;
     rig.skin.writePicture ("Images/Keyboard/Normal/key1/100/one.png", 20, 100, juce::Colours::white);
@@ -230,12 +288,23 @@ TEST (GuiFactory, LoadsAKeysPicturesAtOnceFromTheFirstPngOfItsFolders)
 
     auto key = rig.make ("key1");
     auto& keyControl = dynamic_cast<ResizableImageMidiKeyComp&> (*key);
+    EXPECT_TRUE (startedNoLoader (*key));
+    EXPECT_FALSE (keyControl.picture1x.isValid() || keyControl.picture2x.isValid()) << "nothing before the first layout";
+
+    place (*key, designArea);
     EXPECT_EQ (keyControl.picture1x.getWidth(), 20);
+    EXPECT_FALSE (keyControl.picture2x.isValid());
+
+    place (*key, { 0, 0, 2000, 1000 });
     EXPECT_EQ (keyControl.picture2x.getWidth(), 40);
+    EXPECT_FALSE (keyControl.picture1x.isValid()) << "the 1x picture is let go of";
     EXPECT_TRUE (startedNoLoader (*key));
 
     rig.skin.root().getChildFile ("Images/Keyboard/Normal/key1/200").deleteRecursively();
+    rig.factory.imageCache.erase ("key1");
     auto halfKey = rig.make ("key1");
-    EXPECT_TRUE (dynamic_cast<ResizableImageMidiKeyComp&> (*halfKey).picture1x.isValid());
+    place (*halfKey, { 0, 0, 2000, 1000 });
     EXPECT_FALSE (dynamic_cast<ResizableImageMidiKeyComp&> (*halfKey).picture2x.isValid());
+    place (*halfKey, designArea);
+    EXPECT_TRUE (dynamic_cast<ResizableImageMidiKeyComp&> (*halfKey).picture1x.isValid());
 }

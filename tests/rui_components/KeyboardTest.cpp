@@ -172,6 +172,33 @@ TEST (SkinnedKeyboard, TakesTheBlackKeyProportionsFromTheLowestTwoPictures)
     EXPECT_EQ (keyboard.released1x.at (0).getWidth(), 40);
 }
 
+TEST (SkinnedKeyboard, DecodesTheSetInUseAndAPressedPictureWhenItsKeyIsFirstDrawnPressed)
+{
+    KeyboardRig rig;
+    const auto keys = (size_t) (highestNote - lowestNote + 1);
+    const auto drawn = [&rig] { rig.keyboard.createComponentSnapshot (rig.keyboard.getLocalBounds()); };
+
+    rig.layOut (designArea);
+    drawn();
+    EXPECT_EQ (rig.keyboard.released1x.size(), keys);
+    EXPECT_TRUE (rig.keyboard.pressed1x.empty()) << "no key is pressed";
+
+    rig.state.noteOn (1, 40, 1.0f);
+    drawn();
+    EXPECT_EQ (rig.keyboard.pressed1x.size(), 1u);
+
+    rig.layOut ({ 0, 0, 2000, 1000 });
+    drawn();
+    EXPECT_EQ (rig.keyboard.released2x.size(), keys);
+    EXPECT_EQ (rig.keyboard.pressed2x.size(), 1u);
+    EXPECT_TRUE (rig.keyboard.released1x.empty() && rig.keyboard.pressed1x.empty()) << "the 1x set is let go of";
+
+    for (int i = 0; i < (int) keys; ++i)
+        EXPECT_TRUE (rig.factory->imageCache.at ("key" + juce::String (i + 1)).images1x.empty());
+
+    rig.state.allNotesOff (1);
+}
+
 TEST (SkinnedKeyboard, APressAtTheCentreOfEveryDrawnKeyPlaysExactlyThatKey)
 {
     KeyboardRig rig;

@@ -61,3 +61,26 @@ TEST (RescaledPictures, CopiesNobodyHoldsStayWithinTheBudgetOldestGoingFirst)
     shared.get (sources[1], 100, 100);
     EXPECT_EQ (shared.resampledCount(), made + 1) << "the oldest was dropped";
 }
+
+TEST (RescaledPictures, ACopyNobodyHoldsGoesWithItsPictureOrWhenThePictureIsAskedAtAnotherSize)
+{
+    RescaledPictures shared;
+    auto kept = picture (200, 200);
+    auto letGo = picture (200, 200);
+
+    shared.get (kept, 100, 100);
+    shared.get (letGo, 100, 100);
+    EXPECT_EQ (shared.size(), 2u) << "both pictures are still held elsewhere";
+
+    letGo = {};
+    shared.letGoOfOrphans();
+    EXPECT_EQ (shared.size(), 1u) << "a picture let go of everywhere else takes its copy along";
+
+    const auto inUse = shared.get (kept, 80, 80);
+    shared.get (kept, 60, 60);
+    EXPECT_EQ (shared.size(), 2u) << "the unused copy at 100 x 100 went; the one in use stays";
+
+    const auto made = shared.resampledCount();
+    shared.get (kept, 60, 60);
+    EXPECT_EQ (shared.resampledCount(), made) << "the size asked for last is kept for the next ask";
+}

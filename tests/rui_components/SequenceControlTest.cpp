@@ -15,6 +15,8 @@ juce::String knobDocument (const juce::String& maxValue = "64")
          + "\" image=\"Images/Knobs/KNOB/\" param=\"Osc1 Level\" style=\"imageSlider\"/></mainNode>";
 }
 
+const juce::Rectangle<float> twiceTheDesign { 0, 0, 2000, 1000 };
+
 struct KnobRig
 {
     explicit KnobRig (int framesOnDisk, const juce::String& maxValue = "64")
@@ -25,10 +27,23 @@ struct KnobRig
         knob = dynamic_cast<ResizableImageKnobComp*> (control.get());
     }
 
+    /** Lays the knob out in `target`, waits for the picture it shows and
+        lays it out again with that picture's size, as the panel does. */
+    bool placeAndLoad (juce::Rectangle<float> target = designArea)
+    {
+        place (*knob, target);
+        const auto loaded = finishLoading();
+        place (*knob, target);
+        return loaded;
+    }
+
     bool finishLoading()
     {
         return pumpUntil ([this] { return ! knob->isLoading(); });
     }
+
+    /** Sets the value as a host would (the slider tells the knob at once). */
+    void setValue (double value) { knob->ownedFader.setValue (value, juce::sendNotificationSync); }
 
     SkinFixture skin;
     GuiFactory::ParameterMap parameters;
@@ -36,6 +51,16 @@ struct KnobRig
     std::unique_ptr<ResizableImageComponent> control;
     ResizableImageKnobComp* knob = nullptr;
 };
+
+std::set<int> framesHeld (const std::map<int, juce::Image>& set)
+{
+    std::set<int> frames;
+
+    for (const auto& [frame, picture] : set)
+        frames.insert (frame);
+
+    return frames;
+}
 }
 
 TEST (SequenceControl, MapsTheSliderValueOntoTheFrameRange)
@@ -64,7 +89,7 @@ TEST (SequenceControl, MapsTheSliderValueOntoTheFrameRange)
     }
 }
 
-TEST (SequenceControl, ShowsTheFrameOfItsValueClampedToTheLoadedFrames)
+TEST (SequenceControl, ShowsTheFrameOfItsValueClampedToTheFramesThereAre)
 {
     struct Case
     {
@@ -77,44 +102,59 @@ TEST (SequenceControl, ShowsTheFrameOfItsValueClampedToTheLoadedFrames)
     {
         SCOPED_TRACE (juce::String (c.framesOnDisk) + " frames, value " + juce::String (c.value));
         KnobRig rig (c.framesOnDisk);
-        ASSERT_TRUE (rig.finishLoading());
+        ASSERT_TRUE (rig.placeAndLoad());
 
         rig.knob->ownedFader.setRange (0.0, 1.0);
-        rig.knob->ownedFader.setValue (c.value, juce::dontSendNotification);
-        rig.knob->onValueChanged (false);
+        rig.setValue (c.value);
         EXPECT_EQ (rig.knob->currentFrame, c.expectedFrame);
+        EXPECT_EQ (centreColourOf (*rig.knob), frameColour (c.expectedFrame, false));
     }
 }
 
-TEST (SequenceControl, ShowsNothingWhileLoadingAndThenTheFrameOfTheLatestValue)
+TEST (SequenceControl, DecodesNothingBeforeItsFirstLayoutAndThenOnlyTheFrameItShows)
 {
     KnobRig rig (64);
+    EXPECT_FALSE (rig.knob->isLoading());
+    EXPECT_EQ (rig.knob->images.frames.size(), 64u) << "the frames there are, known from the files";
+    EXPECT_TRUE (rig.knob->images.images1x.empty() && rig.knob->images.images2x.empty());
 
-    EXPECT_TRUE (rig.knob->images.images1x.empty()) << "pictures are handed over only when complete";
-    rig.knob->ownedFader.setValue (20.0);
+    rig.setValue (20.0);
+    EXPECT_TRUE (rig.knob->images.images1x.empty()) << "nothing decoded before the control is laid out";
+
+    place (*rig.knob, designArea);
+    EXPECT_TRUE (rig.knob->isLoading()) << "the first picture comes from the loader";
     EXPECT_FALSE (rig.knob->currentImage.isValid());
 
+    rig.setValue (30.0);
+    EXPECT_FALSE (rig.knob->currentImage.isValid()) << "while the first picture loads nothing changes";
+
     ASSERT_TRUE (rig.finishLoading());
-    EXPECT_EQ (rig.knob->images.images1x.size(), 64u);
-    EXPECT_EQ (rig.knob->images.images2x.size(), 64u);
-    EXPECT_EQ (rig.knob->currentFrame, 20);
+    place (*rig.knob, designArea);
+    EXPECT_EQ (rig.knob->currentFrame, 30);
+    EXPECT_EQ (centreColourOf (*rig.knob), frameColour (30, false));
+    EXPECT_EQ (framesHeld (rig.knob->images.images1x), (std::set<int> { 20, 30 }));
+    EXPECT_TRUE (rig.knob->images.images2x.empty());
+    EXPECT_EQ (framesHeld (rig.factory.imageCache.at ("KNOB").images1x), (std::set<int> { 20, 30 }));
+
+    rig.setValue (40.0);
+    EXPECT_FALSE (rig.knob->isLoading()) << "a later step decodes its frame at once";
+    EXPECT_EQ (centreColourOf (*rig.knob), frameColour (40, false));
 }
 
 TEST (SequenceControl, RebuildsTheDisplayedPictureOnlyWhenTheFrameOrScaleChanges)
 {
     KnobRig rig (64);
-    ASSERT_TRUE (rig.finishLoading());
-    place (*rig.knob, designArea);
+    ASSERT_TRUE (rig.placeAndLoad());
 
     const auto pixelsOf = [&] { return rig.knob->displayedImage.getPixelData(); };
     const auto before = pixelsOf();
     ASSERT_NE (before, nullptr);
 
     rig.knob->ownedFader.setRange (0.0, 630.0, 0.0);
-    rig.knob->ownedFader.setValue (0.5, juce::sendNotificationSync);
+    rig.setValue (0.5);
     EXPECT_EQ (pixelsOf(), before) << "value within frame 0";
 
-    rig.knob->ownedFader.setValue (20.0, juce::sendNotificationSync);
+    rig.setValue (20.0);
     const auto frame2 = pixelsOf();
     EXPECT_NE (frame2, before);
 
@@ -123,27 +163,32 @@ TEST (SequenceControl, RebuildsTheDisplayedPictureOnlyWhenTheFrameOrScaleChanges
     EXPECT_EQ (rig.knob->displayedImage.getWidth(), 32);
 }
 
-TEST (SequenceControl, AFractionalMaxValueLoadsTheNextWholePictureToo)
+TEST (SequenceControl, AFractionalMaxValueTakesTheNextWholePictureToo)
 {
     KnobRig rig (65, "63.5");
-    ASSERT_TRUE (rig.finishLoading());
-    EXPECT_EQ (rig.knob->images.images1x.size(), 64u);
+    EXPECT_EQ (rig.knob->images.frames.size(), 64u);
 }
 
-TEST (SequenceControl, AFrameMissingInOneResolutionIsLeftOut)
+TEST (SequenceControl, AFrameMissingInOneResolutionOrUnreadableIsLeftOutOfBoth)
 {
     KnobRig rig (0);
     rig.control.reset();
-    rig.skin.writeSequence ("Images/Knobs/KNOB", 3, 40, 40);
+    rig.skin.writeSequence ("Images/Knobs/KNOB", 4, 40, 40);
     rig.skin.root().getChildFile ("Images/Knobs/KNOB/200/2.png").deleteFile();
+    rig.skin.root().getChildFile ("Images/Knobs/KNOB/100/3.png").replaceWithText ("not a picture");
 
     rig.control = rig.factory.getComponentForData ("KNOB", rig.factory.parser.getData ("KNOB"));
     rig.knob = dynamic_cast<ResizableImageKnobComp*> (rig.control.get());
-    ASSERT_TRUE (rig.finishLoading());
+    EXPECT_EQ (rig.knob->images.frames, (std::set<int> { 0, 2, 3 }));
+    ASSERT_TRUE (rig.placeAndLoad());
 
-    EXPECT_EQ (rig.knob->images.images1x.count (1), 0u);
-    EXPECT_EQ (rig.knob->images.images2x.count (1), 0u);
-    EXPECT_EQ (rig.knob->images.images1x.size(), 2u);
+    // Value 2 reaches the unreadable frame: it leaves the frames, shows
+    // nothing, and the knob's range now ends one frame earlier.
+    rig.knob->ownedFader.setRange (0.0, 3.0, 1.0);
+    rig.setValue (2.0);
+    EXPECT_FALSE (rig.knob->currentImage.isValid());
+    EXPECT_EQ (rig.knob->images.frames, (std::set<int> { 0, 3 }));
+    EXPECT_EQ (rig.factory.imageCache.at ("KNOB").frames, (std::set<int> { 0, 3 }));
 }
 
 TEST (SequenceControl, DrawsItsPictureAtOneAndTwoTimesTheDesignSize)
@@ -152,12 +197,66 @@ TEST (SequenceControl, DrawsItsPictureAtOneAndTwoTimesTheDesignSize)
     {
         SCOPED_TRACE (twoX ? "2x" : "1x");
         KnobRig rig (64);
-        ASSERT_TRUE (rig.finishLoading());
-        rig.knob->ownedFader.setValue (10.0);
-
-        place (*rig.knob, twoX ? juce::Rectangle<float> (0, 0, 2000, 1000) : designArea);
+        rig.setValue (10.0);
+        ASSERT_TRUE (rig.placeAndLoad (twoX ? twiceTheDesign : designArea));
 
         EXPECT_EQ (rig.knob->getWidth(), twoX ? 80 : 40);
         EXPECT_EQ (centreColourOf (*rig.knob), frameColour (10, twoX));
+        EXPECT_TRUE (rig.knob->images.pictures (! twoX).empty()) << "the other set is never decoded";
+    }
+}
+
+TEST (SequenceControl, ADragOverTheWholeRangeDrawsEveryFrameWithoutWaiting)
+{
+    for (const auto twoX : { false, true })
+    {
+        SCOPED_TRACE (twoX ? "2x" : "1x");
+        KnobRig rig (64);
+        const auto target = twoX ? twiceTheDesign : designArea;
+        ASSERT_TRUE (rig.placeAndLoad (target));
+
+        // The player presses the knob and drags it up 100 pixels (its whole
+        // range) a pixel at a time, as fast as the events come.
+        auto& fader = rig.knob->ownedFader;
+        const auto from = fader.getLocalBounds().getCentre().toFloat();
+        fader.mouseDown (mouseEventAt (fader, from));
+        EXPECT_TRUE (rig.knob->isLoading()) << "the turn has the loader decode the rest of the set";
+
+        std::set<int> drawn { rig.knob->currentFrame };
+
+        for (int dy = 1; dy <= 100; ++dy)
+        {
+            fader.mouseDrag (testsupport::mouseDragEvent (fader, from, from.translated (0.0f, (float) -dy)));
+            const auto frame = rig.knob->currentFrame;
+            ASSERT_EQ (centreColourOf (*rig.knob), frameColour (frame, twoX)) << "frame " << frame;
+            drawn.insert (frame);
+        }
+
+        fader.mouseUp (mouseEventAt (fader, from.translated (0.0f, -100.0f)));
+        EXPECT_EQ (drawn.size(), 64u);
+
+        ASSERT_TRUE (rig.finishLoading());
+        EXPECT_EQ (rig.knob->images.pictures (twoX).size(), 64u) << "a turned knob keeps its sequence";
+        EXPECT_TRUE (rig.knob->images.pictures (! twoX).empty());
+    }
+}
+
+TEST (SequenceControl, CrossingTheDesignWidthKeepsAPictureUpAndThenLetsGoOfTheOtherSet)
+{
+    for (const auto toTwoX : { true, false })
+    {
+        SCOPED_TRACE (toTwoX ? "1x to 2x" : "2x to 1x");
+        KnobRig rig (64);
+        rig.setValue (5.0);
+        ASSERT_TRUE (rig.placeAndLoad (toTwoX ? designArea : twiceTheDesign));
+
+        place (*rig.knob, toTwoX ? twiceTheDesign : designArea);
+        EXPECT_EQ (rig.knob->getWidth(), toTwoX ? 80 : 40) << "sized as the new set";
+        EXPECT_EQ (centreColourOf (*rig.knob), frameColour (5, ! toTwoX)) << "the other set's picture stands in";
+
+        ASSERT_TRUE (rig.finishLoading());
+        EXPECT_EQ (centreColourOf (*rig.knob), frameColour (5, toTwoX));
+        EXPECT_TRUE (rig.knob->images.pictures (! toTwoX).empty());
+        EXPECT_TRUE (rig.factory.imageCache.at ("KNOB").pictures (! toTwoX).empty());
     }
 }
