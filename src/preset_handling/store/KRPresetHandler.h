@@ -142,6 +142,19 @@ public:
         such a preset can be saved over (overwritePreset). */
     bool currentPresetIsSavedUserPreset() const;
 
+    /** Makes current, without loading it, the preset a restored plug-in
+        state names: its name and index as they were saved. A library scanned
+        anew may number its presets differently (a preset saved since was
+        appended, the next scan sorts it in), so the preset is found by name:
+        the one at `savedIndex` when it still has that name, else the preset
+        of that name nearest to `savedIndex` (which tells a factory preset
+        from a user one of the same name, and one bank from another). Only
+        when no preset has that name does `savedIndex` decide alone. The
+        selection (selectedPresetInfo, selectedPresetFile) then describes the
+        current preset, so browsing does not load it again over the restored
+        sound. */
+    void restoreCurrentPreset (int savedIndex, const juce::String& savedName);
+
     //==============================================================================
     // The header's preset menu (message thread).
 
@@ -250,6 +263,7 @@ private:
     void readUserOptions (const juce::File& application, const juce::File& resources);
 
     int favouriteStepTarget (int step) const;
+    int findRestoredPreset (int savedIndex, const juce::String& name) const;
     void raiseFavouritesChanged();
     void favouritesEdited();
     juce::Result saveFavourites() const;
