@@ -47,7 +47,7 @@ juce::File KRPresetHandler::getPresetsFolder()
 juce::Result KRPresetHandler::getUserPresetFile (const juce::String& name, const juce::String& bank, juce::File& file)
 {
     juce::File bankFolder;
-    if (auto result = presetnames::childInside (getPresetsFolder(), bank, "bank name", bankFolder); result.failed())
+    if (auto result = getBankFolder (bank, bankFolder); result.failed())
         return result;
 
     const auto wanted = presetnames::normalise (name);
@@ -131,7 +131,7 @@ void KRPresetHandler::scanUserBanks()
 {
     for (const auto& folder : presetfolders::listBankFolders (getPresetsFolder()))
     {
-        const auto bank = folder.getFileName();
+        const auto bank = presetfolders::bankNameOf (folder);
 
         for (const auto& file : presetfolders::findPresetFilesIn (folder))
         {

@@ -74,8 +74,10 @@ public:
 
     /** Fills the store from disk: factory presets (sorted by name), tidies
         and scans the user banks ("User" first in bankNames), builds the type
-        map, reads the favourites and the user option files. Never fails:
-        whatever cannot be read is simply not listed. */
+        map, reads the favourites and the user option files. Never fails.
+        Every preset file and bank folder is listed whatever its name holds
+        (the name rules guard only what the program writes); a preset file
+        that cannot be parsed is listed with the defaults of a new record. */
     void initializePresetsInfo();
 
     /** The user presets folder, <user library>/Audio/Presets/Halvorn/Velmora/
@@ -88,11 +90,19 @@ public:
     /** The file that saving the user preset `name` in `bank` writes: a file
         of that bank the library lists under that name (saved with blanks
         around it, in another Unicode form or with another case of the
-        extension), else <bank folder>/<name>.Velmora. Both names must pass
-        the name rules (`name` as normalised); otherwise the failure says why
-        and `file` is left as it was. Creates nothing. Names that differ only
-        in letter case name different files. */
+        extension), else <bank folder>/<name>.Velmora, the bank folder as
+        getBankFolder gives it. `name` must pass the name rules (as
+        normalised); otherwise the failure says why and `file` is left as it
+        was. Creates nothing. Names that differ only in letter case name
+        different files. */
     static juce::Result getUserPresetFile (const juce::String& name, const juce::String& bank, juce::File& file);
+
+    /** The folder of user bank `bank`: the existing bank folder the library
+        lists under that name (whatever its name holds, found by listing, so
+        it lies directly in the presets folder), else the folder a new bank
+        of that name gets, for which the name must pass the name rules (as
+        normalised). On failure `folder` is left as it was. Creates nothing. */
+    static juce::Result getBankFolder (const juce::String& bank, juce::File& folder);
 
     /** Sets the seven attributes of a preset file's "Info" element from `p`. */
     static void setInfoElement (juce::XmlElement& info, const preset& p);

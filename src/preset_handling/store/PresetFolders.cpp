@@ -12,11 +12,12 @@ juce::Array<juce::File> presetFilesOnly (const juce::Array<juce::File>& files)
 {
     juce::Array<juce::File> found;
 
-    // A file whose name would not pass as a preset name (hidden files,
-    // names with favourites separators, control characters) is left out:
-    // every name in the store can then safely name a file again.
+    // Every preset file is listed whatever its name holds: the name rules
+    // guard what the program writes, and nothing here builds a path from a
+    // name (a record keeps the path it was found at). Only a file whose name
+    // is blank (" .Velmora") is left out: an empty name means "no preset".
     for (const auto& f : files)
-        if (presetnames::checkName (presetfile::presetNameOf (f), "preset name").wasOk())
+        if (presetfile::presetNameOf (f).isNotEmpty())
             found.add (f);
 
     return found;
@@ -37,16 +38,25 @@ juce::Array<juce::File> findPresetFilesIn (const juce::File& folder)
                                                    juce::File::FollowSymlinks::no));
 }
 
+juce::String bankNameOf (const juce::File& folder)
+{
+    return presetnames::normalise (folder.getFileName());
+}
+
 juce::Array<juce::File> listBankFolders (const juce::File& presetsFolder)
 {
-    juce::Array<juce::File> banks;
+    auto banks = presetsFolder.findChildFiles (juce::File::findDirectories, false, "*", juce::File::FollowSymlinks::no);
 
-    for (const auto& folder : presetsFolder.findChildFiles (juce::File::findDirectories, false, "*",
-                                                            juce::File::FollowSymlinks::no))
-        if (presetnames::checkName (folder.getFileName(), "bank name").wasOk())
-            banks.add (folder);
-
+    // As for preset files: an empty bank name would read as a factory preset's.
+    banks.removeIf ([] (const juce::File& folder) { return bankNameOf (folder).isEmpty(); });
     return banks;
+}
+
+juce::Array<juce::File> findBankFolders (const juce::File& presetsFolder, const juce::String& bank)
+{
+    auto folders = listBankFolders (presetsFolder);
+    folders.removeIf ([&bank] (const juce::File& folder) { return bankNameOf (folder) != bank; });
+    return folders;
 }
 
 void removeEmptyBankFolders (const juce::File& presetsFolder)
