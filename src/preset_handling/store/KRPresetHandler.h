@@ -6,6 +6,9 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <functional>
+#include <optional>
+
 /** The preset store: every factory and user preset the synthesizer knows, the
     lists derived from them, the user banks, the favourites, the option
     vocabularies of the preset browser, the current preset and two change
@@ -29,7 +32,9 @@
     application folder of PluginUtilis::Singleton; they are written whole and
     atomically, the favourites whenever they change and all four when the store
     is destroyed — but only once the library has been scanned, so a store that
-    never read them can never overwrite them with nothing.
+    never read them can never overwrite them with nothing. A favourites change
+    that fails on disk leaves the lists as the disk has them, and the store
+    says so through its problem reporter.
 */
 class KRPresetHandler
 {
@@ -77,8 +82,18 @@ public:
         map, reads the favourites and the user option files. Never fails.
         Every preset file and bank folder is listed whatever its name holds
         (the name rules guard only what the program writes); a preset file
-        that cannot be parsed is listed with the defaults of a new record. */
+        that cannot be parsed is listed with the defaults of a new record. A
+        favourites or option file larger than its bound below is not read,
+        and the problem is reported. */
     void initializePresetsInfo();
+
+    /** The most the favourites file may hold: far more than the 500,000
+        favourites of ordinary names it would take, and few enough that
+        reading it cannot stall the start. */
+    static constexpr juce::int64 maxFavouritesFileBytes = 8 * 1024 * 1024;
+    /** The most a user option file may hold: thousands of options more than
+        any option pane can show. */
+    static constexpr juce::int64 maxOptionFileBytes = 256 * 1024;
 
     /** The user presets folder, <user library>/Audio/Presets/Halvorn/Velmora/
         Resources/Presets, created level by level when missing (a failed
@@ -228,6 +243,22 @@ public:
     static juce::Result writeToUserOutputFile (const juce::String& fileName, const juce::String& text);
 
     //==============================================================================
+    // Problems the player must hear about.
+
+    /** Shows the player a problem: a dialog title and a message. */
+    using ProblemReporter = std::function<void (const juce::String& title, const juce::String& message)>;
+
+    /** Sets the reporter (the editor's, while it exists) or, given an empty
+        function, removes it. Problems reported while there was none (a file
+        the start-up scan did not read) are handed to the new one at once,
+        oldest first. Message thread. */
+    void setProblemReporter (ProblemReporter reporter);
+
+    /** Hands a problem to the reporter, or keeps it (and logs it) until one
+        is set. Message thread. */
+    void reportProblem (const juce::String& title, const juce::String& message);
+
+    //==============================================================================
     // State, read and written directly by the processor, header and browser.
 
     std::unique_ptr<SearchHelper> searchHelper;
@@ -274,14 +305,26 @@ private:
 
     int favouriteStepTarget (int step) const;
     int findRestoredPreset (int savedIndex, const juce::String& name) const;
+
+    /** The record AddToFavourites keeps for `name` in `bank`, given what the
+        library holds for them (`found`, a new record when nothing): the
+        library's, or one standing for a missing preset as given. Nothing
+        when the pair could not be read back from the favourites file. */
+    std::optional<preset> favouriteRecordFor (const preset& found, const juce::String& name, const juce::String& bank);
     void raiseFavouritesChanged();
-    void favouritesEdited();
+    /** Applies `change` to the favourite lists and, once the library is
+        scanned, writes them; when the write fails, the lists go back to what
+        the file holds and the problem is reported. */
+    void changeFavourites (const std::function<void()>& change);
     juce::Result saveFavourites() const;
     void saveUserOptions() const;
 
     /** Set once the scan has read the favourites and option files; until then
         nothing of theirs is written. */
     bool libraryScanned = false;
+
+    ProblemReporter problemReporter;
+    juce::Array<std::pair<juce::String, juce::String>> unreportedProblems;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (KRPresetHandler)
     JUCE_DECLARE_NON_COPYABLE (KRPresetHandler)

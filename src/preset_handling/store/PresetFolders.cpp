@@ -4,6 +4,8 @@
 #include "preset_handling/store/PresetFileReader.h"
 #include "preset_handling/store/PresetNameRules.h"
 
+#include <sys/stat.h>
+
 namespace presetfolders
 {
 namespace
@@ -86,5 +88,38 @@ void removeLeftoverTemporaries (const juce::File& presetsFolder, const juce::Fil
 juce::File firstExistingFile (const juce::File& primary, const juce::File& fallback)
 {
     return primary.existsAsFile() ? primary : fallback;
+}
+
+juce::Result readTextFile (const juce::File& file, juce::int64 maxBytes, juce::String& text)
+{
+    const auto refused = [&file] (const juce::String& why) {
+        return juce::Result::fail ("\"" + file.getFullPathName() + "\" " + why);
+    };
+
+    struct stat info = {};
+
+    // A pipe or a device could block the reader or never end.
+    if (::stat (file.getFullPathName().toRawUTF8(), &info) != 0 || ! S_ISREG (info.st_mode))
+        return refused ("is not a file that can be read.");
+
+    const auto tooLarge = juce::String ("is larger than ") + juce::File::descriptionOfSizeInBytes (maxBytes)
+                        + " and was not read.";
+
+    if (info.st_size > maxBytes)
+        return refused (tooLarge);
+
+    juce::FileInputStream in (file);
+    juce::MemoryBlock bytes;
+
+    if (! in.openedOk())
+        return refused ("could not be opened: " + in.getStatus().getErrorMessage());
+
+    // Read one byte past the bound: a file that grew since it was looked at
+    // is refused too, never cut short.
+    if (in.readIntoMemoryBlock (bytes, static_cast<ssize_t> (maxBytes + 1)) > static_cast<size_t> (maxBytes))
+        return refused (tooLarge);
+
+    text = juce::String::createStringFromData (bytes.getData(), static_cast<int> (bytes.getSize()));
+    return juce::Result::ok();
 }
 }

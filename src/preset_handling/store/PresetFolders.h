@@ -50,4 +50,10 @@ void removeLeftoverTemporaries (const juce::File& presetsFolder, const juce::Fil
 /** `primary` when it exists as a file, else `fallback`. */
 juce::File firstExistingFile (const juce::File& primary, const juce::File& fallback);
 
+/** Reads the whole of the text file `file` into `text` (as
+    `juce::File::loadFileAsString` would) when it is a regular file of at most
+    `maxBytes`; otherwise `text` is left alone and the failure names the file
+    and says why, ready to show. */
+juce::Result readTextFile (const juce::File& file, juce::int64 maxBytes, juce::String& text);
+
 }
