@@ -33,8 +33,8 @@
     atomically, the favourites whenever they change and all four when the store
     is destroyed — but only once the library has been scanned, so a store that
     never read them can never overwrite them with nothing. A favourites change
-    that fails on disk leaves the lists as the disk has them, and the store
-    says so through its problem reporter.
+    or a bank deletion that fails on disk leaves the lists as the disk has
+    them, and the store says so through its problem reporter.
 */
 class KRPresetHandler
 {
@@ -236,6 +236,16 @@ public:
         change signal. */
     void removeFavUserPreset (const preset& p);
 
+    /** Deletes user bank `bank` from disk (each of its folders with all it
+        holds; a symbolic link is removed, not followed) and brings the lists
+        to what the disk then holds: the bank's presets whose files are gone
+        leave every list and the favourites, and the bank leaves bankNames
+        and bankMap once none of its folders is left. Fails when there is no
+        such bank folder, or when anything could not be deleted; the latter
+        is also reported, since part of the bank may be gone. The current
+        preset is left alone; the caller selects one afterwards. */
+    juce::Result deleteUserBank (const juce::String& bank);
+
     /** Replaces the user option file `fileName` ("presetStylesGenres",
         "presetStylesCharacteristics" or "presetStyles") below
         <application folder>/Presets/UserStyles with `text`, atomically.
@@ -318,6 +328,7 @@ private:
     void changeFavourites (const std::function<void()>& change);
     juce::Result saveFavourites() const;
     void saveUserOptions() const;
+    void dropBankRecordsGoneFromDisk (const juce::String& bank);
 
     /** Set once the scan has read the favourites and option files; until then
         nothing of theirs is written. */

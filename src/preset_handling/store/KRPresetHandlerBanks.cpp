@@ -24,3 +24,46 @@ juce::Result KRPresetHandler::getBankFolder (const juce::String& bank, juce::Fil
 
     return presetnames::childInside (presetsFolder, wanted, "bank name", folder);
 }
+
+juce::Result KRPresetHandler::deleteUserBank (const juce::String& bank)
+{
+    const auto folders = bank.isEmpty() ? juce::Array<juce::File>() : presetfolders::findBankFolders (getPresetsFolder(), bank);
+    juce::StringArray notDeleted;
+
+    // Not following symbolic links: a linked bank loses the link, not what it
+    // points to.
+    for (const auto& folder : folders)
+        if (! folder.deleteRecursively (false))
+            notDeleted.add (folder.getFileName());
+
+    dropBankRecordsGoneFromDisk (bank);
+
+    if (folders.isEmpty())
+        return juce::Result::fail ("There is no bank \"" + bank + "\" to delete.");
+
+    if (notDeleted.isEmpty())
+        return juce::Result::ok();
+
+    const auto failure = juce::Result::fail ("The bank \"" + bank + "\" could not be deleted completely: the folder \""
+                                             + notDeleted.joinIntoString ("\", \"")
+                                             + "\" could not be removed. What is still there is still listed.");
+    reportProblem ("Delete Bank", failure.getErrorMessage());
+    return failure;
+}
+
+void KRPresetHandler::dropBankRecordsGoneFromDisk (const juce::String& bank)
+{
+    if (bankMap.contains (bank))
+        for (const auto& record : bankMap[bank])
+            if (! juce::File (record.filePath).existsAsFile())
+                updatePresetsDataAfterDelete (record);
+
+    if (! presetfolders::findBankFolders (getPresetsFolder(), bank).isEmpty())
+        return;
+
+    bankNames.removeString (bank);
+    bankMap.remove (bank);
+
+    if (selectedBank == bank)
+        selectedBank.clear();
+}
