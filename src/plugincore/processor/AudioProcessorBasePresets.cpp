@@ -77,9 +77,11 @@ juce::Result AudioProcessorBase::writePresetFile (const preset& p, const juce::F
 
 void AudioProcessorBase::savePreset (const preset& p)
 {
-    // The library reads a name back trimmed and normalised: save it so.
+    // The library reads names and banks back trimmed and normalised: save
+    // them so.
     auto record = p;
     record.name = presetnames::normalise (p.name);
+    record.bank = presetnames::normalise (p.bank);
 
     juce::File file;
     auto result = resolveUserPresetFile (record.name, record.bank, file);

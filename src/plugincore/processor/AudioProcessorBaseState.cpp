@@ -98,8 +98,9 @@ void AudioProcessorBase::setStateInformation (const void* data, int sizeInBytes)
         restored.state.appendChild (info, nullptr);
     }
 
-    currentPresetIndex = static_cast<int> (info.getProperty ("presetIndex", 0));
+    // By name first: the library may number its presets differently now.
     currentPresetName = info.getProperty ("presetName", juce::String()).toString();
+    restoreCurrentPreset (static_cast<int> (info.getProperty ("presetIndex", 0)), currentPresetName);
 
     midiMap.loadState (restored);
     macroMap.loadState (restored);

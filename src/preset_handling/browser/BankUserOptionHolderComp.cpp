@@ -60,8 +60,10 @@ juce::Result BankUserOptionHolderComp::createUserBankDir (const juce::String& na
 {
     juce::File folder;
 
-    // getPresetsFolder creates the user presets folder when it is missing.
-    if (auto inside = presetnames::childInside (KRPresetHandler::getPresetsFolder(), name, "bank name", folder); inside.failed())
+    // A folder already listed under this name (one that only looks
+    // different) is that bank; getPresetsFolder, underneath, creates the
+    // user presets folder when it is missing.
+    if (auto inside = KRPresetHandler::getBankFolder (name, folder); inside.failed())
         return inside;
 
     if (! folder.isDirectory())
@@ -101,7 +103,8 @@ void BankUserOptionHolderComp::updateUserBanksUI (const juce::String& bank)
 
 void BankUserOptionHolderComp::commitEntry()
 {
-    const auto name = entryField.getText().trim();
+    // Banks are listed trimmed and in one Unicode form, as preset names are.
+    const auto name = presetnames::normalise (entryField.getText());
     closeEntry();
 
     if (name.isEmpty())

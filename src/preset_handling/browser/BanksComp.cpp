@@ -3,7 +3,6 @@
 #include "preset_handling/browser/BrowserPictures.h"
 #include "preset_handling/browser/PresetBrowser.h"
 #include "preset_handling/store/KRPresetHandler.h"
-#include "preset_handling/store/PresetNameRules.h"
 
 namespace
 {
@@ -187,37 +186,29 @@ void BanksComp::showDailog (juce::String bankName)
 
 bool BanksComp::deleteBank (const juce::String& bankName)
 {
-    juce::File bankFolder;
+    const bool listed = store->bankNames.contains (bankName);
+    const int presetsBefore = store->userPresets.size();
 
-    if (presetnames::childInside (KRPresetHandler::getPresetsFolder(), bankName, "bank name", bankFolder).failed()
-        || ! bankFolder.isDirectory())
-        return false;
+    // The store deletes the bank's folders and keeps its lists as the disk
+    // then has them; a failure is reported to the player there.
+    const auto deleted = store->deleteUserBank (bankName);
 
-    const bool deleted = bankFolder.deleteRecursively();
+    if (! listed)
+        return deleted.wasOk();
 
-    store->bankNames.removeString (bankName);
-
-    for (const auto& record : store->bankMap[bankName])
-        store->updatePresetsDataAfterDelete (store->getPresetFromUserPresets (record.name, record.bank));
-
-    store->bankMap.remove (bankName);
-
-    if (store->selectedBank == bankName)
-        store->selectedBank.clear();
-
-    store->currentPresetIndex = 0;
-    store->selectPreset (0.0f, {}, {});
-
-    if (deleted)
+    if (store->userPresets.size() != presetsBefore || ! store->bankNames.contains (bankName))
     {
-        userBankBtnUpdates();
-        resized();
+        store->currentPresetIndex = 0;
+        store->selectPreset (0.0f, {}, {});
     }
+
+    userBankBtnUpdates();
+    resized();
 
     if (ownerBrowser != nullptr)
         ownerBrowser->refreshAfterLibraryChange();
 
-    return true;
+    return deleted.wasOk();
 }
 
 //==============================================================================

@@ -39,10 +39,12 @@ public:
         (deleteBank). */
     void showDailog (juce::String bankName);
 
-    /** Deletes the bank's folder (when it is a folder directly in the user
-        presets folder), drops the bank and its presets from the store, loads
-        the first preset and refreshes the browser. Returns false, changing
-        nothing, when there is no such folder or the name is refused. */
+    /** Deletes the bank (KRPresetHandler::deleteUserBank: its folders
+        directly in the user presets folder, and from the lists what is gone
+        from disk); when that removed anything, loads the first preset; then
+        refreshes the browser. True when the whole bank is gone; false when
+        there is no such bank (nothing changes) or a part of it could not be
+        deleted (the store has told the player). */
     bool deleteBank (const juce::String& bankName);
 
     KRPresetHandler* store = nullptr;

@@ -2,6 +2,7 @@
 
 #include "preset_handling/browser/BanksComp.h"
 #include "preset_handling/browser/LeftPanel.h"
+#include "preset_handling/browser/LibraryAlerts.h"
 #include "preset_handling/browser/PopupMenuComponent.h"
 #include "preset_handling/browser/RightPanel.h"
 #include "preset_handling/browser/TableListBoxComp.h"
@@ -108,6 +109,9 @@ public:
     PopupMenuComponentViewport searchDropDown;
     juce::Font searchFont;
     int listMode = 0;
+    /** What the store could not do on disk, told in the browser's dialog
+        while the page exists, also while it is hidden. */
+    LibraryAlerts libraryAlerts { *store };
 
     /** Coming into view, the favourites list and the favourite column catch
         up with changes made while the page was hidden. */

@@ -22,4 +22,8 @@ juce::Array<Entry> parse (const juce::String& text);
 
 /** The file text for `favourites`, in order; names and banks as they are. */
 juce::String format (const juce::Array<preset>& favourites);
+
+/** One text for a name and bank pair, different for every pair (the bank's
+    length leads), to look pairs up by hash. */
+juce::String keyOf (const juce::String& name, const juce::String& bank);
 }

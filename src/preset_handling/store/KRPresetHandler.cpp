@@ -9,6 +9,10 @@
 #include "preset_handling/store/PresetNameRules.h"
 #include "preset_handling/store/PresetVocabularies.h"
 
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
 KRPresetHandler::KRPresetHandler()
     : searchHelper (std::make_unique<SearchHelper> (this))
 {
@@ -47,7 +51,7 @@ juce::File KRPresetHandler::getPresetsFolder()
 juce::Result KRPresetHandler::getUserPresetFile (const juce::String& name, const juce::String& bank, juce::File& file)
 {
     juce::File bankFolder;
-    if (auto result = presetnames::childInside (getPresetsFolder(), bank, "bank name", bankFolder); result.failed())
+    if (auto result = getBankFolder (bank, bankFolder); result.failed())
         return result;
 
     const auto wanted = presetnames::normalise (name);
@@ -131,7 +135,7 @@ void KRPresetHandler::scanUserBanks()
 {
     for (const auto& folder : presetfolders::listBankFolders (getPresetsFolder()))
     {
-        const auto bank = folder.getFileName();
+        const auto bank = presetfolders::bankNameOf (folder);
 
         for (const auto& file : presetfolders::findPresetFilesIn (folder))
         {
@@ -160,8 +164,51 @@ void KRPresetHandler::readFavourites (const juce::File& application, const juce:
     if (! file.existsAsFile())
         return;
 
-    for (const auto& entry : favouritestext::parse (file.loadFileAsString()))
-        AddToFavourites (presetnames::normalise (entry.name), entry.bank);
+    juce::String text;
+    if (auto read = presetfolders::readTextFile (file, maxFavouritesFileBytes, text); read.failed())
+    {
+        reportProblem ("Favourites", "The favourites file " + read.getErrorMessage());
+        return;
+    }
+
+    // As AddToFavourites does for each entry, with the library and the
+    // favourites looked up by hash: reading stays linear in their number.
+    std::unordered_map<juce::String, int> factoryByName, userByKey;
+    std::unordered_set<juce::String> userFavourites;
+
+    for (int i = factoryPresetNames.size(); --i >= 0;) // the first of a name wins
+        factoryByName[allPresets.getReference (i).name] = i;
+
+    for (int j = userPresets.size(); --j >= 0;)
+        userByKey[favouritestext::keyOf (userPresets.getReference (j).name, userPresets.getReference (j).bank)] = j;
+
+    for (const auto& entry : favouritestext::parse (text))
+    {
+        const auto name = presetnames::normalise (entry.name);
+        const auto bank = presetnames::normalise (entry.bank);
+        preset found;
+
+        if (bank.isEmpty())
+        {
+            if (const auto at = factoryByName.find (name); at != factoryByName.end())
+                found = allPresets[at->second];
+        }
+        else if (const auto at = userByKey.find (favouritestext::keyOf (name, bank)); at != userByKey.end())
+        {
+            found = userPresets[at->second];
+        }
+
+        if (const auto record = favouriteRecordFor (found, name, bank))
+        {
+            if (record->bank.isEmpty() || userFavourites.insert (favouritestext::keyOf (record->name, record->bank)).second)
+            {
+                favouritePresets.add (*record);
+                favouritePresetNames.add (record->name);
+            }
+        }
+
+        raiseFavouritesChanged();
+    }
 }
 
 void KRPresetHandler::readUserOptions (const juce::File& application, const juce::File& resources)
@@ -185,7 +232,36 @@ void KRPresetHandler::readUserOptions (const juce::File& application, const juce
         const auto relative = juce::String ("Presets/UserStyles/") + family.fileName;
         const auto file = presetfolders::firstExistingFile (application.getChildFile (relative),
                                                             resources.getChildFile (relative));
-        if (file.existsAsFile())
-            family.user = file.loadFileAsString();
+        if (! file.existsAsFile())
+            continue;
+
+        if (auto read = presetfolders::readTextFile (file, maxOptionFileBytes, family.user); read.failed())
+            reportProblem ("Preset Options", "The option file " + read.getErrorMessage());
     }
+}
+
+//==============================================================================
+void KRPresetHandler::setProblemReporter (ProblemReporter reporter)
+{
+    problemReporter = std::move (reporter);
+
+    if (! problemReporter)
+        return;
+
+    const auto waiting = std::exchange (unreportedProblems, {});
+
+    for (const auto& [title, message] : waiting)
+        problemReporter (title, message);
+}
+
+void KRPresetHandler::reportProblem (const juce::String& title, const juce::String& message)
+{
+    if (problemReporter)
+    {
+        problemReporter (title, message);
+        return;
+    }
+
+    juce::Logger::writeToLog (title + ": " + message);
+    unreportedProblems.add ({ title, message });
 }

@@ -6,6 +6,9 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <functional>
+#include <optional>
+
 /** The preset store: every factory and user preset the synthesizer knows, the
     lists derived from them, the user banks, the favourites, the option
     vocabularies of the preset browser, the current preset and two change
@@ -29,7 +32,9 @@
     application folder of PluginUtilis::Singleton; they are written whole and
     atomically, the favourites whenever they change and all four when the store
     is destroyed — but only once the library has been scanned, so a store that
-    never read them can never overwrite them with nothing.
+    never read them can never overwrite them with nothing. A favourites change
+    or a bank deletion that fails on disk leaves the lists as the disk has
+    them, and the store says so through its problem reporter.
 */
 class KRPresetHandler
 {
@@ -74,9 +79,21 @@ public:
 
     /** Fills the store from disk: factory presets (sorted by name), tidies
         and scans the user banks ("User" first in bankNames), builds the type
-        map, reads the favourites and the user option files. Never fails:
-        whatever cannot be read is simply not listed. */
+        map, reads the favourites and the user option files. Never fails.
+        Every preset file and bank folder is listed whatever its name holds
+        (the name rules guard only what the program writes); a preset file
+        that cannot be parsed is listed with the defaults of a new record. A
+        favourites or option file larger than its bound below is not read,
+        and the problem is reported. */
     void initializePresetsInfo();
+
+    /** The most the favourites file may hold: far more than the 500,000
+        favourites of ordinary names it would take, and few enough that
+        reading it cannot stall the start. */
+    static constexpr juce::int64 maxFavouritesFileBytes = 8 * 1024 * 1024;
+    /** The most a user option file may hold: thousands of options more than
+        any option pane can show. */
+    static constexpr juce::int64 maxOptionFileBytes = 256 * 1024;
 
     /** The user presets folder, <user library>/Audio/Presets/Halvorn/Velmora/
         Resources/Presets, created level by level when missing (a failed
@@ -88,11 +105,19 @@ public:
     /** The file that saving the user preset `name` in `bank` writes: a file
         of that bank the library lists under that name (saved with blanks
         around it, in another Unicode form or with another case of the
-        extension), else <bank folder>/<name>.Velmora. Both names must pass
-        the name rules (`name` as normalised); otherwise the failure says why
-        and `file` is left as it was. Creates nothing. Names that differ only
-        in letter case name different files. */
+        extension), else <bank folder>/<name>.Velmora, the bank folder as
+        getBankFolder gives it. `name` must pass the name rules (as
+        normalised); otherwise the failure says why and `file` is left as it
+        was. Creates nothing. Names that differ only in letter case name
+        different files. */
     static juce::Result getUserPresetFile (const juce::String& name, const juce::String& bank, juce::File& file);
+
+    /** The folder of user bank `bank`: the existing bank folder the library
+        lists under that name (whatever its name holds, found by listing, so
+        it lies directly in the presets folder), else the folder a new bank
+        of that name gets, for which the name must pass the name rules (as
+        normalised). On failure `folder` is left as it was. Creates nothing. */
+    static juce::Result getBankFolder (const juce::String& bank, juce::File& folder);
 
     /** Sets the seven attributes of a preset file's "Info" element from `p`. */
     static void setInfoElement (juce::XmlElement& info, const preset& p);
@@ -141,6 +166,19 @@ public:
     /** True when the current preset is a user preset whose file exists: only
         such a preset can be saved over (overwritePreset). */
     bool currentPresetIsSavedUserPreset() const;
+
+    /** Makes current, without loading it, the preset a restored plug-in
+        state names: its name and index as they were saved. A library scanned
+        anew may number its presets differently (a preset saved since was
+        appended, the next scan sorts it in), so the preset is found by name:
+        the one at `savedIndex` when it still has that name, else the preset
+        of that name nearest to `savedIndex` (which tells a factory preset
+        from a user one of the same name, and one bank from another). Only
+        when no preset has that name does `savedIndex` decide alone. The
+        selection (selectedPresetInfo, selectedPresetFile) then describes the
+        current preset, so browsing does not load it again over the restored
+        sound. */
+    void restoreCurrentPreset (int savedIndex, const juce::String& savedName);
 
     //==============================================================================
     // The header's preset menu (message thread).
@@ -198,11 +236,37 @@ public:
         change signal. */
     void removeFavUserPreset (const preset& p);
 
+    /** Deletes user bank `bank` from disk (each of its folders with all it
+        holds; a symbolic link is removed, not followed) and brings the lists
+        to what the disk then holds: the bank's presets whose files are gone
+        leave every list and the favourites, and the bank leaves bankNames
+        and bankMap once none of its folders is left. Fails when there is no
+        such bank folder, or when anything could not be deleted; the latter
+        is also reported, since part of the bank may be gone. The current
+        preset is left alone; the caller selects one afterwards. */
+    juce::Result deleteUserBank (const juce::String& bank);
+
     /** Replaces the user option file `fileName` ("presetStylesGenres",
         "presetStylesCharacteristics" or "presetStyles") below
         <application folder>/Presets/UserStyles with `text`, atomically.
         Any other file name is refused and nothing is written. */
     static juce::Result writeToUserOutputFile (const juce::String& fileName, const juce::String& text);
+
+    //==============================================================================
+    // Problems the player must hear about.
+
+    /** Shows the player a problem: a dialog title and a message. */
+    using ProblemReporter = std::function<void (const juce::String& title, const juce::String& message)>;
+
+    /** Sets the reporter (the editor's, while it exists) or, given an empty
+        function, removes it. Problems reported while there was none (a file
+        the start-up scan did not read) are handed to the new one at once,
+        oldest first. Message thread. */
+    void setProblemReporter (ProblemReporter reporter);
+
+    /** Hands a problem to the reporter, or keeps it (and logs it) until one
+        is set. Message thread. */
+    void reportProblem (const juce::String& title, const juce::String& message);
 
     //==============================================================================
     // State, read and written directly by the processor, header and browser.
@@ -250,14 +314,28 @@ private:
     void readUserOptions (const juce::File& application, const juce::File& resources);
 
     int favouriteStepTarget (int step) const;
+    int findRestoredPreset (int savedIndex, const juce::String& name) const;
+
+    /** The record AddToFavourites keeps for `name` in `bank`, given what the
+        library holds for them (`found`, a new record when nothing): the
+        library's, or one standing for a missing preset as given. Nothing
+        when the pair could not be read back from the favourites file. */
+    std::optional<preset> favouriteRecordFor (const preset& found, const juce::String& name, const juce::String& bank);
     void raiseFavouritesChanged();
-    void favouritesEdited();
+    /** Applies `change` to the favourite lists and, once the library is
+        scanned, writes them; when the write fails, the lists go back to what
+        the file holds and the problem is reported. */
+    void changeFavourites (const std::function<void()>& change);
     juce::Result saveFavourites() const;
     void saveUserOptions() const;
+    void dropBankRecordsGoneFromDisk (const juce::String& bank);
 
     /** Set once the scan has read the favourites and option files; until then
         nothing of theirs is written. */
     bool libraryScanned = false;
+
+    ProblemReporter problemReporter;
+    juce::Array<std::pair<juce::String, juce::String>> unreportedProblems;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (KRPresetHandler)
     JUCE_DECLARE_NON_COPYABLE (KRPresetHandler)

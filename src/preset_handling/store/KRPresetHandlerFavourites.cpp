@@ -44,30 +44,44 @@ bool KRPresetHandler::isInFavouritesList (juce::String name, juce::String bank) 
     return false;
 }
 
-void KRPresetHandler::AddToFavourites (juce::String name, juce::String bank)
+std::optional<preset> KRPresetHandler::favouriteRecordFor (const preset& found, const juce::String& name,
+                                                           const juce::String& bank)
 {
-    auto record = getPresetFromAllPresets (name, bank);
-    bool add = true;
-
-    if (! isFoundRecord (record))
+    if (isFoundRecord (found))
     {
-        // A favourite whose preset is missing for now (resources not
-        // installed, a bank renamed) is kept under the name and bank it was
-        // given, so it is written back unchanged instead of being lost.
-        // Text that would not read back the same is not added at all.
-        record.name = name;
-        record.bank = bank;
-        add = survivesFavouritesFile (name, bank);
+        if (survivesFavouritesFile (found.name, found.bank))
+            return found;
+
+        // The library lists every preset on disk, also those whose names
+        // hold the favourites file's separators; the file cannot hold them.
+        reportProblem ("Favourites", "\"" + found.name + "\" cannot be kept as a favourite: the favourites file "
+                                                         "cannot hold \";\" or \"|\" in a preset name, nor \";\" in a bank name.");
+        return std::nullopt;
     }
 
-    if (add && record.bank.isNotEmpty())
-        add = ! isInFavouritesList (record.name, record.bank);
+    // A favourite whose preset is missing for now (resources not installed,
+    // a bank renamed) is kept under the name and bank it was given, so it is
+    // written back unchanged instead of being lost. Text that would not read
+    // back the same is not added at all.
+    if (! survivesFavouritesFile (name, bank))
+        return std::nullopt;
 
-    if (add)
+    auto missing = found;
+    missing.name = name;
+    missing.bank = bank;
+    return missing;
+}
+
+void KRPresetHandler::AddToFavourites (juce::String name, juce::String bank)
+{
+    const auto record = favouriteRecordFor (getPresetFromAllPresets (name, bank), name, bank);
+
+    if (record.has_value() && (record->bank.isEmpty() || ! isInFavouritesList (record->name, record->bank)))
     {
-        favouritePresets.add (record);
-        favouritePresetNames.add (record.name);
-        favouritesEdited();
+        changeFavourites ([this, &record] {
+            favouritePresets.add (*record);
+            favouritePresetNames.add (record->name);
+        });
     }
 
     raiseFavouritesChanged();
@@ -104,9 +118,10 @@ void KRPresetHandler::removeFavFactoryPreset (const preset& p)
 
         if (f.name == p.name && f.bank.isEmpty())
         {
-            favouritePresets.remove (i);
-            favouritePresetNames.remove (i);
-            favouritesEdited();
+            changeFavourites ([this, i] {
+                favouritePresets.remove (i);
+                favouritePresetNames.remove (i);
+            });
             return;
         }
     }
@@ -120,9 +135,10 @@ void KRPresetHandler::removeFavUserPreset (const preset& p)
 
         if (f.name == p.name && f.bank == p.bank)
         {
-            favouritePresetNames.remove (i);
-            favouritePresets.remove (i);
-            favouritesEdited();
+            changeFavourites ([this, i] {
+                favouritePresetNames.remove (i);
+                favouritePresets.remove (i);
+            });
             return;
         }
     }
@@ -133,15 +149,29 @@ void KRPresetHandler::raiseFavouritesChanged()
     favouritesChangedValue = juce::var (static_cast<juce::int64> (favouritesChangedValue.getValue()) + 1);
 }
 
-void KRPresetHandler::favouritesEdited()
+void KRPresetHandler::changeFavourites (const std::function<void()>& change)
 {
     // While the scan reads the favourites file nothing is written: the file
     // already holds what is being read, and a part of it must not replace it.
     if (! libraryScanned)
+    {
+        change();
         return;
+    }
+
+    auto previous = favouritePresets;
+    auto previousNames = favouritePresetNames;
+    change();
 
     if (auto saved = saveFavourites(); saved.failed())
-        juce::Logger::writeToLog (saved.getErrorMessage());
+    {
+        // The lists show what the file holds, not a change that would be
+        // gone at the next start.
+        favouritePresets.swapWith (previous);
+        favouritePresetNames.swapWith (previousNames);
+        reportProblem ("Favourites", "The favourites could not be saved, so they are left as they were. "
+                                         + saved.getErrorMessage());
+    }
 }
 
 juce::Result KRPresetHandler::saveFavourites() const

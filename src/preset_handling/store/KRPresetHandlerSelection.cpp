@@ -1,5 +1,7 @@
 #include "preset_handling/store/KRPresetHandler.h"
 
+#include "preset_handling/store/PresetNameRules.h"
+
 #include <cmath>
 
 // Lookup, stepping and selection over the global preset index. Out-of-range
@@ -168,6 +170,48 @@ int KRPresetHandler::favouriteStepTarget (int step) const
         return current - 1;
 
     return -1; // at an end, or no step: the current preset is loaded again
+}
+
+//==============================================================================
+void KRPresetHandler::restoreCurrentPreset (int savedIndex, const juce::String& savedName)
+{
+    const int found = findRestoredPreset (savedIndex, presetnames::normalise (savedName));
+    currentPresetIndex = found >= 0 ? found : savedIndex;
+
+    // Selected as selectPreset would select it, but not loaded: the restored
+    // state holds the sound, unsaved edits included.
+    const auto current = getPresetFromAllPresets (getPresetName(), getPresetBank());
+    selectedPresetInfo = { current.name, current.bank };
+    selectedPresetFile = current.filePath;
+}
+
+int KRPresetHandler::findRestoredPreset (int savedIndex, const juce::String& name) const
+{
+    if (name.isEmpty())
+        return -1;
+
+    if (const auto& atIndex = allPresets[savedIndex]; atIndex.name == name)
+        return getPresetIndex (name, atIndex.bank);
+
+    // Every preset of that name, numbered as selectPreset numbers it (a
+    // factory name by its first preset, a user one by its first in its bank).
+    juce::Array<int> candidates;
+
+    if (const int factory = getPresetIndex (name, {}); factory >= 0)
+        candidates.add (factory);
+
+    for (int j = 0; j < userPresets.size(); ++j)
+        if (const auto& p = userPresets.getReference (j); p.name == name && getIndexFromUserPresets (name, p.bank) == j)
+            candidates.add (factoryPresetNames.size() + j);
+
+    const auto distance = [savedIndex] (int index) { return std::abs (static_cast<juce::int64> (index) - savedIndex); };
+    int nearest = -1;
+
+    for (const int candidate : candidates)
+        if (nearest < 0 || distance (candidate) < distance (nearest))
+            nearest = candidate;
+
+    return nearest;
 }
 
 //==============================================================================

@@ -4,6 +4,8 @@
 #include "preset_handling/store/PresetFileReader.h"
 #include "preset_handling/store/PresetNameRules.h"
 
+#include <sys/stat.h>
+
 namespace presetfolders
 {
 namespace
@@ -12,11 +14,12 @@ juce::Array<juce::File> presetFilesOnly (const juce::Array<juce::File>& files)
 {
     juce::Array<juce::File> found;
 
-    // A file whose name would not pass as a preset name (hidden files,
-    // names with favourites separators, control characters) is left out:
-    // every name in the store can then safely name a file again.
+    // Every preset file is listed whatever its name holds: the name rules
+    // guard what the program writes, and nothing here builds a path from a
+    // name (a record keeps the path it was found at). Only a file whose name
+    // is blank (" .Velmora") is left out: an empty name means "no preset".
     for (const auto& f : files)
-        if (presetnames::checkName (presetfile::presetNameOf (f), "preset name").wasOk())
+        if (presetfile::presetNameOf (f).isNotEmpty())
             found.add (f);
 
     return found;
@@ -37,16 +40,25 @@ juce::Array<juce::File> findPresetFilesIn (const juce::File& folder)
                                                    juce::File::FollowSymlinks::no));
 }
 
+juce::String bankNameOf (const juce::File& folder)
+{
+    return presetnames::normalise (folder.getFileName());
+}
+
 juce::Array<juce::File> listBankFolders (const juce::File& presetsFolder)
 {
-    juce::Array<juce::File> banks;
+    auto banks = presetsFolder.findChildFiles (juce::File::findDirectories, false, "*", juce::File::FollowSymlinks::no);
 
-    for (const auto& folder : presetsFolder.findChildFiles (juce::File::findDirectories, false, "*",
-                                                            juce::File::FollowSymlinks::no))
-        if (presetnames::checkName (folder.getFileName(), "bank name").wasOk())
-            banks.add (folder);
-
+    // As for preset files: an empty bank name would read as a factory preset's.
+    banks.removeIf ([] (const juce::File& folder) { return bankNameOf (folder).isEmpty(); });
     return banks;
+}
+
+juce::Array<juce::File> findBankFolders (const juce::File& presetsFolder, const juce::String& bank)
+{
+    auto folders = listBankFolders (presetsFolder);
+    folders.removeIf ([&bank] (const juce::File& folder) { return bankNameOf (folder) != bank; });
+    return folders;
 }
 
 void removeEmptyBankFolders (const juce::File& presetsFolder)
@@ -76,5 +88,38 @@ void removeLeftoverTemporaries (const juce::File& presetsFolder, const juce::Fil
 juce::File firstExistingFile (const juce::File& primary, const juce::File& fallback)
 {
     return primary.existsAsFile() ? primary : fallback;
+}
+
+juce::Result readTextFile (const juce::File& file, juce::int64 maxBytes, juce::String& text)
+{
+    const auto refused = [&file] (const juce::String& why) {
+        return juce::Result::fail ("\"" + file.getFullPathName() + "\" " + why);
+    };
+
+    struct stat info = {};
+
+    // A pipe or a device could block the reader or never end.
+    if (::stat (file.getFullPathName().toRawUTF8(), &info) != 0 || ! S_ISREG (info.st_mode))
+        return refused ("is not a file that can be read.");
+
+    const auto tooLarge = juce::String ("is larger than ") + juce::File::descriptionOfSizeInBytes (maxBytes)
+                        + " and was not read.";
+
+    if (info.st_size > maxBytes)
+        return refused (tooLarge);
+
+    juce::FileInputStream in (file);
+    juce::MemoryBlock bytes;
+
+    if (! in.openedOk())
+        return refused ("could not be opened: " + in.getStatus().getErrorMessage());
+
+    // Read one byte past the bound: a file that grew since it was looked at
+    // is refused too, never cut short.
+    if (in.readIntoMemoryBlock (bytes, static_cast<ssize_t> (maxBytes + 1)) > static_cast<size_t> (maxBytes))
+        return refused (tooLarge);
+
+    text = juce::String::createStringFromData (bytes.getData(), static_cast<int> (bytes.getSize()));
+    return juce::Result::ok();
 }
 }

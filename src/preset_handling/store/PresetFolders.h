@@ -18,9 +18,21 @@ juce::Array<juce::File> findPresetFilesRecursively (const juce::File& folder);
 /** The preset files lying directly in `folder` (not deeper). */
 juce::Array<juce::File> findPresetFilesIn (const juce::File& folder);
 
-/** The immediate sub-folders of `presetsFolder` that can be banks: those
-    whose names pass the bank name rules (hidden folders do not). */
+/** The bank name of the bank folder `folder`: its file name trimmed and in
+    Unicode normal form C, as preset names are (`presetnames::normalise`), so
+    folders whose names only look different are one bank. */
+juce::String bankNameOf (const juce::File& folder);
+
+/** The immediate sub-folders of `presetsFolder`, each a bank, hidden ones
+    and names the name rules would refuse for a new bank included; only a
+    folder whose name is blank is left out. */
 juce::Array<juce::File> listBankFolders (const juce::File& presetsFolder);
+
+/** The folders of `listBankFolders` whose bank name is `bank`: usually one,
+    more when folders differ only in Unicode form or blanks at their ends,
+    none when there is no such bank. Every one lies directly in
+    `presetsFolder`, whatever `bank` holds: no path is built from it. */
+juce::Array<juce::File> findBankFolders (const juce::File& presetsFolder, const juce::String& bank);
 
 /** Removes each immediate sub-folder of `presetsFolder` that holds no entry
     at all; hidden entries count as entries. Nothing is removed recursively,
@@ -37,5 +49,11 @@ void removeLeftoverTemporaries (const juce::File& presetsFolder, const juce::Fil
 
 /** `primary` when it exists as a file, else `fallback`. */
 juce::File firstExistingFile (const juce::File& primary, const juce::File& fallback);
+
+/** Reads the whole of the text file `file` into `text` (as
+    `juce::File::loadFileAsString` would) when it is a regular file of at most
+    `maxBytes`; otherwise `text` is left alone and the failure names the file
+    and says why, ready to show. */
+juce::Result readTextFile (const juce::File& file, juce::int64 maxBytes, juce::String& text);
 
 }

@@ -8,6 +8,8 @@
 #include "preset_handling/browser/AlertDialog.h"
 #include "preset_handling/browser/KRPresetHeaderComp.h"
 #include "preset_handling/browser/PresetBrowser.h"
+#include "support/ScopedFileSizeLimit.h"
+#include "support/ScopedUndeletable.h"
 
 using namespace browsertest;
 
@@ -185,4 +187,43 @@ TEST_F (OnScreen, TheBankDeleteDialogDeletesOnlyAfterYes)
     banks().alert->yesButton->triggerClick();
     ASSERT_TRUE (pumpUntil ([] { return openDialog() == nullptr; }));
     EXPECT_FALSE (ScratchLibrary::userPresets().getChildFile ("Other").exists());
+}
+
+TEST_F (OnScreen, WhatTheStoreCouldNotDoOnDiskIsToldInDialogsOneAfterTheOther)
+{
+    const auto other = ScratchLibrary::userPresets().getChildFile ("Other");
+    testsupport::ScopedUndeletable stuck (other);
+    if (! stuck.active)
+        GTEST_SKIP() << "the file system cannot make a folder undeletable";
+
+    {
+        testsupport::ScopedFileSizeLimit full (8); // the favourites file cannot be written
+        store->AddToFavourites ("Lead Saw", "");
+    }
+    EXPECT_FALSE (banks().deleteBank ("Other"));
+
+    auto& alerts = page->libraryAlerts;
+    ASSERT_TRUE (pumpUntil ([] { return openDialog() != nullptr; }));
+    EXPECT_EQ (openDialog()->getName(), "Favourites");
+    EXPECT_TRUE (alerts.alert->messageLabel->getText().startsWith ("The favourites could not be saved"));
+    EXPECT_FALSE (store->isInFavouritesList ("Lead Saw", ""));
+    EXPECT_EQ (alerts.getNumWaiting(), 1);
+
+    {
+        const juce::File folder (VELMORA_TEST_ARTEFACTS_DIR);
+        folder.createDirectory();
+        juce::FileOutputStream out (folder.getChildFile ("favourites-not-saved.png"));
+        out.setPosition (0);
+        out.truncate();
+        juce::PNGImageFormat().writeImageToStream (openDialog()->createComponentSnapshot (openDialog()->getLocalBounds()), out);
+    }
+
+    alerts.alert->okButton->triggerClick();
+    ASSERT_TRUE (pumpUntil ([] { return openDialog() != nullptr && openDialog()->getName() == "Delete Bank"; }));
+    EXPECT_TRUE (alerts.alert->messageLabel->getText().contains ("\"Other\" could not be deleted"));
+    EXPECT_TRUE (store->bankNames.contains ("Other"));
+    EXPECT_EQ (store->getPresetFromUserPresets ("Solo", "Other").name, "Solo");
+
+    alerts.alert->okButton->triggerClick();
+    ASSERT_TRUE (pumpUntil ([] { return openDialog() == nullptr; }));
 }

@@ -28,6 +28,15 @@ protected:
     }
 
     static juce::int64 counter (const RecordingStore& s) { return s.favouritesChangedValue.getValue(); }
+
+    void listen (RecordingStore& store)
+    {
+        store.setProblemReporter ([this] (const juce::String& title, const juce::String& message) {
+            reported.add (title + ": " + message);
+        });
+    }
+
+    juce::StringArray reported;
 };
 
 TEST_F (Favourites, AreWrittenByteForByteWhenTheyChangeAndAtShutDown)
@@ -124,28 +133,63 @@ TEST_F (Favourites, AreKeptAcrossAStartWithoutTheResourcesFolder)
     EXPECT_EQ (favouritesFile().loadFileAsString(), "Lead 1|Drums;|;Odd|b|c;");
 }
 
-TEST_F (Favourites, ANearlyFullDiskKeepsTheOldFilesWholeAndReportsTheFailure)
+TEST_F (Favourites, ANearlyFullDiskKeepsTheFilesAndTheListsAsTheyWereAndSaysSo)
 {
-    writeText (favouritesFile(), "Pad|;");
+    writeText (favouritesFile(), "Pad|;Lead 1|Drums;");
     writeText (optionFile ("presetStyles"), "|Mine");
 
     RecordingStore store;
     store.initializePresetsInfo();
+    listen (store);
+    const auto signal = counter (store);
     {
         testsupport::ScopedFileSizeLimit nearlyFull (8);
-        store.AddToFavourites ("Lead 1", "Drums");
+        store.AddToFavourites ("Pad", "");
+        store.RevomeFromFavourites ("Pad", "");
 
         const auto result = KRPresetHandler::writeToUserOutputFile ("presetStyles", "|Mine|Yours|Theirs");
         EXPECT_TRUE (result.failed());
         EXPECT_TRUE (result.getErrorMessage().contains ("the disk is full")) << result.getErrorMessage();
     }
 
-    EXPECT_EQ (favouritesFile().loadFileAsString(), "Pad|;");
+    EXPECT_EQ (favouritesFile().loadFileAsString(), "Pad|;Lead 1|Drums;");
     EXPECT_EQ (optionFile ("presetStyles").loadFileAsString(), "|Mine");
+    EXPECT_EQ (store.favouritePresetNames, juce::StringArray ("Pad", "Lead 1")) << "the lists show the file";
+    EXPECT_EQ (store.favouritePresets.size(), 2);
+    EXPECT_EQ (counter (store), signal + 2) << "so the views look again";
 
-    // With room again, the next change writes everything.
-    store.AddToFavourites ("Pad", "");
-    EXPECT_EQ (favouritesFile().loadFileAsString(), "Pad|;Lead 1|Drums;Pad|;");
+    ASSERT_EQ (reported.size(), 2);
+    for (const auto& r : reported)
+        EXPECT_TRUE (r.startsWith ("Favourites: The favourites could not be saved") && r.contains ("the disk is full")) << r;
+
+    // With room again, the next change is written.
+    store.RevomeFromFavourites ("Lead 1", "Drums");
+    EXPECT_EQ (favouritesFile().loadFileAsString(), "Pad|;");
+}
+
+TEST_F (Favourites, FilesOverTheirBoundAreNotReadAndThePlayerIsToldOnceTheresSomeoneToTell)
+{
+    const auto oversized = [] (juce::int64 bytes, const juce::String& start) {
+        return start + juce::String::repeatedString ("x", (int) bytes);
+    };
+
+    writeText (favouritesFile(), oversized (KRPresetHandler::maxFavouritesFileBytes, "Pad|;"));
+    writeText (optionFile ("presetStyles"), oversized (KRPresetHandler::maxOptionFileBytes, "|Glassy"));
+    writeText (optionFile ("presetStylesGenres"), "|Funk Soul");
+
+    RecordingStore store;
+    store.initializePresetsInfo();
+
+    EXPECT_TRUE (store.favouritePresets.isEmpty());
+    EXPECT_TRUE (store.userStyles.isEmpty());
+    EXPECT_EQ (store.userGenres, "|Funk Soul") << "the rest is read";
+    EXPECT_EQ (store.factoryPresetNames, juce::StringArray ("Pad"));
+
+    listen (store);
+    ASSERT_EQ (reported.size(), 2);
+    EXPECT_TRUE (reported[0].startsWith ("Favourites: The favourites file \"" + favouritesFile().getFullPathName() + "\" is larger than "))
+        << reported[0];
+    EXPECT_TRUE (reported[1].contains (optionFile ("presetStyles").getFullPathName())) << reported[1];
 }
 
 TEST_F (Favourites, AStoreThatNeverScannedOverwritesNothing)
@@ -218,12 +262,21 @@ TEST_F (Favourites, FactoryRemovalKeepsBothListsInStepBehindAUserFavouriteOfTheS
 
 TEST_F (Favourites, TextThatWouldCorruptTheFileIsNeverAdded)
 {
+    // Listed, as every preset on disk is, but the file cannot hold its name.
+    writePreset (userPresets().getChildFile ("Drums/Kick;2.Velmora"));
+
     RecordingStore store;
     store.initializePresetsInfo();
+    listen (store);
 
     store.AddToFavourites ("Pad;Lead 1", "");
     store.AddToFavourites ("A|B", "");
     store.AddToFavourites ("Lead 1", "Drums;Pad");
+    EXPECT_TRUE (reported.isEmpty()) << "no such presets: nothing to tell";
+
+    store.AddToFavourites ("Kick;2", "Drums");
+    ASSERT_EQ (reported.size(), 1);
+    EXPECT_TRUE (reported[0].startsWith ("Favourites: \"Kick;2\" cannot be kept as a favourite")) << reported[0];
 
     EXPECT_TRUE (store.favouritePresets.isEmpty());
     EXPECT_FALSE (favouritesFile().exists());

@@ -94,9 +94,6 @@ TEST_F (PresetLibraryScan, FactoryPresetsAreNumberedInCodePointOrderAtAnyDepth)
     writePreset (factory.getChildFile (" Warm Pad .Velmora"));
     writePreset (factory.getChildFile ("a.b.Velmora"));
     writeText (factory.getChildFile ("Readme.txt"), "not a preset");
-    writeText (factory.getChildFile (".hidden.Velmora"), "hidden");
-    writePreset (factory.getChildFile ("Semi;colon.Velmora"));                // would break the favourites file
-    writePreset (juce::File (factory.getFullPathName() + "/~Tilde.Velmora")); // getChildFile would expand "~"
 
     RecordingStore store;
     store.initializePresetsInfo();
@@ -253,25 +250,99 @@ TEST_F (PresetLibraryScan, BanksAreTidiedListedWithUserFirstAndNumberedInScanOrd
     EXPECT_TRUE (root.getChildFile ("Kept/.keep").existsAsFile());
     EXPECT_TRUE (root.getChildFile (".trash/Old.Velmora").existsAsFile());
 
-    ASSERT_EQ (store.bankNames.size(), 5);
+    ASSERT_EQ (store.bankNames.size(), 6);
     EXPECT_EQ (store.bankNames[0], "User");
-    for (const auto* bank : { "Drums", "user", "Leads", "Kept" })
+    for (const auto* bank : { "Drums", "user", "Leads", "Kept", ".trash" })
         EXPECT_TRUE (store.bankNames.contains (bank)) << bank;
 
     EXPECT_TRUE (store.bankMap.contains ("Drums") && store.bankMap.contains ("User") && store.bankMap.contains ("user"));
     EXPECT_FALSE (store.bankMap.contains ("Leads") || store.bankMap.contains ("Kept"));
     EXPECT_EQ (store.bankMap["User"].size(), 2);
 
-    // Only the presets directly inside visible bank folders, in scan order,
-    // after the (here absent) factory part.
-    ASSERT_EQ (store.userPresets.size(), 4);
-    EXPECT_EQ (store.userPresetNames.size(), 4);
-    for (int j = 0; j < 4; ++j)
+    // Only the presets directly inside bank folders, in scan order, after
+    // the (here absent) factory part.
+    ASSERT_EQ (store.userPresets.size(), 5);
+    EXPECT_EQ (store.userPresetNames.size(), 5);
+    for (int j = 0; j < 5; ++j)
     {
         EXPECT_EQ (store.userPresetNames[j], store.userPresets[j].name);
         EXPECT_EQ (store.allPresets[j].filePath, store.userPresets[j].filePath);
         EXPECT_EQ (juce::File (store.userPresets[j].filePath).getParentDirectory().getFileName(), store.userPresets[j].bank);
     }
+}
+
+TEST_F (PresetLibraryScan, EveryPresetFileAndBankFolderIsListedWhateverItsNameHolds)
+{
+    // Ordinary names on Linux, made by other machines and file managers. The
+    // paths are joined by hand: juce::File::getChildFile takes a leading "~"
+    // for a home folder ("~nobody" is the home of the user nobody).
+    const auto at = [] (const juce::File& folder, const juce::String& name) {
+        return juce::File (folder.getFullPathName() + "/" + name);
+    };
+    const auto factory = resources().getChildFile ("Presets/Factory");
+    const auto root = userPresets();
+
+    for (const auto* name : { ".Dot", "~Tilde", "Semi;colon", "Bar|Line", "Tab\tIn" })
+        writePreset (at (factory, juce::String (name) + ".Velmora"));
+
+    const std::pair<const char*, const char*> user[] = {
+        { "~nobody", "~Home" }, { ".Hidden Bank", ".Dot" }, { "Live;Set", "A|B" }, { "Drums|Perc", "Kick;2" }
+    };
+    for (const auto& [bank, name] : user)
+        writePreset (at (at (root, bank), juce::String (name) + ".Velmora"));
+
+    writePreset (at (root, "Drums|Perc").getChildFile (" .Velmora")); // a blank name is no name: no preset
+
+    RecordingStore store;
+    store.initializePresetsInfo();
+
+    EXPECT_EQ (store.factoryPresetNames, juce::StringArray (".Dot", "Bar|Line", "Semi;colon", "Tab\tIn", "~Tilde"));
+
+    auto banks = store.bankNames;
+    banks.sort (false);
+    EXPECT_EQ (banks, juce::StringArray (".Hidden Bank", "Drums|Perc", "Live;Set", "~nobody"));
+    EXPECT_EQ (store.userPresets.size(), 4);
+
+    for (const auto& [bank, name] : user)
+    {
+        SCOPED_TRACE (bank);
+        const auto p = store.getPresetFromUserPresets (name, bank);
+        EXPECT_EQ (p.filePath, at (at (root, bank), juce::String (name) + ".Velmora").getFullPathName());
+        EXPECT_EQ (store.bankMap[bank].size(), 1);
+    }
+}
+
+TEST_F (PresetLibraryScan, BankFoldersThatOnlyLookDifferentAreOneBankWhoseFolderIsReused)
+{
+    const auto composed = juce::String::fromUTF8 ("Caf\xc3\xa9");
+    const auto decomposed = juce::String::fromUTF8 ("Cafe\xcc\x81");
+    ASSERT_NE (composed, decomposed);
+
+    writePreset (userPresets().getChildFile (composed).getChildFile ("One.Velmora"));
+    writePreset (userPresets().getChildFile (decomposed).getChildFile ("Two.Velmora"));
+    writePreset (userPresets().getChildFile (" Drums ").getChildFile ("Kick.Velmora"));
+
+    RecordingStore store;
+    store.initializePresetsInfo();
+
+    auto banks = store.bankNames;
+    banks.sort (false);
+    EXPECT_EQ (banks, juce::StringArray (composed, "Drums"));
+    EXPECT_EQ (store.bankMap[composed].size(), 2);
+    EXPECT_EQ (store.getPresetFromUserPresets ("Two", composed).name, "Two");
+
+    // Saving into the bank, in whichever form it is typed, uses a folder that
+    // is there instead of making a third look-alike.
+    for (const auto& typed : { composed, decomposed, " " + composed })
+    {
+        juce::File folder;
+        ASSERT_TRUE (KRPresetHandler::getBankFolder (typed, folder).wasOk());
+        EXPECT_TRUE (folder.isDirectory()) << folder.getFullPathName();
+    }
+
+    juce::File file;
+    ASSERT_TRUE (KRPresetHandler::getUserPresetFile ("Three", "Drums", file).wasOk());
+    EXPECT_EQ (file, userPresets().getChildFile (" Drums /Three.Velmora"));
 }
 
 TEST_F (PresetLibraryScan, TemporaryFilesOfInterruptedSavesAreRemovedBeforeTheBanksAreTidied)

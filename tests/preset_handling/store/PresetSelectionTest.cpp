@@ -261,5 +261,44 @@ TEST_F (PresetSelection, DeletingAUserPresetRemovesItFromEveryListButKeepsTheInd
     store.updatePresetsDataAfterDelete (unknown);
     EXPECT_EQ (store.allPresets.size(), 4);
 }
+
+TEST_F (PresetSelection, ARestoredPresetIsFoundByNameWhereverTheLibraryNowNumbersItAndIsSelectedUnloaded)
+{
+    // Now: Bass, Lead, Pad | Solo (User) 3, Beat (Drums) 4, Real (User) 5, Pad (Drums) 6, Real (Live) 7.
+    store.addUser ("Real", "User");
+    store.addUser ("Pad", "Drums");
+    store.addUser ("Real", "Live");
+
+    const struct
+    {
+        const char* what;
+        int savedIndex;
+        const char* savedName;
+        int index;
+        const char* bank;
+    } cases[] = {
+        { "the index still names it", 7, "Real", 7, "Live" },
+        { "moved: the nearest of its name", 4, "Real", 5, "User" },
+        { "moved past the end", 99, "Beat", 4, "Drums" },
+        { "a user preset, not the factory one of its name", 5, "Pad", 6, "Drums" },
+        { "a factory preset, not the user one of its name", 1, "Pad", 2, "" },
+        { "a name no preset has: by index", 3, "Gone", 3, "User" },
+        { "no name: by index", 1, "", 1, "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        store.restoreCurrentPreset (c.savedIndex, c.savedName);
+
+        EXPECT_EQ (store.currentPresetIndex, c.index);
+        EXPECT_EQ (store.getPresetBank(), c.bank);
+        EXPECT_EQ (store.selectedPresetInfo.name, store.getPresetName());
+        EXPECT_EQ (store.selectedPresetInfo.bank, c.bank);
+        EXPECT_EQ (store.selectedPresetFile, store.getPresetFromAllPresets (store.getPresetName(), c.bank).filePath);
+    }
+
+    EXPECT_TRUE (store.loadedFiles.isEmpty()) << "the restored state holds the sound";
+}
 }
 }

@@ -211,3 +211,34 @@ TEST_F (PluginState, AStateReadBackIsWrittenAgainUnchanged)
     const auto text = [] (const juce::MemoryBlock& b) { return juce::String::fromUTF8 ((const char*) b.getData() + 8, (int) b.getSize() - 9); };
     EXPECT_EQ (text (again), text (first));
 }
+
+TEST_F (PluginState, ARestartNamesThePresetThatWasCurrentThoughTheLibraryIsNumberedAnew)
+{
+    // Saving appends a new preset at the end; the next start's scan numbers
+    // it inside its bank, here the bank listed first.
+    const auto user = processortest::userPresetsFolder();
+    for (const auto* path : { "User/Keys.Velmora", "Other/Solo.Velmora" })
+        processortest::writeFile (user.getChildFile (path), "<?xml version=\"1.0\"?>\n<VelmoraAU><Info/><EngineData/></VelmoraAU>\n");
+
+    auto first = createAnalogPluginProcessor();
+    first->handleAsyncUpdate(); // the start's default preset is not in this library
+    const auto bank = first->userPresets[0].bank;
+
+    preset real;
+    real.name = "Real";
+    real.bank = bank;
+    first->savePreset (real);
+    ASSERT_EQ (first->getPresetName(), "Real");
+    const int savedIndex = first->currentPresetIndex;
+    const auto block = stateOf (*first);
+
+    auto second = createAnalogPluginProcessor();
+    ASSERT_NE (second->allPresets[savedIndex].name, "Real") << "numbered anew";
+    restore (*second, block);
+    second->handleAsyncUpdate();
+
+    EXPECT_EQ (second->getPresetName(), "Real");
+    EXPECT_EQ (second->getPresetBank(), bank);
+    EXPECT_EQ (second->currentPresetName, "Real");
+    EXPECT_EQ (second->selectedPresetFile, user.getChildFile (bank + "/Real.Velmora").getFullPathName());
+}
