@@ -7,8 +7,6 @@
 #include "plugincore/editor/PluginEditorBase.h"
 #include "plugincore/processor/AudioProcessorBase.h"
 #include "rui_components/SkinPictures.h"
-#include "standalone_plugin/KRStandalonePluginHolder.h"
-#include "standalone_plugin/SettingsComponent.h"
 
 #include <cmath>
 
@@ -153,42 +151,20 @@ void HeaderComponent::settingsToggleClicked()
     if (editor == nullptr)
         return;
 
-    const auto on = settingsToggle.getToggleState();
-
-    if (auto* holder = KRStandalonePluginHolder::getInstance(); holder != nullptr && editor->settingsPanel == nullptr)
+    // Made once, at the first click where the program offers a panel; then
+    // only shown and hidden.
+    if (editor->settingsPanel == nullptr && makeSettingsPanel != nullptr)
     {
-        int inputs = 0, outputs = 0;
-
-        if (const auto& configurations = holder->getChannelConfigurations(); ! configurations.isEmpty())
+        if (auto panel = makeSettingsPanel())
         {
-            inputs = juce::jmax (0, static_cast<int> (configurations[0].numIns));
-            outputs = juce::jmax (0, static_cast<int> (configurations[0].numOuts));
+            editor->settingsPanel = panel.release();
+            editor->addChildComponent (editor->settingsPanel);
         }
-
-        if (auto* bus = processor.getBus (true, 0))
-            inputs = bus->getDefaultLayout().size();
-
-        if (auto* bus = processor.getBus (false, 0))
-            outputs = bus->getDefaultLayout().size();
-
-        auto panel = std::make_unique<KRStandalonePluginHolder::SettingsComponent> (*holder, holder->getDeviceManager(),
-                                                                                    inputs, outputs);
-        auto height = 550;
-
-        if (holder->hasPotentialFeedbackLoop())
-        {
-            const auto item = panel->getDeviceSelector().getItemHeight();
-            height += item + item / 2;
-        }
-
-        panel->setSize (500, height);
-        editor->settingsPanel = panel.release();
-        editor->addChildComponent (editor->settingsPanel);
     }
 
     if (auto* panel = editor->settingsPanel)
     {
-        panel->setVisible (on);
+        panel->setVisible (settingsToggle.getToggleState());
         editor->resized();
     }
 }

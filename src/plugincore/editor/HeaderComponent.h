@@ -7,6 +7,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+#include <memory>
+
 class MacroComponent;
 class MainCompView;
 class MappingHeaderComponent;
@@ -53,6 +56,11 @@ public:
     /** Switches the preset strip's save toggle, then its browse toggle, off
         without notification (the save dialog closed, the browser hidden). */
     void switchOffPresetStripToggles();
+
+    /** Makes the audio/MIDI settings panel, sized, or returns null where the
+        program has none. The standalone program sets it (on the devices of
+        its main window); without it the settings toggle only changes itself. */
+    std::function<std::unique_ptr<juce::Component>()> makeSettingsPanel;
 
     /** Where the donate button leads. */
     static const juce::String donationAddress;

@@ -111,17 +111,57 @@ TEST_F (Header, MidiLearnToggleArmsLearningAndKeepsTheTogglesInStep)
     EXPECT_FALSE (header.midiLearnToggle.getToggleState());
 }
 
-TEST_F (Header, WithoutTheStandaloneHolderTheSettingsToggleOnlyChangesItself)
+TEST_F (Header, WithoutASettingsPanelOnOfferTheSettingsToggleOnlyChangesItself)
 {
     auto& toggle = editor->header.settingsToggle;
+    auto asked = 0;
 
-    for (const auto expected : { true, false })
+    // No maker (a program without settings panel), and one that finds no
+    // standalone host each time it is asked.
+    for (const auto offerNone : { false, true })
+    {
+        if (offerNone)
+            editor->header.makeSettingsPanel = [&asked] {
+                ++asked;
+                return std::unique_ptr<juce::Component>();
+            };
+
+        for (const auto expected : { true, false })
+        {
+            toggle.triggerClick();
+            ASSERT_TRUE (pumpUntil ([&] { return toggle.getToggleState() == expected; }));
+            EXPECT_EQ (editor->settingsPanel, nullptr);
+        }
+    }
+
+    EXPECT_EQ (asked, 2);
+}
+
+TEST_F (Header, TheSettingsToggleMakesThePanelAtItsFirstClickThenOnlyShowsAndHidesIt)
+{
+    auto& toggle = editor->header.settingsToggle;
+    auto made = 0;
+    juce::Component* panel = nullptr;
+    editor->header.makeSettingsPanel = [&] {
+        ++made;
+        auto madePanel = std::make_unique<juce::Component>();
+        madePanel->setSize (500, 550);
+        panel = madePanel.get();
+        return madePanel;
+    };
+
+    for (const auto on : { true, false, true })
     {
         toggle.triggerClick();
-        deliverAll();
-        EXPECT_EQ (toggle.getToggleState(), expected);
-        EXPECT_EQ (editor->settingsPanel, nullptr);
+        ASSERT_TRUE (pumpUntil ([&] { return toggle.getToggleState() == on; }));
+        ASSERT_NE (panel, nullptr);
+        EXPECT_EQ (editor->settingsPanel, panel);
+        EXPECT_EQ (panel->getParentComponent(), editor.get());
+        EXPECT_EQ (panel->isVisible(), on);
     }
+
+    EXPECT_EQ (made, 1);
+    EXPECT_EQ (panel->getBounds(), juce::Rectangle<int> (720, 40, 480, 660)) << "placed by the editor's layout";
 }
 
 TEST_F (EditorBase, BuildsItsFurnitureInOrderAndRefreshesThePresetDisplayOnce)
