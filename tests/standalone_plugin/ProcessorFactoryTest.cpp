@@ -6,6 +6,7 @@
 
 #include "FakeAudioDevice.h"
 #include "plugincore/editor/PluginEditorBase.h"
+#include "rui_components/WidgetSnapshot.h"
 #include "standalone_plugin/KRStandaloneFilterWindow.h"
 #include "standalone_plugin/ProcessorFactory.h"
 #include "standalone_plugin/SettingsComponent.h"
@@ -50,5 +51,8 @@ TEST (ProgramProcessor, IsTheSynthWithItsEditorWhoseSettingsToggleOpensThePanelO
         ASSERT_TRUE (testsupport::pumpUntil ([&] { return toggle.getToggleState() == on; }));
         ASSERT_NE (dynamic_cast<KRStandalonePluginHolder::SettingsComponent*> (editor->settingsPanel), nullptr);
         EXPECT_EQ (editor->settingsPanel->isVisible(), on);
+
+        if (on)
+            ruitest::snapshotArtefact (*editor, "editor-with-settings-panel", 1);
     }
 }

@@ -40,8 +40,6 @@ HeaderComponent::HeaderComponent (MainCompView& view, MacroComponent& macros, Ma
       presetStrip (p)
 {
     setName ("Header");
-    startTimer (500);
-    meterRefresh = std::make_unique<KRPluginCore::PollPacedTimer> (*this);
 
     addChildComponent (synthListToggle);
 
@@ -96,8 +94,6 @@ HeaderComponent::HeaderComponent (MainCompView& view, MacroComponent& macros, Ma
 
 HeaderComponent::~HeaderComponent()
 {
-    meterRefresh.reset();
-    stopTimer();
     presetStrip.removeChangeListener (this);
 }
 
@@ -110,6 +106,17 @@ void HeaderComponent::switchOffPresetStripToggles()
 juce::String HeaderComponent::cpuText (float percent)
 {
     return juce::String (static_cast<int> (std::lround (percent))) + " %";
+}
+
+void HeaderComponent::refreshMeterWhenDue()
+{
+    const auto now = juce::Time::getMillisecondCounter();
+
+    if (now - meterRefreshedMs < meterIntervalMs)
+        return;
+
+    meterRefreshedMs = now;
+    timerCallback();
 }
 
 void HeaderComponent::timerCallback()

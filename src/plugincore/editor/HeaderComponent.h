@@ -1,7 +1,7 @@
 #pragma once
 
 #include "plugincore/editor/HeaderButtonComp.h"
-#include "plugincore/processor/PollPacedTimer.h"
+#include "plugincore/processor/MessageThreadPoll.h"
 #include "preset_handling/browser/KRPresetHeaderComp.h"
 #include "rui_components/KRLabel.h"
 
@@ -43,8 +43,11 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
-    /** The CPU meter follows the processor's load figure. */
+    /** The CPU meter follows the processor's load figure. Called every
+        `meterIntervalMs` from the program's message-thread poll. */
     void timerCallback() override;
+
+    static constexpr juce::uint32 meterIntervalMs = 500;
 
     /** A click on one of the preset strip's buttons closes the macro panel. */
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
@@ -94,8 +97,13 @@ private:
     void macroToggleClicked();
     void settingsToggleClicked();
 
-    /** The meter's refresh, paced by the editor's frames. */
-    std::unique_ptr<KRPluginCore::PollPacedTimer> meterRefresh;
+    void refreshMeterWhenDue();
+
+    /** The meter's refresh, from the message-thread poll, which runs within
+        the open editor's frames: so the meter wakes the program on no timer
+        of its own, and the header's timer stays stopped. */
+    juce::uint32 meterRefreshedMs = juce::Time::getMillisecondCounter();
+    KRPluginCore::PolledCall meterRefresh { [this] { refreshMeterWhenDue(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HeaderComponent)
 };

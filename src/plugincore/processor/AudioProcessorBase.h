@@ -16,7 +16,6 @@
 #include "plugincore/processor/MidiMap.h"
 #include "plugincore/processor/ParameterData.h"
 #include "plugincore/processor/ParameterMap.h"
-#include "plugincore/processor/PollPacedTimer.h"
 #include "plugincore/processor/AudioThreadMailbox.h"
 #include "plugincore/processor/DummySynth.h"
 #include "plugincore/processor/KeyboardStateBridge.h"
@@ -261,10 +260,6 @@ private:
         message-thread poll runs: every 10 ms, soon enough that a learned
         controller, a program change or a mapped knob feels immediate. */
     std::unique_ptr<PolledCall> poll;
-
-    /** The parameter tree's flush of host values into the state, paced by the
-        poll (an open editor's frames) instead of its own timer. */
-    std::unique_ptr<PollPacedTimer> treeFlush;
 
     /** Owned, so that no one-shot of the guard outlives the processor. */
     std::unique_ptr<LoadingGuardTimer> loadingGuardTimer;

@@ -57,6 +57,14 @@ TEST_F (Header, StandaloneLayoutAt1200By40)
     EXPECT_EQ (header.cpuValue.getText(), "13 %");
 }
 
+TEST_F (Header, TheMeterFollowsTheLoadFromTheMessageThreadPollWithNoTimerOfItsOwn)
+{
+    auto& header = editor->header;
+    processor->cpuLoadPercent = 12.5f;
+    EXPECT_TRUE (pumpUntil ([&] { return header.cpuValue.getText() == "13 %"; }, 3000));
+    EXPECT_FALSE (header.isTimerRunning());
+}
+
 TEST_F (Header, SoundOffSilencesAndReleasesHeldNotesThroughTheAudioThread)
 {
     processor->prepareToPlay (44100.0, 64);
