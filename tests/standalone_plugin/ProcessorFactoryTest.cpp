@@ -49,7 +49,7 @@ TEST (ProgramProcessor, IsTheSynthWithItsEditorWhoseSettingsToggleOpensThePanelO
     {
         toggle.triggerClick();
         ASSERT_TRUE (testsupport::pumpUntil ([&] { return toggle.getToggleState() == on; }));
-        ASSERT_NE (dynamic_cast<KRStandalonePluginHolder::SettingsComponent*> (editor->settingsPanel), nullptr);
+        ASSERT_NE (dynamic_cast<KRStandalonePluginHolder::SettingsComponent*> (editor->settingsPanel.get()), nullptr);
         EXPECT_EQ (editor->settingsPanel->isVisible(), on);
 
         if (on)

@@ -116,10 +116,10 @@ void HeaderComponent::refreshMeterWhenDue()
         return;
 
     meterRefreshedMs = now;
-    timerCallback();
+    refreshMeter();
 }
 
-void HeaderComponent::timerCallback()
+void HeaderComponent::refreshMeter()
 {
     cpuValue.setText (cpuText (processor.getCpuLoadPercent()), juce::dontSendNotification);
 
@@ -162,14 +162,13 @@ void HeaderComponent::settingsToggleClicked()
     // only shown and hidden.
     if (editor->settingsPanel == nullptr && makeSettingsPanel != nullptr)
     {
-        if (auto panel = makeSettingsPanel())
-        {
-            editor->settingsPanel = panel.release();
-            editor->addChildComponent (editor->settingsPanel);
-        }
+        editor->settingsPanel = makeSettingsPanel();
+
+        if (editor->settingsPanel != nullptr)
+            editor->addChildComponent (*editor->settingsPanel);
     }
 
-    if (auto* panel = editor->settingsPanel)
+    if (auto* panel = editor->settingsPanel.get())
     {
         panel->setVisible (settingsToggle.getToggleState());
         editor->resized();

@@ -32,7 +32,6 @@ class AudioProcessorBase;
     only. */
 class HeaderComponent : public juce::Component,
                         public juce::ActionBroadcaster,
-                        public juce::Timer,
                         public juce::ChangeListener
 {
 public:
@@ -45,7 +44,7 @@ public:
 
     /** The CPU meter follows the processor's load figure. Called every
         `meterIntervalMs` from the program's message-thread poll. */
-    void timerCallback() override;
+    void refreshMeter();
 
     static constexpr juce::uint32 meterIntervalMs = 500;
 
@@ -101,7 +100,7 @@ private:
 
     /** The meter's refresh, from the message-thread poll, which runs within
         the open editor's frames: so the meter wakes the program on no timer
-        of its own, and the header's timer stays stopped. */
+        of its own. */
     juce::uint32 meterRefreshedMs = juce::Time::getMillisecondCounter();
     KRPluginCore::PolledCall meterRefresh { [this] { refreshMeterWhenDue(); } };
 

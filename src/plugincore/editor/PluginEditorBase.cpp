@@ -40,7 +40,7 @@ PluginEditorBase::~PluginEditorBase()
 {
     cancelPendingUpdate();
     closeSaveDialog();
-    delete settingsPanel;
+    settingsPanel.reset();
 }
 
 void PluginEditorBase::actionListenerCallback (const juce::String&) {}

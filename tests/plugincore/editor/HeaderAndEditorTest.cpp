@@ -53,16 +53,15 @@ TEST_F (Header, StandaloneLayoutAt1200By40)
     EXPECT_EQ (header.logo.getBounds(), juce::Rectangle<int> (100, 20));
 
     processor->cpuLoadPercent = 12.5f;
-    header.timerCallback();
+    header.refreshMeter();
     EXPECT_EQ (header.cpuValue.getText(), "13 %");
 }
 
-TEST_F (Header, TheMeterFollowsTheLoadFromTheMessageThreadPollWithNoTimerOfItsOwn)
+TEST_F (Header, TheMeterFollowsTheLoadFromTheMessageThreadPoll)
 {
     auto& header = editor->header;
     processor->cpuLoadPercent = 12.5f;
     EXPECT_TRUE (pumpUntil ([&] { return header.cpuValue.getText() == "13 %"; }, 3000));
-    EXPECT_FALSE (header.isTimerRunning());
 }
 
 TEST_F (Header, SoundOffSilencesAndReleasesHeldNotesThroughTheAudioThread)
@@ -163,7 +162,7 @@ TEST_F (Header, TheSettingsToggleMakesThePanelAtItsFirstClickThenOnlyShowsAndHid
         toggle.triggerClick();
         ASSERT_TRUE (pumpUntil ([&] { return toggle.getToggleState() == on; }));
         ASSERT_NE (panel, nullptr);
-        EXPECT_EQ (editor->settingsPanel, panel);
+        EXPECT_EQ (editor->settingsPanel.get(), panel);
         EXPECT_EQ (panel->getParentComponent(), editor.get());
         EXPECT_EQ (panel->isVisible(), on);
     }
