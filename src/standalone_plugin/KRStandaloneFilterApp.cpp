@@ -1,5 +1,7 @@
 #include "standalone_plugin/KRStandaloneFilterApp.h"
 
+#include "rui_components/Palette.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "VelmoraVersion.h"
@@ -70,7 +72,7 @@ std::unique_ptr<KRStandaloneFilterWindow> KRStandaloneFilterApp::createWindow()
     services.createProcessor = processorFactory;
 
     return std::make_unique<KRStandaloneFilterWindow> (getApplicationName(),
-                                                       juce::Colour (0xff2e2e2e),
+                                                       palette::windowBackground,
                                                        appProperties->getUserSettings(),
                                                        false,
                                                        juce::String(),

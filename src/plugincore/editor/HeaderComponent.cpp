@@ -6,6 +6,7 @@
 #include "plugincore/editor/MacroComponent.h"
 #include "plugincore/editor/PluginEditorBase.h"
 #include "plugincore/processor/AudioProcessorBase.h"
+#include "rui_components/Palette.h"
 #include "rui_components/SkinPictures.h"
 
 #include <cmath>
@@ -22,9 +23,9 @@ juce::Image headerPicture (const juce::String& name)
 void setPictures (juce::ImageButton& button, const juce::Image& normal, const juce::Image& over, const juce::Image& down)
 {
     button.setImages (false, true, true,
-                      normal, 1.0f, juce::Colours::transparentBlack,
-                      over, 1.0f, juce::Colours::transparentBlack,
-                      down, 1.0f, juce::Colours::transparentBlack, 0.0f);
+                      normal, 1.0f, palette::clear,
+                      over, 1.0f, palette::clear,
+                      down, 1.0f, palette::clear, 0.0f);
 }
 } // namespace
 
@@ -200,11 +201,11 @@ void HeaderComponent::resized()
 
 void HeaderComponent::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colours::transparentBlack);
+    g.fillAll (palette::clear);
 
     const auto w = static_cast<float> (getWidth());
     const auto h = static_cast<float> (getHeight());
-    g.setColour (juce::Colour (0xff3d3d3d));
+    g.setColour (palette::headerLine);
     g.drawLine (0.0f, h, w, h, 2.0f);
 
     if (logo.isValid())
