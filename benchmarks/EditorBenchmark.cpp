@@ -44,7 +44,9 @@ struct WarmProcessor
         return SkinPictures::loadFile (SkinPictures::resolve ("Images/Background/background.png"));
     }
 
-    std::unique_ptr<AnalogPluginProcessor> processor = createAnalogPluginProcessor();
+    std::unique_ptr<AnalogPluginProcessor> processor = createAnalogPluginProcessor ([] (AnalogPluginProcessor& p) {
+        return std::make_unique<VelmoraAudioProcessorEditor> (p);
+    });
 };
 
 WarmProcessor* warm = nullptr;

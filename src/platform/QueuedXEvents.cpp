@@ -7,6 +7,12 @@
 #include <juce_events/native/juce_linux_EventLoopInternal.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+// The event loop's internal header and the X window system are no public
+// interface of the framework: a release may change them without notice.
+static_assert (JUCE_MAJOR_VERSION == 7 && JUCE_MINOR_VERSION == 0,
+               "QueuedXEvents reaches into the framework's Linux event loop: check it against this "
+               "release (and the on-screen keys window test), then widen this check");
+
 namespace platform
 {
 namespace

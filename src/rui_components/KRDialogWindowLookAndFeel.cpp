@@ -1,6 +1,7 @@
 #include "rui_components/KRDialogWindowLookAndFeel.h"
 
 #include "rui_components/KRFonts.h"
+#include "rui_components/Palette.h"
 #include "rui_components/TitleBarParts.h"
 
 namespace
@@ -54,7 +55,7 @@ void KRDialogWindowLookAndFeel::drawDocumentWindowTitleBar (juce::DocumentWindow
         textX = 32;
     }
 
-    g.setColour (juce::Colours::white);
+    g.setColour (palette::white);
     g.drawText (window.getName(), textX, 0, w - 30 - textX, h, juce::Justification::centredLeft, true);
 
     if (h >= 11)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rui_components/Palette.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
@@ -33,9 +35,9 @@ public:
 
     std::array<juce::Image, 2> pictures;
     int pictureX = 10;
-    std::array<juce::Colour, 2> backgroundColours { juce::Colour (0xff424242), juce::Colour (0xffffa700) };
-    std::array<juce::Colour, 2> outlineColours { juce::Colour (0x00000000), juce::Colour (0x00000000) };
-    std::array<juce::Colour, 2> textColours { juce::Colour (0xffffffff), juce::Colour (0xff000000) };
+    std::array<juce::Colour, 2> backgroundColours { palette::buttonOff, palette::accentButton };
+    std::array<juce::Colour, 2> outlineColours { palette::clear, palette::clear };
+    std::array<juce::Colour, 2> textColours { palette::white, palette::black };
     juce::String styleName { "Regular" };
     juce::Font font;
     int justification = juce::Justification::centred;

@@ -1,12 +1,13 @@
 #include "rui_components/SynthBrowser.h"
 
 #include "VelmoraSkinPictures.h"
+#include "rui_components/Palette.h"
 
 SynthBrowser::SynthBrowser()
 {
     addAndMakeVisible (listBox);
     listBox.setModel (&contents);
-    listBox.setColour (juce::ListBox::backgroundColourId, juce::Colours::transparentBlack);
+    listBox.setColour (juce::ListBox::backgroundColourId, palette::clear);
 
     bodyPicture = juce::ImageCache::getFromMemory (VelmoraSkinPictures::SynthListBody_png, VelmoraSkinPictures::SynthListBody_pngSize);
     footerPicture = juce::ImageCache::getFromMemory (VelmoraSkinPictures::SynthListFooter_png, VelmoraSkinPictures::SynthListFooter_pngSize);
@@ -14,8 +15,8 @@ SynthBrowser::SynthBrowser()
     contents.addChangeListener (this);
 
     addAndMakeVisible (titleLabel);
-    titleLabel.setColour (juce::Label::backgroundColourId, juce::Colour (0xff101010));
-    titleLabel.setColour (juce::Label::textColourId, juce::Colour (0xffb2b2b2));
+    titleLabel.setColour (juce::Label::backgroundColourId, palette::synthListTitle);
+    titleLabel.setColour (juce::Label::textColourId, palette::synthListTitleText);
     titleLabel.setEditable (false);
     titleLabel.setText ("Available Synth Options", juce::dontSendNotification);
     titleLabel.setJustificationType (juce::Justification::centred);

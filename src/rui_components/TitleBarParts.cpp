@@ -1,5 +1,6 @@
 #include "rui_components/TitleBarParts.h"
 
+#include "rui_components/Palette.h"
 #include "rui_components/SkinPictures.h"
 
 namespace rui_components::titlebar
@@ -11,9 +12,9 @@ void drawCornerGrip (juce::Graphics& g, int width, int height)
 
     for (float i : { 0.0f, 0.3f, 0.6f })
     {
-        g.setColour (juce::Colour (0xffd3d3d3));
+        g.setColour (palette::titleButtonLight);
         g.drawLine (w * i, h + 1.0f, w + 1.0f, h * i, t);
-        g.setColour (juce::Colour (0xff555555));
+        g.setColour (palette::titleButtonDark);
         g.drawLine (w * i + t, h + 1.0f, w + 1.0f, h * i + t, t);
     }
 }

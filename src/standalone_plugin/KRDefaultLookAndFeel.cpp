@@ -1,6 +1,7 @@
 #include "standalone_plugin/KRDefaultLookAndFeel.h"
 
 #include "rui_components/KRFonts.h"
+#include "rui_components/Palette.h"
 #include "rui_components/WidgetLook.h"
 
 namespace look = rui_components::widgetlook;
@@ -9,10 +10,10 @@ KRDefaultLookAndFeel::KRDefaultLookAndFeel()
     : font (rui_components::KRFonts::getMyriadProFont())
 {
     setColour (juce::ComboBox::backgroundColourId, juce::Colour (fieldColour));
-    setColour (juce::TextEditor::highlightColourId, juce::Colour (0xff464646));
+    setColour (juce::TextEditor::highlightColourId, palette::textHighlight);
     setColour (juce::ListBox::backgroundColourId, juce::Colour (fieldColour));
-    setColour (juce::PopupMenu::backgroundColourId, juce::Colour (0xff000000));
-    setColour (juce::PopupMenu::highlightedBackgroundColourId, juce::Colour (0xff17181b));
+    setColour (juce::PopupMenu::backgroundColourId, palette::black);
+    setColour (juce::PopupMenu::highlightedBackgroundColourId, palette::popupHighlight);
 }
 
 juce::Font KRDefaultLookAndFeel::withHeight (float height)

@@ -1,5 +1,7 @@
 #include "standalone_plugin/KRStandaloneFilterApp.h"
 
+#include "rui_components/Palette.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "VelmoraVersion.h"
@@ -9,7 +11,8 @@
 
 #include <iostream>
 
-KRStandaloneFilterApp::KRStandaloneFilterApp()
+KRStandaloneFilterApp::KRStandaloneFilterApp (ProcessorFactory createProcessor)
+    : processorFactory (std::move (createProcessor))
 {
     // Before any window or processor exists: the host object answers
     // getInstance() only in a process marked as the standalone wrapper.
@@ -65,10 +68,16 @@ void KRStandaloneFilterApp::refuseToStart (const juce::String& reason)
 
 std::unique_ptr<KRStandaloneFilterWindow> KRStandaloneFilterApp::createWindow()
 {
+    KRStandalonePluginHolder::Services services;
+    services.createProcessor = processorFactory;
+
     return std::make_unique<KRStandaloneFilterWindow> (getApplicationName(),
-                                                       juce::Colour (0xff2e2e2e),
+                                                       palette::windowBackground,
                                                        appProperties->getUserSettings(),
-                                                       false);
+                                                       false,
+                                                       juce::String(),
+                                                       juce::Array<KRStandaloneFilterWindow::PluginInOuts>(),
+                                                       std::move (services));
 }
 
 void KRStandaloneFilterApp::shutdown()

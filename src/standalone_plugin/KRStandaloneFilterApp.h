@@ -7,6 +7,7 @@
 #include "standalone_plugin/KRStandaloneFilterWindow.h"
 #include "standalone_plugin/StandaloneSettings.h"
 
+#include <functional>
 #include <memory>
 
 /** The standalone program's application object ("Velmora", version
@@ -28,7 +29,13 @@
 class KRStandaloneFilterApp : public juce::JUCEApplication
 {
 public:
-    KRStandaloneFilterApp();
+    using ProcessorFactory = std::function<std::unique_ptr<juce::AudioProcessor>()>;
+
+    /** @param createProcessor  makes the processor the main window's holder
+                                runs (the program's: the synth with its editor,
+                                see standalone/ProcessorFactory.h); needed
+                                before `initialise` makes the main window. */
+    explicit KRStandaloneFilterApp (ProcessorFactory createProcessor = {});
     ~KRStandaloneFilterApp() override;
 
     const juce::String getApplicationName() override;
@@ -56,6 +63,7 @@ private:
         any window, device or settings file is touched. */
     void refuseToStart (const juce::String& reason);
 
+    ProcessorFactory processorFactory;
     std::unique_ptr<platform::SingleInstanceLock> instanceLock;
     std::unique_ptr<QueuedXEventsPoll> queuedXEvents;
     std::unique_ptr<standalone::StandaloneSettings> appProperties;

@@ -2,7 +2,6 @@
 
 #include "platform/UntrustedXml.h"
 #include "standalone_plugin/KRStandaloneFilterWindow.h"
-#include "standalone_plugin/ProcessorFactory.h"
 #include "standalone_plugin/SettingsKeys.h"
 
 namespace keys = standalone::settingskeys;
@@ -45,7 +44,8 @@ KRStandalonePluginHolder::~KRStandalonePluginHolder()
 void KRStandalonePluginHolder::createPlugin()
 {
     juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
-    auto created = services.createProcessor ? services.createProcessor() : standalone::createVelmoraProcessor();
+    jassert (services.createProcessor != nullptr);
+    auto created = services.createProcessor();
     juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
 
     jassert (created != nullptr);

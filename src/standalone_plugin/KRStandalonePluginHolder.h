@@ -51,11 +51,12 @@ public:
         (standalone_plugin/SettingsComponent.h). */
     class SettingsComponent;
 
-    /** Where the holder gets its processor and its audio device types. The
-        program leaves both empty: the synth processor
-        (`standalone::createVelmoraProcessor`) and the system's device types.
-        Tests put doubles here, since `createPlugin` runs inside the constructor
-        and cannot be overridden for that call. */
+    /** Where the holder gets its processor and its audio device types.
+        `createProcessor` must be given: the program's application object gives
+        the synth with its editor (`standalone::createVelmoraProcessor`), a test
+        what it plays. Empty device types are the system's. Tests put doubles
+        here, since `createPlugin` runs inside the constructor and cannot be
+        overridden for that call. */
     struct Services
     {
         std::function<std::unique_ptr<juce::AudioProcessor>()> createProcessor;

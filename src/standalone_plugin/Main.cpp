@@ -1,3 +1,11 @@
 #include "standalone_plugin/KRStandaloneFilterApp.h"
+#include "standalone_plugin/ProcessorFactory.h"
 
-START_JUCE_APPLICATION (KRStandaloneFilterApp)
+/** The program: the standalone application running the synth with its editor. */
+class VelmoraApplication final : public KRStandaloneFilterApp
+{
+public:
+    VelmoraApplication() : KRStandaloneFilterApp (standalone::createVelmoraProcessor) {}
+};
+
+START_JUCE_APPLICATION (VelmoraApplication)

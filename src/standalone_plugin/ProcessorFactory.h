@@ -6,14 +6,16 @@
 
 namespace standalone
 {
-/** Makes the synth's audio processor for the standalone host.
+/** Makes the synth's audio processor as the program runs it: with the synth
+    panel editor, whose header opens the audio/MIDI settings panel on the
+    devices of the program's main window.
 
-    Called once by `KRStandalonePluginHolder::createPlugin()` on the message
-    thread, while the framework's wrapper type for new processors is the
-    standalone wrapper. Never returns null.
+    The program's application object hands it to the holder, which calls it
+    once on the message thread while the framework's wrapper type for new
+    processors is the standalone wrapper. Never returns null.
 
-    This is the single point where the standalone program learns which
-    processor it runs; the holder does everything else (buses, rate, feedback
+    This is the single point where the program learns which processor and
+    editor it runs; the holder does everything else (buses, rate, feedback
     flag) itself.
 */
 std::unique_ptr<juce::AudioProcessor> createVelmoraProcessor();

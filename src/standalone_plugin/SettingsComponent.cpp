@@ -1,5 +1,7 @@
 #include "standalone_plugin/SettingsComponent.h"
 
+#include "rui_components/Palette.h"
+
 namespace
 {
 bool producesMidi (const KRStandalonePluginHolder& holder)
@@ -36,12 +38,12 @@ KRStandalonePluginHolder::SettingsComponent::SettingsComponent (KRStandalonePlug
     addAndMakeVisible (selectorViewport);
     deviceSelector.addComponentListener (this);
 
-    heading->setColour (juce::Label::backgroundColourId, juce::Colour (0xff141313));
-    heading->setColour (juce::Label::textColourId, juce::Colours::white);
+    heading->setColour (juce::Label::backgroundColourId, palette::settingsHeading);
+    heading->setColour (juce::Label::textColourId, palette::white);
     heading->setJustificationType (juce::Justification::centred);
     heading->setInterceptsMouseClicks (false, false);
 
-    band->setColour (juce::Label::backgroundColourId, juce::Colour (0xff3c3c3c));
+    band->setColour (juce::Label::backgroundColourId, palette::settingsBand);
     band->setInterceptsMouseClicks (false, false);
 }
 
@@ -53,7 +55,7 @@ KRStandalonePluginHolder::SettingsComponent::~SettingsComponent()
 
 void KRStandalonePluginHolder::SettingsComponent::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xff2e2e2e));
+    g.fillAll (palette::windowBackground);
 }
 
 void KRStandalonePluginHolder::SettingsComponent::resized()

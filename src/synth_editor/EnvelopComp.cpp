@@ -1,5 +1,7 @@
 #include "synth_editor/EnvelopComp.h"
 
+#include "rui_components/Palette.h"
+
 using namespace EditorHandles;
 
 EnvelopComp::EnvelopComp (EnvelopCurveType)
@@ -185,7 +187,7 @@ juce::Path EnvelopComp::createOutline() const
 
 void EnvelopComp::paint (juce::Graphics& g)
 {
-    g.setColour (juce::Colours::white);
+    g.setColour (palette::white);
     g.strokePath (createOutline(), juce::PathStrokeType (1.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 
     const std::pair<int, juce::Point<float>> handles[] = {

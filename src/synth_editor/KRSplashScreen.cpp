@@ -2,6 +2,7 @@
 
 #include "VelmoraVersion.h"
 #include "plugincore/processor/PluginUtilis.h"
+#include "rui_components/Palette.h"
 
 #include <climits>
 
@@ -36,7 +37,7 @@ KRSplashScreen::KRSplashScreen (const juce::Image& picture)
     toFront (false);
 
     versionLabel.setText (juce::String ("Version ") + VELMORA_VERSION_STRING, juce::dontSendNotification);
-    versionLabel.setColour (juce::Label::textColourId, juce::Colour (0xff212020));
+    versionLabel.setColour (juce::Label::textColourId, palette::splashVersion);
     versionLabel.setBounds (453, 624, 235, 20);
 
     clickCountToDelete = INT_MAX;

@@ -1,8 +1,10 @@
 #include "synth_editor/LCDDisplayComboBox.h"
 
+#include "rui_components/Palette.h"
+
 LCDDisplayComboBox::LCDDisplayComboBox (const juce::String& name) : LCDMappableChildComp (name)
 {
-    comboBox.setColour (juce::ComboBox::backgroundColourId, juce::Colours::transparentBlack);
+    comboBox.setColour (juce::ComboBox::backgroundColourId, palette::clear);
     addAndMakeVisible (comboBox);
 }
 

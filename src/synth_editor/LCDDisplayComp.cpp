@@ -1,5 +1,6 @@
 #include "synth_editor/LCDDisplayComp.h"
 
+#include "rui_components/Palette.h"
 #include "synth_editor/LCDDisplayVerticalSeparator.h"
 
 #include "plugincore/processor/product/AnalogPluginProcessor.h"
@@ -93,7 +94,7 @@ LCDDisplayComboBox& LCDDisplayComp::addComboBox (juce::Rectangle<int> bounds, co
 
 void LCDDisplayComp::makeCover (juce::Label& cover)
 {
-    cover.setColour (juce::Label::backgroundColourId, juce::Colours::black.withAlpha ((juce::uint8) 0x4c));
+    cover.setColour (juce::Label::backgroundColourId, palette::lcdCover);
     addAndMakeVisible (cover);
     cover.setBounds ({});
 }
@@ -135,7 +136,7 @@ void LCDDisplayComp::valueChanged (juce::Value&)
 
 void LCDDisplayComp::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colours::transparentBlack);
+    g.fillAll (palette::clear);
 
     if (! displayImage.isValid())
         return;

@@ -2,13 +2,14 @@
 
 #include "rui_components/CustomNumberBox.h"
 #include "rui_components/KRFonts.h"
+#include "rui_components/Palette.h"
 
 LCDDisplayCompLookAndFeel::LCDDisplayCompLookAndFeel()
 {
-    setColour (juce::PopupMenu::backgroundColourId, juce::Colour (0xff23629fu));
-    setColour (juce::PopupMenu::highlightedBackgroundColourId, juce::Colour (0xff2c68a3u));
-    setColour (juce::TextButton::textColourOnId, juce::Colour (0xff23629fu));
-    setColour (juce::TextButton::textColourOffId, juce::Colours::white);
+    setColour (juce::PopupMenu::backgroundColourId, palette::lcdMenu);
+    setColour (juce::PopupMenu::highlightedBackgroundColourId, palette::lcdMenuHighlight);
+    setColour (juce::TextButton::textColourOnId, palette::lcdMenu);
+    setColour (juce::TextButton::textColourOffId, palette::white);
 }
 
 juce::Font LCDDisplayCompLookAndFeel::pixelFont (float height)
@@ -18,7 +19,7 @@ juce::Font LCDDisplayCompLookAndFeel::pixelFont (float height)
 
 void LCDDisplayCompLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&, bool, bool)
 {
-    g.setColour (juce::Colours::white);
+    g.setColour (palette::white);
     g.drawRect (button.getLocalBounds(), 1);
 
     if (button.getToggleState())
@@ -33,7 +34,7 @@ juce::Font LCDDisplayCompLookAndFeel::getTextButtonFont (juce::TextButton&, int 
 void LCDDisplayCompLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, int height)
 {
     g.fillAll (findColour (juce::PopupMenu::backgroundColourId));
-    g.setColour (juce::Colours::white);
+    g.setColour (palette::white);
     g.drawRoundedRectangle (0.0f, 0.0f, static_cast<float> (width), static_cast<float> (height), 2.0f, 1.0f);
 }
 

@@ -1,12 +1,14 @@
 #include "synth_editor/LCDDisplayLabel.h"
 
+#include "rui_components/Palette.h"
+
 LCDDisplayLabel::LCDDisplayLabel (const juce::String& name) : LCDDisplayChildComp (name), label (name, name)
 {
     label.setJustificationType (juce::Justification::centredLeft);
     label.setFontToUse ("FreePixel");
     label.setBorderSize (juce::BorderSize<int> (6));
-    label.setColour (juce::Label::textColourId, juce::Colour (0xffb7bfcfu));
-    label.setColour (juce::Label::backgroundColourId, juce::Colours::transparentBlack);
+    label.setColour (juce::Label::textColourId, palette::lcdText);
+    label.setColour (juce::Label::backgroundColourId, palette::clear);
     addAndMakeVisible (label);
 }
 

@@ -1,5 +1,6 @@
 #include "synth_editor/LCDDisplayNumberBox.h"
 
+#include "rui_components/Palette.h"
 #include "synth_editor/NumberBoxText.h"
 
 LCDDisplayNumberBox::LCDDisplayNumberBox (const juce::String& name) : LCDMappableChildComp (name), numberBox (name)
@@ -8,10 +9,10 @@ LCDDisplayNumberBox::LCDDisplayNumberBox (const juce::String& name) : LCDMappabl
     numberBox.setSliderSnapsToMousePosition (false);
     numberBox.setMouseDragSensitivity (500);
     numberBox.setTextBoxStyle (juce::Slider::TextBoxBelow, false, 96, 32);
-    numberBox.setColour (juce::Slider::trackColourId, juce::Colours::transparentBlack);
-    numberBox.setColour (juce::Slider::textBoxOutlineColourId, juce::Colours::transparentBlack);
-    numberBox.setColour (juce::Slider::textBoxTextColourId, juce::Colour (0xfff5f5f5u));
-    numberBox.setColour (juce::Slider::thumbColourId, juce::Colour (0xff324a76u));
+    numberBox.setColour (juce::Slider::trackColourId, palette::clear);
+    numberBox.setColour (juce::Slider::textBoxOutlineColourId, palette::clear);
+    numberBox.setColour (juce::Slider::textBoxTextColourId, palette::numberBoxText);
+    numberBox.setColour (juce::Slider::thumbColourId, palette::numberBoxThumb);
     addAndMakeVisible (numberBox);
     numberBox.setTextBoxIsEditable (true);
     numberBox.setMouseCursor (juce::MouseCursor::UpDownResizeCursor);

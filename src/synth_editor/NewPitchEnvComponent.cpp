@@ -1,6 +1,7 @@
 #include "synth_editor/NewPitchEnvComponent.h"
 
 #include "rui_components/KRFonts.h"
+#include "rui_components/Palette.h"
 
 using namespace EditorHandles;
 
@@ -94,13 +95,13 @@ void NewPitchEnvComponent::paint (juce::Graphics& g)
 {
     const auto labelY = static_cast<int> (middleY - 6.0f);
 
-    g.setColour (juce::Colour (0xffb7bfcfu));
+    g.setColour (palette::lcdText);
     g.setFont (labelFont);
     g.drawText ("0", 0, labelY, 15, 15, juce::Justification::centredLeft);
     g.drawText ("0", static_cast<int> (innerWidth) - 10, labelY, 15, 15, juce::Justification::centredLeft);
     g.drawLine (leftLimit, middleY, rightLimit, middleY, 2.0f);
 
-    g.setColour (juce::Colours::white);
+    g.setColour (palette::white);
     g.drawLine (timePoint.x, middleY, rightLimit, middleY, 2.0f);
     g.drawLine ({ levelPoint, timePoint }, 2.0f);
 

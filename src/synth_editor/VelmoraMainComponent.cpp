@@ -6,6 +6,7 @@
 #include "plugincore/processor/PluginUtilis.h"
 #include "plugincore/processor/product/AnalogPluginProcessor.h"
 #include "rui_components/GuiFactory.h"
+#include "rui_components/Palette.h"
 #include "rui_components/ResizableImageButtonComp.h"
 #include "rui_components/SkinPictures.h"
 #include "synth_editor/LCDAmpComp.h"
@@ -148,7 +149,7 @@ void VelmoraMainComponent::setUpKeyboard()
                             Keys::shadowColourId, Keys::upDownButtonBackgroundColourId, Keys::upDownButtonArrowColourId };
 
     for (const auto colour : colours)
-        keyboard.setColour (colour, juce::Colours::transparentWhite);
+        keyboard.setColour (colour, palette::clearWhite);
 
     keyboard.setAvailableRange (36, 96);
     keyboard.setScrollButtonsVisible (false);
@@ -250,7 +251,7 @@ void VelmoraMainComponent::initMaps (ResizableImageComponent* control)
 //==============================================================================
 void VelmoraMainComponent::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colours::transparentBlack);
+    g.fillAll (palette::clear);
 
     const auto w = (double) getWidth(), h = (double) getHeight();
     g.drawImage (panelPicture2x, juce::Rectangle<double> (0.05 * w, 0.1 * h, 0.9 * w, 0.8 * h).toFloat(),

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "plugincore/editor/MainComponent.h"
-#include "plugincore/processor/PollPacedTimer.h"
 #include "rui_components/KRMidiKeyboardComp.h"
 #include "rui_components/ResizableImageBackgroundComp.h"
 
@@ -89,8 +88,6 @@ public:
     juce::RectanglePlacement backgroundPlacement { juce::RectanglePlacement::centred };
     std::unique_ptr<ResizableImageBackgroundComp> keyboardBackPanel;
     KRMidiKeyboardComp keyboard;
-    /** The keyboard's check for keys to redraw, paced by the editor's frames. */
-    KRPluginCore::PollPacedTimer keyRedraw { KRPluginCore::privateTimerOf (keyboard) };
     juce::Image panelPicture2x;
 
     /** The section selectors, in binding order: Amp1, Amp2, Filter1, Filter2,

@@ -1,5 +1,7 @@
 #include "synth_editor/WaveformComponent.h"
 
+#include "rui_components/Palette.h"
+
 #include <cmath>
 
 namespace
@@ -64,7 +66,7 @@ juce::Path WaveformComponent::createCurve (int width, int height) const
 
 void WaveformComponent::paint (juce::Graphics& g)
 {
-    g.setColour (juce::Colour (0xff00ffffu));
+    g.setColour (palette::lcdWaveform);
     g.strokePath (createCurve (getWidth(), getHeight()),
                   juce::PathStrokeType (2.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
 }

@@ -4,6 +4,7 @@
 
 #include "FakeAudioDevice.h"
 #include "RecordingProcessor.h"
+#include "plugincore/processor/product/PluginFactory.h"
 #include "standalone_plugin/KRStandalonePluginHolder.h"
 #include "standalone_plugin/StandaloneSettings.h"
 
@@ -67,12 +68,14 @@ protected:
                                                              juce::String(), channels, std::move (services));
     }
 
-    /** The holder as the program makes it: the synth processor itself, on
-        the fake sound system. `processor` stays null. */
+    /** The holder on the synth processor itself (without the editor, which
+        these tests do not open), on the fake sound system. `processor` stays
+        null. */
     void startHolderWithSynth()
     {
         KRStandalonePluginHolder::Services services;
         services.createDeviceTypes = system.makeDeviceTypes();
+        services.createProcessor = [] { return createAnalogPluginProcessor(); };
         holder = std::make_unique<KRStandalonePluginHolder> (&settings(), false, juce::String(),
                                                              juce::Array<KRStandalonePluginHolder::PluginInOuts>(),
                                                              std::move (services));

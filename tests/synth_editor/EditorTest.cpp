@@ -57,7 +57,9 @@ struct EditorFixture : ::testing::Test
     EditorSizeRule::Screens screens() const { return EditorSizeRule::currentScreens(); }
 
     ResourcesFixture resources;
-    std::unique_ptr<AnalogPluginProcessor> owner = createAnalogPluginProcessor();
+    std::unique_ptr<AnalogPluginProcessor> owner = createAnalogPluginProcessor ([] (AnalogPluginProcessor& p) {
+        return std::make_unique<VelmoraAudioProcessorEditor> (p);
+    });
     AnalogPluginProcessor& processor = *owner;
     std::unique_ptr<VelmoraAudioProcessorEditor> editor;
 };

@@ -1,5 +1,6 @@
 #include "plugincore/editor/HeaderButtonComp.h"
 
+#include "rui_components/Palette.h"
 #include "rui_components/SkinPictures.h"
 
 HeaderButtonComp::HeaderButtonComp()
@@ -20,7 +21,7 @@ void HeaderButtonComp::setButtonType (ButtonType type)
     };
 
     setImages (false, true, true,
-               picture ("default"), 1.0f, juce::Colours::transparentBlack,
-               picture ("hover"), 0.8f, juce::Colours::transparentBlack,
-               picture ("active"), 1.0f, juce::Colours::transparentBlack, 0.0f);
+               picture ("default"), 1.0f, palette::clear,
+               picture ("hover"), 0.8f, palette::clear,
+               picture ("active"), 1.0f, palette::clear, 0.0f);
 }

@@ -6,9 +6,8 @@
 #include "plugincore/editor/MacroComponent.h"
 #include "plugincore/editor/PluginEditorBase.h"
 #include "plugincore/processor/AudioProcessorBase.h"
+#include "rui_components/Palette.h"
 #include "rui_components/SkinPictures.h"
-#include "standalone_plugin/KRStandalonePluginHolder.h"
-#include "standalone_plugin/SettingsComponent.h"
 
 #include <cmath>
 
@@ -24,9 +23,9 @@ juce::Image headerPicture (const juce::String& name)
 void setPictures (juce::ImageButton& button, const juce::Image& normal, const juce::Image& over, const juce::Image& down)
 {
     button.setImages (false, true, true,
-                      normal, 1.0f, juce::Colours::transparentBlack,
-                      over, 1.0f, juce::Colours::transparentBlack,
-                      down, 1.0f, juce::Colours::transparentBlack, 0.0f);
+                      normal, 1.0f, palette::clear,
+                      over, 1.0f, palette::clear,
+                      down, 1.0f, palette::clear, 0.0f);
 }
 } // namespace
 
@@ -42,8 +41,6 @@ HeaderComponent::HeaderComponent (MainCompView& view, MacroComponent& macros, Ma
       presetStrip (p)
 {
     setName ("Header");
-    startTimer (500);
-    meterRefresh = std::make_unique<KRPluginCore::PollPacedTimer> (*this);
 
     addChildComponent (synthListToggle);
 
@@ -98,8 +95,6 @@ HeaderComponent::HeaderComponent (MainCompView& view, MacroComponent& macros, Ma
 
 HeaderComponent::~HeaderComponent()
 {
-    meterRefresh.reset();
-    stopTimer();
     presetStrip.removeChangeListener (this);
 }
 
@@ -114,7 +109,18 @@ juce::String HeaderComponent::cpuText (float percent)
     return juce::String (static_cast<int> (std::lround (percent))) + " %";
 }
 
-void HeaderComponent::timerCallback()
+void HeaderComponent::refreshMeterWhenDue()
+{
+    const auto now = juce::Time::getMillisecondCounter();
+
+    if (now - meterRefreshedMs < meterIntervalMs)
+        return;
+
+    meterRefreshedMs = now;
+    refreshMeter();
+}
+
+void HeaderComponent::refreshMeter()
 {
     cpuValue.setText (cpuText (processor.getCpuLoadPercent()), juce::dontSendNotification);
 
@@ -153,42 +159,19 @@ void HeaderComponent::settingsToggleClicked()
     if (editor == nullptr)
         return;
 
-    const auto on = settingsToggle.getToggleState();
-
-    if (auto* holder = KRStandalonePluginHolder::getInstance(); holder != nullptr && editor->settingsPanel == nullptr)
+    // Made once, at the first click where the program offers a panel; then
+    // only shown and hidden.
+    if (editor->settingsPanel == nullptr && makeSettingsPanel != nullptr)
     {
-        int inputs = 0, outputs = 0;
+        editor->settingsPanel = makeSettingsPanel();
 
-        if (const auto& configurations = holder->getChannelConfigurations(); ! configurations.isEmpty())
-        {
-            inputs = juce::jmax (0, static_cast<int> (configurations[0].numIns));
-            outputs = juce::jmax (0, static_cast<int> (configurations[0].numOuts));
-        }
-
-        if (auto* bus = processor.getBus (true, 0))
-            inputs = bus->getDefaultLayout().size();
-
-        if (auto* bus = processor.getBus (false, 0))
-            outputs = bus->getDefaultLayout().size();
-
-        auto panel = std::make_unique<KRStandalonePluginHolder::SettingsComponent> (*holder, holder->getDeviceManager(),
-                                                                                    inputs, outputs);
-        auto height = 550;
-
-        if (holder->hasPotentialFeedbackLoop())
-        {
-            const auto item = panel->getDeviceSelector().getItemHeight();
-            height += item + item / 2;
-        }
-
-        panel->setSize (500, height);
-        editor->settingsPanel = panel.release();
-        editor->addChildComponent (editor->settingsPanel);
+        if (editor->settingsPanel != nullptr)
+            editor->addChildComponent (*editor->settingsPanel);
     }
 
-    if (auto* panel = editor->settingsPanel)
+    if (auto* panel = editor->settingsPanel.get())
     {
-        panel->setVisible (on);
+        panel->setVisible (settingsToggle.getToggleState());
         editor->resized();
     }
 }
@@ -218,11 +201,11 @@ void HeaderComponent::resized()
 
 void HeaderComponent::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colours::transparentBlack);
+    g.fillAll (palette::clear);
 
     const auto w = static_cast<float> (getWidth());
     const auto h = static_cast<float> (getHeight());
-    g.setColour (juce::Colour (0xff3d3d3d));
+    g.setColour (palette::headerLine);
     g.drawLine (0.0f, h, w, h, 2.0f);
 
     if (logo.isValid())

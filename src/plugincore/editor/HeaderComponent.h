@@ -1,11 +1,14 @@
 #pragma once
 
 #include "plugincore/editor/HeaderButtonComp.h"
-#include "plugincore/processor/PollPacedTimer.h"
+#include "plugincore/processor/MessageThreadPoll.h"
 #include "preset_handling/browser/KRPresetHeaderComp.h"
 #include "rui_components/KRLabel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
 
 class MacroComponent;
 class MainCompView;
@@ -29,7 +32,6 @@ class AudioProcessorBase;
     only. */
 class HeaderComponent : public juce::Component,
                         public juce::ActionBroadcaster,
-                        public juce::Timer,
                         public juce::ChangeListener
 {
 public:
@@ -40,8 +42,11 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
-    /** The CPU meter follows the processor's load figure. */
-    void timerCallback() override;
+    /** The CPU meter follows the processor's load figure. Called every
+        `meterIntervalMs` from the program's message-thread poll. */
+    void refreshMeter();
+
+    static constexpr juce::uint32 meterIntervalMs = 500;
 
     /** A click on one of the preset strip's buttons closes the macro panel. */
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
@@ -53,6 +58,11 @@ public:
     /** Switches the preset strip's save toggle, then its browse toggle, off
         without notification (the save dialog closed, the browser hidden). */
     void switchOffPresetStripToggles();
+
+    /** Makes the audio/MIDI settings panel, sized, or returns null where the
+        program has none. The standalone program sets it (on the devices of
+        its main window); without it the settings toggle only changes itself. */
+    std::function<std::unique_ptr<juce::Component>()> makeSettingsPanel;
 
     /** Where the donate button leads. */
     static const juce::String donationAddress;
@@ -86,8 +96,13 @@ private:
     void macroToggleClicked();
     void settingsToggleClicked();
 
-    /** The meter's refresh, paced by the editor's frames. */
-    std::unique_ptr<KRPluginCore::PollPacedTimer> meterRefresh;
+    void refreshMeterWhenDue();
+
+    /** The meter's refresh, from the message-thread poll, which runs within
+        the open editor's frames: so the meter wakes the program on no timer
+        of its own. */
+    juce::uint32 meterRefreshedMs = juce::Time::getMillisecondCounter();
+    KRPluginCore::PolledCall meterRefresh { [this] { refreshMeterWhenDue(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HeaderComponent)
 };

@@ -1,6 +1,7 @@
 #include "plugincore/editor/KRTooltipWindowLookAndFeel.h"
 
 #include "rui_components/KRFonts.h"
+#include "rui_components/Palette.h"
 
 namespace KRPluginCore
 {
@@ -15,10 +16,10 @@ void KRTooltipWindowLookAndFeel::drawTooltip (juce::Graphics& g, const juce::Str
 {
     const auto box = juce::Rectangle<float> (0.0f, 0.0f, (float) width, (float) height);
 
-    g.setColour (juce::Colour (0xff202020));
+    g.setColour (palette::tooltipBackground);
     g.fillRoundedRectangle (box, 5.0f);
 
-    g.setColour (juce::Colour (0xff000000));
+    g.setColour (palette::black);
     g.drawRoundedRectangle (box.getX() + 0.5f, box.getY() + 0.5f, juce::jmax (0.0f, box.getWidth() - 1.0f),
                             juce::jmax (0.0f, box.getHeight() - 1.0f), 5.0f, 1.0f);
 
@@ -27,7 +28,7 @@ void KRTooltipWindowLookAndFeel::drawTooltip (juce::Graphics& g, const juce::Str
 
     juce::AttributedString attributed;
     attributed.setJustification (juce::Justification::centred);
-    attributed.append (text, tooltipFont, juce::Colour (0xffffffff));
+    attributed.append (text, tooltipFont, palette::white);
 
     juce::TextLayout layout;
     layout.createLayoutWithBalancedLineLengths (attributed, 400.0f);

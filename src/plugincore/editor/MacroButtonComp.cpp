@@ -1,5 +1,7 @@
 #include "plugincore/editor/MacroButtonComp.h"
 
+#include "rui_components/Palette.h"
+
 #include <VelmoraSkinPictures.h>
 
 MacroButtonComp::MacroButtonComp()
@@ -17,9 +19,9 @@ void MacroButtonComp::setButtonType (ButtonType type)
     using namespace VelmoraSkinPictures;
 
     setImages (false, true, true,
-               picture (MapNormal_png, MapNormal_pngSize), 1.0f, juce::Colours::transparentBlack,
-               picture (MapOver_png, MapOver_pngSize), 0.8f, juce::Colours::transparentBlack,
-               picture (MapOn_png, MapOn_pngSize), 1.0f, juce::Colours::transparentBlack, 0.0f);
+               picture (MapNormal_png, MapNormal_pngSize), 1.0f, palette::clear,
+               picture (MapOver_png, MapOver_pngSize), 0.8f, palette::clear,
+               picture (MapOn_png, MapOn_pngSize), 1.0f, palette::clear, 0.0f);
     setClickingTogglesState (type == showToggleType);
 }
 

@@ -8,6 +8,7 @@
 #include "plugincore/processor/MacroMap.h"
 #include "plugincore/processor/AudioProcessorBase.h"
 #include "rui_components/KRFonts.h"
+#include "rui_components/Palette.h"
 
 namespace states = KRBaseGuiStates;
 
@@ -188,7 +189,7 @@ void MacroComponent::applyMasterMode()
     for (auto* label : dialLabels)
     {
         label->setEditable (master, false, false);
-        label->setColour (juce::Label::outlineColourId, master ? labelColour : juce::Colours::transparentBlack);
+        label->setColour (juce::Label::outlineColourId, master ? labelColour : palette::clear);
     }
 }
 
@@ -205,7 +206,7 @@ void MacroComponent::layOutWithParent()
 
 void MacroComponent::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colours::black.brighter (0.13f));
+    g.fillAll (palette::mappingPanel);
 }
 
 void MacroComponent::resized()

@@ -5,6 +5,7 @@
 #include "plugincore/editor/MappingRowParts.h"
 #include "plugincore/processor/AudioProcessorBase.h"
 #include "rui_components/KRFonts.h"
+#include "rui_components/Palette.h"
 
 #include <algorithm>
 
@@ -129,7 +130,7 @@ void MacroListComp::deleteAssignment()
 
 void MacroListComp::paint (juce::Graphics& g)
 {
-    g.setColour (juce::Colour (0x40dedede));
+    g.setColour (palette::mappingDivider);
     g.drawHorizontalLine (getHeight() - 1, 0.0f, static_cast<float> (getWidth()));
 }
 

@@ -4,6 +4,7 @@
 #include "plugincore/editor/MacroListComp.h"
 #include "plugincore/editor/MappingHeaderComponent.h"
 #include "plugincore/processor/AudioProcessorBase.h"
+#include "rui_components/Palette.h"
 
 MacroListboxContents::MacroListboxContents (KRPluginCore::AudioProcessorBase& p, MacroComponent* panel,
                                             MappingHeaderComponent* o)
@@ -52,7 +53,7 @@ int MacroListboxContents::getNumRows()
 void MacroListboxContents::paintListBoxItem (int, juce::Graphics& g, int, int, bool rowIsSelected)
 {
     if (rowIsSelected)
-        g.fillAll (juce::Colours::lightblue);
+        g.fillAll (palette::macroRowSelected);
 }
 
 juce::Component* MacroListboxContents::refreshComponentForRow (int row, bool, juce::Component* existing)

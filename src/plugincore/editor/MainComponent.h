@@ -7,7 +7,6 @@
 #include "plugincore/editor/MidiHeaderComponent.h"
 #include "plugincore/editor/ToolTipSharedData.h"
 #include "plugincore/processor/ParameterData.h"
-#include "plugincore/processor/PollPacedTimer.h"
 #include "rui_components/ResizableImageComponent.h"
 #include "rui_components/StatusBar.h"
 
@@ -122,10 +121,6 @@ public:
 
     ToolTipSharedData toolTipData { processor };
     KRPluginCore::KRTooltipWindow tooltipWindow { this, 10, toolTipData };
-    /** The tooltip window's hover check, and the desktop's watch of the mouse
-        for it (a global mouse listener), paced by the editor's frames. */
-    KRPluginCore::PollPacedTimer tooltipWatch { KRPluginCore::privateTimerOf (tooltipWindow) };
-    KRPluginCore::PollPacedTimer globalMouseWatch { KRPluginCore::privateTimerOf (juce::Desktop::getInstance()) };
 
 private:
     void createControls();

@@ -6,6 +6,7 @@
 #include "plugincore/editor/MainComponent.h"
 #include "plugincore/editor/MappingMarks.h"
 #include "plugincore/editor/PluginEditorBase.h"
+#include "rui_components/Palette.h"
 #include "rui_components/ResizableImageOverlayComp.h"
 
 #include <VelmoraSkinPictures.h>
@@ -34,7 +35,7 @@ void setUpListAndTitles (juce::Component& panel, juce::ListBox& list, juce::List
     panel.addAndMakeVisible (list);
     list.setModel (&model);
     list.getViewport()->setScrollBarsShown (false, false, true, false);
-    list.setColour (juce::ListBox::backgroundColourId, juce::Colours::transparentBlack);
+    list.setColour (juce::ListBox::backgroundColourId, palette::clear);
 
     for (int i = 0; i < texts.size(); ++i)
     {
@@ -42,22 +43,22 @@ void setUpListAndTitles (juce::Component& panel, juce::ListBox& list, juce::List
         panel.addAndMakeVisible (title);
         title.setText (texts[i], juce::dontSendNotification);
         title.setJustificationType (juce::Justification::centred);
-        title.setColour (juce::Label::textColourId, juce::Colour (0xffdedede));
+        title.setColour (juce::Label::textColourId, palette::mappingTitle);
     }
 }
 
 void paintPanelBody (juce::Graphics& g, juce::Rectangle<float> outer, juce::Rectangle<float> inner,
                      const juce::Array<const juce::Label*>& columnTitles)
 {
-    g.setColour (juce::Colours::black.brighter (0.13f));
+    g.setColour (palette::mappingPanel);
     g.fillRect (outer);
-    g.setColour (juce::Colour (0xff2b2b2b));
+    g.setColour (palette::mappingRowLine);
     g.fillRect (inner);
 
     if (columnTitles.isEmpty())
         return;
 
-    g.setColour (juce::Colour (0x40dedede));
+    g.setColour (palette::mappingDivider);
     const auto top = inner.getY(), bottom = inner.getBottom();
 
     for (auto* title : columnTitles)
@@ -81,9 +82,9 @@ void setUpButton (juce::Component& owner, juce::ImageButton& button, const juce:
     owner.addAndMakeVisible (button);
     button.setClickingTogglesState (false);
     button.setImages (false, true, true,
-                      picture, 1.0f, juce::Colours::transparentBlack,
-                      picture, 0.8f, juce::Colours::transparentBlack,
-                      picture, 1.0f, juce::Colours::transparentBlack, 0.0f);
+                      picture, 1.0f, palette::clear,
+                      picture, 0.8f, palette::clear,
+                      picture, 1.0f, palette::clear, 0.0f);
 }
 
 MainComponent* findMainComponent (juce::Component& component)

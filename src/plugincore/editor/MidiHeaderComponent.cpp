@@ -7,6 +7,7 @@
 #include "plugincore/editor/MappingRowParts.h"
 #include "plugincore/processor/AudioProcessorBase.h"
 #include "rui_components/KRFonts.h"
+#include "rui_components/Palette.h"
 #include "rui_components/ResizableImageOverlayComp.h"
 
 #include <algorithm>
@@ -104,7 +105,7 @@ void MidiHeaderComponent::resized()
 
 void MidiHeaderComponent::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colours::transparentBlack);
+    g.fillAll (palette::clear);
 
     const auto w = static_cast<double> (getWidth());
     const auto h = static_cast<double> (getHeight());

@@ -4,6 +4,7 @@
 #include "plugincore/editor/MidiHeaderComponent.h"
 #include "plugincore/processor/AudioProcessorBase.h"
 #include "rui_components/KRFonts.h"
+#include "rui_components/Palette.h"
 
 #include <algorithm>
 
@@ -119,7 +120,7 @@ void MidiListComp::deleteAssignment()
 
 void MidiListComp::paint (juce::Graphics& g)
 {
-    g.setColour (juce::Colour (0x40dedede));
+    g.setColour (palette::mappingDivider);
     g.drawHorizontalLine (getHeight() - 1, 0.0f, static_cast<float> (getWidth()));
 }
 

@@ -2,6 +2,7 @@
 
 #include "plugincore/editor/MidiListComp.h"
 #include "plugincore/processor/AudioProcessorBase.h"
+#include "rui_components/Palette.h"
 
 MidiListboxContents::MidiListboxContents (KRPluginCore::AudioProcessorBase& p)
     : processor (p)
@@ -39,7 +40,7 @@ int MidiListboxContents::getNumRows()
 void MidiListboxContents::paintListBoxItem (int, juce::Graphics& g, int, int, bool rowIsSelected)
 {
     if (rowIsSelected)
-        g.fillAll (juce::Colour (0x26ffa700));
+        g.fillAll (palette::accentRow);
 }
 
 juce::Component* MidiListboxContents::refreshComponentForRow (int row, bool, juce::Component* existing)

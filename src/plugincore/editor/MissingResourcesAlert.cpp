@@ -1,5 +1,7 @@
 #include "plugincore/editor/MissingResourcesAlert.h"
 
+#include "rui_components/Palette.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace KRPluginCore
@@ -16,7 +18,7 @@ bool showMissingResourcesAlert()
         return false;
 
     alertOpen = true;
-    juce::LookAndFeel::getDefaultLookAndFeel().setColour (juce::AlertWindow::backgroundColourId, juce::Colours::black);
+    juce::LookAndFeel::getDefaultLookAndFeel().setColour (juce::AlertWindow::backgroundColourId, palette::black);
     juce::AlertWindow::showMessageBoxAsync (
         juce::MessageBoxIconType::WarningIcon, "Halvorn: ALERT!",
         "We can't seem to find important resources to properly load the plugin and its GUI. These resources were "

@@ -1,5 +1,7 @@
 #include "plugincore/editor/NumberBox.h"
 
+#include "rui_components/Palette.h"
+
 NumberBox::NumberBox()
 {
     setSliderStyle (juce::Slider::LinearBarVertical);
@@ -7,10 +9,10 @@ NumberBox::NumberBox()
     setMouseDragSensitivity (500);
     setTextBoxStyle (juce::Slider::TextBoxBelow, false, 96, 32);
 
-    setColour (juce::Slider::trackColourId, juce::Colours::transparentBlack);
-    setColour (juce::Slider::textBoxOutlineColourId, juce::Colours::transparentBlack);
-    setColour (juce::Slider::textBoxTextColourId, juce::Colours::whitesmoke);
-    setColour (juce::Slider::thumbColourId, juce::Colour (0xff324a76));
+    setColour (juce::Slider::trackColourId, palette::clear);
+    setColour (juce::Slider::textBoxOutlineColourId, palette::clear);
+    setColour (juce::Slider::textBoxTextColourId, palette::numberBoxText);
+    setColour (juce::Slider::thumbColourId, palette::numberBoxThumb);
 
     setLookAndFeel (&lookAndFeel);
 }

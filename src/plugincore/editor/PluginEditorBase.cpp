@@ -2,6 +2,7 @@
 
 #include "plugincore/processor/AudioProcessorBase.h"
 #include "preset_handling/store/Preset.h"
+#include "rui_components/Palette.h"
 
 namespace KRPluginCore
 {
@@ -29,7 +30,7 @@ PluginEditorBase::PluginEditorBase (AudioProcessorBase& p, std::unique_ptr<MainC
     addAndMakeVisible (midiPanel);
     addAndMakeVisible (statusBar);
     addAndMakeVisible (soundOffOverlay);
-    soundOffOverlay.setColour (juce::Label::backgroundColourId, juce::Colour (0x80000000));
+    soundOffOverlay.setColour (juce::Label::backgroundColourId, palette::soundOffDim);
     addChildComponent (presetBrowser);
     addAndMakeVisible (synthBrowser);
 
@@ -40,7 +41,7 @@ PluginEditorBase::~PluginEditorBase()
 {
     cancelPendingUpdate();
     closeSaveDialog();
-    delete settingsPanel;
+    settingsPanel.reset();
 }
 
 void PluginEditorBase::actionListenerCallback (const juce::String&) {}
@@ -94,7 +95,7 @@ void PluginEditorBase::showSavePresetDailog()
     juce::DialogWindow::LaunchOptions options;
     options.content.setNonOwned (&saveComponent);
     options.dialogTitle = "Save New Preset";
-    options.dialogBackgroundColour = juce::Colour (0xff484848);
+    options.dialogBackgroundColour = palette::dialogBackground;
     options.escapeKeyTriggersCloseButton = true;
     options.useNativeTitleBar = false;
     options.resizable = false;

@@ -103,9 +103,9 @@ public:
     HeaderComponent header;
     StatusBar& statusBar;
     SynthBrowser synthBrowser;
-    /** The audio/MIDI settings panel: null until the header's settings toggle
-        makes it; owned here. */
-    juce::Component* settingsPanel = nullptr;
+    /** The audio/MIDI settings panel, a hidden child at first: null until the
+        header's settings toggle makes it through its `makeSettingsPanel`. */
+    std::unique_ptr<juce::Component> settingsPanel;
     /** The save dialog's content (shown in the dialog, not owned by it). It
         refreshes `presetBrowser` after a save. */
     SaveComponent saveComponent;

@@ -63,7 +63,6 @@ AudioProcessorBase::AudioProcessorBase (const std::vector<KRUtilities::Parameter
 AudioProcessorBase::~AudioProcessorBase()
 {
     loadingGuardTimer.reset();
-    treeFlush.reset();
     poll.reset();
     cancelPendingUpdate();
 
@@ -124,7 +123,6 @@ void AudioProcessorBase::initialiseForHost()
     guiFactory = std::make_unique<GuiFactory> (parametersById, guiXmlParser);
 
     poll = std::make_unique<PolledCall> ([this] { handleAudioThreadRequests(); });
-    treeFlush = std::make_unique<PollPacedTimer> (privateTimerOf (*valueTreeState));
 }
 
 //==============================================================================

@@ -16,7 +16,6 @@
 #include "plugincore/processor/MidiMap.h"
 #include "plugincore/processor/ParameterData.h"
 #include "plugincore/processor/ParameterMap.h"
-#include "plugincore/processor/PollPacedTimer.h"
 #include "plugincore/processor/AudioThreadMailbox.h"
 #include "plugincore/processor/DummySynth.h"
 #include "plugincore/processor/KeyboardStateBridge.h"
@@ -203,16 +202,12 @@ public:
     GuiXmlParser guiXmlParser;
     /** Owned here rather than by an editor, so its picture cache outlives editors. */
     std::unique_ptr<GuiFactory> guiFactory;
-    /** Guards `updateUIFromEngine`; never taken by the audio thread. */
-    juce::CriticalSection engineLock;
     /** Tells the player why a preset could not be saved or overwritten. When
         empty, a message box is shown (if there is a screen). */
     std::function<void (const juce::String& message)> presetErrorReporter;
 
     // Audio thread only, once blocks run (set up before, while none does).
     std::unique_ptr<DummySynth> midiDispatcher;
-    std::array<float, analog::timing::blockSize> renderBufferLeft, renderBufferRight;
-    juce::AudioProcessLoadMeasurer loadMeasurer;
 
     // Either thread: the engine (whose own contract says which of its calls
     // any thread may make), atomics and the lock-free mailbox.
@@ -262,12 +257,15 @@ private:
         controller, a program change or a mapped knob feels immediate. */
     std::unique_ptr<PolledCall> poll;
 
-    /** The parameter tree's flush of host values into the state, paced by the
-        poll (an open editor's frames) instead of its own timer. */
-    std::unique_ptr<PollPacedTimer> treeFlush;
-
     /** Owned, so that no one-shot of the guard outlives the processor. */
     std::unique_ptr<LoadingGuardTimer> loadingGuardTimer;
+
+    /** Guards `updateUIFromEngine`; never taken by the audio thread. */
+    juce::CriticalSection engineLock;
+
+    // Audio thread only, once blocks run.
+    std::array<float, analog::timing::blockSize> renderBufferLeft, renderBufferRight;
+    juce::AudioProcessLoadMeasurer loadMeasurer;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioProcessorBase)
 };

@@ -1,5 +1,6 @@
 #include "preset_handling/browser/AlertComponent.h"
 
+#include "rui_components/Palette.h"
 #include "rui_components/SkinPictures.h"
 
 namespace
@@ -8,9 +9,9 @@ std::unique_ptr<KRTextButton> makeButton (const juce::String& text)
 {
     auto button = std::make_unique<KRTextButton> (text, juce::String());
     button->font.setHeight (12.0f);
-    button->backgroundColours = { juce::Colours::transparentBlack, juce::Colour (0xffffa700) };
-    button->outlineColours = { juce::Colours::transparentBlack, juce::Colours::transparentBlack };
-    button->textColours = { juce::Colour (0xffffffff), juce::Colour (0xff000000) };
+    button->backgroundColours = { palette::clear, palette::accentButton };
+    button->outlineColours = { palette::clear, palette::clear };
+    button->textColours = { palette::white, palette::black };
     // Always on, so the panel's buttons always show their orange.
     button->setToggleState (true, juce::dontSendNotification);
     return button;

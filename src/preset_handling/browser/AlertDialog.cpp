@@ -1,5 +1,7 @@
 #include "preset_handling/browser/AlertDialog.h"
 
+#include "rui_components/Palette.h"
+
 AlertDialog::AlertDialog()
     : self (std::make_shared<AlertDialog*> (this))
 {
@@ -27,7 +29,7 @@ void AlertDialog::show (const juce::String& title, AlertComponent& alert, std::f
 
     juce::DialogWindow::LaunchOptions options;
     options.dialogTitle = title;
-    options.dialogBackgroundColour = juce::Colour (0xff484848);
+    options.dialogBackgroundColour = palette::dialogBackground;
     options.content.setNonOwned (&alert);
     options.escapeKeyTriggersCloseButton = true;
     options.useNativeTitleBar = false;

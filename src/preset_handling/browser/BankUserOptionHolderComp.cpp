@@ -3,6 +3,7 @@
 #include "preset_handling/store/KRPresetHandler.h"
 #include "preset_handling/store/PresetNameRules.h"
 #include "rui_components/KRFonts.h"
+#include "rui_components/Palette.h"
 
 BankUserOptionHolderComp::BankUserOptionHolderComp (KRPresetHandler* presetStore)
     : store (presetStore),
@@ -11,7 +12,7 @@ BankUserOptionHolderComp::BankUserOptionHolderComp (KRPresetHandler* presetStore
       entryFont (rui_components::KRFonts::getMyriadProFont())
 {
     caption->setText ("BANK", juce::dontSendNotification);
-    bankList->setColour (juce::ComboBox::backgroundColourId, juce::Colour (0xff2d2d2d));
+    bankList->setColour (juce::ComboBox::backgroundColourId, palette::browserPanel);
 
     addButton.setClickingTogglesState (false);
     addButton.justification = juce::Justification::centred;

@@ -1,5 +1,6 @@
 #include "preset_handling/browser/BrowserPictures.h"
 
+#include "rui_components/Palette.h"
 #include "rui_components/SkinPictures.h"
 
 namespace browserpictures
@@ -12,7 +13,7 @@ juce::Image load (const juce::String& relativePath)
 void setPictures (juce::ImageButton& button, const juce::Image& normal, const juce::Image& over,
                   const juce::Image& down, bool keepProportions)
 {
-    const auto none = juce::Colours::transparentBlack;
+    const auto none = palette::clear;
     button.setImages (false, true, keepProportions, normal, 1.0f, none, over, 1.0f, none, down, 1.0f, none, 0.0f);
 }
 

@@ -1,6 +1,7 @@
 #include "preset_handling/browser/KRTableListBoxLookAndFeel.h"
 
 #include "rui_components/KRFonts.h"
+#include "rui_components/Palette.h"
 
 KRTableListBoxLookAndFeel::KRTableListBoxLookAndFeel()
     : headerFont (rui_components::KRFonts::getMyriadProBoldFont())
@@ -26,7 +27,7 @@ void KRTableListBoxLookAndFeel::drawTableHeaderColumn (juce::Graphics& g, juce::
         juce::Path triangle;
         triangle.addTriangle (0.0f, 0.0f, 0.5f, forwards ? -0.8f : 0.8f, 1.0f, 0.0f);
 
-        g.setColour (juce::Colour (0x99000000));
+        g.setColour (palette::sortArrow);
         g.fillPath (triangle, triangle.getTransformToScaleToFit (area.removeFromRight (height / 2).reduced (2).toFloat(), true));
     }
 

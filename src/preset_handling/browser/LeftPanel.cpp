@@ -3,6 +3,7 @@
 #include "preset_handling/browser/BrowserPictures.h"
 #include "preset_handling/browser/PresetBrowser.h"
 #include "rui_components/KRConstants.h"
+#include "rui_components/Palette.h"
 
 namespace
 {
@@ -35,9 +36,9 @@ LeftPanel::LeftPanel()
     {
         e.button = std::make_unique<KRTextButton> (e.text, juce::String());
         auto& b = *e.button;
-        b.backgroundColours = { juce::Colours::transparentBlack, juce::Colour (0xffffa700) };
-        b.outlineColours = { juce::Colours::transparentBlack, juce::Colours::transparentBlack };
-        b.textColours = { juce::Colour (0xffffffff), juce::Colour (0xff000000) };
+        b.backgroundColours = { palette::clear, palette::accentButton };
+        b.outlineColours = { palette::clear, palette::clear };
+        b.textColours = { palette::white, palette::black };
         b.justification = juce::Justification::centredLeft;
         pictureSources.push_back ({ &b, { browserpictures::load (folder + e.offPicture), browserpictures::load (folder + e.onPicture) } });
         b.pictures = pictureSources.back().second;
@@ -62,7 +63,7 @@ LeftPanel::~LeftPanel() = default;
 
 void LeftPanel::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xff202020));
+    g.fillAll (palette::browserSide);
 }
 
 void LeftPanel::resized()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rui_components/Palette.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
@@ -21,9 +23,9 @@ public:
     static int textWidth (const juce::Font& measuringFont, const juce::String& shown);
 
     juce::Font font;
-    std::array<juce::Colour, 2> backgroundColours { juce::Colours::transparentBlack, juce::Colours::transparentBlack };
-    std::array<juce::Colour, 2> outlineColours { juce::Colour (0xffd3d3d3), juce::Colour (0xffffa918) };
-    std::array<juce::Colour, 2> textColours { juce::Colour (0xffffffff), juce::Colour (0xffffa918) };
+    std::array<juce::Colour, 2> backgroundColours { palette::clear, palette::clear };
+    std::array<juce::Colour, 2> outlineColours { palette::chipOutline, palette::accent };
+    std::array<juce::Colour, 2> textColours { palette::white, palette::accent };
     juce::Justification justification { juce::Justification::centredLeft };
 
 private:
@@ -44,9 +46,9 @@ public:
     juce::String shownText() const { return getButtonText() + "   X"; }
 
     juce::Font font;
-    std::array<juce::Colour, 2> backgroundColours { juce::Colour (0xff000000), juce::Colour (0xff000000) };
-    std::array<juce::Colour, 2> outlineColours { juce::Colour (0xffffa918), juce::Colour (0xffffa918) };
-    std::array<juce::Colour, 2> textColours { juce::Colour (0xffffa918), juce::Colour (0xffffa918) };
+    std::array<juce::Colour, 2> backgroundColours { palette::black, palette::black };
+    std::array<juce::Colour, 2> outlineColours { palette::accent, palette::accent };
+    std::array<juce::Colour, 2> textColours { palette::accent, palette::accent };
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SearchItem)

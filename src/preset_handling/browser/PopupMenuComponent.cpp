@@ -1,5 +1,7 @@
 #include "preset_handling/browser/PopupMenuComponent.h"
 
+#include "rui_components/Palette.h"
+
 PopupMenuComponent::PopupMenuComponent (KRPresetHandler* presetStore)
     : store (presetStore)
 {
@@ -80,7 +82,7 @@ PopupMenuComponentViewport::~PopupMenuComponentViewport() = default;
 
 void PopupMenuComponentViewport::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xff202020));
+    g.fillAll (palette::browserSide);
 }
 
 void PopupMenuComponentViewport::resized()

@@ -1,11 +1,12 @@
 #include "preset_handling/browser/PopupMenuLookAndFeel.h"
 
 #include "rui_components/KRFonts.h"
+#include "rui_components/Palette.h"
 
 PopupMenuLookAndFeel::PopupMenuLookAndFeel()
 {
-    setColour (juce::PopupMenu::backgroundColourId, juce::Colours::black);
-    setColour (juce::PopupMenu::highlightedBackgroundColourId, juce::Colour (0xff17181b));
+    setColour (juce::PopupMenu::backgroundColourId, palette::black);
+    setColour (juce::PopupMenu::highlightedBackgroundColourId, palette::popupHighlight);
 }
 
 juce::Font PopupMenuLookAndFeel::getPopupMenuFont()

@@ -3,6 +3,7 @@
 #include "preset_handling/browser/BrowserPictures.h"
 #include "preset_handling/store/KRPresetHandler.h"
 #include "rui_components/KRFonts.h"
+#include "rui_components/Palette.h"
 
 // The page itself: construction, layout, the centre views, table clicks and
 // following the store. The search row's behaviour is in PresetBrowserSearch.cpp.
@@ -38,12 +39,12 @@ PresetBrowser::PresetBrowser (const juce::String&, KRPresetHandler& presetStore)
     store->searchHelper->chosenOptions.clear();
     store->searchHelper->clearResults();
 
-    centreBackground.setColour (juce::Label::backgroundColourId, juce::Colour (0xff313131));
+    centreBackground.setColour (juce::Label::backgroundColourId, palette::browserCentre);
     centreBackground.setInterceptsMouseClicks (false, false);
 
     searchFrame = std::make_unique<KRLabel> ("Search", "Search");
-    searchFrame->setColour (juce::Label::backgroundColourId, juce::Colour (0xff2d2d2d));
-    searchFrame->setColour (juce::Label::outlineColourId, juce::Colour (0xff242424));
+    searchFrame->setColour (juce::Label::backgroundColourId, palette::browserPanel);
+    searchFrame->setColour (juce::Label::outlineColourId, palette::browserOutline);
     countLabel = std::make_unique<KRLabel> (juce::String(), juce::String());
 
     clearButton = std::make_unique<KRImageButton> ("Clear");
@@ -91,11 +92,11 @@ PresetBrowser::PresetBrowser (const juce::String&, KRPresetHandler& presetStore)
     showCount();
 
     searchBox.setFont (searchFont);
-    searchBox.setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xff2d2d2d));
-    searchBox.setColour (juce::TextEditor::outlineColourId, juce::Colour (0xff242424));
+    searchBox.setColour (juce::TextEditor::backgroundColourId, palette::browserPanel);
+    searchBox.setColour (juce::TextEditor::outlineColourId, palette::browserOutline);
     searchBox.setJustification (juce::Justification::centredLeft);
     searchBox.setPopupMenuEnabled (false);
-    searchBox.setTextToShowWhenEmpty ("Search", juce::Colour (0xffffffff));
+    searchBox.setTextToShowWhenEmpty ("Search", palette::white);
     searchBox.addListener (this);
     searchBox.setCaretVisible (isVisible());
 
@@ -123,8 +124,8 @@ PresetBrowser::~PresetBrowser()
 //==============================================================================
 void PresetBrowser::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xff2d2d2d));
-    g.setColour (juce::Colours::black);
+    g.fillAll (palette::browserPanel);
+    g.setColour (palette::black);
     g.fillRect (0, 0, leftPanel.getWidth(), leftPanel.getHeight());
 
     if (getHeight() >= 1)

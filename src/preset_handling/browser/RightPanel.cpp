@@ -2,15 +2,16 @@
 
 #include "preset_handling/browser/PresetBrowser.h"
 #include "preset_handling/store/KRPresetHandler.h"
+#include "rui_components/Palette.h"
 
 namespace
 {
 std::unique_ptr<KRTextButton> makeButton (const juce::String& text)
 {
     auto button = std::make_unique<KRTextButton> (text, juce::String());
-    button->backgroundColours = { juce::Colour (0xff424242), juce::Colour (0xffffa700) };
-    button->outlineColours = { juce::Colours::transparentBlack, juce::Colours::transparentBlack };
-    button->textColours = { juce::Colour (0xffffffff), juce::Colour (0xff000000) };
+    button->backgroundColours = { palette::buttonOff, palette::accentButton };
+    button->outlineColours = { palette::clear, palette::clear };
+    button->textColours = { palette::white, palette::black };
     button->font.setHeight (14.0f);
     // Always on and never toggled: the buttons always show orange.
     button->setToggleState (true, juce::dontSendNotification);
@@ -32,7 +33,7 @@ RightPanel::RightPanel (KRPresetHandler* presetStore, PresetBrowser* owner)
       alert (std::make_unique<AlertComponent> (AlertComponent::yesAndCancel, "Delete Preset...", "Are you sure you want to delete the preset?"))
 {
     nameLabel->applyFontHeight (14.0f);
-    nameLabel->setColour (juce::Label::textColourId, juce::Colour (0xffffa918));
+    nameLabel->setColour (juce::Label::textColourId, palette::accent);
 
     for (juce::Component* child : { (juce::Component*) nameLabel.get(), (juce::Component*) designerLabel.get(),
                                     (juce::Component*) descriptionLabel.get(), (juce::Component*) tagsPane.get(),
@@ -48,7 +49,7 @@ RightPanel::~RightPanel() = default;
 
 void RightPanel::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xff2d2d2d));
+    g.fillAll (palette::browserPanel);
 }
 
 void RightPanel::updateUI (const preset& p)
@@ -179,7 +180,7 @@ RightPanelViewport::~RightPanelViewport() = default;
 
 void RightPanelViewport::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xff2d2d2d));
+    g.fillAll (palette::browserPanel);
 }
 
 void RightPanelViewport::resized()

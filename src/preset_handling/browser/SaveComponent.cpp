@@ -6,6 +6,7 @@
 #include "preset_handling/store/KRPresetHandler.h"
 #include "preset_handling/store/PresetNameRules.h"
 #include "rui_components/KRFonts.h"
+#include "rui_components/Palette.h"
 #include "rui_components/SkinPictures.h"
 
 namespace
@@ -19,7 +20,7 @@ std::unique_ptr<KRLabel> makeField (const juce::String& text)
 {
     auto field = std::make_unique<KRLabel> (juce::String(), text);
     field->setEditable (true, false, false);
-    field->setColour (juce::Label::backgroundColourId, juce::Colour (0xff2d2d2d));
+    field->setColour (juce::Label::backgroundColourId, palette::browserPanel);
     field->maxTextLength = 32;
     return field;
 }
@@ -28,9 +29,9 @@ std::unique_ptr<KRTextButton> makeButton (const juce::String& name)
 {
     auto button = std::make_unique<KRTextButton> (name, juce::String());
     button->font.setHeight (14.0f);
-    button->backgroundColours = { juce::Colour (0x00000000), juce::Colour (0xffffa700) };
-    button->outlineColours = { juce::Colours::transparentBlack, juce::Colours::transparentBlack };
-    button->textColours = { juce::Colour (0xffffffff), juce::Colour (0xff000000) };
+    button->backgroundColours = { palette::clear, palette::accentButton };
+    button->outlineColours = { palette::clear, palette::clear };
+    button->textColours = { palette::white, palette::black };
     button->setToggleState (true, juce::dontSendNotification);
     return button;
 }
@@ -59,7 +60,7 @@ SaveComponent::SaveComponent (PresetBrowser* owner, KRPresetHandler& presetStore
       backgroundImage (SkinPictures::loadFile (SkinPictures::resolve ("Images/TitleBar/New/Modal_Dailog_bg.png"))),
       backgroundSource (backgroundImage)
 {
-    typePicker->setColour (juce::ComboBox::backgroundColourId, juce::Colour (0xff2d2d2d));
+    typePicker->setColour (juce::ComboBox::backgroundColourId, palette::browserPanel);
     const auto types = presettypes::keysInOrder (presetStore);
     for (int i = 0; i < types.size(); ++i)
         typePicker->addItem (types[i], i + 1);
@@ -67,8 +68,8 @@ SaveComponent::SaveComponent (PresetBrowser* owner, KRPresetHandler& presetStore
 
     descriptionField.setName ("descriptionEditor");
     descriptionField.setFont (descriptionFont);
-    descriptionField.setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xff2d2d2d));
-    descriptionField.setTextToShowWhenEmpty ("Add the description here.", juce::Colour (0xffffffff));
+    descriptionField.setColour (juce::TextEditor::backgroundColourId, palette::browserPanel);
+    descriptionField.setTextToShowWhenEmpty ("Add the description here.", palette::white);
     descriptionField.setMultiLine (true, true);
     descriptionField.setInputRestrictions (256);
     descriptionField.setPopupMenuEnabled (false);

@@ -3,6 +3,7 @@
 #include "preset_handling/browser/BrowserPictures.h"
 #include "preset_handling/store/KRPresetHandler.h"
 #include "rui_components/KRFonts.h"
+#include "rui_components/Palette.h"
 
 namespace
 {
@@ -78,9 +79,9 @@ TableListBoxComp::TableListBoxComp (KRPresetHandler& presetStore)
 
     addAndMakeVisible (table);
     table.setModel (this);
-    table.setColour (juce::ListBox::backgroundColourId, juce::Colour (0xff2d2d2d));
-    table.setColour (juce::ListBox::outlineColourId, juce::Colours::transparentBlack);
-    table.setColour (juce::ListBox::textColourId, juce::Colour (0xffffffff));
+    table.setColour (juce::ListBox::backgroundColourId, palette::browserPanel);
+    table.setColour (juce::ListBox::outlineColourId, palette::clear);
+    table.setColour (juce::ListBox::textColourId, palette::white);
     table.setOutlineThickness (0);
 
     using Header = juce::TableHeaderComponent;
@@ -90,8 +91,8 @@ TableListBoxComp::TableListBoxComp (KRPresetHandler& presetStore)
     header.addColumn ("Name", 2, 150, 50, 400, common | Header::resizable);
     header.addColumn ("Type", 3, 150, 50, 400, common | Header::resizable);
     header.addColumn ("Designer", 4, 150, 50, 400, common | Header::resizable);
-    header.setColour (Header::backgroundColourId, juce::Colour (0xff646464));
-    header.setColour (Header::textColourId, juce::Colour (0xffffffff));
+    header.setColour (Header::backgroundColourId, palette::tableHeader);
+    header.setColour (Header::textColourId, palette::white);
 
     // The framework sorts asynchronously: the first sortOrderChanged comes
     // once the message loop runs.
@@ -240,14 +241,14 @@ int TableListBoxComp::getNumRows()
 
 void TableListBoxComp::paintRowBackground (juce::Graphics& g, int, int width, int height, bool rowIsSelected)
 {
-    g.fillAll (rowIsSelected ? juce::Colour (0xffffa918) : juce::Colour (0xff343434));
-    g.setColour (juce::Colour (0xff242424));
+    g.fillAll (rowIsSelected ? palette::accent : palette::tableRow);
+    g.setColour (palette::browserOutline);
     g.drawLine (0.0f, (float) height - 1.0f, (float) width, (float) height - 1.0f);
 }
 
 void TableListBoxComp::paintCell (juce::Graphics& g, int row, int columnId, int width, int height, bool rowIsSelected)
 {
-    g.setColour (rowIsSelected ? juce::Colours::black : juce::Colours::white);
+    g.setColour (rowIsSelected ? palette::black : palette::white);
     cellFont.setHeight ((float) table.getRowHeight() * 0.5f);
     g.setFont (cellFont);
     g.drawText (getAttributeNameForColumnId (row, columnId), 2, 0, width - 4, height, juce::Justification::centredLeft, true);

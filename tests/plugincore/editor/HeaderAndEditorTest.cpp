@@ -53,8 +53,15 @@ TEST_F (Header, StandaloneLayoutAt1200By40)
     EXPECT_EQ (header.logo.getBounds(), juce::Rectangle<int> (100, 20));
 
     processor->cpuLoadPercent = 12.5f;
-    header.timerCallback();
+    header.refreshMeter();
     EXPECT_EQ (header.cpuValue.getText(), "13 %");
+}
+
+TEST_F (Header, TheMeterFollowsTheLoadFromTheMessageThreadPoll)
+{
+    auto& header = editor->header;
+    processor->cpuLoadPercent = 12.5f;
+    EXPECT_TRUE (pumpUntil ([&] { return header.cpuValue.getText() == "13 %"; }, 3000));
 }
 
 TEST_F (Header, SoundOffSilencesAndReleasesHeldNotesThroughTheAudioThread)
@@ -111,17 +118,57 @@ TEST_F (Header, MidiLearnToggleArmsLearningAndKeepsTheTogglesInStep)
     EXPECT_FALSE (header.midiLearnToggle.getToggleState());
 }
 
-TEST_F (Header, WithoutTheStandaloneHolderTheSettingsToggleOnlyChangesItself)
+TEST_F (Header, WithoutASettingsPanelOnOfferTheSettingsToggleOnlyChangesItself)
 {
     auto& toggle = editor->header.settingsToggle;
+    auto asked = 0;
 
-    for (const auto expected : { true, false })
+    // No maker (a program without settings panel), and one that finds no
+    // standalone host each time it is asked.
+    for (const auto offerNone : { false, true })
+    {
+        if (offerNone)
+            editor->header.makeSettingsPanel = [&asked] {
+                ++asked;
+                return std::unique_ptr<juce::Component>();
+            };
+
+        for (const auto expected : { true, false })
+        {
+            toggle.triggerClick();
+            ASSERT_TRUE (pumpUntil ([&] { return toggle.getToggleState() == expected; }));
+            EXPECT_EQ (editor->settingsPanel, nullptr);
+        }
+    }
+
+    EXPECT_EQ (asked, 2);
+}
+
+TEST_F (Header, TheSettingsToggleMakesThePanelAtItsFirstClickThenOnlyShowsAndHidesIt)
+{
+    auto& toggle = editor->header.settingsToggle;
+    auto made = 0;
+    juce::Component* panel = nullptr;
+    editor->header.makeSettingsPanel = [&] {
+        ++made;
+        auto madePanel = std::make_unique<juce::Component>();
+        madePanel->setSize (500, 550);
+        panel = madePanel.get();
+        return madePanel;
+    };
+
+    for (const auto on : { true, false, true })
     {
         toggle.triggerClick();
-        deliverAll();
-        EXPECT_EQ (toggle.getToggleState(), expected);
-        EXPECT_EQ (editor->settingsPanel, nullptr);
+        ASSERT_TRUE (pumpUntil ([&] { return toggle.getToggleState() == on; }));
+        ASSERT_NE (panel, nullptr);
+        EXPECT_EQ (editor->settingsPanel.get(), panel);
+        EXPECT_EQ (panel->getParentComponent(), editor.get());
+        EXPECT_EQ (panel->isVisible(), on);
     }
+
+    EXPECT_EQ (made, 1);
+    EXPECT_EQ (panel->getBounds(), juce::Rectangle<int> (720, 40, 480, 660)) << "placed by the editor's layout";
 }
 
 TEST_F (EditorBase, BuildsItsFurnitureInOrderAndRefreshesThePresetDisplayOnce)

@@ -1,7 +1,6 @@
 #include "plugincore/processor/product/AnalogPluginProcessor.h"
 
 #include "plugincore/processor/BaseParameters.h"
-#include "synth_editor/PluginEditor.h"
 
 #include <cmath>
 
@@ -145,5 +144,5 @@ void AnalogPluginProcessor::onWheelMoved (int wheel, float value) noexcept
 
 juce::AudioProcessorEditor* AnalogPluginProcessor::createEditor()
 {
-    return new VelmoraAudioProcessorEditor (*this);
+    return makeEditor != nullptr ? makeEditor (*this).release() : nullptr;
 }

@@ -3,6 +3,9 @@
 #include "analog_engine/Analog.h"
 #include "plugincore/processor/AudioProcessorBase.h"
 
+#include <functional>
+#include <memory>
+
 /** The synth's audio processor: the processor base around the analog engine.
 
     Made once per run by the standalone holder through
@@ -19,7 +22,19 @@ public:
 
     const juce::String getName() const override { return "Velmora"; }
 
-    /** The synth's editor (`VelmoraAudioProcessorEditor`); the caller owns it. */
+    /** Makes the synth's editor on the processor it is given. The processor
+        knows no editor itself (the editor libraries build on this one): the
+        program gives it the synth panel editor (standalone/ProcessorFactory.h),
+        a test what it needs. */
+    using EditorMaker = std::function<std::unique_ptr<juce::AudioProcessorEditor> (AnalogPluginProcessor&)>;
+
+    /** Set before an editor is asked for; none makes a processor without an
+        editor (`hasEditor` false). Message thread. */
+    EditorMaker makeEditor;
+
+    bool hasEditor() const override { return makeEditor != nullptr; }
+
+    /** The editor `makeEditor` makes, or null without a maker; the caller owns it. */
     juce::AudioProcessorEditor* createEditor() override;
 
     /** False for "PitchBend", "Mod-Wheel" and anything starting with the section

@@ -1,10 +1,9 @@
 #include "plugincore/processor/product/PluginFactory.h"
 
-#include "plugincore/processor/product/AnalogPluginProcessor.h"
-
-std::unique_ptr<AnalogPluginProcessor> createAnalogPluginProcessor()
+std::unique_ptr<AnalogPluginProcessor> createAnalogPluginProcessor (AnalogPluginProcessor::EditorMaker makeEditor)
 {
     auto processor = std::make_unique<AnalogPluginProcessor>();
+    processor->makeEditor = std::move (makeEditor);
     processor->initialiseForHost();
     return processor;
 }

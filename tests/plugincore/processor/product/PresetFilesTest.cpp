@@ -158,10 +158,14 @@ TEST_F (PresetFiles, OverwriteRewritesTheCurrentUserPresetAlsoRightAfterSavingIt
     const auto file = userPresetsFolder().getChildFile ("User/Pad.Velmora");
     ASSERT_EQ (processor.getPresetName(), "Pad");
 
+    // Any open editor; the processor knows only that there is one.
+    processor.makeEditor = [] (AnalogPluginProcessor& p) { return std::make_unique<juce::GenericAudioProcessorEditor> (p); };
+
     for (const bool withEditor : { false, true })
     {
         SCOPED_TRACE (withEditor ? "with an editor" : "without an editor");
         const std::unique_ptr<juce::AudioProcessorEditor> editor (withEditor ? processor.createEditorIfNeeded() : nullptr);
+        ASSERT_EQ (editor != nullptr, withEditor);
         errors.clear();
 
         file.replaceWithText ("old");
