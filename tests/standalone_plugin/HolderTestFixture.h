@@ -68,12 +68,13 @@ protected:
     }
 
     /** The holder as the program makes it: the synth processor itself, on
-        the fake sound system. `processor` stays null. */
-    void startHolderWithSynth()
+        the fake sound system, with `settings()` or the given settings.
+        `processor` stays null. */
+    void startHolderWithSynth (juce::PropertySet* settingsToUse = nullptr)
     {
         KRStandalonePluginHolder::Services services;
         services.createDeviceTypes = system.makeDeviceTypes();
-        holder = std::make_unique<KRStandalonePluginHolder> (&settings(), false, juce::String(),
+        holder = std::make_unique<KRStandalonePluginHolder> (settingsToUse != nullptr ? settingsToUse : &settings(), false, juce::String(),
                                                              juce::Array<KRStandalonePluginHolder::PluginInOuts>(),
                                                              std::move (services));
     }
