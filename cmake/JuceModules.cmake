@@ -45,3 +45,14 @@ target_compile_definitions(juce_modules
 
 target_include_directories(juce_modules SYSTEM INTERFACE
   $<TARGET_PROPERTY:juce_modules,INCLUDE_DIRECTORIES>)
+
+# Under UndefinedBehaviorSanitizer a report in the framework's own code can be
+# suppressed (tools/sanitizers/ubsan.supp, each entry with its reason) only
+# where that check may recover: a check built not to recover ends the program
+# even when its report is suppressed. Recovering changes nothing else: the
+# sanitizer pass still stops at the first report it does not suppress
+# (UBSAN_OPTIONS=halt_on_error=1). The project's own code keeps every check
+# unrecoverable.
+if(VELMORA_SANITIZE STREQUAL "address" OR VELMORA_BUILD_FUZZERS)
+  target_compile_options(juce_modules PRIVATE -fsanitize-recover=pointer-overflow)
+endif()

@@ -5,6 +5,7 @@
 
 #include "FuzzEnvironment.h"
 
+#include "platform/UntrustedValueTree.h"
 #include "platform/UntrustedXml.h"
 #include "plugincore/processor/product/AnalogPluginProcessor.h"
 #include "plugincore/processor/XmlLookup.h"
@@ -31,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     if (auto* saved = KRPluginCore::findChildIgnoringCase (*document, processor.getStateName()))
     {
         juce::AudioProcessorValueTreeState loaded (processor, nullptr);
-        loaded.replaceState (juce::ValueTree::fromXml (*saved));
+        loaded.replaceState (platform::untrustedvaluetree::fromXml (*saved));
 
         processor.midiMap.loadState (loaded);
         processor.macroMap.loadState (loaded);

@@ -1,6 +1,8 @@
 #include "FuzzEnvironment.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include <juce_events/juce_events.h>
 
@@ -16,17 +18,39 @@ juce::File& scratch()
     static juce::File folder;
     return folder;
 }
+
+std::string& scratchPath()
+{
+    static std::string path;
+    return path;
+}
+
+/** At exit, which is how libFuzzer ends a run: the folder takes memory. */
+void removeScratch()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all (scratchPath(), ignored);
+}
 }
 
 void initialise()
 {
-    char pattern[] = "/tmp/velmora-fuzz-XXXXXX";
-    const auto* made = ::mkdtemp (pattern);
+    // In memory where the system has a memory file system: the targets write
+    // each input to a file (and the settings file back, with its fsync), and
+    // a disk would make that most of their time.
+    char inMemory[] = "/dev/shm/velmora-fuzz-XXXXXX";
+    char onDisk[] = "/tmp/velmora-fuzz-XXXXXX";
+    auto* made = ::mkdtemp (inMemory);
+
+    if (made == nullptr)
+        made = ::mkdtemp (onDisk);
 
     if (made == nullptr)
         std::abort();
 
     scratch() = juce::File (made);
+    scratchPath() = made;
+    std::atexit (removeScratch);
 
     const auto home = scratch().getFullPathName();
     ::setenv ("HOME", home.toRawUTF8(), 1);

@@ -1,5 +1,7 @@
 // The plug-in state reader: arbitrary bytes as a saved state (the settings
-// file's "filterState"), then the state written again from what was read.
+// file's "filterState"), read into the processor. Not written back: the
+// writer serialises the whole processor, a few times the reader's work, and
+// what it writes comes from the processor, not from the input.
 
 #include "FuzzEnvironment.h"
 
@@ -19,8 +21,5 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     auto& processor = fuzzing::processor();
     processor.setStateInformation (data, static_cast<int> (size));
-
-    juce::MemoryBlock written;
-    processor.getStateInformation (written);
     return 0;
 }

@@ -3,6 +3,7 @@
 
 #include "FuzzEnvironment.h"
 
+#include "platform/UntrustedBase64.h"
 #include "platform/UntrustedXml.h"
 #include "standalone_plugin/SettingsFile.h"
 
@@ -24,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     // As the host object and the window read them.
     platform::untrustedxml::parse (settings.getValue ("audioSetup"));
     juce::MemoryBlock state;
-    state.fromBase64Encoding (settings.getValue ("filterState"));
+    platform::untrustedbase64::decode (settings.getValue ("filterState"), state);
     settings.getIntValue ("windowX", -100);
     settings.getBoolValue ("shouldMuteInput", true);
 

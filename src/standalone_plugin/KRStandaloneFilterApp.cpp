@@ -56,7 +56,11 @@ void KRStandaloneFilterApp::initialise (const juce::String&)
     mainWindow = createWindow();
     mainWindow->setVisible (true);
 
-    std::cout << standalone::describeAudioOutput (mainWindow->getPluginHolder()->getDeviceManager()) << std::endl;
+    auto* holder = mainWindow->getPluginHolder();
+    std::cout << standalone::describeAudioOutput (holder->getDeviceManager()) << std::endl;
+
+    if (const auto& problem = holder->getRestoreProblem(); problem.isNotEmpty())
+        std::cerr << problem << std::endl;
 }
 
 void KRStandaloneFilterApp::refuseToStart (const juce::String& reason)

@@ -1,5 +1,6 @@
 #include "standalone_plugin/KRStandalonePluginHolder.h"
 
+#include "platform/UntrustedBase64.h"
 #include "platform/UntrustedXml.h"
 #include "standalone_plugin/KRStandaloneFilterWindow.h"
 #include "standalone_plugin/SettingsKeys.h"
@@ -111,13 +112,46 @@ void KRStandalonePluginHolder::init (bool enableAudioInput, const juce::String& 
 
 void KRStandalonePluginHolder::restoreProcessorState()
 {
-    if (settings == nullptr)
+    const auto stored = settings != nullptr ? settings->getValue (keys::filterState) : juce::String();
+
+    if (stored.isEmpty())
         return;
 
-    juce::MemoryBlock data;
+    // Whatever goes wrong while the state is decoded and read must not stop
+    // the start: a fresh processor, with its defaults, replaces the one the
+    // state may have left half set. The stored text stays as it is until the
+    // next save replaces it.
+    try
+    {
+        juce::MemoryBlock data;
 
-    if (data.fromBase64Encoding (settings->getValue (keys::filterState)) && data.getSize() > 0)
-        processor->setStateInformation (data.getData(), (int) data.getSize());
+        if (const auto decoded = platform::untrustedbase64::decode (stored, data); decoded.failed())
+        {
+            restoreProblem = describeUnrestoredState (decoded.getErrorMessage());
+            return;
+        }
+
+        if (! data.isEmpty())
+            processor->setStateInformation (data.getData(), (int) data.getSize());
+
+        return;
+    }
+    catch (const std::exception& e)
+    {
+        restoreProblem = describeUnrestoredState (juce::String ("reading it failed: ") + e.what());
+    }
+    catch (...)
+    {
+        restoreProblem = describeUnrestoredState ("reading it failed");
+    }
+
+    createPlugin();
+}
+
+juce::String KRStandalonePluginHolder::describeUnrestoredState (const juce::String& reason)
+{
+    return "Velmora could not restore the sound saved in its settings (\"" + juce::String (keys::filterState) + "\": "
+         + reason + "), so it starts with its default sound.";
 }
 
 void KRStandalonePluginHolder::savePluginState()

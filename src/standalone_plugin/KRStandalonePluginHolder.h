@@ -122,10 +122,16 @@ public:
         asynchronously, once the message loop has delivered the change. */
     juce::Value& getMuteInputValue() noexcept { return shouldMuteInput; }
 
+    /** Empty, or one line saying that the saved processor state
+        ("filterState") could not be restored and why; the processor then has
+        its defaults. For the program to show on its terminal. */
+    const juce::String& getRestoreProblem() const noexcept { return restoreProblem; }
+
 private:
     void valueChanged (juce::Value& value) override;
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void restoreProcessorState();
+    static juce::String describeUnrestoredState (const juce::String& reason);
     void saveDeviceSettings();
     juce::String chosenDeviceSetup() const;
 
@@ -143,6 +149,7 @@ private:
 
     CallbackMaxSizeEnforcer maxSizeEnforcer { *this };
     bool processorHasPotentialFeedbackLoop = false;
+    juce::String restoreProblem;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KRStandalonePluginHolder)
 };

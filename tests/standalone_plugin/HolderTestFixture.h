@@ -68,15 +68,15 @@ protected:
                                                              juce::String(), channels, std::move (services));
     }
 
-    /** The holder on the synth processor itself (without the editor, which
-        these tests do not open), on the fake sound system. `processor` stays
-        null. */
-    void startHolderWithSynth()
+    /** The holder as the program makes it: the synth processor itself (without
+        the editor, which these tests do not open), on the fake sound system,
+        with `settings()` or the given settings. `processor` stays null. */
+    void startHolderWithSynth (juce::PropertySet* settingsToUse = nullptr)
     {
         KRStandalonePluginHolder::Services services;
         services.createDeviceTypes = system.makeDeviceTypes();
         services.createProcessor = [] { return createAnalogPluginProcessor(); };
-        holder = std::make_unique<KRStandalonePluginHolder> (&settings(), false, juce::String(),
+        holder = std::make_unique<KRStandalonePluginHolder> (settingsToUse != nullptr ? settingsToUse : &settings(), false, juce::String(),
                                                              juce::Array<KRStandalonePluginHolder::PluginInOuts>(),
                                                              std::move (services));
     }

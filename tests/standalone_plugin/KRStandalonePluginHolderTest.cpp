@@ -93,6 +93,7 @@ struct DamagedSettingsCase
     const char* name;
     const char* key;
     juce::String value;
+    bool said = false; // one line for the terminal says what was not restored
 };
 
 std::vector<DamagedSettingsCase> damagedSettingsCases()
@@ -103,8 +104,9 @@ std::vector<DamagedSettingsCase> damagedSettingsCases()
         { "a set-up that is not XML", keys::audioSetup, "not < xml" },
         { "a set-up with another root", keys::audioSetup, "<SOMETHING/>" },
         { "a state of no bytes", keys::filterState, "0." },
-        { "a state that does not decode", keys::filterState, "no dot here" },
+        { "a state that does not decode", keys::filterState, "no dot here", true },
         { "a state the processor rejects", keys::filterState, HolderTest::encodeState ("reject") },
+        { "a state the processor throws on", keys::filterState, HolderTest::encodeState ("throw"), true },
         { "a muting key in another letter case", "ShouldMuteInput", "0" },
     };
 }
@@ -121,9 +123,12 @@ TEST_F (HolderTest, FallsBackToDefaultsForEveryDamagedSetting)
         EXPECT_EQ (currentDeviceName(), "Fake Device");
         EXPECT_EQ (processor->state.toString(), "default");
         EXPECT_TRUE ((bool) holder->getMuteInputValue().getValue());
+        EXPECT_EQ (holder->getRestoreProblem().isNotEmpty(), c.said) << holder->getRestoreProblem();
+        EXPECT_FALSE (holder->getRestoreProblem().containsAnyOf ("\r\n"));
 
         deliver (512);
         EXPECT_EQ (processor->longestBlock, 512);
+        EXPECT_EQ (settings().getValue (c.key), c.value) << "kept until the next save";
 
         stopHolder();
         settings().clear();

@@ -12,7 +12,8 @@ namespace testsupport
     state restore, preparation and processing, the longest block, the
     loudest input and the first MIDI positions it saw, and blocks it was
     given after being released. Its state is whatever bytes it was last given
-    (initially "default"); it rejects the bytes "reject". Its editor, when
+    (initially "default"); it rejects the bytes "reject", and throws
+    half-way through the bytes "throw". Its editor, when
     asked for, is resizable within 900 x 520 to 2880 x 1664, like the synth's,
     with a corner resizer of its own when `editorHasCornerResizer` is set. */
 class RecordingProcessor final : public juce::AudioProcessor
@@ -92,6 +93,12 @@ public:
             onSetState();
 
         const juce::MemoryBlock given (data, (size_t) size);
+
+        if (given.toString() == "throw")
+        {
+            state = juce::MemoryBlock ("half", 4);
+            throw std::runtime_error ("a value out of range");
+        }
 
         if (given.toString() != "reject")
             state = given;

@@ -2,6 +2,7 @@
 #include "plugincore/processor/PresetViews.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/UntrustedValueTree.h"
 #include "platform/UntrustedXml.h"
 #include "plugincore/processor/XmlLookup.h"
 #include "preset_handling/store/PresetNameRules.h"
@@ -184,7 +185,7 @@ void AudioProcessorBase::loadPreset (const juce::String& filePath)
 
     {
         juce::AudioProcessorValueTreeState loaded (*this, nullptr);
-        loaded.replaceState (juce::ValueTree::fromXml (*saved));
+        loaded.replaceState (platform::untrustedvaluetree::fromXml (*saved));
 
         midiMap.loadState (loaded);
         macroMap.loadState (loaded);

@@ -1,5 +1,6 @@
 #include "plugincore/processor/AudioProcessorBase.h"
 
+#include "platform/UntrustedValueTree.h"
 #include "platform/UntrustedXml.h"
 #include "plugincore/processor/XmlLookup.h"
 
@@ -86,7 +87,7 @@ void AudioProcessorBase::setStateInformation (const void* data, int sizeInBytes)
         return;
 
     juce::AudioProcessorValueTreeState restored (*this, nullptr);
-    restored.replaceState (juce::ValueTree::fromXml (*saved));
+    restored.replaceState (platform::untrustedvaluetree::fromXml (*saved));
 
     editorWidth.store (static_cast<float> (static_cast<double> (restored.state.getProperty ("windowWidth", 0.0))));
     editorHeight.store (static_cast<float> (static_cast<double> (restored.state.getProperty ("windowHeight", 0.0))));

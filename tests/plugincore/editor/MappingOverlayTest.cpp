@@ -1,5 +1,8 @@
 #include "plugincore/editor/ExtendedCompMappingManager.h"
 #include "plugincore/editor/ExtendedUIOverlayComp.h"
+#include "plugincore/editor/MappingMarks.h"
+#include "rui_components/GuiXmlParser.h"
+#include "rui_components/ResizableImageOverlayComp.h"
 #include "support/MouseEvents.h"
 
 #include <gtest/gtest.h>
@@ -12,12 +15,18 @@ struct CountingListener : juce::ChangeListener
     int count = 0;
 };
 
-juce::Colour centreOf (ExtendedUIOverlayComp& overlay)
+/** The overlay painted as its parent paints it: with its component effect. */
+juce::Image painted (juce::Component& overlay)
 {
-    juce::Image image (juce::Image::ARGB, 40, 20, true);
+    juce::Image image (juce::Image::ARGB, overlay.getWidth(), overlay.getHeight(), true);
     juce::Graphics g (image);
     overlay.paintEntireComponent (g, true);
-    return image.getPixelAt (20, 10);
+    return image;
+}
+
+juce::Colour centreOf (ExtendedUIOverlayComp& overlay)
+{
+    return painted (overlay).getPixelAt (20, 10);
 }
 
 /** Each test starts and ends without a registry. */
@@ -41,6 +50,42 @@ TEST_F (MappingOverlays, AnInactiveOverlayPaintsNothingEvenWhenVisibleAndAnAssig
 
     overlay.mappingState = 4;
     EXPECT_EQ (centreOf (overlay).getAlpha(), 0x33);
+}
+
+TEST_F (MappingOverlays, BothKindsPaintTheirPlainLookAndTheGlowOfAnAssignedOne)
+{
+    GuiXmlParser layout;
+    layout.parseDocument ("<mainNode><uiControl name=\"knob\" style=\"imageSlider\"/></mainNode>");
+    ResizableImageOverlayComp control ("knob_Overlay", layout, nullptr);
+    ExtendedUIOverlayComp widget;
+
+    const std::pair<const char*, std::function<void (bool)>> overlays[] = {
+        { "a skinned control's", [&] (bool assigned) { MappingMarks::markControlOverlay (control, assigned); } },
+        { "a display widget's", [&] (bool assigned) { MappingMarks::markWidgetOverlay (widget, assigned); } },
+    };
+    juce::Component* const components[] = { &control, &widget };
+
+    for (size_t i = 0; i < std::size (overlays); ++i)
+    {
+        const auto& [what, mark] = overlays[i];
+        auto& overlay = *components[i];
+        overlay.setBounds (0, 0, 40, 20);
+        overlay.setVisible (true);
+
+        mark (false);
+        EXPECT_EQ (overlay.getComponentEffect(), nullptr) << what;
+        const auto plain = painted (overlay);
+        EXPECT_EQ (plain.getPixelAt (20, 10).getAlpha(), 0x33) << what;
+
+        // The glow blurs the painted overlay into a halo under it, over the
+        // whole area: the edges included, where the blur reaches past the picture.
+        mark (true);
+        EXPECT_NE (overlay.getComponentEffect(), nullptr) << what;
+        const auto glowing = painted (overlay);
+        EXPECT_GT (glowing.getPixelAt (20, 10).getAlpha(), 0x33) << what;
+        EXPECT_GT (glowing.getPixelAt (0, 0).getAlpha(), 0) << what;
+        EXPECT_GT (glowing.getPixelAt (39, 19).getAlpha(), 0) << what;
+    }
 }
 
 TEST_F (MappingOverlays, ALeftReleaseSendsOneAsynchronousChangeMessageAndARightReleaseNone)

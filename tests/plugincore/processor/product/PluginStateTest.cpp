@@ -165,6 +165,19 @@ TEST_F (PluginState, BadStateDataChangesNothing)
     }
 }
 
+TEST_F (PluginState, ABinaryValueWithADamagedByteCountStaysTextAndTheRestIsRestored)
+{
+    processor.editorWidth = 1200.0f;
+    const auto text = juce::String::fromUTF8 ((const char*) stateOf (processor).getData() + 8);
+
+    // The framework's decoder would ask for about 2^64 bytes for this value.
+    auto other = make();
+    restore (*other, framed (text.replace ("<enginewrapperstate ", "<enginewrapperstate base64:x=\"-18238.VMjLgTyQ\" ")));
+
+    EXPECT_EQ (other->editorWidth.load(), 1200.0f);
+    EXPECT_FALSE (other->pendingDefaultPresetActive);
+}
+
 TEST_F (PluginState, EngineDataIsReadByPositionClampedAndRoundedAndAnUpperCaseRootIsAccepted)
 {
     struct Case

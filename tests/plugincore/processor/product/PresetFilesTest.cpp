@@ -250,6 +250,10 @@ TEST_F (PresetFiles, BadFilesLoadNothingOfWhatTheyLack)
     // The framework's parser would loop for ever on this one.
     const auto hanging = writeFile (folder.getChildFile ("Hanging.Velmora"),
                                     "<VelmoraAU><?x?>a<EngineData><CommonData a=\"-7\"/></EngineData></VelmoraAU>");
+    // The framework's decoder would ask for about 2^64 bytes for the binary value.
+    const auto badBinary = writeFile (folder.getChildFile ("BadBinary.Velmora"),
+                                      "<VelmoraAU><enginewrapperstate base64:x=\"-18238.VMjLgTyQ\"><MidiCCs/></enginewrapperstate>"
+                                      "<EngineData><CommonData a=\"-7\"/></EngineData></VelmoraAU>");
 
     struct Case
     {
@@ -267,6 +271,7 @@ TEST_F (PresetFiles, BadFilesLoadNothingOfWhatTheyLack)
         { "damaged", hanging.getFullPathName(), -1.0f, false, true },
         { "no state element", noState.getFullPathName(), -7.0f, false, false },
         { "no EngineData", noEngine.getFullPathName(), -1.0f, true, true },
+        { "a binary value with a negative byte count", badBinary.getFullPathName(), -7.0f, true, true },
     };
 
     for (const auto& c : cases)
