@@ -1,6 +1,7 @@
 #include "plugincore/editor/ExtendedCompMappingManager.h"
 #include "plugincore/editor/ExtendedUIOverlayComp.h"
 #include "support/MouseEvents.h"
+#include "support/PumpUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,7 @@ TEST_F (MappingOverlays, ALeftReleaseSendsOneAsynchronousChangeMessageAndARightR
     overlay.mouseUp (testsupport::mouseEventAt (overlay, {}));
     EXPECT_EQ (listener.count, 0) << "delivered later, on the message loop";
 
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    testsupport::deliverPending();
     EXPECT_EQ (listener.count, 1);
     overlay.removeChangeListener (&listener);
 }
