@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/QuitSignals.h"
+#include "support/PumpUntil.h"
 
 #include <juce_events/juce_events.h>
 
@@ -19,7 +20,8 @@ TEST (QuitSignals, TerminationSignalsBecomeQuitRequestsOnTheMessageThread)
         });
 
         ::raise (signalNumber);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+        EXPECT_TRUE (testsupport::pumpUntil ([&requests] { return requests > 0; })) << "signal " << signalNumber;
+        ASSERT_TRUE (testsupport::deliverPending()) << "only once";
 
         EXPECT_EQ (requests, 1) << "signal " << signalNumber;
         EXPECT_TRUE (onMessageThread);

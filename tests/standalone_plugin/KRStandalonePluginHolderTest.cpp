@@ -2,6 +2,7 @@
 
 #include "standalone_plugin/SettingsKeys.h"
 #include "standalone_plugin/StandaloneDeviceManager.h"
+#include "support/PumpUntil.h"
 
 namespace keys = standalone::settingskeys;
 using testsupport::HolderTest;
@@ -30,7 +31,7 @@ TEST_F (HolderTest, GivesTheProcessorSilenceWhileTheInputIsMutedAndTheDeviceInpu
     EXPECT_EQ (processor->loudestInput, 0.0f);
 
     holder->getMuteInputValue() = false;
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    ASSERT_TRUE (testsupport::deliverPending());
 
     deliver (512, 1.0f);
     EXPECT_EQ (processor->loudestInput, 1.0f);
@@ -169,7 +170,7 @@ TEST_F (HolderTest, WritesADeviceSetUpChosenWhileRunningAtOnceButNotTheDefaults)
 {
     system.deviceNames = { "Fake Device", "Second Device" };
     startHolder();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    ASSERT_TRUE (testsupport::deliverPending());
 
     // The defaults of a first start leave the settings untouched until shut-down.
     EXPECT_FALSE (settings().containsKey (keys::audioSetup));
@@ -179,8 +180,8 @@ TEST_F (HolderTest, WritesADeviceSetUpChosenWhileRunningAtOnceButNotTheDefaults)
     auto setup = manager.getAudioDeviceSetup();
     setup.outputDeviceName = setup.inputDeviceName = "Second Device";
     ASSERT_EQ (manager.setAudioDeviceSetup (setup, true), juce::String());
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
 
+    EXPECT_TRUE (testsupport::pumpUntil ([this] { return settings().containsKey (keys::audioSetup); }));
     EXPECT_TRUE (settings().getValue (keys::audioSetup).contains ("audioOutputDeviceName=\"Second Device\""));
     EXPECT_TRUE (settings().needsToBeSaved());
 }

@@ -8,6 +8,7 @@
 
 #include "HolderTestFixture.h"
 
+#include "support/PumpUntil.h"
 #include "support/RealtimeCounters.h"
 
 #include <thread>
@@ -36,7 +37,7 @@ TEST_F (HolderTest, PlaysBlocksWithoutAllocatingOrLockingWhileDeviceMidiArrivesF
 {
     startHolder (2, { KRStandalonePluginHolder::PluginInOuts { 2, 2 } });
     holder->getMuteInputValue() = false;
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    ASSERT_TRUE (testsupport::deliverPending());
 
     juce::AudioBuffer<float> input (2, 512), output (2, 512);
     input.clear();

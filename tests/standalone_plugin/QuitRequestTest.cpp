@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "standalone_plugin/KRStandaloneFilterApp.h"
+#include "support/PumpUntil.h"
 
 // Ends the message loop of this test executable, so it lives in one of its
 // own and nothing may follow it.
@@ -30,17 +31,15 @@ TEST (QuitRequest, DismissesOpenModalWindowsAndQuitsAtTheRetry100MsLater)
     dialog.enterModalState (false, new ModalResult (dialogResult));
     ASSERT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 1);
 
+    const auto asked = juce::Time::getMillisecondCounter();
     app.systemRequestedQuit();
     EXPECT_FALSE (messages->hasStopMessageBeenSent());
     EXPECT_FALSE (dialog.isCurrentlyModal());
 
-    // The dismissal's callback and the 100 ms retry both need the message loop.
-    messages->runDispatchLoopUntil (50);
-    EXPECT_EQ (dialogResult, 0);
-    EXPECT_FALSE (messages->hasStopMessageBeenSent());
-
-    for (int waited = 0; waited < 2000 && ! messages->hasStopMessageBeenSent(); waited += 10)
-        messages->runDispatchLoopUntil (10);
-
-    EXPECT_TRUE (messages->hasStopMessageBeenSent());
+    // The dismissal's callback and the retry both need the message loop; the
+    // quit waits for the retry, measured from the request (the timer counts
+    // whole milliseconds, hence the slack below 100).
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return dialogResult == 0; }));
+    EXPECT_TRUE (testsupport::pumpUntil ([messages] { return messages->hasStopMessageBeenSent(); }, 5000));
+    EXPECT_GE (juce::Time::getMillisecondCounter() - asked, 95u) << "quit at once instead of at the retry";
 }

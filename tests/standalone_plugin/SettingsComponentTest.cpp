@@ -269,9 +269,10 @@ TEST_F (SettingsPanelTest, WhenTheSelectorGrowsTallerThanThePanelItScrollsSoEver
     const auto [deviceBox, deviceItem] = comboOffering (selector, "Second Device");
     ASSERT_NE (deviceBox, nullptr);
     deviceBox->setSelectedId (deviceItem, juce::sendNotificationSync);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
 
-    ASSERT_GT (selector.getHeight(), viewport.getHeight()) << "the 32-channel device should not fit";
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return selector.getHeight() > viewport.getHeight(); }))
+        << "the 32-channel device should not fit";
+    ASSERT_TRUE (testsupport::deliverPending());
     EXPECT_EQ (p.getBounds(), juce::Rectangle<int> (0, 0, 500, 400));
     EXPECT_TRUE (viewport.getVerticalScrollBar().isVisible());
     EXPECT_EQ (selector.getWidth(), viewport.getMaximumVisibleWidth()) << "nothing may hide under the scroll bar";

@@ -47,13 +47,13 @@ TEST_F (PageFixture, TheFrameFitsTheDesignSpaceAndScalesItsWidgetsFromThePageOri
 TEST_F (PageFixture, EveryAnnouncedChangeRefreshesThePageOnce)
 {
     CountingPage page ("Plain", processor);
-    pump();
+    deliverPending();
     const auto before = page.refreshes;
 
     for (int n = 1; n <= 3; ++n)
     {
         processor.presetChangedValue = ! static_cast<bool> (processor.presetChangedValue.getValue());
-        pump();
+        deliverPending();
         EXPECT_EQ (page.refreshes, before + n);
     }
 }

@@ -4,11 +4,6 @@
 
 namespace displaytest
 {
-void pump (int ms)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
-}
-
 void dragMouse (juce::Component& component, juce::Point<float> downAt, std::initializer_list<juce::Point<float>> dragTo)
 {
     component.mouseDown (testsupport::mouseEventAt (component, downAt));

@@ -8,9 +8,7 @@
 namespace displaytest
 {
 using ruitest::pumpUntil;
-
-/** Runs the message loop for `ms` milliseconds. */
-void pump (int ms = 50);
+using testsupport::deliverPending;
 
 /** A left-button press at `downAt`, then drag events through `dragTo` (each
     given in the component's coordinates), then the release at the last point:

@@ -44,7 +44,7 @@ TEST (DisplayComboBox, AddItemsSelectsByPositionWithoutTellingAnyone)
     widget.addItems ({ "a", "b", "c" }, 3);
     EXPECT_EQ (widget.comboBox.getSelectedId(), 0);
 
-    displaytest::pump();
+    displaytest::deliverPending();
     EXPECT_EQ (counter.changes, 0);
     widget.comboBox.removeListener (&counter);
 }

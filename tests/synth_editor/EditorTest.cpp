@@ -36,7 +36,7 @@ struct EditorFixture : ::testing::Test
     ~EditorFixture() override
     {
         closeEditor();
-        pump (20);
+        deliverPending();
     }
 
     VelmoraAudioProcessorEditor& openEditor()
@@ -178,13 +178,13 @@ TEST_F (EditorFixture, SwitchingTheSoundOffDimsThePanelBelowTheHeaderAtOnce)
     EXPECT_EQ (e.soundOffOverlay.getBounds(), juce::Rectangle<int> (-1400, 0, 1400, 700)) << "out of view";
 
     e.header.soundOffToggle.triggerClick();
-    pump (20);
+    deliverPending();
     EXPECT_TRUE (processor.soundOff.load());
     EXPECT_EQ (e.soundOffOverlay.getBounds(), juce::Rectangle<int> (0, 40, 1400, 700));
     EXPECT_EQ (e.soundOffOverlay.findColour (juce::Label::backgroundColourId), juce::Colour (0x80000000));
 
     e.header.soundOffToggle.triggerClick();
-    pump (20);
+    deliverPending();
     EXPECT_FALSE (processor.soundOff.load());
     EXPECT_EQ (e.soundOffOverlay.getBounds(), juce::Rectangle<int> (-1400, 0, 1400, 700));
 }
@@ -213,10 +213,12 @@ TEST_F (EditorFixture, AnEditorOpenedAgainAtItsSizeResamplesNoPicture)
 {
     const auto openPaintAndClose = [this] {
         auto& e = openEditor();
+        const auto& panel = dynamic_cast<VelmoraMainComponent&> (*e.mainComponent);
+        ASSERT_TRUE (pumpUntil ([&panel] { return ! panel.isStillLoading(); }, 30000));
         juce::Image shown (juce::Image::RGB, e.getWidth(), e.getHeight(), false);
         juce::Graphics g (shown);
         e.paintEntireComponent (g, true);
-        pump (200);
+        deliverPending();
         closeEditor();
     };
 
@@ -246,7 +248,7 @@ TEST_F (EditorFixture, ClosingAndReopeningLeavesNothingBehind)
             EXPECT_TRUE (panel.isParentOf (overlay)) << "only this editor's overlays";
 
         e.actionListenerCallback ("Gui_State_MidiMapping");
-        pump (20);
+        deliverPending();
         closeEditor();
 
         EXPECT_EQ (ExtendedCompMappingManager::getInstanceIfExists(), nullptr);
@@ -255,6 +257,6 @@ TEST_F (EditorFixture, ClosingAndReopeningLeavesNothingBehind)
         // Signals after the editor went reach nobody.
         processor.presetChangedValue = ! (bool) processor.presetChangedValue.getValue();
         processor.midiActivityValue = ! (bool) processor.midiActivityValue.getValue();
-        pump (20);
+        deliverPending();
     }
 }

@@ -160,7 +160,7 @@ TEST_F (FilterPage, TheSlopeBoxOffersTheModesSlopesAndStepsTheModeOnlyToAnotherS
             const bool alreadySelected = item == box.getSelectedId();
             pick (box, item);
             page.comboBoxChanged (&box); // the change message even where the box sends none
-            pump (30);
+            deliverPending();
 
             const int expected = alreadySelected ? c.mode : (odd ? c.mode + 1 : c.mode - 1);
             EXPECT_EQ ((int) value ("Filter1 Mode"), expected) << "picked item " << item;

@@ -199,7 +199,7 @@ TEST_F (PanelFixture, EachLfoShowsTheRateKnobOfItsSyncMode)
     // The player switches to note values...
     auto& note = dynamic_cast<ResizableImageButtonComp&> (*controlNamed ("LFO2 Sync_Note"));
     note.innerButton.setToggleState (true, juce::sendNotification);
-    pump (30);
+    deliverPending();
     EXPECT_EQ (value ("LFO2 Sync"), 1.0f);
     EXPECT_FALSE (free.isVisible());
     EXPECT_TRUE (synced.isVisible());
@@ -245,7 +245,7 @@ TEST_F (PanelFixture, TypingOnTheComputerKeyboardPlaysNothing)
             panel->keyStateChanged (true, panel.get());
         }
 
-    pump (20);
+    deliverPending();
     for (int note = 0; note < 128; ++note)
         EXPECT_FALSE (processor.keyboardState.isNoteOn (1, note)) << note;
 }
@@ -357,12 +357,13 @@ TEST (MainPanel, WithoutItsResourcesFolderWarnsOnceAndStillBuilds)
 
     {
         VelmoraMainComponent panel (*processor);
-        pump (50);
 
         if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
             GTEST_SKIP() << "no display to show the warning on";
 
-        ASSERT_EQ (modal.getNumModalComponents(), before + 1);
+        ASSERT_TRUE (pumpUntil ([&] { return modal.getNumModalComponents() >= before + 1; }));
+        deliverPending();
+        ASSERT_EQ (modal.getNumModalComponents(), before + 1) << "warned once";
         auto* alert = dynamic_cast<juce::AlertWindow*> (modal.getModalComponent (0));
         ASSERT_NE (alert, nullptr);
         EXPECT_EQ (alert->getName(), "Halvorn: ALERT!");
@@ -374,5 +375,5 @@ TEST (MainPanel, WithoutItsResourcesFolderWarnsOnceAndStillBuilds)
 
     if (auto* alert = modal.getModalComponent (0))
         alert->exitModalState (0);
-    pump (50);
+    deliverPending();
 }

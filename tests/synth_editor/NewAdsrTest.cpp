@@ -31,7 +31,7 @@ struct EnvelopeEditorRow : ::testing::Test
     void click (LCDDisplayButton& widget)
     {
         widget.button.triggerClick();
-        displaytest::pump (20);
+        displaytest::deliverPending();
     }
 
     NewAdsrComponent adsr;

@@ -22,13 +22,13 @@ PanelFixture::PanelFixture()
 {
     panel->setBounds (panelSize);
     pumpUntil ([this] { return ! panel->isStillLoading(); }, 30000);
-    pump (150);
+    deliverPending();
 }
 
 PanelFixture::~PanelFixture()
 {
     panel.reset();
-    pump (20);
+    deliverPending();
 }
 
 ResizableImageComponent& PanelFixture::control (const juce::String& id) const
@@ -54,7 +54,7 @@ void PanelFixture::press (ResizableImageComponent& c)
 {
     const auto centre = c.getLocalBounds().getCentre().toFloat();
     c.mouseDown (testsupport::mouseEventAt (c, centre));
-    pump (30);
+    deliverPending();
 }
 
 void PanelFixture::setParameter (const juce::String& id, float newValue)
@@ -62,7 +62,7 @@ void PanelFixture::setParameter (const juce::String& id, float newValue)
     auto* parameter = processor.parametersById.at (id);
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (newValue));
     processor.valueTreeState->getParameterAsValue (id).setValue (newValue);
-    pump (30);
+    deliverPending();
 }
 
 LCDDisplayComp* PanelFixture::visiblePage() const

@@ -40,10 +40,12 @@ TEST (SplashScreen, ShowsThePictureWithTheVersionOnTopAndGoesAfterTwoSeconds)
     EXPECT_EQ (label->getText(), "Version 1.0.1+128");
     EXPECT_EQ (label->getBounds(), juce::Rectangle<int> (453, 624, 235, 20));
 
-    pump (1500);
-    EXPECT_EQ (KRSplashScreen::countOpen(), 1) << "still up after 1.5 s";
-    EXPECT_TRUE (pumpUntil ([] { return KRSplashScreen::countOpen() == 0; }, 3000));
-    EXPECT_GE (juce::Time::getMillisecondCounter() - start, 2000u);
+    // Measured from before it opened: up for its two seconds, and gone soon
+    // after (the bound only has to tell "goes" from "stays").
+    ASSERT_TRUE (pumpUntil ([] { return KRSplashScreen::countOpen() == 0; }, 10000)) << "still up after 10 s";
+    const auto shownFor = juce::Time::getMillisecondCounter() - start;
+    EXPECT_GE (shownFor, 2000u);
+    EXPECT_LT (shownFor, 6000u);
 }
 
 TEST (SplashScreen, WithoutItsPictureIsAnEmptyWindowThatStillGoes)

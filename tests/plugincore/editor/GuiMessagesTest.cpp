@@ -3,6 +3,7 @@
 
 #include "plugincore/editor/BaseGuiStates.h"
 #include "plugincore/editor/GuiMessages.h"
+#include "support/PumpUntil.h"
 
 namespace
 {
@@ -26,7 +27,7 @@ TEST (GuiStateMessages, AToggleSendsItsOnOrOffStateWithThePrefix)
     KRGuiMessages::sendGuiStateChangeMessage (toggle, KRBaseGuiStates::MacroMasterMapping, KRBaseGuiStates::MacroHeader,
                                               broadcaster);
 
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    testsupport::deliverPending();
     broadcaster.removeActionListener (&listener);
 
     EXPECT_EQ (listener.messages, juce::StringArray ({ "Gui_State_MidiMapping", "Gui_State_MacroHeader" }));

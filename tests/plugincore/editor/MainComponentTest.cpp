@@ -166,7 +166,7 @@ TEST_F (MainPanel, RadioOptionsAreExclusiveThroughTheirParameterWhicheverWayItMo
 
     // A click on an option.
     buttonOf (controlNamed (*panel, "Filter1 Mode_HP")).triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    testsupport::deliverPending();
     EXPECT_FLOAT_EQ (valueOf ("Filter1 Mode"), 3.0f);
     EXPECT_EQ (optionsOn (*panel, "Filter1 Mode"), juce::StringArray ("Filter1 Mode_HP"));
     EXPECT_EQ (panel->buttonCalls, 1);
@@ -226,7 +226,7 @@ TEST_F (MainPanel, WithoutItsPictureThePanelWarnsOnceStillBindsAndPlacesNothing)
         ASSERT_NE (alert, nullptr);
         EXPECT_EQ (alert->getName(), "Halvorn: ALERT!");
         alert->exitModalState (0);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        testsupport::deliverPending();
     }
 
     EXPECT_EQ (panel.sliderAttachments.size(), 35) << "the sound can still be played and edited";

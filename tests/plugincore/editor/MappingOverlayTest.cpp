@@ -4,6 +4,7 @@
 #include "rui_components/GuiXmlParser.h"
 #include "rui_components/ResizableImageOverlayComp.h"
 #include "support/MouseEvents.h"
+#include "support/PumpUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -98,7 +99,7 @@ TEST_F (MappingOverlays, ALeftReleaseSendsOneAsynchronousChangeMessageAndARightR
     overlay.mouseUp (testsupport::mouseEventAt (overlay, {}));
     EXPECT_EQ (listener.count, 0) << "delivered later, on the message loop";
 
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    testsupport::deliverPending();
     EXPECT_EQ (listener.count, 1);
     overlay.removeChangeListener (&listener);
 }

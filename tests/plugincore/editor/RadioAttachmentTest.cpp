@@ -90,7 +90,7 @@ TEST_F (RadioGroup, ShowsTheCurrentValueFromTheStartAndFollowsEveryChangeWithout
 TEST_F (RadioGroup, ClickingAnOptionSelectsItsValueAndTurnsTheOthersOffThroughTheParameter)
 {
     buttons[2]->triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    testsupport::deliverPending();
 
     EXPECT_FLOAT_EQ (parameter.get(), 3.0f);
     EXPECT_EQ (states(), juce::Array<bool> ({ false, false, true }));
@@ -100,7 +100,7 @@ TEST_F (RadioGroup, ClickingAnOptionSelectsItsValueAndTurnsTheOthersOffThroughTh
     // (here over a value that was changed without telling anyone).
     static_cast<juce::AudioProcessorParameter&> (parameter).setValue (parameter.convertTo0to1 (5.0f));
     buttons[2]->triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    testsupport::deliverPending();
     EXPECT_FLOAT_EQ (parameter.get(), 3.0f);
     EXPECT_EQ (states(), juce::Array<bool> ({ false, false, true }));
 }
@@ -110,7 +110,7 @@ TEST_F (RadioGroup, TurningAButtonOffWritesNothing)
     buttons[1]->setClickingTogglesState (true);
     buttons[1]->setRadioGroupId (0); // a plain toggle can be clicked off
     buttons[1]->triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    testsupport::deliverPending();
 
     EXPECT_FALSE (buttons[1]->getToggleState());
     EXPECT_FLOAT_EQ (parameter.get(), 2.0f);

@@ -84,7 +84,7 @@ struct ShellEditorFixture : EditorFixture
 
     /** Lets the message loop deliver what is pending (action and change
         messages, asynchronous clicks). */
-    static void deliverAll() { juce::MessageManager::getInstance()->runDispatchLoopUntil (30); }
+    static void deliverAll() { ASSERT_TRUE (testsupport::deliverPending()); }
 
     MainComponent& panel() { return *editor->mainComponent; }
 

@@ -5,7 +5,6 @@
 #include "TestProcessor.h"
 
 using processortest::makeTestProcessor;
-using processortest::runMessageLoop;
 
 namespace
 {
@@ -120,12 +119,16 @@ TEST (ParameterFlow, TheLoadingGuardKeepsLoadsFromCountingAsEditsUntilItsOneShot
 
 TEST (ParameterFlow, AOneShotThatFiresAfterTheProcessorIsGoneDoesNothing)
 {
+    // A timer started after the load's own one-shot, with a longer delay,
+    // fires after it: the marker that the one-shot's time has come.
+    const auto pastTheOneShot = std::make_shared<bool> (false);
     {
         auto owner = makeTestProcessor();
         owner->setStateInformation (nullptr, 0);
+        juce::Timer::callAfterDelay (400, [pastTheOneShot] { *pastTheOneShot = true; });
     }
-    runMessageLoop (400); // would crash on a dangling processor
-    SUCCEED();
+    EXPECT_TRUE (testsupport::pumpUntil ([pastTheOneShot] { return *pastTheOneShot; })); // would crash on a dangling processor
+    EXPECT_TRUE (testsupport::deliverPending());
 }
 
 TEST (ParameterFlow, TheDefaultPresetLoadsOnceAndNotAfterARestoredState)

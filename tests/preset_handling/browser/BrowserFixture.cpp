@@ -129,7 +129,8 @@ void BrowserTest::putOnScreen (juce::Component& window)
     window.setVisible (true);
     window.toFront (true);
     pumpUntil ([] { return juce::Process::isForegroundProcess(); }, 2000);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    pumpUntil ([&window] { return window.isShowing(); }, 2000);
+    testsupport::deliverPending();
 }
 
 juce::DialogWindow* BrowserTest::openDialog()

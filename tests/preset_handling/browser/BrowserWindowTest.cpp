@@ -67,7 +67,6 @@ struct BrowserOnScreen : ::testing::Test
         window->addAndMakeVisible (content);
         content.setBounds (window->getLocalBounds());
         BrowserTest::putOnScreen (*window);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
         return *window;
     }
 
@@ -83,7 +82,7 @@ TEST_F (BrowserOnScreen, TheBrowserPageListsTheLibraryAndShowsTheDetails)
     show (page, { 0, 0, 1200, 620 });
     page.presetTable->sortOrderChanged (2, true);
     page.updateUIAfterLoad();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+    ASSERT_TRUE (testsupport::deliverPending());
 
     EXPECT_GT (page.presetTable->getNumRows(), 40) << "the factory library and the user presets";
     EXPECT_EQ (page.detailsColumn.panel.nameLabel->getText(), "Night Drive");
@@ -92,28 +91,26 @@ TEST_F (BrowserOnScreen, TheBrowserPageListsTheLibraryAndShowsTheDetails)
 
     // Types, with a filter option chosen.
     page.typeButton->triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    ASSERT_TRUE (testsupport::deliverPending());
     page.typesList.types.typePanes[0]->items[0]->triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    ASSERT_TRUE (pumpUntil ([&page] { return page.showResultsButton->isVisible(); }));
     EXPECT_TRUE (page.showResultsButton->isVisible());
     keepArtefact (page.createComponentSnapshot (page.getLocalBounds()), "browser-page-types");
 
     // Typing shows suggestions; a click on one keeps the drop-down.
     page.searchBox.grabKeyboardFocus();
     page.searchBox.setText ("ba", true);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
-    ASSERT_TRUE (page.searchDropDown.isVisible());
+    ASSERT_TRUE (pumpUntil ([&page] { return page.searchDropDown.isVisible(); }));
     EXPECT_GT (page.searchDropDown.menu.typePane().getWidth(), 100) << "the suggestions have room";
     auto& suggestion = *page.searchDropDown.menu.typePane().items[0];
     suggestion.grabKeyboardFocus();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    ASSERT_TRUE (testsupport::deliverPending());
     EXPECT_GT (page.searchDropDown.getHeight(), 0) << "the focus went into the drop-down, which stays";
     keepArtefact (page.createComponentSnapshot (page.getLocalBounds()), "browser-page-search");
 
     // The centre shows the types (the table is hidden): the focus goes to the side panel.
     page.leftPanel.exploreButton->grabKeyboardFocus();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
-    EXPECT_EQ (page.searchDropDown.getHeight(), 0) << "the focus left: the drop-down shrinks away";
+    EXPECT_TRUE (pumpUntil ([&page] { return page.searchDropDown.getHeight() == 0; })) << "the focus left: the drop-down shrinks away";
 }
 
 TEST_F (BrowserOnScreen, TheSaveDialog)
@@ -133,14 +130,15 @@ TEST_F (BrowserOnScreen, TheSaveDialog)
     KRDialogWindowLookAndFeel look;
     window->setLookAndFeel (&look);
     window->setTitleBarHeight (32);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+    ASSERT_TRUE (pumpUntil ([window] { return window->isShowing(); }));
+    ASSERT_TRUE (testsupport::deliverPending());
 
     EXPECT_EQ (dialog.getWidth(), 1000);
     keepArtefact (window->createComponentSnapshot (window->getLocalBounds()), "save-dialog");
 
     window->setLookAndFeel (nullptr);
     window->exitModalState (0);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    testsupport::deliverPending();
 }
 
 TEST_F (BrowserOnScreen, TheStripAndItsPresetMenu)
@@ -150,18 +148,22 @@ TEST_F (BrowserOnScreen, TheStripAndItsPresetMenu)
     keepArtefact (strip.createComponentSnapshot (strip.getLocalBounds()), "preset-strip");
 
     BrowserTest::click (strip, strip.nameLabel.getBounds().getCentre());
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
 
     juce::Component* menu = nullptr;
-    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
-    {
-        auto* c = juce::Desktop::getInstance().getComponent (i);
+    const auto menuShown = [&] {
+        for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+        {
+            auto* c = juce::Desktop::getInstance().getComponent (i);
 
-        if (c != &window && c->isShowing() && juce::String (typeid (*c).name()).contains ("MenuWindow"))
-            menu = c;
-    }
+            if (c != &window && c->isShowing() && juce::String (typeid (*c).name()).contains ("MenuWindow"))
+                menu = c;
+        }
 
-    ASSERT_NE (menu, nullptr);
+        return menu != nullptr;
+    };
+
+    ASSERT_TRUE (pumpUntil (menuShown));
+    ASSERT_TRUE (testsupport::deliverPending());
     keepArtefact (menu->createComponentSnapshot (menu->getLocalBounds()), "preset-menu");
     EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
 }
@@ -216,6 +218,5 @@ TEST_F (BrowserOnScreen, TheSaveButtonShowsTheMessageOrAsksOrSavesInAWindow)
     ASSERT_TRUE (pumpUntil ([&] { return closedWith >= 0; }));
     EXPECT_EQ (closedWith, 1);
     EXPECT_TRUE (reported.isEmpty());
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-    EXPECT_EQ (dialog.getParentComponent(), nullptr) << "the closed window let go of the content it did not own";
+    EXPECT_TRUE (pumpUntil ([&dialog] { return dialog.getParentComponent() == nullptr; })) << "the closed window let go of the content it did not own";
 }

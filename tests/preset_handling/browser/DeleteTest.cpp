@@ -43,7 +43,7 @@ TEST_F (Deleting, APresetDeletionRemovesTheRecordsOwnFileOnlyAndLoadsTheFirstPre
 {
     const auto before = ScratchLibrary::listing (ScratchLibrary::userPresets());
     page->leftPanel.savedButton->triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    testsupport::deliverPending();
     ASSERT_EQ (page->presetTable->getNumRows(), 6);
 
     // "drone" and "Drone" differ only in case: deleting one keeps the other.
@@ -113,7 +113,7 @@ TEST_F (Deleting, BankNamesThatWouldLeaveThePresetsFolderAreRefusedAndNothingIsT
 TEST_F (Deleting, AfterABankDeletionTheListsShowNothingOfIt)
 {
     page->leftPanel.banksButton->triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    testsupport::deliverPending();
     store->selectedBank = "Live";
     page->showList (TableListBoxComp::selectedBank);
     ASSERT_EQ (page->presetTable->getNumRows(), 3);
@@ -127,6 +127,6 @@ TEST_F (Deleting, AfterABankDeletionTheListsShowNothingOfIt)
         EXPECT_NE (found.bank, "Live");
 
     page->leftPanel.savedButton->triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    testsupport::deliverPending();
     EXPECT_EQ (page->presetTable->getNumRows(), 3);
 }

@@ -31,7 +31,7 @@ struct OnScreen : BrowserTest
     void TearDown() override
     {
         page.reset();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        testsupport::deliverPending();
     }
 
     RightPanel& details() { return page->detailsColumn.panel; }
@@ -118,8 +118,7 @@ TEST_F (OnScreen, AnAlertLauncherDestroyedWithItsWindowOpenClosesItAndCallsNothi
         ASSERT_NE (openDialog(), nullptr);
     }
 
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
-    EXPECT_EQ (openDialog(), nullptr);
+    EXPECT_TRUE (pumpUntil ([this] { return openDialog() == nullptr; }));
     EXPECT_FALSE (called);
     EXPECT_EQ (alert.getParentComponent(), nullptr);
 }
@@ -145,12 +144,23 @@ TEST_F (OnScreen, APressOnTheStripsNameOpensThePresetMenuAndAPressBesideItDoesNo
         { "left of the combo picture", { 5, 15 }, false },
     };
 
+    const auto menuShown = [&window] {
+        for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+            if (auto* c = juce::Desktop::getInstance().getComponent (i);
+                c != &window && c->isShowing() && juce::String (typeid (*c).name()).contains ("MenuWindow"))
+                return true;
+
+        return false;
+    };
+
     for (const auto& c : cases)
     {
         click (strip, c.at);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        if (c.opens)
+            EXPECT_TRUE (pumpUntil (menuShown)) << c.what;
+        testsupport::deliverPending();
         EXPECT_EQ (juce::PopupMenu::dismissAllActiveMenus(), c.opens) << c.what;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        EXPECT_TRUE (pumpUntil ([&] { return ! menuShown(); })) << c.what;
     }
 
     window.removeFromDesktop();

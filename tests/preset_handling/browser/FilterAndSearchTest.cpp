@@ -100,14 +100,14 @@ TEST_F (FilterAndSearch, ResultsHoldOnePresetPerNameTheFirstFoundButNoOptionsLis
 TEST_F (FilterAndSearch, ChoosingChipsShowsThemInTheSearchRowWithTheCount)
 {
     page->typeButton->triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    testsupport::deliverPending();
 
     auto* pad = typePane ("Pad");
     ASSERT_NE (pad, nullptr);
     ASSERT_EQ (pad->items.size(), 1);
 
     pad->items[0]->triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    testsupport::deliverPending();
     EXPECT_EQ (chipTexts(), juce::StringArray ("Pad"));
     EXPECT_EQ (page->showResultsButton->getButtonText(), "Show Results(4)");
     EXPECT_TRUE (page->showResultsButton->isVisible());
@@ -122,21 +122,21 @@ TEST_F (FilterAndSearch, ChoosingChipsShowsThemInTheSearchRowWithTheCount)
 
     // Show Results lists them and shows the count of rows.
     page->showResultsButton->triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    testsupport::deliverPending();
     EXPECT_EQ (page->presetTable->listMode, TableListBoxComp::searchResults);
     EXPECT_EQ (page->countLabel->getText(), "1 Presets");
     EXPECT_FALSE (page->showResultsButton->isVisible());
 
     // The X of a chip removes that option; the page's own chip goes off.
     page->chips[0]->triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    testsupport::deliverPending();
     EXPECT_EQ (chipTexts(), juce::StringArray ("Techno"));
     EXPECT_FALSE (typePane ("Pad")->items[0]->getToggleState());
     EXPECT_EQ (page->showResultsButton->getButtonText(), "Show Results(2)");
 
     // Clear removes every option and counts every preset again.
     page->clearButton->triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    testsupport::deliverPending();
     EXPECT_TRUE (chipTexts().isEmpty());
     EXPECT_TRUE (store->searchHelper->chosenOptions.isEmpty());
     EXPECT_EQ (page->showResultsButton->getButtonText(), "Show Results(10)");
@@ -160,7 +160,7 @@ TEST_F (FilterAndSearch, TypingSuggestsTypesAndBuiltInOptionsInAnyCase)
 
     // A suggestion chosen in the drop-down is a filter option like any other.
     menu.typePane().items[0]->triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    testsupport::deliverPending();
     EXPECT_EQ (chipTexts(), juce::StringArray ("Lead"));
     EXPECT_TRUE (typePane ("Lead")->items[0]->getToggleState()) << "the type list's chip follows";
 
@@ -175,7 +175,7 @@ TEST_F (FilterAndSearch, ResultsFollowALibraryChangeAndNeverListAPresetThatHasGo
 {
     page->optionChipToggled ("Lead", true);
     page->showResultsButton->triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    testsupport::deliverPending();
     ASSERT_EQ (page->presetTable->getNumRows(), 3);
 
     const auto solo = store->getPresetFromAllPresets ("Solo", "Other");

@@ -21,7 +21,7 @@ struct BrowserPage : BrowserTest
         page->setVisible (true);
     }
 
-    void pump() { juce::MessageManager::getInstance()->runDispatchLoopUntil (30); }
+    static void pump() { testsupport::deliverPending(); }
 
     juce::String visibleView() const
     {

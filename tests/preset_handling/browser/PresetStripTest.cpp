@@ -23,7 +23,7 @@ struct PresetStrip : BrowserTest
     void select (const juce::String& name, const juce::String& bank)
     {
         store->selectPreset (-1.0f, name, bank);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        testsupport::deliverPending();
     }
 
     juce::String shownName() const { return strip->nameLabel.getText(); }
@@ -57,7 +57,7 @@ TEST_F (PresetStrip, PreviousAndNextStepWithoutWrappingAndTheNameFollows)
     EXPECT_EQ (shownName(), "Alpha Pad");
 
     strip->previousButton.triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    testsupport::deliverPending();
     EXPECT_EQ (shownName(), "Alpha Pad") << "the first preset stays the first";
     EXPECT_EQ (store->loadedFiles.size(), 2) << "and is loaded again";
 
@@ -65,7 +65,7 @@ TEST_F (PresetStrip, PreviousAndNextStepWithoutWrappingAndTheNameFollows)
     for (int i = 1; i <= store->allPresets.size(); ++i)
     {
         strip->nextButton.triggerClick();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        testsupport::deliverPending();
         const auto& expected = store->allPresets.getReference (juce::jmin (i, store->allPresets.size() - 1));
         EXPECT_EQ (shownName(), expected.name);
         EXPECT_EQ (store->getPresetBank(), expected.bank);
@@ -73,7 +73,7 @@ TEST_F (PresetStrip, PreviousAndNextStepWithoutWrappingAndTheNameFollows)
 
     store->presetModified = true;
     store->presetChangedValue = ! (bool) store->presetChangedValue.getValue();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    testsupport::deliverPending();
     EXPECT_EQ (shownName(), store->getPresetName() + " *");
 }
 
@@ -93,12 +93,12 @@ TEST_F (PresetStrip, TheFavouriteButtonAddsAndRemovesTheCurrentPresetAndFollowsT
         EXPECT_EQ (strip->favouriteButton->getToggleState(), c.favouriteAtStart) << c.name;
 
         strip->favouriteButton->triggerClick();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        testsupport::deliverPending();
         EXPECT_EQ (store->isInFavouritesList (c.name, c.bank), ! c.favouriteAtStart) << c.name;
         EXPECT_EQ (strip->favouriteButton->getToggleState(), ! c.favouriteAtStart) << c.name;
 
         strip->favouriteButton->triggerClick();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        testsupport::deliverPending();
         EXPECT_EQ (store->isInFavouritesList (c.name, c.bank), c.favouriteAtStart) << c.name;
         EXPECT_EQ (strip->favouriteButton->getToggleState(), c.favouriteAtStart) << c.name;
     }
@@ -127,7 +127,7 @@ TEST_F (PresetStrip, SaveOverwritesOnlyAUserPresetWhoseFileExistsAndOtherwiseOpe
 
         const int overwrites = store->overwriteRequests, dialogs = store->saveDialogRequests;
         strip->saveButton->triggerClick();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        testsupport::deliverPending();
 
         EXPECT_EQ (store->overwriteRequests - overwrites, c.overwrites ? 1 : 0) << c.name;
         EXPECT_EQ (store->saveDialogRequests - dialogs, c.overwrites ? 0 : 1) << c.name;
@@ -146,9 +146,9 @@ TEST_F (PresetStrip, BrowseShowsAndHidesTheBrowserAndEveryClickIsAnnounced)
     strip->addChangeListener (&counter);
 
     strip->browseButton->triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    testsupport::deliverPending();
     strip->browseButton->triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    testsupport::deliverPending();
 
     EXPECT_EQ (store->browserRequests, juce::Array<bool> ({ true, false }));
     EXPECT_GE (counter.count, 2);

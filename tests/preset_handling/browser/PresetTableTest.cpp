@@ -166,7 +166,7 @@ TEST_F (PresetTable, TheFavouriteColumnMarksAndUnmarksAndTheFavouritesListFollow
     EXPECT_TRUE (favourite->favouriteButton->getToggleState());
 
     favourite->favouriteButton->triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    testsupport::deliverPending();
     EXPECT_FALSE (store->isInFavouritesList ("Mine", "User"));
 
     table->updateLikedPresetsUI();

@@ -161,7 +161,7 @@ TEST_F (SaveDialog, AsksBeforeReplacingAnyFileThatExists)
 TEST_F (SaveDialog, SavesIntoTheChosenBankAndRefreshesTheLists)
 {
     page->leftPanel.savedButton->triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    testsupport::deliverPending();
     const int rowsBefore = page->presetTable->getNumRows();
 
     type ("Fresh?", "Other");

@@ -323,8 +323,9 @@ TEST_F (EditorWindow, ScreenshotsAtTwoSizes)
     for (const auto& [name, width] : { std::pair { "main-panel-1x.png", 1437 }, std::pair { "main-panel-2x.png", 2400 } })
     {
         window->setSize (width, juce::roundToInt ((float) width * 619.0f / 1437.0f) + PanelWindow::statusHeight);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
-        EXPECT_EQ (control ("Master Volume").uses2x, width > 1437);
+        const bool wide = width > 1437;
+        EXPECT_TRUE (testsupport::pumpUntil ([&, wide] { return control ("Master Volume").uses2x == wide; }));
+        testsupport::deliverPending();
         saveSnapshot (*window, name);
     }
 }
