@@ -126,9 +126,24 @@ void MacroMap::applyMacro (juce::AudioProcessorValueTreeState& state, const Macr
         // tree whenever its timer comes, and a target a rounding away from it
         // would come back then as a change nobody made (after a preset load:
         // a preset shown as modified).
-        if (const auto v = computeMacroTarget (parameter->getNormalisableRange(), m, limit->macroMin, limit->macroMax,
-                                               working->macroMin, working->macroMax))
-            state.getParameterAsValue (id).setValue (static_cast<double> (parameter->convertFrom0to1 (parameter->convertTo0to1 (*v))));
+        const auto v = computeMacroTarget (parameter->getNormalisableRange(), m, limit->macroMin, limit->macroMax,
+                                           working->macroMin, working->macroMax);
+        if (! v.has_value())
+            continue;
+
+        const auto target = parameter->convertFrom0to1 (parameter->convertTo0to1 (*v));
+        auto value = state.getParameterAsValue (id);
+
+        // Right after a load the tree may still hold the previous preset's
+        // value (the framework writes the loaded one on its timer). Writing a
+        // target equal to that stale value would notify nobody and the
+        // parameter would keep the loaded value: bring the tree up to the
+        // parameter first.
+        if (const auto current = parameter->convertFrom0to1 (parameter->getValue());
+            static_cast<float> (value.getValue()) == target && current != target)
+            value.setValue (static_cast<double> (current));
+
+        value.setValue (static_cast<double> (target));
     }
 }
 

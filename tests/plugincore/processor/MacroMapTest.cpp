@@ -131,6 +131,26 @@ TEST_F (MacroMapFixture, MovingAMacroSetsItsParametersWithinTheirMacroRanges)
     }
 }
 
+TEST_F (MacroMapFixture, AMacroReachesItsTargetWhileTheTreeStillHoldsAnOlderValue)
+{
+    // Right after a load the parameter holds the loaded value while the tree,
+    // until the framework's timer comes, still holds the previous one: a
+    // macro whose target is that previous value must still move the parameter.
+    assign ("Amp1 Attack", 1);
+    parameterMap.findRange ("Amp1 Attack")->macroMin = 60.0f;
+    parameterMap.findRange ("Amp1 Attack")->macroMax = 20.0f;
+    setParameter ("Amp1 Attack", 60.0);
+
+    auto* attack = state->getParameter ("Amp1 Attack");
+    attack->setValue (attack->convertTo0to1 (40.0f));
+    ASSERT_NEAR (valueOf ("Amp1 Attack"), 40.0f, 1.0e-3f);
+
+    setParameter ("Macro 1", 0.0);
+    macros.updateState (*state);
+    EXPECT_NEAR (valueOf ("Amp1 Attack"), 60.0f, 1.0e-3f);
+    EXPECT_NEAR ((float) state->getParameterAsValue ("Amp1 Attack").getValue(), 60.0f, 1.0e-3f);
+}
+
 TEST_F (MacroMapFixture, AClickMovesAParameterFromOneMacroToAnother)
 {
     assign ("Amp1 Attack", 2);
