@@ -243,10 +243,11 @@ TEST_F (MappingByPress, APressAssignsToTheChosenMacroSwitchesItsMapButtonOffAndT
     EXPECT_TRUE (dials.showToggle.getToggleState()) << "the list stays in view";
     keepPicture ("macro-list-after-an-assignment-by-press");
 
-    // A preset chosen from a MIDI device while the panel is open: the list
-    // shows the preset's assignments to that macro.
-    play (juce::MidiMessage::programChange (1, 0));
-    ASSERT_TRUE (pumpUntil ([this] { return processor.getPresetName() == processor.factoryPresetNames[0]; }));
+    // A preset stepped to while the panel is open: the list shows the
+    // preset's assignments to that macro.
+    const auto before = processor.getPresetName();
+    editor->header.presetStrip.nextButton.triggerClick();
+    ASSERT_TRUE (pumpUntil ([&] { return processor.getPresetName() != before; }));
     ASSERT_TRUE (pumpUntil ([this] { return macroRows() == *processor.macroMap.macroGroups[1].parameters; }));
     EXPECT_NE (macroRows(), (std::vector<juce::String> { "Osc2 Detune" }));
 }
