@@ -240,7 +240,7 @@ TEST_F (SettingsPanelTest, WithNoAudioDeviceAndNoMidiInputTheSelectorSaysSo)
 
     auto lists = findAll<juce::ListBox> (p.getDeviceSelector());
     ASSERT_EQ (lists.size(), 1u) << "the MIDI input list alone";
-    EXPECT_EQ (lists[0]->getListBoxModel()->getNumRows(), 0);
+    EXPECT_EQ (lists[0]->getModel()->getNumRows(), 0);
     EXPECT_GT (ruitest::countPixels (picture, 1, inPanel (*lists[0]).reduced (2), lighterThanTheField), 20)
         << "the MIDI input list says nothing";
     const auto below = ruitest::probe (picture, 1, (float) inPanel (*lists[0]).getX() + 4, (float) inPanel (*lists[0]).getBottom() - 4);
