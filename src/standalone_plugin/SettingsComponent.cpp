@@ -9,6 +9,30 @@ bool producesMidi (const KRStandalonePluginHolder& holder)
     const auto* processor = holder.getProcessor();
     return processor != nullptr && processor->producesMidi();
 }
+
+/** The selector's box of audio device types: the one that offers exactly
+    the manager's types (the selector shows it only when there are several). */
+juce::ComboBox* deviceTypeBox (juce::AudioDeviceSelectorComponent& selector, juce::AudioDeviceManager& manager)
+{
+    const auto& types = manager.getAvailableDeviceTypes();
+
+    const auto offersTheTypes = [&types] (const juce::ComboBox& box) {
+        if (box.getNumItems() != types.size())
+            return false;
+
+        for (int i = 0; i < types.size(); ++i)
+            if (box.getItemText (i) != types[i]->getTypeName())
+                return false;
+
+        return true;
+    };
+
+    for (auto* child : selector.getChildren())
+        if (auto* box = dynamic_cast<juce::ComboBox*> (child); box != nullptr && offersTheTypes (*box))
+            return box;
+
+    return nullptr;
+}
 }
 
 KRStandalonePluginHolder::SettingsComponent::SettingsComponent (KRStandalonePluginHolder& ownerToUse,
@@ -22,8 +46,21 @@ KRStandalonePluginHolder::SettingsComponent::SettingsComponent (KRStandalonePlug
                       true, producesMidi (ownerToUse),
                       true, false)
 {
+    // The selector's lists write what they lack ("(No MIDI inputs
+    // available)") on their own background, below their rows' area; a list
+    // whose background is opaque lets that area cover the text. One step short
+    // of opaque, the lists keep the field colour to the eye and show the text.
+    // Set before the look-and-feel reaches the lists, which read it then.
+    lookAndFeel.setColour (juce::ListBox::backgroundColourId,
+                           juce::Colour (KRDefaultLookAndFeel::fieldColour).withAlpha ((juce::uint8) 0xfe));
+
     setLookAndFeel (&lookAndFeel);
     setOpaque (true);
+
+    // With no audio device the manager has no current type and the type box
+    // would stand empty: it says so, in the framework's own words.
+    if (auto* types = deviceTypeBox (deviceSelector, deviceManager))
+        types->setTextWhenNothingSelected (noDeviceText);
 
     heading = std::make_unique<KRLabel> ("audio_midi_settings", "Plugin Settings");
     band = std::make_unique<KRLabel> ("bgFill1", juce::String());

@@ -19,6 +19,10 @@
     writes the new set-up into the settings file ("audioSetup"). The panel
     itself stores nothing.
 
+    With nothing to offer, the selector says so as the framework does: "(No
+    MIDI inputs available)" in the empty MIDI input list, and "<< none >>" in
+    the device-type box while no audio device is open.
+
     The selector fits its height to its rows and grows when a device offers
     many channels; the panel keeps the size its creator gave it and scrolls the
     selector instead, so no option is ever out of reach.
@@ -48,6 +52,10 @@ public:
     // clang-format on
 
     static constexpr int headingHeight = 44;
+
+    /** What the device-type box shows while no audio device is open (the
+        framework's text for "no device"). */
+    static inline const juce::String noDeviceText { "<< none >>" };
 
 private:
     /** The selector has changed its own height (another device, more rows). */

@@ -6,6 +6,15 @@
 using EnvelopeTimeMapping::shareOfTime;
 using EnvelopeTimeMapping::timeOfShare;
 
+namespace
+{
+// The sustain-time segment is drawn from the seconds its box prints (the
+// engine's, through the parameter's curve), a whole time unit being 1000 s,
+// so the drawing and the text always tell the same time.
+float sustainShareOf (NumberBoxComp& box, double value) { return static_cast<float> (box.shownValue (value)) / 1000.0f; }
+double sustainValueOfShare (NumberBoxComp& box, float share) { return box.valueOfShown (share * 1000.0); }
+} // namespace
+
 LCDEnvelopePageComp::LCDEnvelopePageComp (const juce::String& name, AnalogPluginProcessor& owner, const juce::String& prefix)
     : LCDDisplayComp (name, owner), envelopePrefix (prefix)
 {
@@ -105,7 +114,7 @@ void LCDEnvelopePageComp::envelopeBoxChanged (juce::Slider* box)
     else if (box == &sustainBox->numberBox)
         data.sustainLevel = v;
     else if (box == &sustainTimeBox->numberBox)
-        data.sustainTime = v / 1000.0f;
+        data.sustainTime = sustainShareOf (sustainTimeBox->numberBox, v);
     else if (box == &releaseBox->numberBox)
         data.releaseTime = shareOfTime (v);
     else
@@ -136,7 +145,9 @@ void LCDEnvelopePageComp::onEnvelopDataChange (const EnvelopComp::EnvelopData& d
     write (decayBox, shareOfTime (boxValue (decayBox)), data.decayTime, timeOfShare (data.decayTime));
     write (sustainBox, boxValue (sustainBox), data.sustainLevel, data.sustainLevel);
     write (releaseBox, shareOfTime (boxValue (releaseBox)), data.releaseTime, timeOfShare (data.releaseTime));
-    write (sustainTimeBox, boxValue (sustainTimeBox) / 1000.0f, data.sustainTime, data.sustainTime * 1000.0f);
+    auto& sustainTime = sustainTimeBox->numberBox;
+    write (sustainTimeBox, sustainShareOf (sustainTime, sustainTime.getValue()), data.sustainTime,
+           static_cast<float> (sustainValueOfShare (sustainTime, data.sustainTime)));
 }
 
 void LCDEnvelopePageComp::onEnvelopSlopeChange (int exponential)
@@ -180,6 +191,6 @@ void LCDEnvelopePageComp::updateUIFromEngine()
     data.decayTime = shareOfTime (processor.getFloatValue (e + "Decay"));
     data.sustainLevel = processor.getFloatValue (e + "Sustain");
     data.releaseTime = shareOfTime (processor.getFloatValue (e + "Release"));
-    data.sustainTime = processor.getFloatValue (e + "Sustain Time") / 1000.0f;
+    data.sustainTime = sustainShareOf (sustainTimeBox->numberBox, processor.getFloatValue (e + "Sustain Time"));
     editor.envelope.updateHandlePositions();
 }

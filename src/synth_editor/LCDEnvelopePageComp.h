@@ -9,7 +9,8 @@
 
     The page keeps the editor and the parameters in step both ways. Editor to
     parameters: a drag writes the boxes whose value the drag changed (times
-    through `EnvelopeTimeMapping`), and the boxes' attachments write the
+    through `EnvelopeTimeMapping`; the sustain time as the seconds its box
+    prints, a whole time unit being 1000 s), and the boxes' attachments write the
     parameters; the slope, legato and free switches and the loop box write
     their parameters through hidden sliders. Parameters to editor: every change
     of a box or hidden slider, and every refresh, rewrites the editor's data.

@@ -65,9 +65,11 @@ bool NewPitchEnvComponent::dragSelectedHandle (float dx, float dy)
         if (x == timePoint.x)
             return false;
 
-        // Stored so that `resized` draws the handle exactly here again.
+        // Measured from the left limit, so that every time from 0 up can be
+        // dragged to; the page places the handle by the other rule (time x
+        // right limit, at least the left limit) when it next redraws it.
         timePoint.x = x;
-        envelopeTime = x <= leftLimit ? 0.0f : (x >= rightLimit ? 1.0f : x / rightLimit);
+        envelopeTime = x <= leftLimit ? 0.0f : (x >= rightLimit ? 1.0f : (x - leftLimit) / rightLimit);
         timeLevel = timePoint.y <= topLimit ? 1.0f : (middleY - timePoint.y) / bottomY;
     }
     else

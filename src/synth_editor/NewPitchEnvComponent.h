@@ -5,15 +5,18 @@
 /** The oscillator page's pitch-envelope editor: a start handle whose height is
     the initial pitch offset (`initialLevel`, 0.5 at the top to -0.5 at the
     bottom) and a time handle on the middle line whose position is the
-    envelope time (`envelopeTime`, 0..1 of the right limit). It draws a line
-    from the start handle to the time handle, then along the zero line.
+    envelope time (`envelopeTime`, 0..1). It draws a line from the start
+    handle to the time handle, then along the zero line.
 
     The page writes `initialLevel` and `envelopeTime` and calls
     `updateHandlePositions`; a drag reports to the listeners after every step
-    that moves a handle. A drag stores the value at which the handle is then
-    drawn, and a handle that does not move keeps its value, so touching a
-    handle changes nothing. `mouseHeld` is set from a press until the release;
-    the page leaves the handles alone meanwhile. Message thread only. */
+    that moves a handle. The two rules for the time handle differ on purpose:
+    a drag measures the time from the left limit, (x - left) / right limit,
+    so the shortest times can be reached; drawing places the handle at time x
+    right limit, never left of the left limit. The ends give 0 and 1. A handle
+    that does not move keeps its value, so touching a handle changes nothing.
+    `mouseHeld` is set from a press until the release; the page leaves the
+    handles alone meanwhile. Message thread only. */
 class NewPitchEnvComponent : public juce::Component
 {
 public:

@@ -49,14 +49,16 @@ public:
         is its own value: the box then shows that. */
     void showEngineValues (const KREngineBase::Parameter& engineParameter);
 
+    /** The value the box shows for `value` (a value it could hold), and the
+        value it holds to show `shown`: the engine's value and the host's
+        after `showEngineValues` of a curved parameter, else the same. */
+    double shownValue (double value);
+    double valueOfShown (double shown);
+
     std::function<juce::String (double)> valueToText;
     juce::String valueUnit;
 
 private:
-    /** The value the box shows for the value it holds, and back. */
-    double shownValue (double value);
-    double valueOfShown (double shown);
-
     std::optional<KREngineBase::Parameter> curvedParameter;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NumberBoxComp)

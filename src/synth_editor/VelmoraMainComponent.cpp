@@ -109,6 +109,10 @@ VelmoraMainComponent::VelmoraMainComponent (AnalogPluginProcessor& p)
     midiActivity.referTo (p.midiActivityValue);
     midiActivity.addListener (this);
 
+    // An edited mapping list re-marks the controls.
+    midiHeader.addChangeListener (this);
+    mappingHeader.addChangeListener (this);
+
     // The mapping overlays of the pages' widgets (they register themselves).
     for (auto* overlay : ExtendedCompMappingManager::getInstance().overlayList)
         if (isParentOf (overlay))
@@ -122,6 +126,8 @@ VelmoraMainComponent::~VelmoraMainComponent()
     removeKeyListener (this);
     presetChanged.removeListener (this);
     midiActivity.removeListener (this);
+    midiHeader.removeChangeListener (this);
+    mappingHeader.removeChangeListener (this);
 
     for (auto* control : allControls)
         control->removeChangeListener (this);

@@ -46,8 +46,12 @@ public:
         keeps its last layout. */
     void resized() override;
 
-    /** A mapping list was edited, or a control was pressed (learn, macro
-        assignment, page selection); see the class comment. */
+    /** A mapping list was edited (every control is marked again from the
+        mapping trees), or a control was pressed: in MIDI learn its parameter
+        becomes the learn target and the learn list shows its row, selected;
+        in macro mapping it goes to the chosen macro, the Map buttons go off
+        and the macro list shows the result; in every mode the press selects
+        the page of the section it lies in. */
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
     void sliderValueChanged (juce::Slider*) override {}
@@ -62,8 +66,8 @@ public:
     bool keyStateChanged (bool isKeyDown, juce::Component* origin) override;
 
     /** A preset or parameter change, or MIDI activity: the filter-mode
-        buttons and the visible page follow, and an open mapping list is
-        refreshed. */
+        buttons, the LFO rate knobs and the visible page follow, and an open
+        mapping list is refreshed (learnt controllers, a preset's mappings). */
     void valueChanged (juce::Value& value) override;
 
     /** Marks the control MIDI-mapped when a learned controller drives its
@@ -119,6 +123,11 @@ private:
     void learnByPress (ResizableImageComponent* control, ExtendedUIOverlayComp* overlay);
     void assignMacroByPress (ResizableImageComponent* control, ExtendedUIOverlayComp* overlay);
     void moveToSelectedMacro (const juce::String& id, const juce::String& name);
+    /** Clears every control's mapping marks, then marks again from the trees. */
+    void remarkControls();
+    /** After an assignment by press: Map buttons off, macro list and marks
+        refreshed. */
+    void endMacroAssignment();
     /** The first macro (0..3) whose Map button is on, or -1. */
     int selectedMacroIndex() const;
     bool isInAnyMacro (const juce::String& id) const;

@@ -156,21 +156,78 @@ void VelmoraMainComponent::valueChanged (juce::Value&)
     // A preset or a host may switch an LFO's sync without a click.
     updateLfo1RateUI();
     updateLfo2RateUI();
+
+    // A controller that completed a learn, or a preset with mappings of its
+    // own: an open mapping list shows them at once. Both signals refresh the
+    // MIDI-learn list, since a preset replaces its entries as well.
+    if (midiMappingMode)
+        midiHeader.refreshPanel();
+
+    if (macroMappingMode || macroHeaderMode)
+        mappingHeader.refreshAfterEdit();
 }
 
 void VelmoraMainComponent::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
+    if (source == &midiHeader || source == &mappingHeader)
+    {
+        remarkControls();
+        return;
+    }
+
     auto* control = dynamic_cast<ResizableImageComponent*> (source);
     auto* overlay = dynamic_cast<ExtendedUIOverlayComp*> (source);
 
     if (midiMappingMode)
+    {
         learnByPress (control, overlay);
 
+        // The new learn target's row shows, selected, before its controller comes.
+        midiHeader.refreshPanel();
+    }
+
     if (macroMappingMode)
+    {
         assignMacroByPress (control, overlay);
+        endMacroAssignment();
+    }
 
     if (control != nullptr)
         selectPageByPress (*control);
+}
+
+void VelmoraMainComponent::remarkControls()
+{
+    const auto both = { &allControls, &radioControls };
+
+    for (const auto* list : both)
+    {
+        for (auto* control : *list)
+        {
+            control->midiMapped = control->macroMapped = false;
+
+            if (auto* mark = dynamic_cast<ResizableImageOverlayComp*> (control->mappingOverlay))
+                MappingMarks::markControlOverlay (*mark, false);
+        }
+    }
+
+    for (const auto* list : both)
+        for (auto* control : *list)
+            initMaps (control);
+}
+
+void VelmoraMainComponent::endMacroAssignment()
+{
+    auto& dials = mappingHeader.macroComponent;
+
+    // One press, one assignment: every Map button goes off, and the one that
+    // was on tells the editor, which leaves the mapping mode. The list keeps
+    // showing the macro that was chosen, with the new parameter in it.
+    for (auto* button : dials.mapButtons)
+        button->setToggleState (false, juce::sendNotification);
+
+    dials.updateDialLabelNames();
+    mappingHeader.refreshAfterEdit();
 }
 
 //==============================================================================

@@ -7,7 +7,7 @@ namespace
 class FakeAudioDeviceType final : public juce::AudioIODeviceType
 {
 public:
-    explicit FakeAudioDeviceType (FakeAudioSystem& s) : AudioIODeviceType ("Fake"), system (s) {}
+    FakeAudioDeviceType (FakeAudioSystem& s, const juce::String& name) : AudioIODeviceType (name), system (s) {}
 
     void scanForDevices() override {}
     juce::StringArray getDeviceNames (bool) const override { return system.deviceNames; }
@@ -41,7 +41,10 @@ juce::StringArray channelNames (int count)
 
 std::function<void (juce::OwnedArray<juce::AudioIODeviceType>&)> FakeAudioSystem::makeDeviceTypes()
 {
-    return [this] (juce::OwnedArray<juce::AudioIODeviceType>& types) { types.add (new FakeAudioDeviceType (*this)); };
+    return [this] (juce::OwnedArray<juce::AudioIODeviceType>& types) {
+        for (const auto& name : typeNames)
+            types.add (new FakeAudioDeviceType (*this, name));
+    };
 }
 
 FakeAudioDevice::FakeAudioDevice (FakeAudioSystem& s, const juce::String& deviceName)

@@ -11,6 +11,8 @@ namespace testsupport
 struct FakeAudioSystem
 {
     juce::StringArray deviceNames { "Fake Device" };
+    /** One device type of each name, all offering `deviceNames`. */
+    juce::StringArray typeNames { "Fake" };
     int announcedBufferSize = 512;
 
     /** Further buffer sizes a device offers besides `announcedBufferSize`,

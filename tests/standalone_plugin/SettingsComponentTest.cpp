@@ -214,6 +214,39 @@ TEST_F (SettingsPanelTest, OffersMidiInputsButNoMidiOutputForAProcessorThatMakes
     EXPECT_FALSE (captions.contains ("MIDI Output:"));
 }
 
+// With no audio device the manager has no current type; with no MIDI input
+// the list is empty. Both say so, in the framework's words, and show it.
+TEST_F (SettingsPanelTest, WithNoAudioDeviceAndNoMidiInputTheSelectorSaysSo)
+{
+    system.typeNames = { "Fake", "Other Fake" };
+    system.deviceNames = {};
+    auto& p = openPanel();
+    ASSERT_EQ (holder->getDeviceManager().getCurrentAudioDevice(), nullptr);
+
+    auto* typeBox = comboOffering (p.getDeviceSelector(), "Other Fake").first;
+    ASSERT_NE (typeBox, nullptr);
+    EXPECT_EQ (typeBox->getText(), "");
+    EXPECT_EQ (typeBox->getTextWhenNothingSelected(), "<< none >>");
+
+    const auto picture = ruitest::snapshotArtefact (p, "settings-panel-no-device", 1);
+    const auto inPanel = [&p] (juce::Component& c) { return p.getLocalArea (&c, c.getLocalBounds()); };
+    const auto lighterThanTheField = [] (juce::Colour c) { return c.getBrightness() > 0.3f; };
+
+    const auto typeText = inPanel (*typeBox).withTrimmedRight (20); // not the arrow
+    EXPECT_GT (ruitest::countPixels (picture, 1, typeText, lighterThanTheField), 20) << "the type box says nothing";
+
+    if (! juce::MidiInput::getAvailableDevices().isEmpty())
+        GTEST_SKIP() << "this machine has MIDI inputs";
+
+    auto lists = findAll<juce::ListBox> (p.getDeviceSelector());
+    ASSERT_EQ (lists.size(), 1u) << "the MIDI input list alone";
+    EXPECT_EQ (lists[0]->getModel()->getNumRows(), 0);
+    EXPECT_GT (ruitest::countPixels (picture, 1, inPanel (*lists[0]).reduced (2), lighterThanTheField), 20)
+        << "the MIDI input list says nothing";
+    const auto below = ruitest::probe (picture, 1, (float) inPanel (*lists[0]).getX() + 4, (float) inPanel (*lists[0]).getBottom() - 4);
+    EXPECT_TRUE (ruitest::near (below, juce::Colour (KRDefaultLookAndFeel::fieldColour))) << "the list is not in the field colour: " << below.toString();
+}
+
 TEST_F (SettingsPanelTest, AnotherDeviceTakesEffectAtOnceAndIsWrittenToTheSettingsFile)
 {
     auto& p = openPanel();

@@ -60,14 +60,23 @@ TEST_F (AmpPage, ParametersDrawTheEditorAndTheEditorWritesTheBoxesItChanged)
 {
     setParameter ("Amp1 Attack", 1000.0f);
     EXPECT_NEAR (editor().envelopData.attackTime, 0.4432f, 1.0e-4f) << "a box change reaches the editor at once";
-    setParameter ("Amp1 Sustain Time", 500.0f);
-    EXPECT_FLOAT_EQ (editor().envelopData.sustainTime, 0.5f);
-
-    // At the design size the editor is 330 x 131: a time unit of 64 pixels.
+    // At the design size the editor is 330 x 131: a time unit of 64 pixels,
+    // which stands for 1000 s of sustain time. The segment is drawn as long
+    // as the time its box prints: half-way on the host's range is 125 s in
+    // the engine (a cubed curve), an eighth of a unit.
     ASSERT_EQ (editor().getWidth(), 330);
-    drag (editor().sustainPoint, { -16.0f, 0.0f });
-    EXPECT_FLOAT_EQ (editor().envelopData.sustainTime, 0.25f);
-    EXPECT_TRUE (waitForParameter ("Amp1 Sustain Time", 250.0f));
+    const auto drawnSustainShare = [this] { return (editor().sustainPoint.x - editor().decayPoint.x) / 64.0f; };
+    auto& sustainTime = page.sustainTimeBox->numberBox;
+
+    setParameter ("Amp1 Sustain Time", 500.0f);
+    EXPECT_EQ (shownText (sustainTime), "125.00 s");
+    EXPECT_FLOAT_EQ (editor().envelopData.sustainTime, 0.125f);
+    EXPECT_FLOAT_EQ (drawnSustainShare(), 0.125f);
+
+    drag (editor().sustainPoint, { 8.0f, 0.0f });
+    EXPECT_FLOAT_EQ (drawnSustainShare(), 0.25f);
+    EXPECT_TRUE (pumpUntil ([&] { return shownText (sustainTime) == "250.00 s"; }, 2000)) << shownText (sustainTime);
+    EXPECT_NEAR (engineValue ("Amp1 Sustain Time"), 250.0f, 0.01f) << "the engine plays what the box prints";
     EXPECT_FLOAT_EQ (value ("Amp1 Attack"), 1000.0f) << "a box the drag did not change keeps its exact value";
 
     drag (editor().attackPoint, { 200.0f, 0.0f });

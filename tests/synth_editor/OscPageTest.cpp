@@ -76,6 +76,24 @@ TEST_F (OscPage, ThePitchEnvelopeEditorAndItsBoxesMapBothWays)
     e.mouseHeld = false;
 }
 
+// A drag measures the time from the left limit: one pixel right of it is the
+// shortest time above 0 (1 / 275 of the range in a 300-pixel editor).
+TEST_F (OscPage, DraggingTheTimeHandleReachesEveryTimeFromZeroUp)
+{
+    auto& e = editor();
+    page.updateUIFromEngine();
+    ASSERT_EQ (e.getWidth(), 300);
+    const auto time = [this] { return value ("Osc2 Pitch Env Time"); };
+
+    const auto handle = e.timePoint;
+    dragMouse (e, handle, { handle.translated (-500.0f, 0.0f) });
+    EXPECT_TRUE (pumpUntil ([&] { return time() == 0.0f; }, 2000)) << time();
+
+    const auto left = e.timePoint;
+    dragMouse (e, left, { left.translated (1.0f, 0.0f) });
+    EXPECT_TRUE (pumpUntil ([&] { return std::abs (time() - 100.0f / 275.0f) < 0.01f; }, 2000)) << time();
+}
+
 TEST_F (OscPage, PercentBoxesShowTheirSuffixAndLfoAmountsTheBareValue)
 {
     setParameter ("Osc2 Pulse Width LFO2", -0.25f);

@@ -189,21 +189,26 @@ TEST_F (MainPanel, RadioOptionsAreExclusiveThroughTheirParameterWhicheverWayItMo
     EXPECT_EQ (panel->buttonCalls, 1) << "following the parameter clicks nothing";
 }
 
-// The spring-back itself is tried with real pointer events in the window test.
-TEST_F (MainPanel, AMouseWheelStepOverThePitchWheelDoesNotSpringItBack)
+// The spring-back after a mouse drag is tried with real pointer events in the
+// window test.
+TEST_F (MainPanel, AMouseWheelStepOverThePitchWheelLeavesItAtItsCentre)
 {
     const auto panel = makePanel();
     auto& wheel = sliderOf (*panel->sliderMap.find (KRBaseParameters::pitchBendID)->second);
     ASSERT_NE (wheel.onDragEnd, nullptr);
 
-    // A mouse-wheel step (no button held) moves the wheel and leaves it there.
-    wheel.setValue (700.0, juce::sendNotificationSync);
+    std::vector<double> values;
+    wheel.onValueChange = [&] { values.push_back (wheel.getValue()); };
+
+    // The step is a drag of its own, which ends at once: no note stays bent.
     juce::MouseWheelDetails step {};
     step.deltaY = 0.2f;
     wheel.mouseWheelMove (testsupport::mouseEventAt (wheel, {}, {}), step);
 
-    EXPECT_GT (wheel.getValue(), 700.0);
-    EXPECT_FLOAT_EQ (valueOf (KRBaseParameters::pitchBendID), (float) wheel.getValue());
+    ASSERT_EQ (values.size(), 2u);
+    EXPECT_GT (values[0], 512.0) << "the step moved the wheel";
+    EXPECT_DOUBLE_EQ (values[1], 512.0);
+    EXPECT_FLOAT_EQ (valueOf (KRBaseParameters::pitchBendID), 512.0f);
 }
 
 TEST_F (MainPanel, WithoutItsPictureThePanelWarnsOnceStillBindsAndPlacesNothing)

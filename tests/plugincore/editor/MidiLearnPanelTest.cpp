@@ -92,53 +92,9 @@ TEST_F (MidiLearnPanel, RowsFollowTheMapEntriesAndEachKeepsItsOwnLimits)
     }
 }
 
-TEST_F (MidiLearnPanel, LearnEditLimitsDeleteAndLearnAgainDriveTheEngineAsShown)
-{
-    const juce::String id { "Filter1 Resonance" }; // 0 .. 100
-    auto& map = processor->midiMap;
-    openPanel();
-
-    // Learn: the message that completes learning moves the parameter.
-    map.addMidiVectorParams (id);
-    sendController (*processor, 1, 21, 127);
-    EXPECT_EQ (map.midiAssignments, (std::vector<KRUtilities::Vector3D> { { 1, 21, id } }));
-    EXPECT_NEAR (engineValueOf (*processor, id), 100.0f, 1e-3f);
-
-    editor->midiPanel.refreshPanel();
-    ASSERT_EQ (editor->midiPanel.listModel.getNumRows(), 1);
-
-    // A typed maximum is saved like a drag and the very next message follows it.
-    typeInto (row (0).maximumBox, "50");
-    sendController (*processor, 1, 21, 127);
-    EXPECT_NEAR (engineValueOf (*processor, id), 50.0f, 1e-3f);
-
-    // An arrow-key step is saved like a drag too (a hundredth of the range).
-    row (0).minimumBox.keyPressed (juce::KeyPress (juce::KeyPress::upKey));
-    sendController (*processor, 1, 21, 0);
-    EXPECT_NEAR (engineValueOf (*processor, id), 1.0f, 1e-3f);
-
-    // The limits can grow back: the box still spans the full range.
-    typeInto (row (0).maximumBox, "80");
-    sendController (*processor, 1, 21, 127);
-    EXPECT_NEAR (engineValueOf (*processor, id), 80.0f, 1e-3f);
-
-    // Delete: the controller no longer drives the parameter.
-    row (0).deleteButton.triggerClick();
-    deliverAll();
-    EXPECT_TRUE (map.midiAssignments.empty());
-    EXPECT_EQ (map.midiChannelsTree.getNumProperties(), 0);
-    EXPECT_EQ (editor->midiPanel.listModel.getNumRows(), 0);
-    EXPECT_EQ (editor->midiPanel.listBox.getComponentForRowNumber (0), nullptr) << "no stale row left on screen";
-    sendController (*processor, 1, 21, 20);
-    EXPECT_NEAR (engineValueOf (*processor, id), 80.0f, 1e-3f);
-
-    // Learn again: the full range is back.
-    map.addMidiVectorParams (id);
-    sendController (*processor, 2, 30, 127);
-    EXPECT_NEAR (engineValueOf (*processor, id), 100.0f, 1e-3f);
-    sendController (*processor, 2, 30, 0);
-    EXPECT_NEAR (engineValueOf (*processor, id), 0.0f, 1e-3f);
-}
+// Learning by press, and editing, deleting and learning again through the
+// rows, are tried in the synth's editor (tests/synth_editor), whose panel
+// learns by press and refreshes this list.
 
 TEST_F (MidiLearnPanel, LimitsAtOrBeyondTheRangeEndsGoBackToTheirOwnEnd)
 {

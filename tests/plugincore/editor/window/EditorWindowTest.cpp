@@ -82,8 +82,16 @@ struct PanelWindow : MarkedWindow
         placeMarker();
     }
 
+    /** Keys reach the focused component and its parents: here, the window. */
+    bool keyStateChanged (bool isKeyDown) override
+    {
+        keysDown += isKeyDown ? 1 : 0;
+        return false;
+    }
+
     static constexpr int statusHeight = 35;
     TestPanel& panel;
+    int keysDown = 0;
 };
 
 /** The on-screen keys, as the panel shows them, on a keyboard state. */
@@ -296,7 +304,7 @@ TEST_F (EditorWindow, DraggingAKnobMovesItsParameterShowsTheValueAtOnceAndRepain
               << paintedPixels << " pixels of the panel's " << panel->getWidth() * panel->getHeight() << "\n";
 }
 
-TEST_F (EditorWindow, ThePitchWheelSpringsBackToItsCentreWhenReleasedButNotAfterAWheelStep)
+TEST_F (EditorWindow, ThePitchWheelSpringsBackToItsCentreWhenReleasedAndAfterAWheelStep)
 {
     const auto wheel = centreOf (KRBaseParameters::pitchBendID);
 
@@ -309,8 +317,22 @@ TEST_F (EditorWindow, ThePitchWheelSpringsBackToItsCentreWhenReleasedButNotAfter
     EXPECT_FLOAT_EQ (valueOf (KRBaseParameters::pitchBendID), 512.0f);
     EXPECT_DOUBLE_EQ (sliderOf (KRBaseParameters::pitchBendID).getValue(), 512.0);
 
+    // A wheel step moves it and lets go at once, as a release does.
+    std::vector<double> values;
+    sliderOf (KRBaseParameters::pitchBendID).onValueChange = [&] { values.push_back (sliderOf (KRBaseParameters::pitchBendID).getValue()); };
     pointer.wheelStep (true);
-    EXPECT_NE (valueOf (KRBaseParameters::pitchBendID), 512.0f) << "a wheel step leaves the wheel where it put it";
+    ASSERT_EQ (values.size(), 2u);
+    EXPECT_NE (values[0], 512.0) << "the step moved the wheel";
+    EXPECT_EQ (values[1], 512.0);
+    EXPECT_FLOAT_EQ (valueOf (KRBaseParameters::pitchBendID), 512.0f);
+
+    // An arrow key after a press on the wheel goes to the window: the wheel
+    // takes no keyboard focus, so no key can bend it.
+    values.clear();
+    const auto before = window->keysDown;
+    pointer.tapKey (XK_Up, [&] { return window->keysDown > before; });
+    EXPECT_TRUE (values.empty());
+    EXPECT_FALSE (sliderOf (KRBaseParameters::pitchBendID).hasKeyboardFocus (true));
 }
 
 TEST_F (EditorWindow, ScreenshotsAtTwoSizes)

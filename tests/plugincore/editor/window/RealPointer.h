@@ -7,6 +7,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace editortest
 {
@@ -100,6 +101,16 @@ public:
         await ([this, before] { return wheels > before; }, "a wheel step");
         button (up ? 4 : 5, false);
         XSync (display, False);
+    }
+
+    /** Presses and lets go of the key of `keysym` (XK_Up, say), and runs the
+        message loop until `received` tells that the window has seen it. */
+    void tapKey (KeySym keysym, const std::function<bool()>& received)
+    {
+        const auto code = XKeysymToKeycode (display, keysym);
+        XTestFakeKeyEvent (display, code, True, CurrentTime);
+        XTestFakeKeyEvent (display, code, False, CurrentTime);
+        await (received, "a key");
     }
 
 private:
