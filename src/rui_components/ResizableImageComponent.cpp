@@ -80,7 +80,10 @@ void ResizableImageComponent::timerCallback()
     onValueChanged (true);
 
     if (factory != nullptr)
+    {
         factory->applySpareFramesBudget();
+        factory->loaderFinished();
+    }
 }
 
 void ResizableImageComponent::run()
