@@ -10,6 +10,10 @@
 
 #include <algorithm>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace
 {
 juce::Slider::SliderStyle knobStyleForDragType (int mouseDragType)
@@ -182,6 +186,17 @@ void GuiFactory::applySpareFramesBudget()
         else
             letGoOfFramesExcept (oldest, -1);
     }
+}
+
+void GuiFactory::loaderFinished()
+{
+    for (const auto& [name, control] : createdComponents)
+        if (control != nullptr && control->isLoading())
+            return;
+
+#if defined(__GLIBC__)
+    malloc_trim (0);
+#endif
 }
 
 void GuiFactory::catalogue (ResizableImageComponent& control, const juce::String& name, std::function<std::set<int>()> listFrames)

@@ -73,6 +73,12 @@ public:
         those pass the budget. Called as turned and as their frames arrive. */
     void applySpareFramesBudget();
 
+    /** A control's loader has ended and its pictures are adopted. Once no
+        control of this factory is loading, the memory the loaders freed
+        (the decoders' working memory, which the allocator keeps in a pool per
+        thread) is handed back to the system. */
+    void loaderFinished();
+
     ParameterMap& paramMap;
     GuiXmlParser parser;
     std::map<juce::String, ResizableImageComponent*> createdComponents;

@@ -1,5 +1,7 @@
 #include "rui_components/RescaledPictures.h"
 
+#include "rui_components/LazyPicture.h"
+
 #include <algorithm>
 #include <tuple>
 #include <vector>
@@ -11,10 +13,14 @@ bool isUnused (const juce::Image& rescaled) { return rescaled.getReferenceCount(
 /** Only the entry holds its source: the picture has been let go of. */
 bool isOrphan (const juce::Image& source) { return source.getReferenceCount() <= 1; }
 
+/** As the software pixel store lays a picture out: rows padded to 4 bytes.
+    Worked out from the size, so a copy not made yet is not made for it. */
 std::size_t bytesOf (const juce::Image& picture)
 {
-    const juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readOnly);
-    return (std::size_t) pixels.lineStride * (std::size_t) picture.getHeight();
+    const auto pixelBytes = picture.getFormat() == juce::Image::RGB ? 3 : picture.getFormat() == juce::Image::ARGB ? 4
+                                                                                                                   : 1;
+    const auto rowBytes = ((std::size_t) (pixelBytes * juce::jmax (1, picture.getWidth())) + 3u) & ~(std::size_t) 3u;
+    return rowBytes * (std::size_t) juce::jmax (1, picture.getHeight());
 }
 } // namespace
 
@@ -39,7 +45,7 @@ juce::Image RescaledPictures::get (const juce::Image& picture, int width, int he
 
         letGoOfOrphans();
         dropUnusedOverBudget();
-        auto rescaled = picture.rescaled (width, height, juce::Graphics::highResamplingQuality);
+        auto rescaled = LazyPicture::rescaled (picture, width, height);
         ++resampled;
         const auto bytes = bytesOf (rescaled);
         found = entries.emplace (key, Entry { picture, std::move (rescaled), bytes }).first;
@@ -104,5 +110,5 @@ juce::Image rescaledPicture (RescaledPictures* shared, const juce::Image& pictur
     if (! picture.isValid() || width <= 0 || height <= 0)
         return {};
 
-    return picture.rescaled (width, height, juce::Graphics::highResamplingQuality);
+    return LazyPicture::rescaled (picture, width, height);
 }

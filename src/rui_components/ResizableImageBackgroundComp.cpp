@@ -19,6 +19,11 @@ juce::File ResizableImageBackgroundComp::pictureFile (int frame, bool twoX) cons
     return frame == 0 ? (twoX ? file2x : file1x) : juce::File();
 }
 
+juce::Image ResizableImageBackgroundComp::holdPicture (bool twoX)
+{
+    return pictureWhenDrawn (0, twoX);
+}
+
 void ResizableImageBackgroundComp::resized()
 {
     placeAndChoosePicture();
@@ -32,7 +37,7 @@ void ResizableImageBackgroundComp::placeAndChoosePicture()
 
     // Nothing is decoded for a pass without areas: the holder is not shown yet.
     if (images.frames.count (0) != 0 && ! chosen.isValid() && isPlaced())
-        chosen = pictureNow (0, uses2x);
+        chosen = holdPicture (uses2x);
 
     currentImage = chosen;
     displayedImage = getRescaledImage();

@@ -10,7 +10,9 @@
     it for later editors), lets go of the other and rescales the one in use;
     it paints nothing itself: its owner reads the placement, scale and
     pictures (the keyboard back panel gives the on-screen keyboard its
-    bounds, the note-key holder scales the keys). Message thread only. */
+    bounds, the note-key holder scales the keys). Its pictures are decoded
+    only if something draws them: their sizes place the holder. Message
+    thread only. */
 class ResizableImageBackgroundComp : public ResizableImageComponent
 {
 public:
@@ -33,6 +35,9 @@ public:
 protected:
     /** The placement and picture choice shared with the keyboard key control. */
     void placeAndChoosePicture();
+
+    /** The set's picture, held from now on: one decoded when first drawn. */
+    virtual juce::Image holdPicture (bool twoX);
 
     juce::File file1x, file2x;
 };

@@ -1,6 +1,7 @@
 #include "rui_components/ResizableImageComponent.h"
 
 #include "rui_components/GuiFactory.h"
+#include "rui_components/LazyPicture.h"
 #include "rui_components/SkinPictures.h"
 
 #include <algorithm>
@@ -17,8 +18,11 @@ ResizableImageComponent::ResizableImageComponent (const juce::String& name, GuiX
     hasOverlay = false;
 
     // Only background pictures and plain controls name a file here; knobs,
-    // faders and keys name a folder and buttons nothing.
-    currentImage = SkinPictures::loadFile (SkinPictures::resolve (data.image));
+    // faders and keys name a folder and buttons nothing. A holder's picture
+    // only places it until it is replaced at the first layout pass: it is
+    // decoded only if something draws it.
+    const auto file = SkinPictures::resolve (data.image);
+    currentImage = style == GuiXmlParser::imageBgComponent ? LazyPicture::whenUsed (file) : SkinPictures::loadFile (file);
 
     designPosition = { data.x, data.y };
     scaledPosition = designPosition;
@@ -76,7 +80,10 @@ void ResizableImageComponent::timerCallback()
     onValueChanged (true);
 
     if (factory != nullptr)
+    {
         factory->applySpareFramesBudget();
+        factory->loaderFinished();
+    }
 }
 
 void ResizableImageComponent::run()
@@ -297,6 +304,14 @@ juce::Image ResizableImageComponent::pictureNow (int frame, bool twoX)
 {
     if (! isHeld (frame, twoX))
         keep (frame, twoX, SkinPictures::decodeFile (pictureFile (frame, twoX)));
+
+    return heldPicture (frame, twoX);
+}
+
+juce::Image ResizableImageComponent::pictureWhenDrawn (int frame, bool twoX)
+{
+    if (! isHeld (frame, twoX))
+        keep (frame, twoX, LazyPicture::whenUsed (pictureFile (frame, twoX)));
 
     return heldPicture (frame, twoX);
 }

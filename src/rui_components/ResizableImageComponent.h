@@ -144,6 +144,11 @@ protected:
         kept. A listed frame that turns out unreadable leaves `frames`. */
     juce::Image pictureNow (int frame, bool twoX);
 
+    /** A frame of one set: held, or kept now as a picture that is decoded
+        when something first draws it (for holders whose pictures only place
+        them). */
+    juce::Image pictureWhenDrawn (int frame, bool twoX);
+
     /** A stand-in for a frame of one set while that set is being loaded: the
         other set's picture of it, resampled to this set's pixel size (so the
         placement is right); null when the other set lacks it too. */

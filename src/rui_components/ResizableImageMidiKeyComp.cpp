@@ -20,3 +20,8 @@ juce::File ResizableImageMidiKeyComp::pictureFile (int frame, bool twoX) const
 {
     return frame == 0 ? SkinPictures::firstPngIn (twoX ? folder2x : folder1x) : juce::File();
 }
+
+juce::Image ResizableImageMidiKeyComp::holdPicture (bool twoX)
+{
+    return pictureNow (0, twoX);
+}

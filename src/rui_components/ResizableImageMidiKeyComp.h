@@ -18,6 +18,10 @@ public:
 
     juce::File pictureFile (int frame, bool twoX) const override;
 
+protected:
+    /** Decoded at once: the keyboard draws the keys' pictures. */
+    juce::Image holdPicture (bool twoX) override;
+
 private:
     juce::File folder1x, folder2x;
 };

@@ -2,6 +2,7 @@
 
 #include "VelmoraVersion.h"
 #include "plugincore/processor/PluginUtilis.h"
+#include "rui_components/LazyPicture.h"
 #include "rui_components/Palette.h"
 
 #include <climits>
@@ -12,7 +13,9 @@ void KRSplashScreen::show()
         return;
 
     const auto file = PluginUtilis::Singleton::getInstance().getResourcesDirectory().getChildFile ("Images/Splash.png");
-    new KRSplashScreen (juce::ImageFileFormat::loadFrom (file));
+    // Its size places the window now; its pixels are decoded when it is
+    // first painted, which the message loop does once the program is up.
+    new KRSplashScreen (LazyPicture::whenUsed (file, false));
 }
 
 KRSplashScreen::KRSplashScreen (const juce::Image& picture)

@@ -4,6 +4,7 @@
 #include "synth_editor/LCDDisplayVerticalSeparator.h"
 
 #include "plugincore/processor/product/AnalogPluginProcessor.h"
+#include "rui_components/LazyPicture.h"
 #include "rui_components/SkinPictures.h"
 
 LCDDisplayComp::LCDDisplayComp (const juce::String& name, AnalogPluginProcessor& owner)
@@ -11,8 +12,9 @@ LCDDisplayComp::LCDDisplayComp (const juce::String& name, AnalogPluginProcessor&
 {
     makeCover (disabledCover);
 
-    // Every page shows the same picture: the framework's cache decodes it once.
-    displayImage = SkinPictures::loadFile (SkinPictures::resolve ("Images/lcd_display_2x.png"));
+    // Every page shows the same picture: the framework's cache decodes it
+    // once, when the first page is drawn.
+    displayImage = LazyPicture::whenUsed (SkinPictures::resolve ("Images/lcd_display_2x.png"));
 
     setLookAndFeel (&lcdLookAndFeel);
 

@@ -6,9 +6,9 @@
 #include "plugincore/processor/PluginUtilis.h"
 #include "plugincore/processor/product/AnalogPluginProcessor.h"
 #include "rui_components/GuiFactory.h"
+#include "rui_components/LazyPicture.h"
 #include "rui_components/Palette.h"
 #include "rui_components/ResizableImageButtonComp.h"
-#include "rui_components/SkinPictures.h"
 #include "synth_editor/LCDAmpComp.h"
 #include "synth_editor/LCDFilterComp.h"
 #include "synth_editor/LCDLfoComp.h"
@@ -22,9 +22,9 @@ juce::File resourcesFolder()
     return PluginUtilis::Singleton::getInstance().getResourcesDirectory();
 }
 
-juce::Image panelPicture (const juce::String& name)
+juce::File panelPictureFile (const juce::String& name)
 {
-    return SkinPictures::loadFile (resourcesFolder().getChildFile ("Images").getChildFile (name));
+    return resourcesFolder().getChildFile ("Images").getChildFile (name);
 }
 
 const juce::String sectionSelectorId { "1group_Selection" };
@@ -52,8 +52,16 @@ std::array<ResizableImageComponent*, 8> filterModeButtons (GuiFactory* factory, 
 }
 } // namespace
 
+// The 2x picture is drawn at the first paint: it is decoded on a thread of its
+// own while the rest of the panel is built.
 VelmoraMainComponent::VelmoraMainComponent (AnalogPluginProcessor& p)
-    : MainComponent (p, panelPicture ("Background/background.png")),
+    : VelmoraMainComponent (p, LazyPicture::decodingInBackground (panelPictureFile ("Background/background_2x.png")))
+{
+}
+
+VelmoraMainComponent::VelmoraMainComponent (AnalogPluginProcessor& p, juce::Image picture2x)
+    // The 1x picture's size is the design canvas; its pixels are never drawn.
+    : MainComponent (p, LazyPicture::whenUsed (panelPictureFile ("Background/background.png"))),
       analogProcessor (p),
       keyboard (p.keyboardState, juce::KeyboardComponentBase::horizontalKeyboard)
 {
@@ -62,7 +70,7 @@ VelmoraMainComponent::VelmoraMainComponent (AnalogPluginProcessor& p)
     if (resourcesFolder().getFileName() != "Resources")
         KRPluginCore::showMissingResourcesAlert();
 
-    panelPicture2x = panelPicture ("Background/background_2x.png");
+    panelPicture2x = std::move (picture2x);
 
     // The holders only tell where their pictures go; the keyboard and the
     // pages draw there.

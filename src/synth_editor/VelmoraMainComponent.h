@@ -110,6 +110,10 @@ public:
     std::array<ResizableImageComponent*, 8> filter1ModeButtons {}, filter2ModeButtons {};
 
 private:
+    /** Builds the panel while `picture2x` (which becomes `panelPicture2x`)
+        is being decoded. */
+    VelmoraMainComponent (AnalogPluginProcessor& processor, juce::Image picture2x);
+
     void setUpKeyboard();
     void makePages();
     void attachSelectors();

@@ -1,5 +1,6 @@
 #include "SkinFixture.h"
 
+#include "rui_components/LazyPicture.h"
 #include "rui_components/ResizableImageBackgroundComp.h"
 #include "rui_components/ResizableImageOverlayComp.h"
 
@@ -59,6 +60,25 @@ TEST (BackgroundHolder, UsesThe2xPictureAtHalfItsSizeOnlyWhenShownWiderThanDesig
     EXPECT_EQ (holder.currentImage.getWidth(), 200);
     EXPECT_EQ (holder.displayedImage.getWidth(), 150);
     EXPECT_EQ (holder.getBounds(), juce::Rectangle<int> (189, 714, 150, 30));
+}
+
+TEST (BackgroundHolder, IsPlacedByItsPicturesSizesWithoutDecodingThem)
+{
+    SkinFixture skin;
+    auto parser = parserFor (backgroundDocument);
+    skin.writePicture ("Images/panel.png", 100, 20, juce::Colours::red);
+    skin.writePicture ("Images/panel_2x.png", 200, 40, juce::Colours::green);
+    ResizableImageBackgroundComp holder ("panel", parser, nullptr);
+    EXPECT_TRUE (LazyPicture::isPending (holder.currentImage));
+
+    for (const auto& [target, bounds] : { std::pair { designArea, juce::Rectangle<int> (126, 476, 100, 20) },
+                                          std::pair { juce::Rectangle<float> (0, 0, 1500, 750), juce::Rectangle<int> (189, 714, 150, 30) } })
+    {
+        place (holder, target);
+        EXPECT_EQ (holder.getBounds(), bounds);
+        EXPECT_TRUE (LazyPicture::isPending (holder.currentImage));
+        EXPECT_TRUE (LazyPicture::isPending (holder.displayedImage));
+    }
 }
 
 TEST (MappingOverlay, FramesAKnobWithASquareAndAnythingElseWithARectangle)

@@ -1,6 +1,7 @@
 #include "SkinFixture.h"
 
 #include "rui_components/GuiFactory.h"
+#include "rui_components/LazyPicture.h"
 #include "rui_components/ResizableImageBackgroundComp.h"
 #include "rui_components/ResizableImageButtonComp.h"
 #include "rui_components/ResizableImageFaderComp.h"
@@ -297,6 +298,7 @@ TEST (GuiFactory, AKeyDecodesThePictureOfTheSetInUseFromTheFirstPngOfItsFolder)
 
     place (*key, { 0, 0, 2000, 1000 });
     EXPECT_EQ (keyControl.picture2x.getWidth(), 40);
+    EXPECT_FALSE (LazyPicture::isPending (keyControl.picture2x)) << "the keyboard draws it: decoded at once";
     EXPECT_FALSE (keyControl.picture1x.isValid()) << "the 1x picture is let go of";
     EXPECT_TRUE (startedNoLoader (*key));
 

@@ -5,6 +5,9 @@
 #include "PanelFixture.h"
 
 #include "rui_components/GuiFactory.h"
+#include "rui_components/LazyPicture.h"
+#include "rui_components/ResizableImageBackgroundComp.h"
+#include "rui_components/SkinPictures.h"
 #include "rui_components/ResizableImageButtonComp.h"
 #include "rui_components/ResizableImageSequenceComp.h"
 
@@ -133,4 +136,30 @@ TEST_F (PanelFixture, AKnobTurnedOverItsWholeRangeDrawsEachOfItsFramesAsItGoes)
     ASSERT_TRUE (pumpUntil ([knob] { return ! knob->isLoading(); }));
     EXPECT_EQ (knob->images.images2x.size(), 64u) << "the turned knob keeps its sequence";
     EXPECT_EQ (controlNamed ("KNOBS_VCF-1-RESO")->images.images2x.size(), 1u) << "another knob still holds one frame";
+}
+
+TEST_F (PanelFixture, ReadsOnlyTheSizesOfThePicturesThatPlaceItAndDrawsTheBackgroundFromItsFile)
+{
+    const auto picture1x = juce::ImageFileFormat::loadFrom (SkinPictures::resolve ("Images/Background/background.png"));
+    ASSERT_TRUE (picture1x.isValid());
+    EXPECT_EQ (panel->getDesignArea(), picture1x.getBounds().toFloat());
+
+    // The design canvas and the holders that place the keyboard and the
+    // display are never drawn: nothing of them is decoded.
+    EXPECT_TRUE (LazyPicture::isPending (panel->backgroundImage));
+    EXPECT_TRUE (LazyPicture::isPending (panel->keyboardBackPanel->currentImage));
+    EXPECT_TRUE (LazyPicture::isPending (panel->lcdBackground->currentImage));
+
+    // The 2x background, decoded beside the building of the panel, draws as
+    // the picture read at once does.
+    const auto snapshot = [this] { return panel->createComponentSnapshot (panel->getLocalBounds(), false); };
+    const auto drawn = snapshot();
+    panel->panelPicture2x = juce::ImageFileFormat::loadFrom (SkinPictures::resolve ("Images/Background/background_2x.png"));
+    const auto expected = snapshot();
+
+    ASSERT_EQ (drawn.getBounds(), expected.getBounds());
+
+    for (int y = 0; y < drawn.getHeight(); y += 3)
+        for (int x = 0; x < drawn.getWidth(); x += 3)
+            ASSERT_EQ (drawn.getPixelAt (x, y), expected.getPixelAt (x, y)) << x << ", " << y;
 }
