@@ -1,5 +1,7 @@
 #pragma once
 
+#include "preset_handling/browser/FilterOption.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
@@ -20,6 +22,11 @@ public:
     /** Width of `text` in `font`, rounded up: what the pane layouts measure. */
     static int textWidth (const juce::Font& measuringFont, const juce::String& shown);
 
+    /** The filter option this chip stands for: its text in the family of
+        the list it was offered from (set by its pane). */
+    FilterOption option() const { return { family, getButtonText() }; }
+
+    FilterFamily family = FilterFamily::type;
     juce::Font font;
     std::array<juce::Colour, 2> backgroundColours { juce::Colours::transparentBlack, juce::Colours::transparentBlack };
     std::array<juce::Colour, 2> outlineColours { juce::Colour (0xffd3d3d3), juce::Colour (0xffffa918) };
@@ -43,6 +50,10 @@ public:
     /** The text the chip shows: its option followed by "   X". */
     juce::String shownText() const { return getButtonText() + "   X"; }
 
+    /** The chosen option: the chip's text in the family it was chosen in. */
+    FilterOption option() const { return { family, getButtonText() }; }
+
+    FilterFamily family = FilterFamily::type;
     juce::Font font;
     std::array<juce::Colour, 2> backgroundColours { juce::Colour (0xff000000), juce::Colour (0xff000000) };
     std::array<juce::Colour, 2> outlineColours { juce::Colour (0xffffa918), juce::Colour (0xffffa918) };
