@@ -12,7 +12,7 @@ FallbackTypeface::FallbackTypeface (juce::Typeface::Ptr primaryFace, std::shared
     setCharacteristics (primary->getName(), primary->getStyle(), primary->getAscent(), L' ');
 }
 
-const FontFile* FallbackTypeface::fontFor (juce_wchar c) const
+const FontFile* FallbackTypeface::fontFor (juce::juce_wchar c) const
 {
     if (primaryFile == nullptr || primaryFile->covers (c))
         return nullptr;
@@ -24,7 +24,7 @@ const FontFile* FallbackTypeface::fontFor (juce_wchar c) const
     return nullptr;
 }
 
-bool FallbackTypeface::loadGlyphIfPossible (juce_wchar c)
+bool FallbackTypeface::loadGlyphIfPossible (juce::juce_wchar c)
 {
     if (const auto* font = fontFor (c))
     {
@@ -41,7 +41,7 @@ bool FallbackTypeface::loadGlyphIfPossible (juce_wchar c)
     return loadFromPrimary (c);
 }
 
-bool FallbackTypeface::loadFromPrimary (juce_wchar c)
+bool FallbackTypeface::loadFromPrimary (juce::juce_wchar c)
 {
     juce::Path outline;
 

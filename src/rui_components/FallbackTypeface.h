@@ -30,13 +30,13 @@ public:
                       std::vector<std::shared_ptr<const FontFile>> fallbacks);
 
     /** The font that draws `c`: the primary (null) or one of the fallbacks. */
-    const FontFile* fontFor (juce_wchar c) const;
+    const FontFile* fontFor (juce::juce_wchar c) const;
 
 protected:
-    bool loadGlyphIfPossible (juce_wchar c) override;
+    bool loadGlyphIfPossible (juce::juce_wchar c) override;
 
 private:
-    bool loadFromPrimary (juce_wchar c);
+    bool loadFromPrimary (juce::juce_wchar c);
 
     const juce::Typeface::Ptr primary;
     const std::shared_ptr<const FontFile> primaryFile;

@@ -102,13 +102,13 @@ FontFile::FontFile (std::unique_ptr<Face> opened)
 
 FontFile::~FontFile() = default;
 
-bool FontFile::covers (juce_wchar c) const
+bool FontFile::covers (juce::juce_wchar c) const
 {
     const std::scoped_lock guard (lock);
     return FT_Get_Char_Index (face->face, (FT_ULong) c) != 0;
 }
 
-bool FontFile::getGlyph (juce_wchar c, juce::Path& outline, float& advance) const
+bool FontFile::getGlyph (juce::juce_wchar c, juce::Path& outline, float& advance) const
 {
     const std::scoped_lock guard (lock);
     auto* f = face->face;
@@ -138,11 +138,11 @@ bool FontFile::getGlyph (juce_wchar c, juce::Path& outline, float& advance) cons
     return true;
 }
 
-std::vector<std::pair<juce_wchar, float>> FontFile::getKerningAfter (juce_wchar c) const
+std::vector<std::pair<juce::juce_wchar, float>> FontFile::getKerningAfter (juce::juce_wchar c) const
 {
     const std::scoped_lock guard (lock);
     auto* f = face->face;
-    std::vector<std::pair<juce_wchar, float>> pairs;
+    std::vector<std::pair<juce::juce_wchar, float>> pairs;
     const auto left = FT_Get_Char_Index (f, (FT_ULong) c);
     const auto height = (float) (f->ascender - f->descender);
 
@@ -156,7 +156,7 @@ std::vector<std::pair<juce_wchar, float>> FontFile::getKerningAfter (juce_wchar 
         FT_Vector kerning;
 
         if (FT_Get_Kerning (f, left, right, FT_KERNING_UNSCALED, &kerning) == 0 && kerning.x != 0)
-            pairs.emplace_back ((juce_wchar) code, (float) kerning.x / height);
+            pairs.emplace_back ((juce::juce_wchar) code, (float) kerning.x / height);
     }
 
     return pairs;

@@ -33,16 +33,16 @@ public:
 
     /** True when the font has a glyph of its own for `c` (not the
         placeholder it draws for every character it lacks). */
-    bool covers (juce_wchar c) const;
+    bool covers (juce::juce_wchar c) const;
 
     /** The outline of `c` and the distance to the next character (in the
         units above); false when the font has no such glyph. */
-    bool getGlyph (juce_wchar c, juce::Path& outline, float& advance) const;
+    bool getGlyph (juce::juce_wchar c, juce::Path& outline, float& advance) const;
 
     /** The kerning pairs that begin with `c`: each character the font has
         that moves when it follows `c`, with the amount (in the units above),
         as the font's kerning table gives them. */
-    std::vector<std::pair<juce_wchar, float>> getKerningAfter (juce_wchar c) const;
+    std::vector<std::pair<juce::juce_wchar, float>> getKerningAfter (juce::juce_wchar c) const;
 
     /** The family and style the font names itself. */
     juce::String getFamily() const;

@@ -17,7 +17,7 @@ juce::Typeface::Ptr typefaceOf (const char* data, int size)
     return juce::Typeface::createSystemTypefaceFor (data, (size_t) size);
 }
 
-juce::Path outlineOf (juce::Typeface& face, juce_wchar c)
+juce::Path outlineOf (juce::Typeface& face, juce::juce_wchar c)
 {
     juce::Path path;
     face.getOutlineForGlyph ((int) c, path);
