@@ -17,8 +17,9 @@ namespace rui_components
     Glyphs of the primary face are that face's own (outline, advance and
     kerning), so text it covers draws exactly as with the face alone. A
     fallback glyph is scaled to the same full height, baseline on baseline. A
-    character no font has draws as the primary face's placeholder. Usable from
-    any thread that may draw text. */
+    character no font has draws as the primary face's placeholder. Glyphs are
+    loaded as JUCE's own typefaces load theirs, on the thread that draws
+    (the message thread). */
 class FallbackTypeface : public juce::CustomTypeface
 {
 public:

@@ -254,7 +254,8 @@ struct ScriptsOnScreen : BrowserOnScreen
 
     const juce::String cyrillic = juce::CharPointer_UTF8 ("\xd0\x9d\xd0\xbe\xd1\x87\xd0\xbd\xd0\xbe\xd0\xb9 \xd0\xb3\xd0\xbe\xd1\x80\xd0\xbe\xd0\xb4");
     const juce::String japanese = juce::CharPointer_UTF8 ("\xe5\xa4\x9c\xe3\x81\xae\xe8\xa1\x97\xe3\x82\xab\xe3\x83\xa9\xe3\x83\xbc");
-    const juce::String designer = juce::CharPointer_UTF8 ("\xc5\x81ukasz \xc5\xb9r\xc3\xb3""d\xc5\x82o");
+    const juce::String designer = juce::CharPointer_UTF8 ("\xc5\x81ukasz \xc5\xb9r\xc3\xb3"
+                                                          "d\xc5\x82o");
 };
 }
 
@@ -264,14 +265,12 @@ TEST_F (ScriptsOnScreen, NamesInCyrillicAndJapaneseShowInTheTableTheStripAndTheD
     PresetBrowser page ("PRESETS BROWSER", *processor);
     show (page, { 0, 0, 1200, 620 });
     page.leftPanel.savedButton->triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+    ASSERT_TRUE (pumpUntil ([&] { return page.presetTable->getUserPresetIDByName (japanese, "Live Set") >= 0; }));
+    EXPECT_GE (page.presetTable->getUserPresetIDByName (cyrillic, "User"), 0);
+
     page.searchBox.setText (cyrillic.substring (0, 4), false);
     page.updateUIAfterLoad();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
-
-    EXPECT_GE (page.presetTable->getUserPresetIDByName (cyrillic, "User"), 0);
-    EXPECT_GE (page.presetTable->getUserPresetIDByName (japanese, "Live Set"), 0);
-    EXPECT_EQ (page.detailsColumn.panel.nameLabel->getText(), cyrillic);
+    EXPECT_TRUE (pumpUntil ([&] { return page.detailsColumn.panel.nameLabel->getText() == cyrillic; }));
     shoot (page, "scripts-browser-page");
 
     KRPresetHeaderComp strip (*processor);
@@ -280,10 +279,10 @@ TEST_F (ScriptsOnScreen, NamesInCyrillicAndJapaneseShowInTheTableTheStripAndTheD
     shoot (strip, "scripts-strip-cyrillic");
 
     processor->selectPreset (-1.0f, japanese, "Live Set");
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
-    EXPECT_EQ (strip.nameLabel.getText(), japanese);
+    EXPECT_TRUE (pumpUntil ([&] { return strip.nameLabel.getText() == japanese; }));
     shoot (strip, "scripts-strip-japanese");
     page.updateUIAfterLoad();
+    EXPECT_TRUE (pumpUntil ([&] { return page.detailsColumn.panel.nameLabel->getText() == japanese; }));
     shoot (page.detailsColumn, "scripts-details-japanese");
 
     SaveComponent dialog (&page, *processor);

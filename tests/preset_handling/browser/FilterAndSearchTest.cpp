@@ -57,7 +57,7 @@ TEST_F (FilterAndSearch, OptionsCombineWithOrWithinAFamilyAndWithAndBetweenFamil
         analogue { F::characteristic, "Analogue" };
     struct Case
     {
-        juce::Array<FilterOption> options;
+        std::vector<FilterOption> options;
         juce::StringArray expected;
     };
     const Case cases[] = {
@@ -82,7 +82,9 @@ TEST_F (FilterAndSearch, OptionsCombineWithOrWithinAFamilyAndWithAndBetweenFamil
 
     for (const auto& c : cases)
     {
-        store->searchHelper->chosenOptions = c.options;
+        store->searchHelper->chosenOptions.clear();
+        for (const auto& o : c.options)
+            store->searchHelper->chosenOptions.add (o);
         presetfilter::run (*store, *store->searchHelper);
 
         // Compared as sets: user presets come in the order the banks were scanned.
@@ -245,9 +247,10 @@ struct FamilyFilter : FilterAndSearch
         ADD_FAILURE() << "no chip " << text << " in " << pane.titleLabel->getText();
     }
 
-    /** "Show Results" clicked: the names of the rows listed then, sorted,
-        after checking that the button counted exactly those rows. */
-    juce::StringArray showResults()
+    /** "Show Results" clicked: the names of the rows listed then, sorted and
+        joined by ", ", after checking that the button counted exactly those
+        rows. */
+    juce::String showResults()
     {
         const auto counted = page->showResultsButton->getButtonText();
         page->showResultsButton->triggerClick();
@@ -258,7 +261,7 @@ struct FamilyFilter : FilterAndSearch
         for (int row = 0; row < page->presetTable->getNumRows(); ++row)
             names.add (page->presetTable->getAttributeNameForColumnId (row, 2));
         names.sort (false);
-        return names;
+        return names.joinIntoString (", ");
     }
 };
 }
@@ -272,7 +275,7 @@ TEST_F (FamilyFilter, AnOptionIsLookedForOnlyInTheFieldOfThePaneItWasChosenIn)
     page->styleButton->triggerClick();
     pump();
     choose (page->genrePane, "Techno");
-    EXPECT_EQ (showResults(), juce::StringArray ("Bass One"));
+    EXPECT_EQ (showResults(), "Bass One");
 
     // "Funk" from the styles pane is a style, "House" a genre: both must hold.
     page->clearButton->triggerClick();
@@ -280,24 +283,24 @@ TEST_F (FamilyFilter, AnOptionIsLookedForOnlyInTheFieldOfThePaneItWasChosenIn)
     page->styleButton->triggerClick();
     pump();
     choose (page->stylePane, "Funk");
-    EXPECT_EQ (showResults(), juce::StringArray ("Groove")) << "not Disco Keys, whose genre is Funk";
+    EXPECT_EQ (showResults(), "Groove") << "not Disco Keys, whose genre is Funk";
 
     page->styleButton->triggerClick();
     pump();
     choose (page->genrePane, "House");
-    EXPECT_EQ (showResults(), juce::StringArray ("Groove")) << "a second family narrows the list";
+    EXPECT_EQ (showResults(), "Groove") << "a second family narrows the list";
 
     // The genre "Funk" beside the style "Funk": only the genre pane's chip goes on.
     page->styleButton->triggerClick();
     pump();
     choose (page->genrePane, "Funk");
-    EXPECT_EQ (showResults(), juce::StringArray ("Groove"));
+    EXPECT_EQ (showResults(), "Groove");
 
     // Without the style, the two genres widen the list.
     page->styleButton->triggerClick();
     pump();
     choose (page->stylePane, "Funk");
-    EXPECT_EQ (showResults(), juce::StringArray ({ "Disco Keys", "Groove" }));
+    EXPECT_EQ (showResults(), "Disco Keys, Groove");
 }
 
 TEST_F (FamilyFilter, ASuggestionKeepsTheFamilyOfTheListItCameFrom)
@@ -310,7 +313,7 @@ TEST_F (FamilyFilter, ASuggestionKeepsTheFamilyOfTheListItCameFrom)
 
     suggestions.items[1]->triggerClick();
     pump();
-    EXPECT_EQ (showResults(), juce::StringArray ("Groove")) << "the style, not the genre";
+    EXPECT_EQ (showResults(), "Groove") << "the style, not the genre";
     EXPECT_TRUE (page->stylePane.items[page->stylePane.options().indexOf ("Funk")]->getToggleState());
     EXPECT_FALSE (page->genrePane.items[page->genrePane.options().indexOf ("Funk")]->getToggleState());
 }
