@@ -5,7 +5,11 @@
 namespace rui_components
 {
 /** The three typefaces built into the program, so no text depends on the
-    fonts a machine happens to have.
+    fonts a machine happens to have for what they cover (Latin-1). Each
+    character they lack (Cyrillic, Greek, Hebrew, Japanese, Latin Extended,
+    ...) is drawn from a wide fallback font of the system instead (see
+    FallbackTypeface); without those fonts such characters show as the
+    face's placeholder, and nothing else changes.
 
     Each operation returns a copy of one process-wide font made from the
     embedded font file on the first call (thread-safe one-time set-up) and

@@ -36,6 +36,8 @@ inline const juce::Colour tableRow { 0xff343434 };
 /** The sort arrow in a table's header. */
 inline const juce::Colour sortArrow { 0x99000000 };
 inline const juce::Colour chipOutline { 0xffd3d3d3 };
+/** The texts of a favourite whose preset is gone. */
+inline const juce::Colour missingText { 0xff8c8c8c };
 
 // The editor's furniture.
 inline const juce::Colour headerLine { 0xff3d3d3d };

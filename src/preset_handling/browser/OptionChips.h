@@ -1,5 +1,6 @@
 #pragma once
 
+#include "preset_handling/browser/FilterOption.h"
 #include "rui_components/Palette.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -22,6 +23,11 @@ public:
     /** Width of `text` in `font`, rounded up: what the pane layouts measure. */
     static int textWidth (const juce::Font& measuringFont, const juce::String& shown);
 
+    /** The filter option this chip stands for: its text in the family of
+        the list it was offered from (set by its pane). */
+    FilterOption option() const { return { family, getButtonText() }; }
+
+    FilterFamily family = FilterFamily::type;
     juce::Font font;
     std::array<juce::Colour, 2> backgroundColours { palette::clear, palette::clear };
     std::array<juce::Colour, 2> outlineColours { palette::chipOutline, palette::accent };
@@ -45,6 +51,10 @@ public:
     /** The text the chip shows: its option followed by "   X". */
     juce::String shownText() const { return getButtonText() + "   X"; }
 
+    /** The chosen option: the chip's text in the family it was chosen in. */
+    FilterOption option() const { return { family, getButtonText() }; }
+
+    FilterFamily family = FilterFamily::type;
     juce::Font font;
     std::array<juce::Colour, 2> backgroundColours { palette::black, palette::black };
     std::array<juce::Colour, 2> outlineColours { palette::accent, palette::accent };

@@ -5,8 +5,21 @@
 PopupMenuComponent::PopupMenuComponent (KRPresetHandler* presetStore)
     : store (presetStore)
 {
-    for (const auto* title : { "FILTER BY TYPE", "FILTER BY STYLE", "FILTER BY BANK", "FILTER BY DESIGNER" })
-        addAndMakeVisible (filterPanes.add (new SearchOptionHolderComp (SearchStyleOption::ownerSupplied, title, store, false, false)));
+    // The style pane offers genres, characteristics and styles together; its
+    // owner names the family of each suggestion.
+    const std::pair<const char*, FilterFamily> panes[] = {
+        { "FILTER BY TYPE", FilterFamily::type },
+        { "FILTER BY STYLE", FilterFamily::style },
+        { "FILTER BY BANK", FilterFamily::bank },
+        { "FILTER BY DESIGNER", FilterFamily::designer },
+    };
+
+    for (const auto& [title, family] : panes)
+    {
+        auto* pane = filterPanes.add (new SearchOptionHolderComp (SearchStyleOption::ownerSupplied, title, store, false, false));
+        pane->filterFamily = family;
+        addAndMakeVisible (pane);
+    }
 }
 
 PopupMenuComponent::~PopupMenuComponent() = default;

@@ -361,11 +361,9 @@ void PresetBrowser::onCellClicked (int, int, const juce::String& name, const juc
 
     const auto record = store->getPresetFromAllPresets (name, bank);
 
-    // A row whose preset has gone (deleted since the table was filled)
-    // loads nothing: the lists are brought up to date instead.
     if (record.name.isEmpty())
     {
-        refreshAfterLibraryChange();
+        presetIsGone (name, bank);
         return;
     }
 
@@ -380,12 +378,23 @@ void PresetBrowser::cellDoubleClicked (int, int, const juce::String& name, const
 {
     if (store->getPresetFromAllPresets (name, bank).name.isEmpty())
     {
-        refreshAfterLibraryChange();
+        presetIsGone (name, bank);
         return;
     }
 
     store->selectPreset (-1.0f, name, bank);
     store->showPresetBrowser (false);
+}
+
+void PresetBrowser::presetIsGone (const juce::String& name, const juce::String& bank)
+{
+    // Loads nothing. A favourite stays listed (as missing) until its heart
+    // takes it out; any other list is brought up to date, which drops it.
+    if (! store->isInFavouritesList (name, bank))
+        refreshAfterLibraryChange();
+
+    detailsColumn.panel.showMissing (name, bank);
+    detailsColumn.fitPanel();
 }
 
 void PresetBrowser::valueChanged (juce::Value&)

@@ -20,9 +20,11 @@
     follows the store: a new current preset or a favourite change selects the
     row and refreshes the details and lists.
 
-    Chosen options combine with OR within a family (type, genre, style,
-    characteristic, anything else) and with AND between families; see
-    presetfilter::run.
+    Every chosen option keeps the family of the pane it was chosen in (type,
+    genre, style, characteristic, designer, bank) and is looked for in that
+    field of a preset only; options combine with OR within a family and with
+    AND between families (presetfilter::run). "Show Results(N)" counts the
+    rows that the button then lists.
 
     The page is built once with the editor and hidden and shown, never
     rebuilt. The store must outlive it. Message thread only. */
@@ -64,13 +66,14 @@ public:
     /** Runs the filter and shows "Show Results(N)". */
     void updateShowResultsBtnText();
 
-    /** Switches the chips with this text in the page's own panes (type list,
-        option area) to `isOn`, without notification. */
-    void updateButtonStateAfterSearchSelection (const juce::String& option, bool isOn);
+    /** Switches the chips of this option (its text, in a pane of its family)
+        in the page's own panes (type list, option area) to `isOn`, without
+        notification. */
+    void updateButtonStateAfterSearchSelection (const FilterOption& option, bool isOn);
 
     /** What a pane does when the user switches one of its chips: the option
         joins or leaves the chosen options and the count is run again. */
-    void optionChipToggled (const juce::String& option, bool isOn);
+    void optionChipToggled (const FilterOption& option, bool isOn);
 
     /** Sets the list mode, fills the table with that list and shows it. */
     void showList (TableListBoxComp::DataTypeToDisplay mode);
@@ -100,7 +103,7 @@ public:
     juce::Viewport optionViewport;
     std::unique_ptr<TableListBoxComp> presetTable;
     juce::OwnedArray<SearchItem> chips;
-    juce::StringArray chosenOptions;
+    juce::Array<FilterOption> chosenOptions;
     std::unique_ptr<KRImageButton> clearButton;
     juce::Component chipContainer;
     juce::Viewport chipViewport;
@@ -133,6 +136,9 @@ private:
     void removeChip (SearchItem* chip);
     void clearChips();
     void showDetails (const preset& p);
+    /** A row names a preset the store no longer knows: nothing is loaded and
+        the details column says that it is gone. */
+    void presetIsGone (const juce::String& name, const juce::String& bank);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetBrowser)
 };

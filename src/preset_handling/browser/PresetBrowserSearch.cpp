@@ -11,17 +11,33 @@
 
 namespace
 {
-/** Every option of `options` containing `text` in any case, each followed by "|". */
-juce::String suggestionsFrom (const juce::StringArray& options, const juce::String& text)
+/** What a drop-down pane offers: options and the family each came from. */
+struct Suggestions
 {
-    juce::StringArray found;
+    /** Adds every option of `options` that contains `text` in any case. */
+    void addFrom (const juce::StringArray& options, const juce::String& text, FilterFamily family)
+    {
+        for (const auto& option : options)
+        {
+            if (option.containsIgnoreCase (text))
+            {
+                texts.add (option);
+                families.add (family);
+            }
+        }
+    }
 
-    for (const auto& option : options)
-        if (option.containsIgnoreCase (text))
-            found.add (option);
+    /** Makes them the options of `pane`, which rebuilds its chips. */
+    void offerIn (SearchOptionHolderComp& pane) const
+    {
+        pane.ownerOptions = optionstrings::join (texts);
+        pane.ownerFamilies = families;
+        pane.updateButtonsUI (true, {});
+    }
 
-    return optionstrings::join (found);
-}
+    juce::StringArray texts;
+    juce::Array<FilterFamily> families;
+};
 }
 
 juce::Array<SearchOptionHolderComp*> PresetBrowser::ownPanes()
@@ -47,14 +63,23 @@ void PresetBrowser::textEditorTextChanged (juce::TextEditor& editor)
 
     auto& menu = searchDropDown.menu;
 
-    menu.typePane().ownerOptions = suggestionsFrom (presettypes::keysInOrder (*store), text);
-    menu.typePane().updateButtonsUI (true, {});
+    Suggestions types;
+    types.addFrom (presettypes::keysInOrder (*store), text, FilterFamily::type);
+    types.offerIn (menu.typePane());
 
-    // Built-in options only: what the user added is not suggested.
-    const auto builtInStyles = optionstrings::split (store->defaultGenres + "|" + store->defaultCharacteristics
-                                                     + "|" + store->defaultStyles);
-    menu.stylePane().ownerOptions = suggestionsFrom (builtInStyles, text);
-    menu.stylePane().updateButtonsUI (true, {});
+    // Built-in options only: what the user added is not suggested. Each
+    // keeps the family of its list, so "Funk" is offered as a genre and as
+    // a style.
+    Suggestions styles;
+    styles.addFrom (optionstrings::split (store->defaultGenres), text, FilterFamily::genre);
+    styles.addFrom (optionstrings::split (store->defaultCharacteristics), text, FilterFamily::characteristic);
+    styles.addFrom (optionstrings::split (store->defaultStyles), text, FilterFamily::style);
+    styles.offerIn (menu.stylePane());
+
+    // A suggestion shows whether it is chosen now.
+    for (auto* pane : { &menu.typePane(), &menu.stylePane() })
+        for (auto* item : pane->items)
+            item->setToggleState (chosenOptions.contains (item->option()), juce::dontSendNotification);
 
     searchDropDown.setBounds (searchBox.getX(), searchBox.getBottom(), juce::jmax (150, searchBox.getWidth()), getHeight());
     menu.setBounds (menu.getX(), menu.getY(), menu.getWidth(), menu.getRequiredHeight (menu.getWidth()));
@@ -91,21 +116,21 @@ void PresetBrowser::textEditorEscapeKeyPressed (juce::TextEditor& editor)
 }
 
 //==============================================================================
-void PresetBrowser::optionChipToggled (const juce::String& option, bool isOn)
+void PresetBrowser::optionChipToggled (const FilterOption& option, bool isOn)
 {
     auto& helperOptions = store->searchHelper->chosenOptions;
 
     if (isOn)
         chosenOptions.add (option);
     else
-        chosenOptions.removeString (option);
+        chosenOptions.removeAllInstancesOf (option);
 
     updateSearchButtons();
 
     if (isOn)
         helperOptions.addIfNotAlreadyThere (option);
     else
-        helperOptions.removeString (option);
+        helperOptions.removeAllInstancesOf (option);
 
     updateShowResultsBtnText();
     updateButtonStateAfterSearchSelection (option, isOn);
@@ -118,7 +143,8 @@ void PresetBrowser::updateSearchButtons()
 
     for (const auto& option : chosenOptions)
     {
-        auto* chip = chips.add (new SearchItem (option, {}));
+        auto* chip = chips.add (new SearchItem (option.text, familyName (option.family)));
+        chip->family = option.family;
         chipContainer.addAndMakeVisible (chip);
         chip->addListener (this);
     }
@@ -126,13 +152,13 @@ void PresetBrowser::updateSearchButtons()
     resized();
 }
 
-void PresetBrowser::updateButtonStateAfterSearchSelection (const juce::String& option, bool isOn)
+void PresetBrowser::updateButtonStateAfterSearchSelection (const FilterOption& option, bool isOn)
 {
     for (auto* pane : ownPanes())
     {
         for (auto* item : pane->items)
         {
-            if (item->getButtonText() == option)
+            if (item->option() == option)
             {
                 item->setToggleState (isOn, juce::dontSendNotification);
                 break;
@@ -144,7 +170,9 @@ void PresetBrowser::updateButtonStateAfterSearchSelection (const juce::String& o
 void PresetBrowser::findResults()
 {
     presetfilter::run (*store, *store->searchHelper);
-    showResultsButton->setButtonText ("Show Results(" + juce::String (store->searchHelper->searchResults.size()) + ")");
+    // The rows the button lists, which are also the store's own records.
+    const int rows = TableListBoxComp::rowsForSearchResults (*store).size();
+    showResultsButton->setButtonText ("Show Results(" + juce::String (rows) + ")");
 }
 
 void PresetBrowser::updateShowResultsBtnText()
@@ -156,13 +184,13 @@ void PresetBrowser::updateShowResultsBtnText()
 
 void PresetBrowser::removeChip (SearchItem* chip)
 {
-    const auto option = chip->getButtonText();
+    const auto option = chip->option();
 
     updateButtonStateAfterSearchSelection (option, false);
-    chosenOptions.removeString (option);
+    chosenOptions.removeAllInstancesOf (option);
     chipContainer.removeChildComponent (chip);
     chips.removeObject (chip);
-    store->searchHelper->chosenOptions.removeString (option);
+    store->searchHelper->chosenOptions.removeAllInstancesOf (option);
 
     updateShowResultsBtnText();
     resized();
@@ -173,7 +201,7 @@ void PresetBrowser::clearChips()
     const bool hadChips = ! chips.isEmpty();
 
     for (auto* chip : chips)
-        updateButtonStateAfterSearchSelection (chip->getButtonText(), false);
+        updateButtonStateAfterSearchSelection (chip->option(), false);
 
     chipContainer.removeAllChildren();
     chips.clear();

@@ -1,49 +1,30 @@
 #include "preset_handling/browser/PresetFilter.h"
 
-#include "preset_handling/browser/OptionStrings.h"
 #include "preset_handling/browser/SearchHelper.h"
 #include "preset_handling/store/KRPresetHandler.h"
 
-#include <map>
+#include <array>
 
 namespace presetfilter
 {
-namespace
+const juce::String& fieldOf (const preset& p, FilterFamily family)
 {
-bool isTypeOption (const KRPresetHandler& store, const juce::String& option)
-{
-    for (juce::HashMap<juce::String, juce::StringArray>::Iterator i (store.typeMap); i.next();)
-        if (i.getKey() == option || i.getValue().contains (option))
-            return true;
+    switch (family)
+    {
+        case FilterFamily::type: return p.types;
+        case FilterFamily::genre: return p.genres;
+        case FilterFamily::style: return p.styles;
+        case FilterFamily::characteristic: return p.characteristics;
+        case FilterFamily::designer: return p.designer;
+        case FilterFamily::bank: break;
+    }
 
-    return false;
-}
-}
-
-Family familyOf (const KRPresetHandler& store, const juce::String& option)
-{
-    if (isTypeOption (store, option))
-        return Family::type;
-
-    if (optionstrings::split (store.defaultGenres + "|" + store.userGenres).contains (option))
-        return Family::genre;
-
-    if (optionstrings::split (store.defaultStyles + "|" + store.userStyles).contains (option))
-        return Family::style;
-
-    if (optionstrings::split (store.defaultCharacteristics + "|" + store.userCharacteristics).contains (option))
-        return Family::characteristic;
-
-    return Family::other;
+    return p.bank;
 }
 
-bool matches (const preset& p, const juce::String& option)
+bool matches (const preset& p, const FilterOption& option)
 {
-    for (const auto* field : { &p.designer, &p.types, &p.genres, &p.styles, &p.characteristics })
-        if (field->contains (option))
-            return true;
-
-    return false;
+    return fieldOf (p, option.family).contains (option.text);
 }
 
 void run (const KRPresetHandler& store, SearchHelper& helper)
@@ -57,13 +38,15 @@ void run (const KRPresetHandler& store, SearchHelper& helper)
         return;
     }
 
-    std::map<Family, juce::StringArray> byFamily;
+    constexpr auto familyCount = (size_t) FilterFamily::bank + 1;
+    std::array<juce::Array<FilterOption>, familyCount> byFamily;
+
     for (const auto& option : helper.chosenOptions)
-        byFamily[familyOf (store, option)].add (option);
+        byFamily[(size_t) option.family].add (option);
 
     const auto passesEveryFamily = [&byFamily] (const preset& p) {
-        for (const auto& entry : byFamily)
-            if (std::none_of (entry.second.begin(), entry.second.end(), [&p] (const juce::String& o) { return matches (p, o); }))
+        for (const auto& options : byFamily)
+            if (! options.isEmpty() && std::none_of (options.begin(), options.end(), [&p] (const FilterOption& o) { return matches (p, o); }))
                 return false;
 
         return true;

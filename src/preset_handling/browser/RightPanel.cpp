@@ -65,6 +65,24 @@ void RightPanel::updateUI (const preset& p)
     // By the bank, not the category text a file may carry: a factory preset
     // (no bank) never offers deletion, every user preset does.
     deleteButton->setVisible (p.bank.isNotEmpty());
+    loadButton->setVisible (true);
+    resized();
+}
+
+void RightPanel::showMissing (const juce::String& name, const juce::String& bank)
+{
+    shownPreset = {};
+    shownPreset.name = name;
+    shownPreset.bank = bank;
+    nameLabel->setText (name, juce::dontSendNotification);
+    designerLabel->setText ("Missing", juce::dontSendNotification);
+    descriptionLabel->setText ("This preset is gone: its file is no longer in the library. Its heart takes it out of Liked.",
+                               juce::dontSendNotification);
+
+    tagsPane->ownerOptions.clear();
+    tagsPane->updateButtonsUI (true, {});
+    loadButton->setVisible (false);
+    deleteButton->setVisible (false);
     resized();
 }
 

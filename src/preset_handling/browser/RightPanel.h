@@ -22,6 +22,11 @@ public:
     /** Shows `p`, then lays the panel out. */
     void updateUI (const preset& p);
 
+    /** Says that the preset `name` in `bank` is gone (a favourite whose file
+        is no longer in the library): its name, "Missing" and why, with
+        nothing to load or delete; then lays the panel out. */
+    void showMissing (const juce::String& name, const juce::String& bank);
+
     /** The height the panel needs at `width` (0 below 1). */
     int getRequiredHeight (int width) const;
 

@@ -7,7 +7,7 @@ SearchHelper::SearchHelper (KRPresetHandler* store)
 
 void SearchHelper::checkAndAddToTheList (const preset& p)
 {
-    if (searchResultNames.contains (p.name))
+    if (! namesFound.insert (p.name).second)
         return;
 
     searchResultNames.add (p.name);
@@ -18,4 +18,5 @@ void SearchHelper::clearResults()
 {
     searchResults.clear();
     searchResultNames.clear();
+    namesFound.clear();
 }

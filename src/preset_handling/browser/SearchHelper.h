@@ -1,6 +1,9 @@
 #pragma once
 
+#include "preset_handling/browser/FilterOption.h"
 #include "preset_handling/store/Preset.h"
+
+#include <unordered_set>
 
 class KRPresetHandler;
 
@@ -16,7 +19,7 @@ public:
 
     /** Appends a copy of `p` to the results unless a preset of the same name
         (exact, case-sensitive) is there already: the results hold one preset
-        per name, the first one found. */
+        per name, the first one found. Constant time. */
     void checkAndAddToTheList (const preset& p);
 
     /** Empties the results and their names. */
@@ -24,8 +27,12 @@ public:
 
     KRPresetHandler* presetHandler = nullptr;
     juce::Array<preset> searchResults;
-    /** The options chosen on the browser page, each at most once. */
-    juce::StringArray chosenOptions;
+    /** The options chosen on the browser page, each (family and text) at most once. */
+    juce::Array<FilterOption> chosenOptions;
     /** The names of `searchResults`, in the same order. */
     juce::StringArray searchResultNames;
+
+private:
+    /** The same names, for the duplicate test. */
+    std::unordered_set<juce::String> namesFound;
 };

@@ -31,6 +31,21 @@ FamilyLists listsOf (KRPresetHandler& store, SearchStyleOption family)
     return {};
 }
 
+/** The filter family of a pane's options; owner-supplied panes are told. */
+FilterFamily filterFamilyFor (SearchStyleOption family)
+{
+    switch (family)
+    {
+        case SearchStyleOption::genres: return FilterFamily::genre;
+        case SearchStyleOption::characteristics: return FilterFamily::characteristic;
+        case SearchStyleOption::styles: return FilterFamily::style;
+        case SearchStyleOption::subtypes:
+        case SearchStyleOption::ownerSupplied: break;
+    }
+
+    return FilterFamily::type;
+}
+
 /** Splits at every "|", keeping empty pieces. */
 juce::StringArray tokensOf (const juce::String& text)
 {
@@ -45,6 +60,7 @@ SearchOptionHolderComp::SearchOptionHolderComp (SearchStyleOption optionFamily, 
       titleLabel (std::make_unique<KRLabel> (juce::String(), juce::String())),
       showsAddButton (showAddButton),
       entryFont (rui_components::KRFonts::getMyriadProFont()),
+      filterFamily (filterFamilyFor (optionFamily)),
       showsIcon (showIcon)
 {
     titleLabel->setText (title, juce::dontSendNotification);
@@ -109,18 +125,31 @@ juce::StringArray SearchOptionHolderComp::options() const
     return optionstrings::split (text);
 }
 
+FilterFamily SearchOptionHolderComp::filterFamilyOf (int index) const
+{
+    return family == SearchStyleOption::ownerSupplied && juce::isPositiveAndBelow (index, ownerFamilies.size()) ? ownerFamilies[index]
+                                                                                                                : filterFamily;
+}
+
 void SearchOptionHolderComp::updateButtonsUI (bool resize, juce::StringArray selected)
 {
+    // Without a list, what was on stays on: the same text of the same family
+    // (a drop-down may offer one text as a genre and as a style).
+    juce::Array<FilterOption> wereOn;
+
     if (selected.isEmpty())
         for (auto* item : items)
             if (item->getToggleState())
-                selected.add (item->getButtonText());
+                wereOn.add (item->option());
 
     items.clear();
+    const auto texts = options();
 
-    for (const auto& option : options())
+    for (int i = 0; i < texts.size(); ++i)
     {
+        const auto& option = texts[i];
         auto* item = items.add (new Item (option, {}));
+        item->family = filterFamilyOf (i);
         addAndMakeVisible (item);
         item->addListener (this);
 
@@ -129,7 +158,7 @@ void SearchOptionHolderComp::updateButtonsUI (bool resize, juce::StringArray sel
             item->setToggleState (true, juce::dontSendNotification);
             pendingOption.clear();
         }
-        else if (selected.contains (option))
+        else if (selected.contains (option) || wereOn.contains (item->option()))
         {
             item->setToggleState (true, juce::dontSendNotification);
         }
@@ -290,8 +319,8 @@ void SearchOptionHolderComp::buttonClicked (juce::Button* button)
     const auto text = button->getButtonText();
     const bool rightClick = juce::ModifierKeys::getCurrentModifiers().isRightButtonDown();
 
-    if (ownerBrowser != nullptr)
-        ownerBrowser->optionChipToggled (text, button->getToggleState());
+    if (auto* item = dynamic_cast<Item*> (button); item != nullptr && ownerBrowser != nullptr)
+        ownerBrowser->optionChipToggled (item->option(), button->getToggleState());
 
     if (rightClick && isUserOption (text))
     {

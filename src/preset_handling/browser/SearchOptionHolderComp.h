@@ -24,7 +24,7 @@ enum class SearchStyleOption
 
     Panes whose owner browser is set (the browser's type list, option area
     and search drop-down) report every chip the user switches to the browser,
-    which turns them into filter options. Chips are rebuilt wholesale by
+    which turns them into filter options of the chip's filter family. Chips are rebuilt wholesale by
     updateButtonsUI: never keep a chip pointer across it.
 
     The store must outlive the pane. Message thread only. */
@@ -45,8 +45,9 @@ public:
     void textEditorFocusLost (juce::TextEditor& editor) override;
 
     /** Rebuilds the chips from the family's options and switches on those
-        named in `selected` (when empty: those that were on), and the chip of
-        a just-added option; with `resize` lays the pane out. */
+        named in `selected` (when empty: those that were on, by text and
+        filter family), and the chip of a just-added option; with `resize`
+        lays the pane out. */
     void updateButtonsUI (bool resize, juce::StringArray selected);
 
     /** Makes `option` the pending option (the next rebuild switches its chip
@@ -65,6 +66,9 @@ public:
 
     /** The family's options, in order (duplicates kept). */
     juce::StringArray options() const;
+
+    /** The filter family of option `index` of options(). */
+    FilterFamily filterFamilyOf (int index) const;
 
     /** Removes the user-added `option` of this pane's family from the store's
         user list and rewrites the family's user option file at once; the
@@ -86,6 +90,13 @@ public:
     juce::TextEditor entryField;
     /** Options of the owner-supplied family, separated by "|". */
     juce::String ownerOptions;
+    /** The filter family of each of `ownerOptions`, in order; options beyond
+        it take `filterFamily`. Set together with `ownerOptions`. */
+    juce::Array<FilterFamily> ownerFamilies;
+    /** The filter family of the pane's chips: the pane's own family, or for an
+        owner-supplied pane what its owner sets. A chip switched on in the
+        pane is a filter option of this family. */
+    FilterFamily filterFamily;
     juce::ImageComponent icon;
     const bool showsIcon;
 

@@ -1,7 +1,10 @@
 #include "preset_handling/browser/TableListBoxComp.h"
 
 #include "preset_handling/browser/BrowserPictures.h"
+#include "preset_handling/browser/PresetLookup.h"
 #include "preset_handling/store/KRPresetHandler.h"
+
+#include <unordered_set>
 #include "rui_components/KRFonts.h"
 #include "rui_components/Palette.h"
 
@@ -119,23 +122,11 @@ void TableListBoxComp::updateDataToDisplay (DataTypeToDisplay mode)
     {
         case allPresets: loadData(); break;
         case userPresets: rows = store.userPresets; break;
-        case favourites: rows = store.favouritePresets; break;
+        case favourites: rows = rowsForFavourites (store); break;
         case factoryPresets: rows = store.factoryPresets; break;
         case selectedBank: rows = store.bankMap[store.selectedBank]; break;
 
-        case searchResults:
-            rows.clear();
-
-            for (const auto& found : store.searchHelper->searchResults)
-            {
-                // A result the store no longer knows (deleted since the
-                // search ran) is skipped: it could only load nothing.
-                const auto record = store.getPresetFromAllPresets (found.name, found.bank);
-
-                if (record.name.isNotEmpty() && getUserPresetIDByName (record.name, record.bank) < 0)
-                    rows.add (record);
-            }
-            break;
+        case searchResults: rows = rowsForSearchResults (store); break;
 
         case bankList:
         default:
@@ -152,9 +143,56 @@ void TableListBoxComp::updateLikedPresetsUI()
     if (listMode != favourites)
         return;
 
-    rows = store.favouritePresets;
+    rows = rowsForFavourites (store);
     table.updateContent();
     table.repaint();
+}
+
+juce::Array<preset> TableListBoxComp::rowsForSearchResults (const KRPresetHandler& store)
+{
+    const PresetLookup lookup (store);
+    std::unordered_set<PresetLookup::Key, PresetLookup::KeyHash> listed;
+    juce::Array<preset> found;
+
+    for (const auto& result : store.searchHelper->searchResults)
+    {
+        // A result the store no longer knows (deleted since the search ran)
+        // is skipped: it could only load nothing.
+        const auto* record = lookup.find (result.name, result.bank);
+
+        if (record != nullptr && record->name.isNotEmpty() && listed.insert ({ record->name, record->bank }).second)
+            found.add (*record);
+    }
+
+    return found;
+}
+
+juce::Array<preset> TableListBoxComp::rowsForFavourites (const KRPresetHandler& store)
+{
+    const PresetLookup lookup (store);
+    juce::Array<preset> found;
+
+    for (const auto& favourite : store.favouritePresets)
+    {
+        if (const auto* record = lookup.find (favourite.name, favourite.bank))
+        {
+            found.add (*record);
+        }
+        else
+        {
+            // Kept under its name, so the heart can still take it out.
+            auto missing = favourite;
+            missing.filePath.clear();
+            found.add (missing);
+        }
+    }
+
+    return found;
+}
+
+bool TableListBoxComp::isMissing (int row) const
+{
+    return juce::isPositiveAndBelow (row, rows.size()) && rows.getReference (row).filePath.isEmpty();
 }
 
 int TableListBoxComp::getUserPresetIDByName (const juce::String& name, const juce::String& bank) const
@@ -173,7 +211,7 @@ juce::String TableListBoxComp::getAttributeNameForColumnId (int row, int columnI
     switch (columnId)
     {
         case 2: return record.name;
-        case 3: return record.types;
+        case 3: return isMissing (row) ? juce::String ("Missing") : record.types;
         case 4: return record.designer;
         default: return {};
     }
@@ -248,7 +286,8 @@ void TableListBoxComp::paintRowBackground (juce::Graphics& g, int, int width, in
 
 void TableListBoxComp::paintCell (juce::Graphics& g, int row, int columnId, int width, int height, bool rowIsSelected)
 {
-    g.setColour (rowIsSelected ? palette::black : palette::white);
+    // A missing favourite's texts are greyed.
+    g.setColour (rowIsSelected ? palette::black : (isMissing (row) ? palette::missingText : palette::white));
     cellFont.setHeight ((float) table.getRowHeight() * 0.5f);
     g.setFont (cellFont);
     g.drawText (getAttributeNameForColumnId (row, columnId), 2, 0, width - 4, height, juce::Justification::centredLeft, true);

@@ -15,7 +15,11 @@ class KRPresetHandler;
     sort. A row is reported to the listeners by its preset's name and bank
     (empty for a factory preset); the table never loads a preset itself. Rows
     that name no preset (the store no longer knows them) are never listed,
-    and a row outside the rows is never reported.
+    except favourites, which are kept when their preset has gone and show as
+    missing; a row outside the rows is never reported.
+
+    Filling the rows takes time in proportion to the list, whatever its
+    size.
 
     The store must outlive the table. Message thread only. */
 class TableListBoxComp : public juce::Component,
@@ -84,10 +88,25 @@ public:
     /** In the favourites mode only: refills the rows from the favourites. */
     void updateLikedPresetsUI();
 
+    /** The rows of the search-results mode: the store's records of the
+        SearchHelper results, each name and bank once, in their order;
+        results the store no longer knows are left out. */
+    static juce::Array<preset> rowsForSearchResults (const KRPresetHandler& store);
+
+    /** The rows of the favourites mode: the store's record of each
+        favourite, or, for a favourite whose preset has gone, its name and
+        bank with no file (a missing row). */
+    static juce::Array<preset> rowsForFavourites (const KRPresetHandler& store);
+
+    /** True when the row is a favourite whose preset has gone: it shows as
+        "Missing" in the type column, greyed, and names no file to load. */
+    bool isMissing (int row) const;
+
     /** First row with exactly this name and bank, or -1. */
     int getUserPresetIDByName (const juce::String& name, const juce::String& bank) const;
 
-    /** Column 2: name, 3: types, 4: designer, else empty. */
+    /** Column 2: name, 3: types ("Missing" for a missing row), 4: designer,
+        else empty. */
     juce::String getAttributeNameForColumnId (int row, int columnId) const;
 
     bool getFavouriteState (int row) const;

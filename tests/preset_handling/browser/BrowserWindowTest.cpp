@@ -220,3 +220,76 @@ TEST_F (BrowserOnScreen, TheSaveButtonShowsTheMessageOrAsksOrSavesInAWindow)
     EXPECT_TRUE (reported.isEmpty());
     EXPECT_TRUE (pumpUntil ([&dialog] { return dialog.getParentComponent() == nullptr; })) << "the closed window let go of the content it did not own";
 }
+
+namespace
+{
+/** The library with presets named in Cyrillic and in Japanese, pictured at
+    the design size and at twice it, as a screen of each scale draws them. */
+struct ScriptsOnScreen : BrowserOnScreen
+{
+    void SetUp() override
+    {
+        BrowserOnScreen::SetUp();
+        if (IsSkipped())
+            return;
+
+        const auto user = ScratchLibrary::userPresets();
+        ScratchLibrary::writePreset (user.getChildFile ("User/" + cyrillic + ".Velmora"), "Pad", "Ambient|", "Warm|", {}, designer);
+        ScratchLibrary::writePreset (user.getChildFile ("Live Set/" + japanese + ".Velmora"), "Lead", "Pop|", "Bright|", {}, designer);
+
+        processor.reset();
+        processor = createAnalogPluginProcessor();
+        pumpUntil ([this] { return ! processor->pendingDefaultPresetActive; });
+    }
+
+    /** `component` pictured at 1x and at 2x, kept as `name`-1x and `name`-2x. */
+    static void shoot (juce::Component& component, const juce::String& name)
+    {
+        for (const float scale : { 1.0f, 2.0f })
+        {
+            const auto picture = component.createComponentSnapshot (component.getLocalBounds(), true, scale);
+            EXPECT_EQ (picture.getWidth(), juce::roundToInt ((float) component.getWidth() * scale));
+            keepArtefact (picture, name + "-" + juce::String ((int) scale) + "x");
+        }
+    }
+
+    const juce::String cyrillic = juce::CharPointer_UTF8 ("\xd0\x9d\xd0\xbe\xd1\x87\xd0\xbd\xd0\xbe\xd0\xb9 \xd0\xb3\xd0\xbe\xd1\x80\xd0\xbe\xd0\xb4");
+    const juce::String japanese = juce::CharPointer_UTF8 ("\xe5\xa4\x9c\xe3\x81\xae\xe8\xa1\x97\xe3\x82\xab\xe3\x83\xa9\xe3\x83\xbc");
+    const juce::String designer = juce::CharPointer_UTF8 ("\xc5\x81ukasz \xc5\xb9r\xc3\xb3"
+                                                          "d\xc5\x82o");
+};
+}
+
+TEST_F (ScriptsOnScreen, NamesInCyrillicAndJapaneseShowInTheTableTheStripAndTheDetails)
+{
+    processor->selectPreset (-1.0f, cyrillic, "User");
+    PresetBrowser page ("PRESETS BROWSER", *processor);
+    show (page, { 0, 0, 1200, 620 });
+    page.leftPanel.savedButton->triggerClick();
+    ASSERT_TRUE (pumpUntil ([&] { return page.presetTable->getUserPresetIDByName (japanese, "Live Set") >= 0; }));
+    EXPECT_GE (page.presetTable->getUserPresetIDByName (cyrillic, "User"), 0);
+
+    page.searchBox.setText (cyrillic.substring (0, 4), false);
+    page.updateUIAfterLoad();
+    EXPECT_TRUE (pumpUntil ([&] { return page.detailsColumn.panel.nameLabel->getText() == cyrillic; }));
+    shoot (page, "scripts-browser-page");
+
+    KRPresetHeaderComp strip (*processor);
+    show (strip, { 40, 700, 480, 30 });
+    EXPECT_EQ (strip.nameLabel.getText(), cyrillic);
+    shoot (strip, "scripts-strip-cyrillic");
+
+    processor->selectPreset (-1.0f, japanese, "Live Set");
+    EXPECT_TRUE (pumpUntil ([&] { return strip.nameLabel.getText() == japanese; }));
+    shoot (strip, "scripts-strip-japanese");
+    page.updateUIAfterLoad();
+    EXPECT_TRUE (pumpUntil ([&] { return page.detailsColumn.panel.nameLabel->getText() == japanese; }));
+    shoot (page.detailsColumn, "scripts-details-japanese");
+
+    SaveComponent dialog (&page, *processor);
+    dialog.setSize (1000, 640);
+    dialog.fillFrom (processor->getPresetFromAllPresets (japanese, "Live Set"));
+    show (dialog, { 0, 0, 1000, 640 });
+    EXPECT_EQ (dialog.nameField->getText(), japanese);
+    shoot (dialog, "scripts-save-dialog");
+}

@@ -118,7 +118,7 @@ TEST_F (Deleting, AfterABankDeletionTheListsShowNothingOfIt)
     page->showList (TableListBoxComp::selectedBank);
     ASSERT_EQ (page->presetTable->getNumRows(), 3);
 
-    page->optionChipToggled ("Pad", true);
+    page->optionChipToggled ({ FilterFamily::type, "Pad" }, true);
     banks().deleteBank ("Live");
 
     EXPECT_EQ (page->presetTable->getNumRows(), 0);

@@ -51,44 +51,56 @@ struct FilterAndSearch : BrowserTest
 
 TEST_F (FilterAndSearch, OptionsCombineWithOrWithinAFamilyAndWithAndBetweenFamilies)
 {
+    using F = FilterFamily;
+    const FilterOption pad { F::type, "Pad" }, lead { F::type, "Lead" }, techno { F::genre, "Techno" },
+        ambient { F::genre, "Ambient" }, dark { F::style, "Dark" }, warm { F::style, "Warm" },
+        analogue { F::characteristic, "Analogue" };
     struct Case
     {
-        juce::StringArray options;
+        std::vector<FilterOption> options;
         juce::StringArray expected;
     };
     const Case cases[] = {
         // One family: any of its options.
-        { { "Pad" }, { "Alpha Pad|", "Mine|User", "Drone|Live", "drone|Live" } },
-        { { "Bass", "Lead" }, { "Bass One|", "Lead Saw|", "Stage|Live", "Solo|Other" } },
-        { { "Techno", "Ambient" }, { "Bass One|", "Mine|User", "Alpha Pad|", "Drone|Live", "drone|Live" } },
+        { { pad }, { "Alpha Pad|", "Mine|User", "Drone|Live", "drone|Live" } },
+        { { { F::type, "Bass" }, lead }, { "Bass One|", "Lead Saw|", "Stage|Live", "Solo|Other" } },
+        { { techno, ambient }, { "Bass One|", "Mine|User", "Alpha Pad|", "Drone|Live", "drone|Live" } },
         // Two families: both.
-        { { "Pad", "Techno" }, { "Mine|User" } },
-        { { "Pad", "Dark" }, { "Drone|Live", "drone|Live" } },
-        { { "Pad", "Lead", "Ambient" }, { "Alpha Pad|", "Drone|Live", "drone|Live" } },
-        { { "Pad", "Techno", "Warm", "Analogue" }, {} },
-        // Anything else (a designer) is a family of its own.
-        { { "Ada" }, { "Lead Saw|" } },
-        { { "Halvorn", "Pop" }, { "Shared|" } },
+        { { pad, techno }, { "Mine|User" } },
+        { { pad, dark }, { "Drone|Live", "drone|Live" } },
+        { { pad, lead, ambient }, { "Alpha Pad|", "Drone|Live", "drone|Live" } },
+        { { pad, techno, warm, analogue }, {} },
+        // Designers and banks are families too.
+        { { { F::designer, "Ada" } }, { "Lead Saw|" } },
+        { { { F::designer, "Halvorn" }, { F::genre, "Pop" } }, { "Shared|" } },
+        { { { F::bank, "Live" }, lead }, { "Stage|Live" } },
+        // Each option only in its own field: no type is called Techno.
+        { { { F::type, "Techno" } }, {} },
         // Case-sensitive substrings: "pad" finds nothing.
-        { { "pad" }, {} },
+        { { { F::type, "pad" } }, {} },
     };
 
     for (const auto& c : cases)
     {
-        store->searchHelper->chosenOptions = c.options;
+        store->searchHelper->chosenOptions.clear();
+        for (const auto& o : c.options)
+            store->searchHelper->chosenOptions.add (o);
         presetfilter::run (*store, *store->searchHelper);
 
         // Compared as sets: user presets come in the order the banks were scanned.
         auto found = resultKeys(), expected = c.expected;
         found.sort (false);
         expected.sort (false);
-        EXPECT_EQ (found, expected) << c.options.joinIntoString (", ");
+        juce::StringArray texts;
+        for (const auto& o : c.options)
+            texts.add (o.text);
+        EXPECT_EQ (found, expected) << texts.joinIntoString (", ");
     }
 }
 
 TEST_F (FilterAndSearch, ResultsHoldOnePresetPerNameTheFirstFoundButNoOptionsListEveryPreset)
 {
-    store->searchHelper->chosenOptions = { "Keys" };
+    store->searchHelper->chosenOptions = { { FilterFamily::type, "Keys" } };
     presetfilter::run (*store, *store->searchHelper);
     EXPECT_EQ (resultKeys(), juce::StringArray ("Shared|")) << "the factory Shared, not the user's";
 
@@ -115,7 +127,7 @@ TEST_F (FilterAndSearch, ChoosingChipsShowsThemInTheSearchRowWithTheCount)
     EXPECT_GT (page->clearButton->getWidth(), 0);
 
     // A genre, as its chip in the option area would choose it; that chip follows.
-    page->optionChipToggled ("Techno", true);
+    page->optionChipToggled ({ FilterFamily::genre, "Techno" }, true);
     EXPECT_EQ (chipTexts(), juce::StringArray ({ "Pad", "Techno" }));
     EXPECT_EQ (page->showResultsButton->getButtonText(), "Show Results(1)");
     EXPECT_TRUE (page->genrePane.items[page->genrePane.options().indexOf ("Techno")]->getToggleState());
@@ -173,7 +185,7 @@ TEST_F (FilterAndSearch, TypingSuggestsTypesAndBuiltInOptionsInAnyCase)
 
 TEST_F (FilterAndSearch, ResultsFollowALibraryChangeAndNeverListAPresetThatHasGone)
 {
-    page->optionChipToggled ("Lead", true);
+    page->optionChipToggled ({ FilterFamily::type, "Lead" }, true);
     page->showResultsButton->triggerClick();
     testsupport::deliverPending();
     ASSERT_EQ (page->presetTable->getNumRows(), 3);
@@ -186,4 +198,122 @@ TEST_F (FilterAndSearch, ResultsFollowALibraryChangeAndNeverListAPresetThatHasGo
     EXPECT_EQ (page->presetTable->listMode, TableListBoxComp::searchResults);
     EXPECT_EQ (page->presetTable->getNumRows(), 2);
     EXPECT_EQ (page->presetTable->getUserPresetIDByName ("Solo", "Other"), -1);
+}
+
+namespace
+{
+/** Presets whose fields hold the same words in different families, added to
+    the store as a scan would list them. */
+struct FamilyFilter : FilterAndSearch
+{
+    void SetUp() override
+    {
+        FilterAndSearch::SetUp();
+        add ("Night Bass", "Pad", "Bass Music|Techno|", "Dark|");
+        add ("Groove", "Keys", "House|", "Funk|");
+        add ("Disco Keys", "Keys", "Funk|House|", "Warm|");
+    }
+
+    void add (const juce::String& name, const juce::String& types, const juce::String& genres, const juce::String& styles)
+    {
+        preset p;
+        p.name = name;
+        p.bank = "Other";
+        p.types = types;
+        p.genres = genres;
+        p.styles = styles;
+        p.filePath = ScratchLibrary::userPresets().getChildFile ("Other/" + name + ".Velmora").getFullPathName();
+        store->userPresets.add (p);
+        store->userPresetNames.add (p.name);
+        store->allPresets.add (p);
+        store->bankMap.getReference (p.bank).add (p);
+    }
+
+    void pump() { juce::MessageManager::getInstance()->runDispatchLoopUntil (20); }
+
+    /** Switches on the first chip of `pane` that reads `text`, as a click does. */
+    void choose (SearchOptionHolderComp& pane, const juce::String& text)
+    {
+        for (auto* item : pane.items)
+        {
+            if (item->getButtonText() == text)
+            {
+                item->triggerClick();
+                pump();
+                return;
+            }
+        }
+
+        ADD_FAILURE() << "no chip " << text << " in " << pane.titleLabel->getText();
+    }
+
+    /** "Show Results" clicked: the names of the rows listed then, sorted and
+        joined by ", ", after checking that the button counted exactly those
+        rows. */
+    juce::String showResults()
+    {
+        const auto counted = page->showResultsButton->getButtonText();
+        page->showResultsButton->triggerClick();
+        pump();
+
+        EXPECT_EQ (counted, "Show Results(" + juce::String (page->presetTable->getNumRows()) + ")");
+        juce::StringArray names;
+        for (int row = 0; row < page->presetTable->getNumRows(); ++row)
+            names.add (page->presetTable->getAttributeNameForColumnId (row, 2));
+        names.sort (false);
+        return names.joinIntoString (", ");
+    }
+};
+}
+
+TEST_F (FamilyFilter, AnOptionIsLookedForOnlyInTheFieldOfThePaneItWasChosenIn)
+{
+    // The type Bass with the genre Techno: not the Pad whose genre is "Bass Music".
+    page->typeButton->triggerClick();
+    pump();
+    choose (*typePane ("Bass"), "Bass");
+    page->styleButton->triggerClick();
+    pump();
+    choose (page->genrePane, "Techno");
+    EXPECT_EQ (showResults(), "Bass One");
+
+    // "Funk" from the styles pane is a style, "House" a genre: both must hold.
+    page->clearButton->triggerClick();
+    pump();
+    page->styleButton->triggerClick();
+    pump();
+    choose (page->stylePane, "Funk");
+    EXPECT_EQ (showResults(), "Groove") << "not Disco Keys, whose genre is Funk";
+
+    page->styleButton->triggerClick();
+    pump();
+    choose (page->genrePane, "House");
+    EXPECT_EQ (showResults(), "Groove") << "a second family narrows the list";
+
+    // The genre "Funk" beside the style "Funk": only the genre pane's chip goes on.
+    page->styleButton->triggerClick();
+    pump();
+    choose (page->genrePane, "Funk");
+    EXPECT_EQ (showResults(), "Groove");
+
+    // Without the style, the two genres widen the list.
+    page->styleButton->triggerClick();
+    pump();
+    choose (page->stylePane, "Funk");
+    EXPECT_EQ (showResults(), "Disco Keys, Groove");
+}
+
+TEST_F (FamilyFilter, ASuggestionKeepsTheFamilyOfTheListItCameFrom)
+{
+    // "Funk" is a built-in genre and a built-in style: suggested twice.
+    page->searchBox.setText ("funk", false);
+    page->textEditorTextChanged (page->searchBox);
+    auto& suggestions = page->searchDropDown.menu.stylePane();
+    ASSERT_EQ (suggestions.items.size(), 2);
+
+    suggestions.items[1]->triggerClick();
+    pump();
+    EXPECT_EQ (showResults(), "Groove") << "the style, not the genre";
+    EXPECT_TRUE (page->stylePane.items[page->stylePane.options().indexOf ("Funk")]->getToggleState());
+    EXPECT_FALSE (page->genrePane.items[page->genrePane.options().indexOf ("Funk")]->getToggleState());
 }

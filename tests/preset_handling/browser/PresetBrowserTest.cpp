@@ -219,11 +219,49 @@ TEST_F (BrowserPage, AFavouriteChangeRefreshesTheFavouritesListEvenMadeWhileHidd
 
 TEST_F (BrowserPage, ANewPageStartsWithNoFilterOptionsItDoesNotShow)
 {
-    page->optionChipToggled ("Pad", true);
-    EXPECT_EQ (store->searchHelper->chosenOptions, juce::StringArray ("Pad"));
+    const FilterOption pad { FilterFamily::type, "Pad" };
+    page->optionChipToggled (pad, true);
+    EXPECT_EQ (store->searchHelper->chosenOptions, juce::Array<FilterOption> (pad));
 
     PresetBrowser newPage ("PRESETS BROWSER", *store);
     EXPECT_TRUE (store->searchHelper->chosenOptions.isEmpty());
     EXPECT_TRUE (store->searchHelper->searchResults.isEmpty());
     EXPECT_TRUE (newPage.chips.isEmpty());
+}
+
+TEST_F (BrowserPage, AFavouriteWhosePresetIsGoneShowsAsMissingAndAClickSaysSo)
+{
+    // A favourite kept from a file of favourites whose preset is no longer there.
+    store->AddToFavourites ("Gone", "User");
+    page->leftPanel.likedButton->triggerClick();
+    pump();
+
+    auto& table = *page->presetTable;
+    const int row = table.getUserPresetIDByName ("Gone", "User");
+    ASSERT_GE (row, 0);
+    EXPECT_EQ (table.getAttributeNameForColumnId (row, 2), "Gone");
+    EXPECT_EQ (table.getAttributeNameForColumnId (row, 3), "Missing");
+    EXPECT_EQ (table.getAttributeNameForColumnId (table.getUserPresetIDByName ("Mine", "User"), 3), "Pad");
+
+    // A click (and a double click) loads nothing and says why, in the details.
+    const int loads = store->loadedFiles.size();
+    const auto event = juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 1.0f, 0, 0, 0, 0,
+                                         &table, &table, juce::Time(), {}, juce::Time(), 1, false);
+    table.table.selectRow (row);
+    table.cellClicked (row, 2, event);
+    table.cellDoubleClicked (row, 2, event);
+    pump();
+
+    auto& details = page->detailsColumn.panel;
+    EXPECT_EQ (store->loadedFiles.size(), loads);
+    EXPECT_TRUE (store->browserRequests.isEmpty()) << "the page stays";
+    EXPECT_EQ (details.nameLabel->getText(), "Gone");
+    EXPECT_TRUE (details.descriptionLabel->getText().contains ("is gone")) << details.descriptionLabel->getText();
+    EXPECT_FALSE (details.loadButton->isVisible());
+    EXPECT_FALSE (details.deleteButton->isVisible());
+
+    // Its heart still takes it out of the list.
+    store->RevomeFromFavourites ("Gone", "User");
+    pump();
+    EXPECT_EQ (table.getUserPresetIDByName ("Gone", "User"), -1);
 }
