@@ -46,14 +46,14 @@ struct MappingByPress : ::testing::Test
         editor.reset (dynamic_cast<VelmoraAudioProcessorEditor*> (processor.createEditorIfNeeded()));
         editor->setSize (1500, 800);
         pumpUntil ([this] { return ! panel().isStillLoading(); }, 30000);
-        pump (50);
+        testsupport::deliverPending();
     }
 
     ~MappingByPress() override
     {
         processor.editorBeingDeleted (editor.get());
         editor.reset();
-        pump (20);
+        testsupport::deliverPending();
     }
 
     VelmoraMainComponent& panel() { return dynamic_cast<VelmoraMainComponent&> (*editor->mainComponent); }
@@ -75,7 +75,7 @@ struct MappingByPress : ::testing::Test
     {
         auto& control = knob (id);
         control.mouseDown (testsupport::mouseEventAt (control, control.getLocalBounds().getCentre().toFloat()));
-        pump (30);
+        testsupport::deliverPending();
     }
 
     /** One audio block that carries `message`, as a MIDI device plays it. */
@@ -211,7 +211,7 @@ TEST_F (MappingByPress, LearnEditLimitsDeleteAndLearnAgainDriveTheEngineAsShown)
     EXPECT_EQ (editor->midiPanel.listBox.getComponentForRowNumber (0), nullptr) << "no stale row left on screen";
     EXPECT_FALSE (knob (id).midiMapped);
     play (juce::MidiMessage::controllerEvent (1, 21, 20));
-    pump (50);
+    testsupport::deliverPending();
     EXPECT_NEAR (engineValue (id, 80.0f), 80.0f, 1e-3f);
 
     // Learn again: the full range is back.
