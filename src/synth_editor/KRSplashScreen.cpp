@@ -70,6 +70,52 @@ void KRSplashScreen::paint (juce::Graphics& g)
     g.drawImage (backgroundImage, getLocalBounds().toFloat(), juce::RectanglePlacement::fillDestination);
 }
 
+juce::Component* KRSplashScreen::componentBelow (juce::Point<int> screenPosition) const
+{
+    auto& desktop = juce::Desktop::getInstance();
+
+    for (int i = desktop.getNumComponents(); --i >= 0;)
+    {
+        auto* window = desktop.getComponent (i);
+
+        if (window == this || ! window->isVisible() || ! window->getScreenBounds().contains (screenPosition))
+            continue;
+
+        return window->getComponentAt (window->getLocalPoint (nullptr, screenPosition));
+    }
+
+    return nullptr;
+}
+
+void KRSplashScreen::mouseDown (const juce::MouseEvent& e)
+{
+    // The splash may cover the program's window (a small screen, a slow
+    // start): the press is meant for what lies below it.
+    pressTarget = componentBelow (e.getScreenPosition());
+
+    if (auto* target = pressTarget.getComponent())
+        target->mouseDown (e.getEventRelativeTo (target));
+}
+
+void KRSplashScreen::mouseDrag (const juce::MouseEvent& e)
+{
+    if (auto* target = pressTarget.getComponent())
+        target->mouseDrag (e.getEventRelativeTo (target));
+}
+
+void KRSplashScreen::mouseUp (const juce::MouseEvent& e)
+{
+    // Gone at once, deleted by the timer's next turn (not inside its own
+    // mouse handler).
+    setVisible (false);
+    minimumVisibleTime = 0.0;
+
+    if (auto* target = pressTarget.getComponent())
+        target->mouseUp (e.getEventRelativeTo (target));
+
+    pressTarget = nullptr;
+}
+
 void KRSplashScreen::timerCallback()
 {
     const auto due = creationTime + (juce::int64) (minimumVisibleTime * 1000.0);

@@ -9,9 +9,11 @@
     version written on it, always on top, centred on the main screen.
 
     It belongs to nobody: `show` puts a new one on the desktop, and it deletes
-    itself 2 seconds later from its own timer, whatever the player clicks (or
-    at shut-down, when it is still open). A missing picture gives a window of
-    no size that goes the same way. Message thread only. */
+    itself 2 seconds later from its own timer (or at shut-down, when it is
+    still open). A press on it is not lost: it goes on to the control of the
+    program's window under the pointer, and the splash closes when the
+    button is let go. A missing picture gives a window of no size that goes
+    the same way. Message thread only. */
 class KRSplashScreen : public juce::Component,
                        private juce::Timer,
                        private juce::DeletedAtShutdown
@@ -24,6 +26,9 @@ public:
     ~KRSplashScreen() override;
 
     void paint (juce::Graphics& g) override;
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
 
     /** How many splash windows are open now (each deletes itself). */
     static int countOpen();
@@ -36,7 +41,12 @@ private:
         largest int). The timer stops first; nothing is touched after. */
     void timerCallback() override;
 
+    /** The deepest component at `screenPosition` of the topmost other
+        visible window of the program there, or null. */
+    juce::Component* componentBelow (juce::Point<int> screenPosition) const;
+
     juce::Image backgroundImage;
+    juce::Component::SafePointer<juce::Component> pressTarget;
     juce::int64 creationTime = 0;
     double minimumVisibleTime = 2.0;
     int clickCountToDelete = 0;

@@ -76,7 +76,10 @@ TEST_F (AmpPage, ParametersDrawTheEditorAndTheEditorWritesTheBoxesItChanged)
     drag (editor().sustainPoint, { 8.0f, 0.0f });
     EXPECT_FLOAT_EQ (drawnSustainShare(), 0.25f);
     EXPECT_TRUE (pumpUntil ([&] { return shownText (sustainTime) == "250.00 s"; }, 2000)) << shownText (sustainTime);
-    EXPECT_NEAR (engineValue ("Amp1 Sustain Time"), 250.0f, 0.01f) << "the engine plays what the box prints";
+    // The engine hears of a parameter when the state tree takes its value
+    // over, which the state does on its own timer: wait for that.
+    EXPECT_TRUE (pumpUntil ([&] { return std::abs (engineValue ("Amp1 Sustain Time") - 250.0f) < 0.01f; }, 2000))
+        << "the engine plays what the box prints: " << engineValue ("Amp1 Sustain Time");
     EXPECT_FLOAT_EQ (value ("Amp1 Attack"), 1000.0f) << "a box the drag did not change keeps its exact value";
 
     drag (editor().attackPoint, { 200.0f, 0.0f });

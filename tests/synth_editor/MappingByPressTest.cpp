@@ -62,10 +62,16 @@ struct MappingByPress : ::testing::Test
 
     int knobMark (const juce::String& id) { return dynamic_cast<ResizableImageOverlayComp&> (*knob (id).mappingOverlay).mappingState; }
 
-    /** A click on a header or macro-panel button, and the editor in `state` after it. */
+    /** A pointer's press and release on a header or macro-panel button, and
+        the editor in `state` after it. (A programmatic click would leave the
+        button looking pressed until it is painted, which an editor that is
+        not on screen never is.) */
     void click (juce::Button& button, const juce::Identifier& state)
     {
-        button.triggerClick();
+        const auto centre = button.getLocalBounds().getCentre().toFloat();
+        auto& target = static_cast<juce::Component&> (button);
+        target.mouseDown (testsupport::mouseEventAt (button, centre));
+        target.mouseUp (testsupport::mouseEventAt (button, centre, {}));
         ASSERT_TRUE (pumpUntil ([&] { return editor->currentGuiState == state; })) << state.toString();
     }
 
@@ -241,6 +247,8 @@ TEST_F (MappingByPress, APressAssignsToTheChosenMacroSwitchesItsMapButtonOffAndT
     EXPECT_TRUE (pumpUntil ([this] { return editor->currentGuiState == states::MacroHeader; }));
     EXPECT_EQ (macroRows(), (std::vector<juce::String> { "Osc2 Detune" })) << "the list keeps the chosen macro";
     EXPECT_TRUE (dials.showToggle.getToggleState()) << "the list stays in view";
+    for (auto* map : dials.mapButtons)
+        EXPECT_EQ (map->getState(), juce::Button::buttonNormal) << "no Map button keeps a pressed look";
     keepPicture ("macro-list-after-an-assignment-by-press");
 
     // A preset stepped to while the panel is open: the list shows the
