@@ -32,11 +32,12 @@ TEST (SplashWindow, APressOnItClicksTheControlBelowAndClosesIt)
     window.addToDesktop (0);
     window.setVisible (true);
     ASSERT_TRUE (pumpUntil ([&window] { return window.isShowing() && window.getPeer() != nullptr; }));
-    pump (100);
+    // The X server maps the windows in its own time: let it, before pointing.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
 
     KRSplashScreen::show();
     ASSERT_EQ (KRSplashScreen::countOpen(), 1);
-    pump (100);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
 
     // The splash takes the press (it is on top); the button below must
     // still be clicked, and the splash goes when the button is let go.
