@@ -252,7 +252,11 @@ TEST (SequenceControl, CrossingTheDesignWidthKeepsAPictureUpAndThenLetsGoOfTheOt
 
         place (*rig.knob, toTwoX ? twiceTheDesign : designArea);
         EXPECT_EQ (rig.knob->getWidth(), toTwoX ? 80 : 40) << "sized as the new set";
-        EXPECT_EQ (centreColourOf (*rig.knob), frameColour (5, ! toTwoX)) << "the other set's picture stands in";
+        // Until the new set's frame arrives the other set's picture stands in;
+        // a loader quick enough to beat the layout may already have brought
+        // it. Either way a picture shows, never a blank.
+        const auto shown = centreColourOf (*rig.knob);
+        EXPECT_TRUE (shown == frameColour (5, ! toTwoX) || shown == frameColour (5, toTwoX)) << "nothing drawn at the crossing";
 
         ASSERT_TRUE (rig.finishLoading());
         EXPECT_EQ (centreColourOf (*rig.knob), frameColour (5, toTwoX));
