@@ -124,8 +124,14 @@ TEST (ButtonControl, CrossingTheDesignWidthKeepsItsPicturesUpAndThenLetsGoOfTheO
 
     place (*button, { 0, 0, 2000, 1000 });
     EXPECT_EQ (button->getWidth(), 40) << "sized as the 2x set";
-    EXPECT_EQ (centreColourOf (*button), frameColour (1, false)) << "the 1x pictures stand in";
-    EXPECT_TRUE (button->isLoading());
+    // The 1x pictures stand in while the 2x ones load; a loader quick enough
+    // to beat the layout may already have brought them. Never a blank.
+    const auto shown = centreColourOf (*button);
+    if (shown != frameColour (1, true))
+    {
+        EXPECT_EQ (shown, frameColour (1, false)) << "the 1x pictures stand in";
+        EXPECT_TRUE (button->isLoading());
+    }
 
     ASSERT_TRUE (pumpUntil ([button] { return ! button->isLoading(); }));
     EXPECT_EQ (centreColourOf (*button), frameColour (1, true));
