@@ -157,7 +157,9 @@ TEST_F (OnScreen, APressOnTheStripsNameOpensThePresetMenuAndAPressBesideItDoesNo
     {
         click (strip, c.at);
         if (c.opens)
+        {
             EXPECT_TRUE (pumpUntil (menuShown)) << c.what;
+        }
         testsupport::deliverPending();
         EXPECT_EQ (juce::PopupMenu::dismissAllActiveMenus(), c.opens) << c.what;
         EXPECT_TRUE (pumpUntil ([&] { return ! menuShown(); })) << c.what;
