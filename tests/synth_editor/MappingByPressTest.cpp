@@ -143,7 +143,9 @@ struct MappingByPress : ::testing::Test
     static constexpr int blockSize = 64;
     ResourcesFixture resources;
     FactoryPresetsLink presets { resources.root() };
-    std::unique_ptr<AnalogPluginProcessor> owner = createAnalogPluginProcessor();
+    std::unique_ptr<AnalogPluginProcessor> owner = createAnalogPluginProcessor ([] (AnalogPluginProcessor& p) {
+        return std::make_unique<VelmoraAudioProcessorEditor> (p);
+    });
     AnalogPluginProcessor& processor = *owner;
     std::unique_ptr<VelmoraAudioProcessorEditor> editor;
 };
