@@ -18,7 +18,9 @@ TEST (UntrustedBase64, DecodesEverythingTheFrameworkWritesAsTheFrameworkDoes)
 
         juce::MemoryBlock decoded ("old", 3);
         EXPECT_TRUE (untrustedbase64::decode (text, decoded).wasOk()) << text.substring (0, 20);
-        EXPECT_EQ (decoded, original) << size;
+        // Compared as text: the framework's own comparison hands a null
+        // pointer to memcmp for two empty blocks.
+        EXPECT_EQ (decoded.toBase64Encoding(), text) << size;
     }
 }
 

@@ -16,10 +16,13 @@ TEST_F (HolderTest, TheEditorsSettingsPanelIs500By550AndTallerByARowAndAHalfWher
         startHolder (inputs);
         ASSERT_EQ (holder->hasPotentialFeedbackLoop(), inputs > 0);
 
-        const auto panel = standalone::makeEditorSettingsPanel (*holder);
-        const auto row = panel->getDeviceSelector().getItemHeight();
-        EXPECT_EQ (panel->getWidth(), 500);
-        EXPECT_EQ (panel->getHeight(), inputs > 0 ? 550 + row + row / 2 : 550);
+        {
+            // The panel watches the holder's device manager, so it goes first.
+            const auto panel = standalone::makeEditorSettingsPanel (*holder);
+            const auto row = panel->getDeviceSelector().getItemHeight();
+            EXPECT_EQ (panel->getWidth(), 500);
+            EXPECT_EQ (panel->getHeight(), inputs > 0 ? 550 + row + row / 2 : 550);
+        }
 
         stopHolder();
     }
