@@ -49,6 +49,11 @@ inline const juce::Colour mappingRowLine { 0xff2b2b2b };
 inline const juce::Colour mappingTitle { 0xffdedede };
 inline const juce::Colour mappingDivider { 0x40dedede };
 inline const juce::Colour macroRowSelected { 0xffadd8e6 };
+/** The macro dials' names, and their frames in master mode. */
+inline const juce::Colour macroDialLabel = mappingTitle;
+/** A control's frame and glow in a mapping mode, over a fill of the same hue. */
+inline const juce::Colour mappingMark { 0xffda00ed };
+inline const juce::Colour mappingMarkFill { 0x33da00ed };
 inline const juce::Colour numberBoxText { 0xfff5f5f5 };
 inline const juce::Colour numberBoxThumb { 0xff324a76 };
 inline const juce::Colour synthListTitle { 0xff101010 };

@@ -1,16 +1,12 @@
 #include "rui_components/ResizableImageOverlayComp.h"
 
-namespace
-{
-const juce::Colour overlayColour { 0xffda00ed };
-const juce::Colour overlayFill { 0x33da00ed };
-}
+#include "rui_components/Palette.h"
 
 ResizableImageOverlayComp::ResizableImageOverlayComp (const juce::String& name, GuiXmlParser& layoutParser, GuiFactory* owningFactory)
     : ResizableImageComponent (name, layoutParser, owningFactory),
       glowEffect (std::make_unique<juce::GlowEffect>())
 {
-    glowEffect->setGlowProperties (1.5f, overlayColour);
+    glowEffect->setGlowProperties (1.5f, palette::mappingMark);
     setInterceptsMouseClicks (false, false);
 }
 
@@ -61,18 +57,18 @@ void ResizableImageOverlayComp::paint (juce::Graphics& g)
     const auto area = getLocalBounds().toFloat();
     const auto t = mappingState >= 2 ? 2.0f : 1.0f;
 
-    g.setColour (overlayFill);
+    g.setColour (palette::mappingMarkFill);
 
     if (drawAsRectangle)
     {
         g.fillRect (area);
-        g.setColour (overlayColour);
+        g.setColour (palette::mappingMark);
         g.drawRect (area, t);
     }
     else
     {
         g.fillEllipse (area);
-        g.setColour (overlayColour);
+        g.setColour (palette::mappingMark);
         g.drawEllipse ({ t, t, juce::jmax (area.getWidth() - 2.0f * t, 0.0f), juce::jmax (area.getHeight() - 2.0f * t, 0.0f) }, t);
     }
 }

@@ -1,17 +1,12 @@
 #include "plugincore/editor/ExtendedUIOverlayComp.h"
 
 #include "plugincore/editor/ExtendedCompMappingManager.h"
-
-namespace
-{
-const juce::Colour frameColour { 0xffda00ed };
-const juce::Colour fillColour { 0x33da00ed };
-} // namespace
+#include "rui_components/Palette.h"
 
 ExtendedUIOverlayComp::ExtendedUIOverlayComp()
     : glowEffect (std::make_unique<juce::GlowEffect>())
 {
-    glowEffect->setGlowProperties (1.5f, frameColour);
+    glowEffect->setGlowProperties (1.5f, palette::mappingMark);
     setInterceptsMouseClicks (false, false);
 }
 
@@ -37,9 +32,9 @@ void ExtendedUIOverlayComp::paint (juce::Graphics& g)
         return;
 
     const auto area = getLocalBounds().toFloat();
-    g.setColour (fillColour);
+    g.setColour (palette::mappingMarkFill);
     g.fillRect (area);
-    g.setColour (frameColour);
+    g.setColour (palette::mappingMark);
     g.drawRect (area, mappingState == 1 ? 1.0f : 2.0f);
 }
 

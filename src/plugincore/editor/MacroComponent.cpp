@@ -12,11 +12,6 @@
 
 namespace states = KRBaseGuiStates;
 
-namespace
-{
-const juce::Colour labelColour { 0xffdedede };
-}
-
 const std::array<juce::String, 4>& MacroComponent::defaultNames()
 {
     return KRUtilities::MacroMap::defaultLabels;
@@ -46,7 +41,7 @@ MacroComponent::MacroComponent (KRPluginCore::AudioProcessorBase& p, MainCompone
         label->setJustificationType (juce::Justification::centred);
         labelFont.setHeight (12.0f);
         label->setFont (labelFont);
-        label->setColour (juce::Label::textColourId, labelColour);
+        label->setColour (juce::Label::textColourId, palette::macroDialLabel);
         label->onTextChange = [this, i] { labelEdited (i); };
     }
 
@@ -189,7 +184,7 @@ void MacroComponent::applyMasterMode()
     for (auto* label : dialLabels)
     {
         label->setEditable (master, false, false);
-        label->setColour (juce::Label::outlineColourId, master ? labelColour : palette::clear);
+        label->setColour (juce::Label::outlineColourId, master ? palette::macroDialLabel : palette::clear);
     }
 }
 

@@ -4,27 +4,15 @@
 #include "plugincore/editor/MappingHeaderComponent.h"
 #include "plugincore/editor/MappingRowParts.h"
 #include "plugincore/processor/AudioProcessorBase.h"
-#include "rui_components/KRFonts.h"
-#include "rui_components/Palette.h"
 
 #include <algorithm>
 
 MacroListComp::MacroListComp (int row, KRPluginCore::AudioProcessorBase& p)
-    : processor (p),
-      rowFont (rui_components::KRFonts::getMyriadProFont()),
+    : MappingListRow (row, p),
       constructionRow (row)
 {
-    initLabels (rowNumberLabel, juce::String (row + 1));
-    initLabels (macroNameLabel, {});
+    addParts ({ &rowNumberLabel, &macroNameLabel, &parameterLabel });
     macroNameLabel.setEditable (true, false, false);
-    initLabels (parameterLabel, {});
-
-    for (auto* box : { &minimumBox, &maximumBox })
-    {
-        addAndMakeVisible (box);
-        box->setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
-    }
-
     macroNameLabel.onTextChange = [this] { rename(); };
 
     minimumBox.onDragEnd = [this] {
@@ -36,21 +24,9 @@ MacroListComp::MacroListComp (int row, KRPluginCore::AudioProcessorBase& p)
         saveMax (constructionRow);
         processor.updateState();
     };
-
-    MappingRowParts::setUpButton (*this, deleteButton, MappingRowParts::deletePicture());
-    MappingRowParts::setUpButton (*this, swapButton, MappingRowParts::swapPicture());
-    deleteButton.onClick = [this] { deleteAssignment(); };
-    swapButton.onClick = [this] { swap(); };
 }
 
 MacroListComp::~MacroListComp() = default;
-
-void MacroListComp::initLabels (juce::Label& label, juce::String text)
-{
-    addAndMakeVisible (label);
-    label.setText (text, juce::dontSendNotification);
-    label.setJustificationType (juce::Justification::centredLeft);
-}
 
 void MacroListComp::saveMin (int row)
 {
@@ -81,12 +57,8 @@ void MacroListComp::saveMax (int row)
     saveMin (row);
 }
 
-void MacroListComp::swap()
+void MacroListComp::storeBoxes()
 {
-    const auto a = minimumBox.getValue();
-    const auto b = maximumBox.getValue();
-    minimumBox.setValue (b, juce::sendNotificationAsync);
-    maximumBox.setValue (a, juce::sendNotificationAsync);
     saveMin (constructionRow);
 }
 
@@ -128,17 +100,10 @@ void MacroListComp::deleteAssignment()
         header->refreshAfterEdit();
 }
 
-void MacroListComp::paint (juce::Graphics& g)
-{
-    g.setColour (palette::mappingDivider);
-    g.drawHorizontalLine (getHeight() - 1, 0.0f, static_cast<float> (getWidth()));
-}
-
 void MacroListComp::resized()
 {
     const auto w = static_cast<double> (getWidth());
-    const auto h = getHeight();
-    const auto y = static_cast<int> (static_cast<float> (h) * 0.1f);
+    const auto y = static_cast<int> (static_cast<float> (getHeight()) * 0.1f);
     const auto unit = 0.18 * w;
     const auto height = static_cast<int> (0.17791 * unit);
 
@@ -149,16 +114,5 @@ void MacroListComp::resized()
     maximumBox.setBounds (static_cast<int> (minimumBox.getWidth() * 1.23 + minimumBox.getX()), y,
                           static_cast<int> (unit), height);
 
-    rowFont.setHeight (static_cast<float> (0.015 * w));
-
-    for (auto* label : { &rowNumberLabel, &macroNameLabel, &parameterLabel })
-        label->setFont (rowFont);
-
-    const auto deleteSize = static_cast<int> (0.02 * w);
-    deleteButton.setBounds (static_cast<int> (maximumBox.getWidth() * 1.06 + maximumBox.getX()),
-                            static_cast<int> (h * 0.26), deleteSize, deleteSize);
-
-    const auto swapSize = static_cast<int> (0.8 * 0.02 * w);
-    swapButton.setBounds (static_cast<int> (minimumBox.getWidth() * 1.055 + minimumBox.getX()),
-                          static_cast<int> (h * 0.22), swapSize, swapSize);
+    finishLayout (0.02, 1.06, 0.26);
 }

@@ -1,13 +1,6 @@
 #pragma once
 
-#include "plugincore/editor/NumberBox.h"
-
-#include <juce_gui_basics/juce_gui_basics.h>
-
-namespace KRPluginCore
-{
-class AudioProcessorBase;
-}
+#include "plugincore/editor/MappingListRow.h"
 
 /** One row of the macro-mapping list: an assignment of a parameter to the
     selected macro, with the macro's name (renamed by a single click), the
@@ -20,15 +13,11 @@ class AudioProcessorBase;
     reach the processor at once (the parameter's macro range, the macro
     trees) and are announced with a change message to the list model.
     Message thread only. */
-class MacroListComp : public juce::Component,
-                      public juce::ChangeBroadcaster
+class MacroListComp : public MappingListRow
 {
 public:
     MacroListComp (int row, KRPluginCore::AudioProcessorBase& processor);
     ~MacroListComp() override;
-
-    /** Makes `label` a visible, left-justified child showing `text`. */
-    void initLabels (juce::Label& label, juce::String text);
 
     /** Store both limits (the boxes' fractions) as the parameter's macro
         range, and under row `row`'s name in "Macros_Mins" and
@@ -36,33 +25,26 @@ public:
     void saveMin (int row);
     void saveMax (int row);
 
-    /** Exchanges the two box values and stores them. */
-    void swap();
-
     /** Removes the assignment from the row's macro: the parameter's macro
         range returns to its full range, its control loses its mark and the
         panel is refreshed. Nothing may touch this row afterwards: the
         refresh may delete it. */
-    void deleteAssignment();
+    void deleteAssignment() override;
 
-    void paint (juce::Graphics& g) override;
     void resized() override;
 
-    KRPluginCore::AudioProcessorBase& processor;
-    juce::Label rowNumberLabel, macroNameLabel, parameterLabel;
-    NumberBox minimumBox, maximumBox;
+    juce::Label macroNameLabel;
     /** 0..3; set by the list model at every fill. */
     int macroPosition = -1;
     /** The assigned parameter; set by the list model at every fill. */
     juce::String parameterId;
-    juce::Font rowFont;
-    juce::ImageButton deleteButton, swapButton;
     /** The macro name the list model last filled in. */
     juce::String storedMacroName;
     /** The row the component was built for; names the tree properties it writes. */
     const int constructionRow;
 
 private:
+    void storeBoxes() override;
     void rename();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MacroListComp)

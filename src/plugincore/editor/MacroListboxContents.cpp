@@ -1,14 +1,13 @@
 #include "plugincore/editor/MacroListboxContents.h"
 
 #include "plugincore/editor/MacroComponent.h"
-#include "plugincore/editor/MacroListComp.h"
 #include "plugincore/editor/MappingHeaderComponent.h"
 #include "plugincore/processor/AudioProcessorBase.h"
 #include "rui_components/Palette.h"
 
 MacroListboxContents::MacroListboxContents (KRPluginCore::AudioProcessorBase& p, MacroComponent* panel,
                                             MappingHeaderComponent* o)
-    : processor (p),
+    : MappingListModel (p, palette::macroRowSelected),
       macroPanel (panel),
       owner (o)
 {
@@ -45,54 +44,24 @@ void MacroListboxContents::populateMacroData (int position)
         processor.updateState();
 }
 
-int MacroListboxContents::getNumRows()
+void MacroListboxContents::fillRow (MacroListComp& row, const MacroData& data)
 {
-    return static_cast<int> (rows.size());
-}
-
-void MacroListboxContents::paintListBoxItem (int, juce::Graphics& g, int, int, bool rowIsSelected)
-{
-    if (rowIsSelected)
-        g.fillAll (palette::macroRowSelected);
-}
-
-juce::Component* MacroListboxContents::refreshComponentForRow (int row, bool, juce::Component* existing)
-{
-    if (! juce::isPositiveAndBelow (row, static_cast<int> (rows.size())))
-    {
-        delete existing;
-        return nullptr;
-    }
-
-    auto* component = dynamic_cast<MacroListComp*> (existing);
-
-    if (component == nullptr)
-    {
-        delete existing;
-        component = new MacroListComp (row, processor);
-    }
-
-    const auto& data = rows[(size_t) row];
-    component->rowNumberLabel.setText (juce::String (row + 1), juce::dontSendNotification);
-    component->macroPosition = owner != nullptr ? juce::jmax (0, owner->selectedMacro) : 0;
-    component->macroNameLabel.setText (data.macroName, juce::dontSendNotification);
-    component->storedMacroName = data.macroName;
-    component->parameterLabel.setText (data.parameterId, juce::dontSendNotification);
-    component->parameterId = data.parameterId;
+    row.macroPosition = owner != nullptr ? juce::jmax (0, owner->selectedMacro) : 0;
+    row.macroNameLabel.setText (data.macroName, juce::dontSendNotification);
+    row.storedMacroName = data.macroName;
+    row.parameterLabel.setText (data.parameterId, juce::dontSendNotification);
+    row.parameterId = data.parameterId;
 
     if (const auto* limit = processor.parameterMap.findLimit (data.parameterId))
     {
         const auto shown = KRUtilities::MacroMap::toProportions (limit->macroMin, limit->macroMax, data.minimum, data.maximum);
 
-        for (auto* box : { &component->minimumBox, &component->maximumBox })
+        for (auto* box : { &row.minimumBox, &row.maximumBox })
             box->setRange (0.0, 1.0, 0.001);
 
-        component->minimumBox.setValue (shown.minimum, juce::sendNotificationAsync);
-        component->maximumBox.setValue (shown.maximum, juce::sendNotificationAsync);
+        row.minimumBox.setValue (shown.minimum, juce::sendNotificationAsync);
+        row.maximumBox.setValue (shown.maximum, juce::sendNotificationAsync);
     }
-
-    component->addChangeListener (this);
-    return component;
 }
 
 void MacroListboxContents::changeListenerCallback (juce::ChangeBroadcaster*)

@@ -4,24 +4,19 @@
 #include "plugincore/editor/ExtendedUIOverlayComp.h"
 #include "plugincore/editor/MainComponent.h"
 #include "plugincore/editor/MappingMarks.h"
-#include "plugincore/editor/MappingRowParts.h"
 #include "plugincore/processor/AudioProcessorBase.h"
-#include "rui_components/KRFonts.h"
 #include "rui_components/ResizableImageOverlayComp.h"
 
 #include <algorithm>
 
 MappingHeaderComponent::MappingHeaderComponent (KRPluginCore::AudioProcessorBase& p, MainComponent& owner)
-    : processor (p),
+    : MappingPanel (p, 0.92, 0.029),
       mainComponent (owner),
       macroComponent (p, owner),
-      listModel (p, &macroComponent, this),
-      headerFont (rui_components::KRFonts::getMyriadProFont())
+      listModel (p, &macroComponent, this)
 {
     addAndMakeVisible (macroComponent);
-    MappingRowParts::setUpListAndTitles (*this, listBox, listModel, columnTitles.data(), { "MACRO NAME", "NAME", "MINIMUM", "MAXIMUM" });
-
-    handlePicture = MappingRowParts::handlePicture();
+    setUpList (listModel, columnTitles, { "MACRO NAME", "NAME", "MINIMUM", "MAXIMUM" });
     macroComponent.addChangeListener (this);
 }
 
@@ -116,32 +111,5 @@ void MappingHeaderComponent::resized()
     minimum.setBounds (name.getRight(), y, static_cast<int> (w * 0.12 * 0.72), height);
     maximum.setBounds (static_cast<int> (minimum.getX() + 1.25 * minimum.getWidth()), y, minimum.getWidth(), height);
 
-    for (auto& title : columnTitles)
-        title.setFont (headerFont);
-
-    MappingRowParts::placeList (listBox, outerPanel, innerPanel, static_cast<int> (outerPanel.getHeight() * 0.33 * 0.7));
-
-    if (hasAssignments())
-        if (auto* parent = getParentComponent())
-            parent->resized();
-}
-
-void MappingHeaderComponent::paint (juce::Graphics& g)
-{
-    const auto w = static_cast<double> (getWidth());
-    const auto h = static_cast<double> (getHeight());
-
-    if (hasAssignments() && handlePicture.isValid())
-    {
-        const juce::Rectangle<int> handle (static_cast<int> (w * 0.47), static_cast<int> (h * 0.92),
-                                           static_cast<int> (w * 0.06), static_cast<int> (w * 0.06 * 0.029));
-        g.drawImage (handlePicture, handle.toFloat(), juce::RectanglePlacement::stretchToFit);
-    }
-
-    juce::Array<const juce::Label*> titles;
-
-    for (auto& title : columnTitles)
-        titles.add (&title);
-
-    MappingRowParts::paintPanelBody (g, outerPanel, innerPanel, titles);
+    finishLayout (static_cast<int> (outerPanel.getHeight() * 0.33 * 0.7));
 }

@@ -2,18 +2,12 @@
 
 #include "plugincore/editor/MacroComponent.h"
 #include "plugincore/editor/MacroListboxContents.h"
-
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "plugincore/editor/MappingPanel.h"
 
 #include <array>
 
 class MainComponent;
 class ResizableImageComponent;
-
-namespace KRPluginCore
-{
-class AudioProcessorBase;
-}
 
 /** The macro-mapping panel: the macro dials (`MacroComponent`) and, in the
     dials' master mode, the list of parameters assigned to the selected
@@ -24,9 +18,7 @@ class AudioProcessorBase;
     while none is) and marks the controls and display-page overlays assigned
     to it. A member of the main component; the editor places it and shows it
     in the macro states. Message thread only. */
-class MappingHeaderComponent : public juce::Component,
-                               public juce::ChangeListener,
-                               public juce::ChangeBroadcaster
+class MappingHeaderComponent : public MappingPanel
 {
 public:
     MappingHeaderComponent (KRPluginCore::AudioProcessorBase& processor, MainComponent& mainComponent);
@@ -48,26 +40,20 @@ public:
     /** The macro panel chose a macro or renamed one. */
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
 
-    void paint (juce::Graphics& g) override;
     void resized() override;
 
     /** 0..3, or -1 while no macro was chosen yet (read as macro 1). */
     int selectedMacro = -1;
-    KRPluginCore::AudioProcessorBase& processor;
     MainComponent& mainComponent;
     MacroComponent macroComponent;
-    juce::Image handlePicture;
-    juce::ListBox listBox;
     MacroListboxContents listModel;
-    juce::Font headerFont;
     /** "MACRO NAME", "NAME", "MINIMUM", "MAXIMUM". */
     std::array<juce::Label, 4> columnTitles;
     /** The main component's controls, each once, as of the last marking. */
     juce::Array<ResizableImageComponent*> controlList;
-    juce::Rectangle<float> outerPanel, innerPanel;
 
 private:
-    bool hasAssignments() const;
+    bool hasAssignments() const override;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MappingHeaderComponent)
 };

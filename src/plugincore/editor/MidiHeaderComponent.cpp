@@ -6,23 +6,18 @@
 #include "plugincore/editor/MappingMarks.h"
 #include "plugincore/editor/MappingRowParts.h"
 #include "plugincore/processor/AudioProcessorBase.h"
-#include "rui_components/KRFonts.h"
-#include "rui_components/Palette.h"
 #include "rui_components/ResizableImageOverlayComp.h"
 
 #include <algorithm>
 
 MidiHeaderComponent::MidiHeaderComponent (KRPluginCore::AudioProcessorBase& p)
-    : processor (p),
-      listModel (p),
-      headerFont (rui_components::KRFonts::getMyriadProFont())
+    : MappingPanel (p, 0.95, 0.03),
+      listModel (p)
 {
     // The rows the processor already holds (a restored state, a preset).
     listModel.populateMidiListBoxData();
 
-    handlePicture = MappingRowParts::handlePicture();
-
-    MappingRowParts::setUpListAndTitles (*this, listBox, listModel, columnTitles.data(), { "Channel", "CC Number", "Param Name", "Minimum", "Maximum" });
+    setUpList (listModel, columnTitles, { "Channel", "CC Number", "Param Name", "Minimum", "Maximum" });
 }
 
 MidiHeaderComponent::~MidiHeaderComponent()
@@ -93,34 +88,5 @@ void MidiHeaderComponent::resized()
     minimum.setBounds (parameter.getRight() + 2, y, column, height);
     maximum.setBounds (static_cast<int> (minimum.getX() + 1.25 * minimum.getWidth()), y, column, height);
 
-    for (auto& title : columnTitles)
-        title.setFont (headerFont);
-
-    MappingRowParts::placeList (listBox, outerPanel, innerPanel, static_cast<int> (0.032 * outerPanel.getWidth()));
-
-    if (hasAssignments())
-        if (auto* parent = getParentComponent())
-            parent->resized();
-}
-
-void MidiHeaderComponent::paint (juce::Graphics& g)
-{
-    g.fillAll (palette::clear);
-
-    const auto w = static_cast<double> (getWidth());
-    const auto h = static_cast<double> (getHeight());
-
-    if (hasAssignments() && handlePicture.isValid())
-    {
-        const juce::Rectangle<int> handle (static_cast<int> (0.47 * w), static_cast<int> (0.95 * h),
-                                           static_cast<int> (0.06 * w), static_cast<int> (0.06 * w * 0.03));
-        g.drawImage (handlePicture, handle.toFloat(), juce::RectanglePlacement::stretchToFit);
-    }
-
-    juce::Array<const juce::Label*> titles;
-
-    for (auto& title : columnTitles)
-        titles.add (&title);
-
-    MappingRowParts::paintPanelBody (g, outerPanel, innerPanel, titles);
+    finishLayout (static_cast<int> (0.032 * outerPanel.getWidth()));
 }

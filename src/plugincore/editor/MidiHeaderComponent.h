@@ -1,15 +1,9 @@
 #pragma once
 
+#include "plugincore/editor/MappingPanel.h"
 #include "plugincore/editor/MidiListboxContents.h"
 
-#include <juce_gui_basics/juce_gui_basics.h>
-
 #include <array>
-
-namespace KRPluginCore
-{
-class AudioProcessorBase;
-}
 
 /** The MIDI-learn panel: the processor's learned controllers as a list under
     the column titles "Channel", "CC Number", "Param Name", "Minimum" and
@@ -20,9 +14,7 @@ class AudioProcessorBase;
     the MIDI-learn state. `refreshPanel` is the one way it is brought up to
     date (on entering the state, after a learn step, after a row was
     deleted). Message thread only. */
-class MidiHeaderComponent : public juce::Component,
-                            public juce::ChangeListener,
-                            public juce::ChangeBroadcaster
+class MidiHeaderComponent : public MappingPanel
 {
 public:
     explicit MidiHeaderComponent (KRPluginCore::AudioProcessorBase& processor);
@@ -36,23 +28,17 @@ public:
         has a controller, and unmarks all others. Nothing outside an editor. */
     void assignMidiMapping();
 
-    void paint (juce::Graphics& g) override;
     void resized() override;
 
     /** Not used: the panel neither listens nor announces. */
     void changeListenerCallback (juce::ChangeBroadcaster*) override {}
 
-    KRPluginCore::AudioProcessorBase& processor;
-    juce::Image handlePicture;
-    juce::ListBox listBox;
     MidiListboxContents listModel;
-    juce::Font headerFont;
     /** "Channel", "CC Number", "Param Name", "Minimum", "Maximum". */
     std::array<juce::Label, 5> columnTitles;
-    juce::Rectangle<float> outerPanel, innerPanel;
 
 private:
-    bool hasAssignments() const;
+    bool hasAssignments() const override;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiHeaderComponent)
 };

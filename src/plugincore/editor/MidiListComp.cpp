@@ -3,28 +3,13 @@
 #include "plugincore/editor/MappingRowParts.h"
 #include "plugincore/editor/MidiHeaderComponent.h"
 #include "plugincore/processor/AudioProcessorBase.h"
-#include "rui_components/KRFonts.h"
-#include "rui_components/Palette.h"
 
 #include <algorithm>
 
 MidiListComp::MidiListComp (int row, KRPluginCore::AudioProcessorBase& p)
-    : processor (p),
-      rowFont (rui_components::KRFonts::getMyriadProFont())
+    : MappingListRow (row, p)
 {
-    for (auto* label : { &rowNumberLabel, &channelLabel, &controllerLabel, &parameterLabel })
-    {
-        addAndMakeVisible (label);
-        label->setJustificationType (juce::Justification::centredLeft);
-    }
-
-    rowNumberLabel.setText (juce::String (row + 1), juce::dontSendNotification);
-
-    for (auto* box : { &minimumBox, &maximumBox })
-    {
-        addAndMakeVisible (box);
-        box->setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
-    }
+    addParts ({ &rowNumberLabel, &channelLabel, &controllerLabel, &parameterLabel });
 
     minimumBox.onDragEnd = [this] {
         limitMinMax (minimumBox);
@@ -35,11 +20,6 @@ MidiListComp::MidiListComp (int row, KRPluginCore::AudioProcessorBase& p)
         limitMinMax (maximumBox);
         saveMax();
     };
-
-    MappingRowParts::setUpButton (*this, deleteButton, MappingRowParts::deletePicture());
-    MappingRowParts::setUpButton (*this, swapButton, MappingRowParts::swapPicture());
-    deleteButton.onClick = [this] { deleteAssignment(); };
-    swapButton.onClick = [this] { swap(); };
 }
 
 MidiListComp::~MidiListComp() = default;
@@ -82,12 +62,8 @@ void MidiListComp::limitMinMax (NumberBox& box)
         box.setValue (&box == &minimumBox ? lo : hi, juce::sendNotificationAsync);
 }
 
-void MidiListComp::swap()
+void MidiListComp::storeBoxes()
 {
-    const auto a = minimumBox.getValue();
-    const auto b = maximumBox.getValue();
-    minimumBox.setValue (b, juce::sendNotificationAsync);
-    maximumBox.setValue (a, juce::sendNotificationAsync);
     storeLimits (static_cast<float> (minimumBox.getValue()), static_cast<float> (maximumBox.getValue()));
 }
 
@@ -118,17 +94,10 @@ void MidiListComp::deleteAssignment()
         header->refreshPanel();
 }
 
-void MidiListComp::paint (juce::Graphics& g)
-{
-    g.setColour (palette::mappingDivider);
-    g.drawHorizontalLine (getHeight() - 1, 0.0f, static_cast<float> (getWidth()));
-}
-
 void MidiListComp::resized()
 {
     const auto w = static_cast<double> (getWidth());
-    const auto h = getHeight();
-    const auto y = static_cast<int> (static_cast<float> (h) * 0.01f);
+    const auto y = static_cast<int> (static_cast<float> (getHeight()) * 0.01f);
     const auto height = static_cast<int> (0.17791 * 0.18 * w);
     const auto unit = 0.18 * w;
 
@@ -145,16 +114,5 @@ void MidiListComp::resized()
     maximumBox.setBounds (static_cast<int> (minimumBox.getWidth() * 1.23 + minimumBox.getX() + 2), y,
                           static_cast<int> (0.83 * unit), height);
 
-    const auto deleteSize = static_cast<int> (0.025 * w);
-    deleteButton.setBounds (static_cast<int> (maximumBox.getWidth() * 1.02 + maximumBox.getX()),
-                            static_cast<int> (h * 0.17), deleteSize, deleteSize);
-
-    const auto swapSize = static_cast<int> (0.8 * 0.025 * w);
-    swapButton.setBounds (static_cast<int> (minimumBox.getWidth() * 1.055 + minimumBox.getX()),
-                          static_cast<int> (h * 0.22), swapSize, swapSize);
-
-    rowFont.setHeight (static_cast<float> (0.015 * w));
-
-    for (auto* label : { &rowNumberLabel, &channelLabel, &controllerLabel, &parameterLabel })
-        label->setFont (rowFont);
+    finishLayout (0.025, 1.02, 0.17);
 }

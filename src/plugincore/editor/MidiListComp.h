@@ -1,13 +1,6 @@
 #pragma once
 
-#include "plugincore/editor/NumberBox.h"
-
-#include <juce_gui_basics/juce_gui_basics.h>
-
-namespace KRPluginCore
-{
-class AudioProcessorBase;
-}
+#include "plugincore/editor/MappingListRow.h"
 
 /** One row of the MIDI-learn panel: row number, channel, controller and
     parameter, the parameter's MIDI minimum and maximum in two number boxes,
@@ -19,8 +12,7 @@ class AudioProcessorBase;
     next controller message already follows them. A saved edit is announced
     with a change message, which makes the list model rebuild its row data.
     Message thread only. */
-class MidiListComp : public juce::Component,
-                     public juce::ChangeBroadcaster
+class MidiListComp : public MappingListRow
 {
 public:
     MidiListComp (int row, KRPluginCore::AudioProcessorBase& processor);
@@ -36,25 +28,19 @@ public:
         box to the top. A value strictly inside is left alone. */
     void limitMinMax (NumberBox& box);
 
-    /** Exchanges the two box values and stores both. */
-    void swap();
-
     /** Removes the row's assignment: the controller no longer drives the
         parameter, the parameter's MIDI range returns to its full range, its
         control loses its mark, and the panel is refreshed. Nothing may touch
         this row afterwards: the refresh may delete it. */
-    void deleteAssignment();
+    void deleteAssignment() override;
 
-    void paint (juce::Graphics& g) override;
     void resized() override;
 
-    KRPluginCore::AudioProcessorBase& processor;
-    juce::Font rowFont;
-    juce::Label rowNumberLabel, channelLabel, controllerLabel, parameterLabel;
-    NumberBox minimumBox, maximumBox;
-    juce::ImageButton deleteButton, swapButton;
+    juce::Label channelLabel, controllerLabel;
 
 private:
+    void storeBoxes() override;
+
     /** Stores both limits at once, so the audio thread never sees half an edit. */
     void storeLimits (float minimum, float maximum);
 

@@ -1,13 +1,7 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
-
-#include <vector>
-
-namespace KRPluginCore
-{
-class AudioProcessorBase;
-}
+#include "plugincore/editor/MappingListModel.h"
+#include "plugincore/editor/MidiListComp.h"
 
 /** One row of the MIDI-learn list, as built from one entry of the MIDI map. */
 struct MidiData
@@ -29,8 +23,7 @@ struct MidiData
     rows after it keep theirs. The rows' boxes span the parameter's full
     range, whatever limits were saved, so a narrowed range can grow back.
     Message thread only. */
-class MidiListboxContents : public juce::ListBoxModel,
-                            public juce::ChangeListener
+class MidiListboxContents : public MappingListModel<MidiListComp, MidiData>
 {
 public:
     explicit MidiListboxContents (KRPluginCore::AudioProcessorBase& processor);
@@ -38,23 +31,14 @@ public:
     /** Rebuilds the rows from the MIDI map and the parameter ranges. */
     void populateMidiListBoxData();
 
-    int getNumRows() override;
-    void paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool rowIsSelected) override;
-
-    /** Fills (or builds) the row component; a row past the end has none. */
-    juce::Component* refreshComponentForRow (int row, bool isRowSelected, juce::Component* existing) override;
-
     /** A row saved an edit: the rows are rebuilt. */
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
-
-    const std::vector<MidiData>& getRows() const noexcept { return rows; }
 
     /** Turns a channel or controller number into its column text. */
     static juce::String numberText (int number);
 
 private:
-    KRPluginCore::AudioProcessorBase& processor;
-    std::vector<MidiData> rows;
+    void fillRow (MidiListComp& row, const MidiData& data) override;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiListboxContents)
 };

@@ -35,8 +35,9 @@ BanksComp::Grid::Grid (int width)
 {
 }
 
-BanksComp::BanksComp (KRPresetHandler* presetStore)
+BanksComp::BanksComp (KRPresetHandler* presetStore, PresetBrowser& owner)
     : store (presetStore),
+      ownerBrowser (owner),
       factoryButton (std::make_unique<KRImageButton> ("Factory Bank")),
       factoryLabel (std::make_unique<KRLabel> ("Factory Bank", "Factory Bank"))
 {
@@ -141,12 +142,9 @@ void BanksComp::resized()
 
 void BanksComp::buttonClicked (juce::Button* button)
 {
-    if (ownerBrowser == nullptr)
-        return;
-
     if (button == factoryButton.get())
     {
-        ownerBrowser->showList (TableListBoxComp::factoryPresets);
+        ownerBrowser.showList (TableListBoxComp::factoryPresets);
         return;
     }
 
@@ -157,7 +155,7 @@ void BanksComp::buttonClicked (juce::Button* button)
     }
 
     store->selectedBank = button->getName();
-    ownerBrowser->showList (TableListBoxComp::selectedBank);
+    ownerBrowser.showList (TableListBoxComp::selectedBank);
 }
 
 void BanksComp::deleteAndUpdateUserBanks (juce::String bankName)
@@ -205,15 +203,14 @@ bool BanksComp::deleteBank (const juce::String& bankName)
     userBankBtnUpdates();
     resized();
 
-    if (ownerBrowser != nullptr)
-        ownerBrowser->refreshAfterLibraryChange();
+    ownerBrowser.refreshAfterLibraryChange();
 
     return deleted.wasOk();
 }
 
 //==============================================================================
-BanksCompViewport::BanksCompViewport (KRPresetHandler* store)
-    : banks (store)
+BanksCompViewport::BanksCompViewport (KRPresetHandler* store, PresetBrowser& owner)
+    : banks (store, owner)
 {
     addAndMakeVisible (banks);
     addAndMakeVisible (viewport);

@@ -19,7 +19,8 @@ class BanksComp : public juce::Component,
                   public juce::Button::Listener
 {
 public:
-    explicit BanksComp (KRPresetHandler* store);
+    /** `owner` is the page a click lists a bank in; it must outlive the list. */
+    BanksComp (KRPresetHandler* store, PresetBrowser& owner);
     ~BanksComp() override;
 
     void resized() override;
@@ -48,7 +49,7 @@ public:
     bool deleteBank (const juce::String& bankName);
 
     KRPresetHandler* store = nullptr;
-    PresetBrowser* ownerBrowser = nullptr;
+    PresetBrowser& ownerBrowser;
     std::unique_ptr<KRImageButton> factoryButton;
     std::unique_ptr<KRLabel> factoryLabel;
     std::vector<std::unique_ptr<KRImageButton>> bankButtons;
@@ -72,7 +73,7 @@ private:
 class BanksCompViewport : public juce::Component
 {
 public:
-    explicit BanksCompViewport (KRPresetHandler* store);
+    BanksCompViewport (KRPresetHandler* store, PresetBrowser& owner);
     ~BanksCompViewport() override;
 
     void resized() override;

@@ -10,8 +10,9 @@ namespace
 const juce::String folder { "Images/PresetBrowser/" };
 }
 
-LeftPanel::LeftPanel()
-    : radioGroupId (rui_components::KRConstants::ziBrowserRadioGrpID++)
+LeftPanel::LeftPanel (PresetBrowser& owner)
+    : browser (owner),
+      radioGroupId (rui_components::KRConstants::ziBrowserRadioGrpID++)
 {
     struct Entry
     {
@@ -99,15 +100,12 @@ void LeftPanel::resized()
 
 void LeftPanel::buttonClicked (juce::Button* button)
 {
-    if (browser == nullptr)
-        return;
-
     if (button == exploreButton.get())
-        browser->showList (TableListBoxComp::allPresets);
+        browser.showList (TableListBoxComp::allPresets);
     else if (button == likedButton.get())
-        browser->showList (TableListBoxComp::favourites);
+        browser.showList (TableListBoxComp::favourites);
     else if (button == savedButton.get())
-        browser->showList (TableListBoxComp::userPresets);
+        browser.showList (TableListBoxComp::userPresets);
     else if (button == banksButton.get())
-        browser->showBankList();
+        browser.showBankList();
 }

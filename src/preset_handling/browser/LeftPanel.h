@@ -15,14 +15,15 @@ class LeftPanel : public juce::Component,
                   public juce::Button::Listener
 {
 public:
-    LeftPanel();
+    /** `browser` is the page the buttons switch; it must outlive the panel. */
+    explicit LeftPanel (PresetBrowser& browser);
     ~LeftPanel() override;
 
     void paint (juce::Graphics& g) override;
     void resized() override;
     void buttonClicked (juce::Button* button) override;
 
-    PresetBrowser* browser = nullptr;
+    PresetBrowser& browser;
     std::unique_ptr<KRTextButton> titleButton, exploreButton, libraryButton, likedButton, savedButton, banksButton;
     /** The radio group of this panel's buttons, unique per page. */
     const int radioGroupId;

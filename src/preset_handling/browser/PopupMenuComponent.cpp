@@ -2,7 +2,7 @@
 
 #include "rui_components/Palette.h"
 
-PopupMenuComponent::PopupMenuComponent (KRPresetHandler* presetStore)
+PopupMenuComponent::PopupMenuComponent (KRPresetHandler* presetStore, PresetBrowser* owner)
     : store (presetStore)
 {
     // The style pane offers genres, characteristics and styles together; its
@@ -16,21 +16,13 @@ PopupMenuComponent::PopupMenuComponent (KRPresetHandler* presetStore)
 
     for (const auto& [title, family] : panes)
     {
-        auto* pane = filterPanes.add (new SearchOptionHolderComp (SearchStyleOption::ownerSupplied, title, store, false, false));
+        auto* pane = filterPanes.add (new SearchOptionHolderComp (SearchStyleOption::ownerSupplied, title, store, false, false, owner));
         pane->filterFamily = family;
         addAndMakeVisible (pane);
     }
 }
 
 PopupMenuComponent::~PopupMenuComponent() = default;
-
-void PopupMenuComponent::setOwnerBrowser (PresetBrowser* browser)
-{
-    ownerBrowser = browser;
-
-    for (auto* pane : filterPanes)
-        pane->ownerBrowser = browser;
-}
 
 int PopupMenuComponent::getRequiredHeight (int width) const
 {
@@ -84,8 +76,8 @@ void PopupMenuComponent::resized()
 }
 
 //==============================================================================
-PopupMenuComponentViewport::PopupMenuComponentViewport (KRPresetHandler* store)
-    : menu (store)
+PopupMenuComponentViewport::PopupMenuComponentViewport (KRPresetHandler* store, PresetBrowser& owner)
+    : menu (store, &owner)
 {
     addAndMakeVisible (viewport);
     viewport.setViewedComponent (&menu, false);

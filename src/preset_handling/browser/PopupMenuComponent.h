@@ -9,7 +9,9 @@
 class PopupMenuComponent : public juce::Component
 {
 public:
-    explicit PopupMenuComponent (KRPresetHandler* store);
+    /** The panes report their chips to `owner` (none: to nothing), which
+        must outlive the drop-down. */
+    explicit PopupMenuComponent (KRPresetHandler* store, PresetBrowser* owner = nullptr);
     ~PopupMenuComponent() override;
 
     void resized() override;
@@ -18,12 +20,8 @@ public:
         a pane needing less than 1 pixel adds nothing. */
     int getRequiredHeight (int width) const;
 
-    /** Makes `browser` the owner of all four panes. */
-    void setOwnerBrowser (PresetBrowser* browser);
-
     juce::OwnedArray<SearchOptionHolderComp> filterPanes;
     KRPresetHandler* store = nullptr;
-    PresetBrowser* ownerBrowser = nullptr;
 
     SearchOptionHolderComp& typePane() const { return *filterPanes[0]; }
     SearchOptionHolderComp& stylePane() const { return *filterPanes[1]; }
@@ -39,7 +37,7 @@ private:
 class PopupMenuComponentViewport : public juce::Component
 {
 public:
-    explicit PopupMenuComponentViewport (KRPresetHandler* store);
+    PopupMenuComponentViewport (KRPresetHandler* store, PresetBrowser& owner);
     ~PopupMenuComponentViewport() override;
 
     void paint (juce::Graphics& g) override;

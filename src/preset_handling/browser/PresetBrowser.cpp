@@ -24,14 +24,15 @@ std::unique_ptr<KRImageButton> makeViewButton (const juce::String& name, const j
 
 PresetBrowser::PresetBrowser (const juce::String&, KRPresetHandler& presetStore)
     : store (&presetStore),
+      leftPanel (*this),
       detailsColumn (store, this),
-      typesList (store),
-      banksList (store),
-      genrePane (SearchStyleOption::genres, "GENRES", store, false, false),
-      stylePane (SearchStyleOption::styles, "STYLES", store, false, false),
-      characteristicPane (SearchStyleOption::characteristics, "CHARACTERISTICS", store, false, false),
+      typesList (store, *this),
+      banksList (store, *this),
+      genrePane (SearchStyleOption::genres, "GENRES", store, false, false, this),
+      stylePane (SearchStyleOption::styles, "STYLES", store, false, false, this),
+      characteristicPane (SearchStyleOption::characteristics, "CHARACTERISTICS", store, false, false, this),
       presetTable (std::make_unique<TableListBoxComp> (presetStore)),
-      searchDropDown (store),
+      searchDropDown (store, *this),
       searchFont (rui_components::KRFonts::getMyriadProFont())
 {
     // A page shows every filter option it uses: options a page built earlier
@@ -81,13 +82,6 @@ PresetBrowser::PresetBrowser (const juce::String&, KRPresetHandler& presetStore)
         button->addListener (this);
     showResultsButton->addListener (this);
     presetTable->addListener (this);
-
-    leftPanel.browser = this;
-    for (auto* pane : { &genrePane, &stylePane, &characteristicPane })
-        pane->ownerBrowser = this;
-    typesList.types.setOwnerBrowser (this);
-    banksList.banks.ownerBrowser = this;
-    searchDropDown.menu.setOwnerBrowser (this);
 
     showCount();
 

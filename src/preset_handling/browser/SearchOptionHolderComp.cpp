@@ -54,10 +54,12 @@ juce::StringArray tokensOf (const juce::String& text)
 }
 
 SearchOptionHolderComp::SearchOptionHolderComp (SearchStyleOption optionFamily, const juce::String& title,
-                                                KRPresetHandler* presetStore, bool showAddButton, bool showIcon)
+                                                KRPresetHandler* presetStore, bool showAddButton, bool showIcon,
+                                                PresetBrowser* owner)
     : store (presetStore),
       family (optionFamily),
       titleLabel (std::make_unique<KRLabel> (juce::String(), juce::String())),
+      ownerBrowser (owner),
       showsAddButton (showAddButton),
       entryFont (rui_components::KRFonts::getMyriadProFont()),
       filterFamily (filterFamilyFor (optionFamily)),

@@ -22,7 +22,7 @@ enum class SearchStyleOption
     characteristics and styles), which a right click on its chip offers to
     delete again.
 
-    Panes whose owner browser is set (the browser's type list, option area
+    Panes built with an owner browser (the browser's type list, option area
     and search drop-down) report every chip the user switches to the browser,
     which turns them into filter options of the chip's filter family. Chips are rebuilt wholesale by
     updateButtonsUI: never keep a chip pointer across it.
@@ -33,8 +33,10 @@ class SearchOptionHolderComp : public juce::Component,
                                public juce::TextEditor::Listener
 {
 public:
+    /** `owner` is the browser page the chips are filter options of (none for
+        a pane outside the page); it must outlive the pane. */
     SearchOptionHolderComp (SearchStyleOption family, const juce::String& title, KRPresetHandler* store,
-                            bool showAddButton, bool showIcon);
+                            bool showAddButton, bool showIcon, PresetBrowser* owner = nullptr);
     ~SearchOptionHolderComp() override;
 
     void paint (juce::Graphics&) override {}
@@ -83,7 +85,7 @@ public:
     std::unique_ptr<KRLabel> titleLabel;
     juce::OwnedArray<Item> items;
     juce::String pendingOption;
-    PresetBrowser* ownerBrowser = nullptr;
+    PresetBrowser* const ownerBrowser;
     Item addButton { "   + ", {} };
     const bool showsAddButton;
     juce::Font entryFont;

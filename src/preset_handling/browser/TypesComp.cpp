@@ -2,22 +2,14 @@
 
 #include "preset_handling/browser/PresetTypes.h"
 
-TypesComp::TypesComp (KRPresetHandler* presetStore)
+TypesComp::TypesComp (KRPresetHandler* presetStore, PresetBrowser& owner)
     : store (presetStore)
 {
     for (const auto& type : presettypes::keysInOrder (*store))
-        addAndMakeVisible (typePanes.add (new SearchOptionHolderComp (SearchStyleOption::subtypes, type, store, false, true)));
+        addAndMakeVisible (typePanes.add (new SearchOptionHolderComp (SearchStyleOption::subtypes, type, store, false, true, &owner)));
 }
 
 TypesComp::~TypesComp() = default;
-
-void TypesComp::setOwnerBrowser (PresetBrowser* browser)
-{
-    ownerBrowser = browser;
-
-    for (auto* pane : typePanes)
-        pane->ownerBrowser = browser;
-}
 
 int TypesComp::layOut (int width, bool place) const
 {
@@ -61,8 +53,8 @@ void TypesComp::resized()
 }
 
 //==============================================================================
-TypesCompViewport::TypesCompViewport (KRPresetHandler* store)
-    : types (store)
+TypesCompViewport::TypesCompViewport (KRPresetHandler* store, PresetBrowser& owner)
+    : types (store, owner)
 {
     addAndMakeVisible (types);
     addAndMakeVisible (viewport);

@@ -8,7 +8,8 @@
 class TypesComp : public juce::Component
 {
 public:
-    explicit TypesComp (KRPresetHandler* store);
+    /** Every pane reports its chips to `owner`, which must outlive the list. */
+    TypesComp (KRPresetHandler* store, PresetBrowser& owner);
     ~TypesComp() override;
 
     void resized() override;
@@ -17,11 +18,7 @@ public:
         as its tallest pane; 0 without panes. */
     int getRequiredHeight (int width) const;
 
-    /** Makes `browser` the owner of this list and of every pane. */
-    void setOwnerBrowser (PresetBrowser* browser);
-
     KRPresetHandler* store = nullptr;
-    PresetBrowser* ownerBrowser = nullptr;
     juce::OwnedArray<SearchOptionHolderComp> typePanes;
 
 private:
@@ -35,7 +32,7 @@ private:
 class TypesCompViewport : public juce::Component
 {
 public:
-    explicit TypesCompViewport (KRPresetHandler* store);
+    TypesCompViewport (KRPresetHandler* store, PresetBrowser& owner);
     ~TypesCompViewport() override;
 
     void resized() override;
