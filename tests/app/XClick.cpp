@@ -4,6 +4,9 @@
 //
 //   x_click <x> <y>                  move there and click the left button
 //   x_click <x> <y> move             only move there (to hover)
+//   x_click <x> <y> double           move there and click twice, well within
+//                                    a double click's time (two runs of the
+//                                    tool on a loaded machine may not be)
 //   x_click <x> <y> down|up          move there and press (release) the button
 //   x_click <x> <y> drag <dx> <dy> [steps]
 //                                    press there, move by (dx, dy) in small
@@ -96,7 +99,7 @@ bool type (Display* display, const char* text)
 
 int usage()
 {
-    std::fprintf (stderr, "usage: x_click <x> <y> [move|down|up|drag <dx> <dy> [steps]]\n"
+    std::fprintf (stderr, "usage: x_click <x> <y> [move|double|down|up|drag <dx> <dy> [steps]]\n"
                           "       x_click type <text>\n"
                           "       x_click key <keysym> [down|up]\n");
     return 2;
@@ -160,6 +163,15 @@ int main (int argc, char** argv)
         }
         else if (argc == 4 && mode == "move")
             moveTo (display, x, y);
+        else if (argc == 4 && mode == "double")
+        {
+            moveTo (display, x, y);
+            for (int click = 0; click < 2; ++click)
+            {
+                button (display, true);
+                button (display, false);
+            }
+        }
         else if (argc == 4 && (mode == "down" || mode == "up"))
         {
             moveTo (display, x, y);

@@ -132,22 +132,30 @@ press_strip_button() {
 # right of the Bank button, which ends 173 pixels right of the search box.
 find_in_browser() {
   press_strip_button browse
-  sleep 0.3
+  wait_for_browser yes
   editor_geometry
-  local page_y=$(( ed_y + 41 )) side half
+  local page_y=$(( ed_y + 41 )) side half row_x row_y
   side=$(awk -v w="$ed_w" 'BEGIN { printf "%d", 0.2 * w }')
   half=$(awk -v w="$ed_w" -v s="$side" 'BEGIN { printf "%d", 0.5 * (w - 2 * s) }')
-  local box_x=$(( ed_x + side + 10 ))
+  local box_x=$(( ed_x + side + 10 )) show_x
+  show_x=$(( box_x + half + 173 + 2 ))
+  read -r row_x row_y <<< "$(browser_row_point $(( $2 - 1 )))"
+  # Each step waits for what it shows: the drop-down below the box, the Show
+  # Results button, the results in the table, the preset's name in the strip.
+  "$x_shot" "$scratch/before-drop-down.png" "$box_x" $(( page_y + 40 )) "$half" 60 > /dev/null
   "$x_click" $(( box_x + half / 2 )) $(( page_y + 22 ))
   "$x_click" type "$1"
-  sleep 0.5
+  wait_for_area_change "$scratch/before-drop-down.png" "$box_x" $(( page_y + 40 )) "$half" 60 "typing \"$1\""
+  "$x_shot" "$scratch/before-show.png" "$show_x" $(( page_y + 10 )) 85 21 > /dev/null
   "$x_click" $(( box_x + 21 )) $(( page_y + 34 + 45 ))
-  sleep 0.3
-  "$x_click" $(( box_x + half + 173 + 2 + 42 )) $(( page_y + 21 ))
-  sleep 0.5
-  "$x_click" $(browser_row_point $(( $2 - 1 )))
+  wait_for_area_change "$scratch/before-show.png" "$show_x" $(( page_y + 10 )) 85 21 "choosing the first suggestion"
+  "$x_shot" "$scratch/before-results.png" $(( row_x - 50 )) $(( row_y - 8 )) 300 16 > /dev/null
+  "$x_click" $(( show_x + 42 )) $(( page_y + 21 ))
+  wait_for_area_change "$scratch/before-results.png" $(( row_x - 50 )) $(( row_y - 8 )) 300 16 "Show Results"
+  shoot_strip_name "$artefacts/$3-strip-before.png"
+  "$x_click" "$row_x" "$row_y"
   "$x_click" 1 1 move
-  sleep 0.5
+  wait_for_strip_name "$3-strip" "$3-strip-before" differs
   shoot "$3" > /dev/null
   press_strip_button browse
 }
@@ -199,18 +207,115 @@ browser_row_point() {
   echo "$(( ed_x + side + 60 )) $(( ed_y + 41 + 39 + row * ($1 + 1) + row / 2 ))"
 }
 
-# Waits up to 5 s for the "Save New Preset" dialog; sets dialog (its id), its
-# geometry dx dy dw dh, and cx cy: the top-left corner of its 1000 x 640
-# content, under the dialog's title bar. Fails when it does not come.
+# True while the browser page shows: its heading ("PRESETS BROWSER", light
+# text) lies where the main view has only its dark background.
+browser_shown() {
+  editor_geometry
+  local colour
+  colour=$("$x_shot" "$scratch/probe.png" $(( ed_x + 50 )) $(( ed_y + 41 + 5 )) 120 20 0,0,120,20 | awk '{ print $2 }')
+  (( 16#${colour:0:2} > 0xb0 && 16#${colour:2:2} > 0xb0 && 16#${colour:4:2} > 0xb0 ))
+}
+
+browser_hidden() { ! browser_shown; }
+
+# The browser table's area on the screen (x y w h): the middle column below
+# the search box (see browser_row_point).
+browser_table_area() {
+  editor_geometry
+  local side table_h
+  side=$(awk -v w="$ed_w" 'BEGIN { printf "%d", 0.2 * w }')
+  table_h=$(awk -v h="$ed_h" 'BEGIN { printf "%d", (0.7 * h - 40) - 50 + 5 }')
+  echo "$(( ed_x + side )) $(( ed_y + 41 + 39 )) $(( ed_w - 2 * side )) $table_h"
+}
+
+# Waits up to 10 s until the browser page is shown ($1 = yes), with its table
+# filled and drawn (at rest), or hidden (no).
+wait_for_browser() {
+  case $1 in
+    yes)
+      wait_until 10 "the browser page did not show" browser_shown
+      wait_for_area_rest "the browser's table" $(browser_table_area)
+      ;;
+    no) wait_until 10 "the browser page did not hide" browser_hidden ;;
+    *) return 2 ;;
+  esac
+}
+
+# True when the strip's name, pictured anew as $1, equals picture $2 ($3 =
+# same) or differs from it (differs).
+strip_name_is() {
+  shoot_strip_name "$artefacts/$1.png"
+  if cmp -s "$artefacts/$1.png" "$artefacts/$2.png"; then [[ $3 == same ]]; else [[ $3 == differs ]]; fi
+}
+
+# Waits up to 10 s until the strip's name, pictured as $1, differs from
+# picture $2 (differs) or equals it (same).
+wait_for_strip_name() {
+  wait_until 10 "the strip's preset name ($1.png) did not become $([[ $3 == same ]] && echo the same as || echo other than) $2.png" \
+    strip_name_is "$@"
+}
+
+# True when the screen area ($1, $2, $3 x $4), pictured anew as
+# $scratch/area-now.png, looks as it did at the try before (kept as
+# $scratch/area-last.png).
+area_at_rest() {
+  "$x_shot" "$scratch/area-now.png" "$1" "$2" "$3" "$4" > /dev/null
+  cmp -s "$scratch/area-now.png" "$scratch/area-last.png" && return 0
+  mv "$scratch/area-now.png" "$scratch/area-last.png"
+  return 1
+}
+
+# Waits up to 10 s until the screen area ($2, $3, $4 x $5) has come to rest:
+# the same on two reads in a row, 0.1 s apart. Fails naming $1, the area.
+wait_for_area_rest() {
+  rm -f "$scratch/area-last.png"
+  poll_pause=0.1 wait_until 10 "$1 did not come to rest" area_at_rest "$2" "$3" "$4" "$5"
+}
+
+# True when the screen area ($2, $3, $4 x $5) is at rest (see area_at_rest)
+# and looks other than the picture $1.
+area_changed_and_at_rest() { area_at_rest "$2" "$3" "$4" "$5" && ! cmp -s "$scratch/area-now.png" "$1"; }
+
+# Waits up to 10 s until the screen area ($2, $3, $4 x $5) looks other than
+# the picture $1 (kept of it before a press) and has come to rest: the same
+# on two reads in a row, 0.1 s apart (a list fills and a drop-down closes in
+# more than one step). Fails naming $6, what should have changed it.
+wait_for_area_change() {
+  rm -f "$scratch/area-last.png"
+  poll_pause=0.1 wait_until 10 "$6 changed nothing at $2,$3 ($4 x $5)" area_changed_and_at_rest "$@"
+}
+
+# The "Save New Preset" dialog's window id, once it is viewable; empty before.
+save_dialog_id() {
+  local id
+  id=$({ xwininfo -root -tree 2>/dev/null || true; } | awk '$2 == "\"Save" && $3 == "New" && ! found { print $1; found = 1 }')
+  [[ -n $id ]] && xwininfo -id "$id" 2>/dev/null | grep -q IsViewable && echo "$id"
+}
+save_dialog_shown() { dialog=$(save_dialog_id); [[ -n $dialog ]]; }
+
+# True when the dialog's place and picture are the same as at the try before
+# (kept in $dialog_last and $scratch/dialog-last.png); sets dx dy dw dh.
+save_dialog_at_rest() {
+  local placed
+  placed=$(xwininfo -id "$dialog" | awk '/Absolute upper-left X|Absolute upper-left Y|Width:|Height:/ { printf "%s ", $NF }')
+  read -r dx dy dw dh <<< "$placed"
+  "$x_shot" "$scratch/dialog-now.png" "$dx" "$dy" "$dw" "$dh" > /dev/null
+  [[ $placed == "$dialog_last" ]] && cmp -s "$scratch/dialog-now.png" "$scratch/dialog-last.png" && return 0
+  mv "$scratch/dialog-now.png" "$scratch/dialog-last.png"
+  dialog_last=$placed
+  return 1
+}
+
+# Waits up to 10 s for the "Save New Preset" dialog, and then until it has
+# come to rest (placed and painted: its place and its picture the same on two
+# reads in a row, 0.1 s apart); sets dialog (its id), its geometry dx dy dw
+# dh, and cx cy: the top-left corner of its 1000 x 640 content, under the
+# dialog's title bar. Fails when it does not come.
 wait_for_save_dialog() {
-  dialog=
-  for _ in $(seq 100); do
-    dialog=$(xwininfo -root -tree 2>/dev/null | awk '$2 == "\"Save" && $3 == "New" && ! found { print $1; found = 1 }')
-    [[ -n $dialog ]] && xwininfo -id "$dialog" | grep -q IsViewable && break
-    sleep 0.05
-  done
-  [[ -n $dialog ]] || fail "no \"Save New Preset\" dialog opened"
-  read -r dx dy dw dh <<< "$(xwininfo -id "$dialog" | awk '/Absolute upper-left X|Absolute upper-left Y|Width:|Height:/ { printf "%s ", $NF }')"
+  wait_until 10 "no \"Save New Preset\" dialog opened" save_dialog_shown
+  dialog_last=
+  rm -f "$scratch/dialog-last.png"
+  poll_pause=0.1 wait_until 10 "the \"Save New Preset\" dialog did not come to rest" save_dialog_at_rest
   local border=$(( (dw - 1000) / 2 ))
   cx=$(( dx + border )) cy=$(( dy + dh - border - 640 ))
 }

@@ -103,8 +103,10 @@ sed -i 's/<VALUE name="audioSetup" val="[^"]*"/<VALUE name="audioSetup" val="\&l
 grep -q 'deviceType=&quot;JACK' "$settings" || fail "could not store a JACK set-up for the third run"
 
 start_app 3
-sleep 0.5
+# Its line about the audio comes once it has dealt with the missing device.
+for _ in $(seq 200); do grep -q '^Velmora ' "$scratch/app-3.log" && break; kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done
 kill -0 "$app_pid" 2>/dev/null || fail "run 3: the application died without its saved device"
+grep -q '^Velmora ' "$scratch/app-3.log" || fail "run 3: it said nothing about the audio within 10 s"
 kill -TERM "$app_pid"
 wait_for_exit 3
 

@@ -59,47 +59,25 @@ shoot() {
   "$x_shot" "$artefacts/$name.png" "$win_x" "$win_y" "$win_w" "$win_h" "$@"
 }
 
-# True while the browser page shows: its heading ("PRESETS BROWSER", light
-# text) lies where the main view has only its dark background.
-browser_shown() {
-  editor_geometry
-  local colour
-  colour=$("$x_shot" "$scratch/probe.png" $(( ed_x + 50 )) $(( ed_y + 41 + 5 )) 120 20 0,0,120,20 | awk '{ print $2 }')
-  (( 16#${colour:0:2} > 0xb0 && 16#${colour:2:2} > 0xb0 && 16#${colour:4:2} > 0xb0 ))
+# True once the save dialog's "Save Preset" alert is there; sets alert (its id).
+alert_shown() {
+  alert=$({ xwininfo -root -tree 2>/dev/null || true; } | awk '$2 == "\"Save" && $3 == "Preset\":" && ! found { print $1; found = 1 }')
+  [[ -n $alert ]]
 }
 
-# Waits up to 3 s until the browser page is shown ($1 = yes) or hidden (no).
-wait_for_browser() {
-  for _ in $(seq 60); do
-    if browser_shown; then [[ $1 == yes ]] && return 0; else [[ $1 == no ]] && return 0; fi
-    sleep 0.05
-  done
-  fail "the browser page is not $([[ $1 == yes ]] && echo shown || echo hidden) after 3 s"
-}
-
-# Waits up to 3 s until the strip's name, pictured as $1, differs from
-# picture $2 (differs) or equals it (same).
-wait_for_strip_name() {
-  for _ in $(seq 60); do
-    shoot_strip_name "$artefacts/$1.png"
-    if cmp -s "$artefacts/$1.png" "$artefacts/$2.png"; then [[ $3 == same ]] && return 0; else [[ $3 == differs ]] && return 0; fi
-    sleep 0.05
-  done
-  fail "the strip's preset name ($1.png) is not $([[ $3 == same ]] && echo the same as || echo other than) $2.png"
-}
-
-# Waits up to 3 s for the save dialog's "Save Preset" alert (a message or
-# the overwrite question); sets alert (its id) and its geometry qx qy qw qh.
-wait_for_alert() {
-  alert=
-  for _ in $(seq 60); do
-    alert=$(xwininfo -root -tree 2>/dev/null | awk '$2 == "\"Save" && $3 == "Preset\":" && ! found { print $1; found = 1 }')
-    [[ -n $alert ]] && break
-    sleep 0.05
-  done
-  [[ -n $alert ]] || fail "no \"Save Preset\" alert opened"
-  sleep 0.3
+# True once the alert shows its buttons (placed and painted); sets its
+# geometry qx qy qw qh.
+alert_shows_buttons() {
   read -r qx qy qw qh <<< "$(xwininfo -id "$alert" | awk '/Absolute upper-left X|Absolute upper-left Y|Width:|Height:/ { printf "%s ", $NF }')"
+  [[ -n $(alert_buttons) ]]
+}
+
+# Waits up to 10 s for the save dialog's "Save Preset" alert (a message or
+# the overwrite question) to show its buttons; sets alert (its id) and its
+# geometry qx qy qw qh.
+wait_for_alert() {
+  wait_until 10 "no \"Save Preset\" alert opened" alert_shown
+  wait_until 10 "the \"Save Preset\" alert shows no button" alert_shows_buttons
 }
 
 # The orange buttons of the open alert, as the x of their middles (relative
@@ -125,15 +103,14 @@ press_alert_button() {
   "$x_click" $(( qx + middles[$1 - 1] )) $(( qy + qh - 48 ))
 }
 
-# Waits up to 2 s for the alert to close after a press on its button $1.
+# Waits up to 10 s for the alert to close after a press on its button $1.
 wait_for_alert_gone() {
-  for _ in $(seq 40); do xwininfo -id "$alert" > /dev/null 2>&1 || return 0; sleep 0.05; done
-  xwininfo -id "$alert" 2>/dev/null | grep -q IsViewable && fail "the alert is still open after a press on $1"
-  return 0
+  wait_until 10 "the alert did not close after a press on $1" window_gone "$alert"
 }
 
 # Presses the menu item at ($1, $2). A menu takes no click in its first
 # quarter second, and sees the button through a timer: the press is held.
+# Both pauses pace the hand; what the press does is waited for after it.
 press_menu_item() {
   sleep 0.3
   "$x_click" "$1" "$2" down
@@ -141,22 +118,29 @@ press_menu_item() {
   "$x_click" "$1" "$2" up
 }
 
+no_menu() { [[ -z $(menu_windows) ]]; }
+
+# True when menus are open and placed as at the try before (kept in menus_last).
+menus_at_rest() {
+  local now
+  now=$(menu_windows)
+  [[ -n $now && $now == "$menus_last" ]] && return 0
+  menus_last=$now
+  return 1
+}
+
 # Opens the preset menu with a press on the strip's name; sets menu_w, menu_h,
 # menu_x, menu_y: the main menu (the leftmost menu window).
 open_preset_menu() {
   local x y line=
-  # A menu that was just used may still be going.
-  for _ in $(seq 60); do [[ -z $(menu_windows) ]] && break; sleep 0.05; done
+  wait_until 10 "a menu used before is still open" no_menu
   read -r x y <<< "$(strip_name_point)"
   "$x_click" "$x" "$y"
-  for _ in $(seq 60); do
-    [[ -n $(menu_windows) ]] && break
-    sleep 0.05
-  done
-  # The menu settles its size as it comes up.
-  sleep 0.3
+  # The menu settles its size as it comes up: read it once it is the same on
+  # two reads in a row, 0.1 s apart.
+  menus_last=
+  poll_pause=0.1 wait_until 10 "a press on the strip's name opened no menu that came to rest" menus_at_rest
   line=$(menu_windows | awk '{ split ($2, g, /[x+]/); print g[3], g[1], g[2], g[4] }' | sort -n | head -n1)
-  [[ -n $line ]] || fail "a press on the strip's name opened no menu"
   read -r menu_x menu_w menu_h menu_y <<< "$line"
 }
 
@@ -167,19 +151,19 @@ shoot_preset_menu() {
   "$x_shot" "$artefacts/$1.png" "$menu_x" "$menu_y" 700 "$menu_h" 20,70,40,18 | awk '{ print $2 }'
 }
 
+# True once the submenu of the item $1 pixels into the menu is open: a menu
+# right of the menu, its top near the item's; sets sx sy, its top-left corner.
+submenu_shown() {
+  local line
+  line=$(menu_windows | awk -v x="$menu_x" -v y=$(( menu_y + $1 - 20 )) '{ split ($2, g, /[x+]/); if (g[3] > x && g[4] >= y) print g[3], g[4] }' | head -n1)
+  [[ -n $line ]] && read -r sx sy <<< "$line"
+}
+
 # In the open preset menu, hovers over the submenu item at $1 pixels from the
 # menu's top and clicks the item at ($2, $3) of the submenu that opens.
 choose_from_submenu() {
   "$x_click" $(( menu_x + 40 )) $(( menu_y + $1 )) move
-  local line=
-  for _ in $(seq 60); do
-    # The submenu of that item: right of the menu, its top near the item's.
-    line=$(menu_windows | awk -v x="$menu_x" -v y=$(( menu_y + $1 - 20 )) '{ split ($2, g, /[x+]/); if (g[3] > x && g[4] >= y) print g[3], g[4] }' | head -n1)
-    [[ -n $line ]] && break
-    sleep 0.05
-  done
-  [[ -n $line ]] || fail "no submenu opened at $1 pixels into the menu"
-  read -r sx sy <<< "$line"
+  wait_until 10 "no submenu opened at $1 pixels into the menu" submenu_shown "$1"
   press_menu_item $(( sx + $2 )) $(( sy + $3 ))
   "$x_click" 1 1 move
 }
@@ -197,8 +181,17 @@ for _ in $(seq 100); do
   sleep 0.05
 done
 measure_chrome_border 1728 768
-sleep 2.5
-shoot_strip_name "$artefacts/strip-start.png"
+# The start is over once the splash has gone; the strip's name is then the
+# start's preset, pictured once it reads the same twice in a row.
+splash=$(png_size "$resources/Images/Splash.png")
+wait_until 20 "the splash did not go" splash_gone "$splash"
+strip_name_at_rest() {
+  shoot_strip_name "$artefacts/strip-start.png"
+  cmp -s "$artefacts/strip-start.png" "$scratch/strip-start-last.png" && return 0
+  cp "$artefacts/strip-start.png" "$scratch/strip-start-last.png"
+  return 1
+}
+poll_pause=0.1 wait_until 10 "the strip's preset name did not come to rest" strip_name_at_rest
 passed "the editor is up"
 
 # --- browser from the strip -----------------------------------------------------------
@@ -206,7 +199,6 @@ step "browser from the strip"
 browser_shown && fail "the browser page shows before it is asked for"
 press_strip_button browse
 wait_for_browser yes
-sleep 0.3
 shoot browser-open > /dev/null
 passed "the strip's browse button shows the browser page"
 
@@ -214,9 +206,7 @@ passed "the strip's browse button shows the browser page"
 step "a preset by double click"
 # The current preset's row is scrolled into view; two rows below it is another.
 read -r x y <<< "$(browser_row_point 2)"
-"$x_click" "$x" "$y"
-"$x_click" "$x" "$y" down
-"$x_click" "$x" "$y" up
+"$x_click" "$x" "$y" double
 "$x_click" 1 1 move
 wait_for_browser no
 wait_for_strip_name strip-double-click strip-start differs
@@ -229,7 +219,6 @@ mark=$scratch/mark
 touch "$mark"
 press_strip_button save
 wait_for_save_dialog
-sleep 0.3
 "$x_shot" "$artefacts/save-dialog-filled.png" "$dx" "$dy" "$dw" "$dh" > /dev/null
 # A name that would leave the bank's folder is refused with a message.
 before=$(find "$XDG_DATA_HOME" -newer "$mark" | sort)
@@ -247,11 +236,9 @@ wait_for_alert_gone Ok
 "$x_click" type "Reed Check"
 "$x_shot" "$artefacts/save-dialog-named.png" "$dx" "$dy" "$dw" "$dh" > /dev/null
 "$x_click" $(( cx + 455 )) $(( cy + 613 ))          # SAVE
-for _ in $(seq 60); do [[ -f $user_preset ]] && break; sleep 0.05; done
-[[ -f $user_preset ]] || fail "no preset file at $user_preset"
+wait_until 10 "no preset file at $user_preset" test -f "$user_preset"
 grep -q '<Info Category="User"' "$user_preset" && grep -q '<enginewrapperstate' "$user_preset" || fail "the saved file is not a user preset"
-for _ in $(seq 40); do xwininfo -id "$dialog" > /dev/null 2>&1 || break; sleep 0.05; done
-xwininfo -id "$dialog" 2>/dev/null | grep -q IsViewable && fail "the dialog is still open after saving"
+wait_until 10 "the dialog did not close after saving" window_gone "$dialog"
 wait_for_strip_name strip-saved strip-double-click differs
 
 # "Save as..." (the menu's fourth item, under two submenus and a separator)
@@ -268,7 +255,7 @@ press_alert_button 2
 wait_for_alert_gone Cancel
 xwininfo -id "$dialog" 2>/dev/null | grep -q IsViewable || fail "answering Cancel closed the save dialog"
 "$x_click" $(( cx + 545 )) $(( cy + 613 ))          # CANCEL
-sleep 0.3
+wait_until 10 "the dialog did not close after Cancel" window_gone "$dialog"
 [[ $(stat -c %Y.%s "$user_preset") == "$written" ]] && cmp -s "$user_preset" "$scratch/saved.Velmora" \
   || fail "the file changed although the question was answered Cancel"
 passed "\"../Evil\" refused with a message; saved as \"Reed Check\"; saving again under that name asks first"
@@ -280,14 +267,16 @@ wait_for_browser yes
 read -r x y <<< "$(browser_entry_point 4)"
 "$x_click" "$x" "$y"
 "$x_click" 1 1 move
-sleep 0.4
 # The first row is the saved preset, selected (orange: it is the current
-# one); below it there is no row.
+# one); below it there is no row. Read once the first row shows selected.
 read -r x0 y0 <<< "$(browser_row_point 0)"
 read -r _ y1 <<< "$(browser_row_point 1)"
 read -r win_x win_y _ <<< "$(geometry)"
-read -r _ first _ second <<< "$(shoot saved-list "$(( x0 + 200 - win_x )),$(( y0 - win_y ))" "$(( x0 + 200 - win_x )),$(( y1 - win_y ))" | tr '\n' ' ')"
-(( 16#${first:0:2} > 0xd0 && 16#${first:4:2} < 0x60 )) || fail "the Saved list's first row is not the selected preset (colour $first)"
+first_row_selected() {
+  read -r _ first _ second <<< "$(shoot saved-list "$(( x0 + 200 - win_x )),$(( y0 - win_y ))" "$(( x0 + 200 - win_x )),$(( y1 - win_y ))" | tr '\n' ' ')"
+  (( 16#${first:0:2} > 0xd0 && 16#${first:4:2} < 0x60 ))
+}
+poll_until 10 first_row_selected || fail "the Saved list's first row is not the selected preset (colour $first) within 10 s"
 (( 16#${second:0:2} < 0x60 )) || fail "the Saved list has a second row (colour $second)"
 press_strip_button browse
 wait_for_browser no

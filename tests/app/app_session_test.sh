@@ -106,7 +106,8 @@ recorded() {
 pixel() { "$x_shot" "$scratch/pixel.png" "$1" "$2" 1 1 0,0 | awk '{ print $2 }'; }
 
 # Records the program while a user plays the on-screen key of note $2, into
-# $takes/$1.wav: the key pressed 0.3 s into the recording and held, as a user
+# $takes/$1.wav: the key pressed 0.3 s into the recording (a lead-in of
+# silence the take is judged by, not a wait for anything) and held, as a user
 # holds it, until it is drawn down and has sounded for 2 s of the recording
 # (a busy machine may take a moment to show it or to play it, and its JACK
 # server may skip cycles), released, and the recording stopped once the note
@@ -210,8 +211,14 @@ if needs VelmoraAudioProcessorEditor "the synth editor"; then
   shoot_splash && fail "the splash window is still up 4 s after the main window came"
   # On a screen 1920 wide the editor starts at 90 % of it, 0.445 times as high.
   measure_chrome_border 1728 768
-  sleep 0.5
-  shoot panel-1920x1080 > /dev/null
+  # Kept once the area the splash left is drawn again: the same picture twice.
+  panel_at_rest() {
+    shoot panel-1920x1080 > /dev/null
+    cmp -s "$artefacts/panel-1920x1080.png" "$scratch/panel-last.png" && return 0
+    cp "$artefacts/panel-1920x1080.png" "$scratch/panel-last.png"
+    return 1
+  }
+  poll_pause=0.1 wait_until 10 "the panel did not come to rest after the splash" panel_at_rest
   passed "splash seen and gone; the editor opened at 1728 x 768 (window border $chrome_border)"
 fi
 
@@ -244,8 +251,9 @@ fi
 # --- preset from the strip -----------------------------------------------------------
 step "preset from the strip"
 if needs KRPresetHeaderComp "the header's preset strip"; then
+  shoot_strip_name "$artefacts/strip-before-next.png"
   press_strip_button next
-  sleep 0.5
+  wait_for_strip_name strip-after-next strip-before-next differs
   shoot strip-next > /dev/null
   play_key strip-next 60
   judge differ "$takes/knob.wav" "$takes/strip-next.wav"
@@ -257,8 +265,13 @@ step "display page"
 if needs LCDVibratoUnisonComp "the display pages"; then
   # A press on the Master section's frame, away from its controls.
   read -r x y <<< "$(control_point 1group_Selection_Master 0.5 0.05)"
+  # The display shows the page once it looks other than before the press.
+  read -r lcd_w lcd_h <<< "$(png_size "$resources/$(layout_attribute lcdDisplay image)")"
+  read -r lcd_x lcd_y <<< "$(display_point 0 0)"
+  read -r lcd_r lcd_b <<< "$(display_point "$lcd_w" "$lcd_h")"
+  "$x_shot" "$scratch/display-before.png" "$lcd_x" "$lcd_y" $(( lcd_r - lcd_x )) $(( lcd_b - lcd_y )) > /dev/null
   "$x_click" "$x" "$y"
-  sleep 0.3
+  wait_for_area_change "$scratch/display-before.png" "$lcd_x" "$lcd_y" $(( lcd_r - lcd_x )) $(( lcd_b - lcd_y )) "a press on the Master frame"
   shoot display-master > /dev/null
   # The octave box sits at (371, 94, 84, 24) of the page's design; dragged
   # up 500 pixels it runs through its whole range, -3 to 3 octaves: 80
@@ -279,7 +292,6 @@ saved=
 if needs SaveComponent "the save dialog" && needs PresetBrowser "the preset browser" && needs KRPresetHeaderComp "the header's preset strip"; then
   press_strip_button save
   wait_for_save_dialog
-  sleep 0.3
   "$x_click" $(( cx + 170 )) $(( cy + 67 ))          # the name field, its text selected
   "$x_click" type "Night Reed"
   "$x_click" key Return
@@ -288,10 +300,9 @@ if needs SaveComponent "the save dialog" && needs PresetBrowser "the preset brow
   "$x_click" key Return
   "$x_shot" "$artefacts/save-dialog.png" "$dx" "$dy" "$dw" "$dh" > /dev/null
   "$x_click" $(( cx + 455 )) $(( cy + 613 ))         # SAVE
-  for _ in $(seq 60); do [[ -f $user_preset ]] && break; sleep 0.05; done
-  [[ -f $user_preset ]] || fail "no preset file at $user_preset"
+  wait_until 10 "no preset file at $user_preset" test -f "$user_preset"
   grep -q '<Info ' "$user_preset" && grep -q '<EngineData' "$user_preset" || fail "the saved file is not a preset"
-  xwininfo -id "$dialog" 2>/dev/null | grep -q IsViewable && fail "the save dialog is still open after saving"
+  wait_until 10 "the save dialog did not close after saving" window_gone "$dialog"
 
   # The favourite button, before and after a click, as a user sees it.
   fav_off=$(favourite_colour favourite-off)
@@ -300,9 +311,8 @@ if needs SaveComponent "the save dialog" && needs PresetBrowser "the preset brow
   "$x_click" 1 1 move
   for _ in $(seq 40); do grep -q 'Night Reed|Night Bank;' "$favourites" 2>/dev/null && break; sleep 0.05; done
   grep -q 'Night Reed|Night Bank;' "$favourites" 2>/dev/null || fail "the favourites file does not hold the preset: $(cat "$favourites" 2>/dev/null)"
-  sleep 0.2
-  fav_on=$(favourite_colour favourite-on)
-  [[ $fav_on != "$fav_off" ]] || fail "the favourite button looks the same after the click ($fav_on)"
+  favourite_lit() { fav_on=$(favourite_colour favourite-on); [[ $fav_on != "$fav_off" ]]; }
+  poll_until 10 favourite_lit || fail "the favourite button looks the same 10 s after the click ($fav_on)"
 
   # Away from it, then back by searching the browser for it.
   press_strip_button previous
@@ -362,11 +372,12 @@ says_it_plays_through_jack 2 || fail "it does not play through JACK again: $(cat
 [[ $(geometry) == "$win_x $win_y $win_w $win_h " ]] || fail "the window came back at $(geometry), not at $win_x $win_y $win_w $win_h"
 back="the audio set-up, the window's place and size"
 if [[ -n $saved ]]; then
-  sleep 0.5
   grep -q 'presetName="Night Reed"' "$scratch/state-1.xml" || fail "the saved state names another preset: $(grep -o 'presetName="[^"]*"' "$scratch/state-1.xml")"
   [[ -f $user_preset ]] || fail "the user preset is gone"
   grep -q 'Night Reed|Night Bank;' "$favourites" || fail "the favourite is gone"
-  [[ $(favourite_colour restarted) == "$fav_on" ]] || fail "the favourite button does not show the preset as a favourite"
+  # The restored preset shows as a favourite once the editor has drawn it.
+  favourite_back() { [[ $(favourite_colour restarted) == "$fav_on" ]]; }
+  wait_until 10 "the favourite button does not show the preset as a favourite" favourite_back
   play_key restarted 60
   judge same "$takes/found.wav" "$takes/restarted.wav"
   back+=", the sound, the current preset \"Night Reed\", its favourite mark and its file"
@@ -388,8 +399,10 @@ if needs VelmoraAudioProcessorEditor "the synth editor"; then
   start_private_display "$scratch/large" 2560x1440
   start_app 3
   # On a screen wider than 1920 the editor starts at 40 % of it, 0.445 times
-  # as high, but no lower than 520.
-  sleep 2.5
+  # as high, but no lower than 520: read once the splash has gone and the
+  # window has come to rest.
+  wait_until 20 "the splash did not go" splash_gone "$splash_size"
+  wait_until_settled
   measure_chrome_border 1024 520
   shoot panel-2560x1440 > /dev/null
   kill -TERM "$app_pid"

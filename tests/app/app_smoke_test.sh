@@ -56,10 +56,12 @@ done
 
 [[ -n $window ]] || fail "no window named Velmora appeared"
 xwininfo -id "$window" | grep -q 'Map State: IsViewable' || fail "the window is not shown"
-sleep 1
-kill -0 "$app_pid" 2>/dev/null || fail "the application died after showing its window"
 
+# It says which audio it opened once the device is open (the window may come
+# first): alive after that line, and nothing more on the terminal.
 audio_line='^Velmora (plays through [^ ]+ \(.+\), [0-9]+ Hz, [0-9]+ samples per block|opened no audio device: it runs, but plays no sound)\.$'
+for _ in $(seq 200); do grep -Eq "$audio_line" "$scratch/app.log" && break; kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done
+kill -0 "$app_pid" 2>/dev/null || fail "the application died after showing its window"
 [[ $(grep -c '' "$scratch/app.log") -eq 1 ]] && grep -Eq "$audio_line" "$scratch/app.log" \
   || fail "the terminal shows more (or other) than the one line about the audio device"
 

@@ -3,6 +3,30 @@
 
 source "$(dirname "${BASH_SOURCE[0]}")/../support/private_display.sh"
 
+# poll_until <seconds> <command> [<argument> ...]
+# Runs the command until it succeeds (true) or <seconds> (whole seconds) have
+# passed on the wall clock (false, after one last try), pausing
+# $poll_pause seconds (0.05 unless set) between tries. Bounded by the clock,
+# not by a number of tries: on a loaded machine one try (a picture of the
+# screen, a look at the window tree) may itself take a good part of a second.
+poll_until() {
+  local deadline=$(( ${EPOCHREALTIME//[.,]/} + $1 * 1000000 ))
+  shift
+  until "$@"; do
+    (( ${EPOCHREALTIME//[.,]/} < deadline )) || return 1
+    sleep "${poll_pause:-0.05}"
+  done
+}
+
+# wait_until <seconds> <what did not happen> <command> [<argument> ...]
+# As poll_until, and fails saying what did not happen within the time. The
+# caller defines fail.
+wait_until() {
+  local seconds=$1 what=$2
+  shift 2
+  poll_until "$seconds" "$@" || fail "$what within $seconds s"
+}
+
 # HOME and the XDG folders inside the scratch folder $1, so no user file is
 # touched. The runtime folder holds the program's one-per-user lock: with a
 # folder of its own, a test never meets another Velmora of the machine.
@@ -84,6 +108,14 @@ stale_test_jack_server() {
 # carries the program's class, but no name); empty while there is none, or
 # while the window tree changes under xwininfo.
 velmora_window() { { xwininfo -root -tree 2>/dev/null || true; } | awk '$2 == "\"Velmora\":" && ! found { print $1; found = 1 }'; }
+
+# True once the window with id $1 is gone or no longer shown.
+window_gone() { ! { xwininfo -id "$1" 2>/dev/null || true; } | grep -q IsViewable; }
+
+# True while no splash window is up: none with the program's class, no name
+# and the size "$1" (the splash picture's width and height, as png_size
+# prints them).
+splash_gone() { ! { xwininfo -root -children 2>/dev/null || true; } | grep -q "(has no name): (\"Velmora\" \"Velmora\")  ${1/ /x}+"; }
 
 # Starts "$app" (output in $scratch/app-<run>.log) and waits until its window
 # is shown: sets app_pid, window (its id) and win_x, win_y, win_w, win_h. The
