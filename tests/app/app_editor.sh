@@ -196,15 +196,21 @@ browser_entry_point() {
   echo "$(( ed_x + 40 + 30 )) $(( ed_y + 41 + $1 * r + 10 + 5 * $1 + r / 2 ))"
 }
 
+# Sets tb_side (the width of each side column) and tb_h (the browser
+# table's height below the search box) for the editor as it is now.
+browser_table_geometry() {
+  editor_geometry
+  tb_side=$(awk -v w="$ed_w" 'BEGIN { printf "%d", 0.2 * w }')
+  tb_h=$(awk -v h="$ed_h" 'BEGIN { printf "%d", (0.7 * h - 40) - 50 + 5 }')
+}
+
 # The screen position of the middle of the name cell of the browser table's
 # row $1 (0 is the first row below the header).
 browser_row_point() {
-  editor_geometry
-  local side table_h row
-  side=$(awk -v w="$ed_w" 'BEGIN { printf "%d", 0.2 * w }')
-  table_h=$(awk -v h="$ed_h" 'BEGIN { printf "%d", (0.7 * h - 40) - 50 + 5 }')
-  row=$(awk -v h="$table_h" 'BEGIN { printf "%d", 0.066 * h }')
-  echo "$(( ed_x + side + 60 )) $(( ed_y + 41 + 39 + row * ($1 + 1) + row / 2 ))"
+  browser_table_geometry
+  local row
+  row=$(awk -v h="$tb_h" 'BEGIN { printf "%d", 0.066 * h }')
+  echo "$(( ed_x + tb_side + 60 )) $(( ed_y + 41 + 39 + row * ($1 + 1) + row / 2 ))"
 }
 
 # True while the browser page shows: its heading ("PRESETS BROWSER", light
@@ -221,11 +227,8 @@ browser_hidden() { ! browser_shown; }
 # The browser table's area on the screen (x y w h): the middle column below
 # the search box (see browser_row_point).
 browser_table_area() {
-  editor_geometry
-  local side table_h
-  side=$(awk -v w="$ed_w" 'BEGIN { printf "%d", 0.2 * w }')
-  table_h=$(awk -v h="$ed_h" 'BEGIN { printf "%d", (0.7 * h - 40) - 50 + 5 }')
-  echo "$(( ed_x + side )) $(( ed_y + 41 + 39 )) $(( ed_w - 2 * side )) $table_h"
+  browser_table_geometry
+  echo "$(( ed_x + tb_side )) $(( ed_y + 41 + 39 )) $(( ed_w - 2 * tb_side )) $tb_h"
 }
 
 # Waits up to 10 s until the browser page is shown ($1 = yes), with its table
