@@ -19,21 +19,15 @@ xvfb_pid=
 app_pid=
 other_pid=
 
-cleanup() {
-  [[ -n $app_pid ]] && kill -9 "$app_pid" 2>/dev/null || true
-  [[ -n $other_pid ]] && kill -9 "$other_pid" 2>/dev/null || true
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/app_test_env.sh"
+trap end_started EXIT
 
 fail() {
   echo "FAIL: $*"
-  for log in "$scratch"/*.log; do echo "--- $(basename "$log") ---"; cat "$log"; done
+  show_logs
   exit 1
 }
 
-source "$(dirname "${BASH_SOURCE[0]}")/app_test_env.sh"
 use_scratch_home "$scratch"
 settings=$XDG_CONFIG_HOME/Velmora/Velmora.1.0.1+128.settings
 

@@ -3,6 +3,30 @@
 
 source "$(dirname "${BASH_SOURCE[0]}")/../support/private_display.sh"
 
+# Ends what a test started, each by the id it keeps (the recorder in
+# $recorder_pid; the program in $app_pid and a second copy in $other_pid at
+# once; a window manager in $wm_pid, the JACK server in $jackd_pid and the X
+# server in $xvfb_pid, each waited for), and removes the scratch folder. A
+# test sets it as its exit trap.
+end_started() {
+  [[ -n ${recorder_pid:-} ]] && kill "$recorder_pid" 2>/dev/null || true
+  local pid
+  for pid in ${app_pid:-} ${other_pid:-}; do kill -9 "$pid" 2>/dev/null || true; done
+  for pid in ${wm_pid:-} ${jackd_pid:-} ${xvfb_pid:-}; do
+    kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true
+  done
+  rm -rf "$scratch"
+}
+
+# Prints every log of the scratch folder and, when $settings names one, the
+# settings file: what a failing test shows.
+show_logs() {
+  local log
+  for log in "$scratch"/*.log; do echo "--- $(basename "$log") ---"; cat "$log"; done
+  [[ -f ${settings:-} ]] && { echo "--- settings ---"; cat "$settings"; }
+  return 0
+}
+
 # poll_until <seconds> <command> [<argument> ...]
 # Runs the command until it succeeds (true) or <seconds> (whole seconds) have
 # passed on the wall clock (false, after one last try), pausing

@@ -6,14 +6,8 @@ xvfb_pid= jackd_pid= app_pid= recorder_pid=
 step_name=setup
 ran=()
 
-cleanup() {
-  [[ -n $recorder_pid ]] && kill "$recorder_pid" 2>/dev/null || true
-  [[ -n $app_pid ]] && kill -9 "$app_pid" 2>/dev/null || true
-  [[ -n $jackd_pid ]] && kill "$jackd_pid" 2>/dev/null && wait "$jackd_pid" 2>/dev/null || true
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/app_test_env.sh"
+trap end_started EXIT
 # Also inside functions (-E), so that no failure ends the run unexplained;
 # not in command substitutions, whose failures their callers judge.
 trap 'err_status=$?; (( BASH_SUBSHELL )) || echo "FAIL in step \"$step_name\": line $LINENO of ${BASH_SOURCE[0]##*/}: $BASH_COMMAND exited with status $err_status" >&2' ERR

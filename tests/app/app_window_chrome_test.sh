@@ -22,24 +22,18 @@ xvfb_pid=
 wm_pid=
 app_pid=
 
-cleanup() {
-  [[ -n $app_pid ]] && kill -9 "$app_pid" 2>/dev/null || true
-  [[ -n $wm_pid ]] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null || true
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/app_test_env.sh"
+trap end_started EXIT
 # Also inside functions (-E), so that no failure ends the run unexplained;
 # not in command substitutions, whose failures their callers judge.
 trap 'err_status=$?; (( BASH_SUBSHELL )) || echo "FAIL (${screen:-setup}): line $LINENO of ${BASH_SOURCE[0]##*/}: $BASH_COMMAND exited with status $err_status" >&2' ERR
 
 fail() {
   echo "FAIL ($screen): $*"
-  for log in "$scratch"/*.log; do echo "--- $(basename "$log") ---"; cat "$log"; done
+  show_logs
   exit 1
 }
 
-source "$(dirname "${BASH_SOURCE[0]}")/app_test_env.sh"
 use_scratch_home "$scratch"
 settings=$XDG_CONFIG_HOME/Velmora/Velmora.1.0.1+128.settings
 mkdir -p "$artefacts" "$XDG_DATA_HOME/Halvorn/Velmora"
