@@ -23,10 +23,7 @@ artefacts=${6:?$usage}
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/velmora-editor-window-XXXXXX")
 
 here=$(dirname "${BASH_SOURCE[0]}")
-source "$here/app_test_steps.sh"
-source "$here/app_test_env.sh"
-source "$here/app_editor.sh"
-source "$here/../../tools/common.sh"
+source "$here/app_editor_frame.sh"
 
 rm -rf "$artefacts"
 mkdir -p "$artefacts"

@@ -23,15 +23,9 @@ rounds=${VELMORA_HEADER_PRESS_ROUNDS:-4}
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/velmora-header-presses-XXXXXX")
 
 here=$(dirname "${BASH_SOURCE[0]}")
-source "$here/app_test_steps.sh"
-source "$here/app_test_env.sh"
-source "$here/app_editor.sh"
-source "$here/../../tools/common.sh"
+source "$here/app_editor_frame.sh"
 
-if ! program_has VelmoraAudioProcessorEditor; then
-  echo "waiting for the synth editor: not run"
-  exit 77
-fi
+require_synth_editor
 
 use_scratch_home "$scratch"
 resources=$XDG_DATA_HOME/Halvorn/Velmora/Resources

@@ -34,17 +34,11 @@ artefacts=${7:?$usage}
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/velmora-browser-XXXXXX")
 
 here=$(dirname "${BASH_SOURCE[0]}")
-source "$here/app_test_steps.sh"
-source "$here/app_test_env.sh"
-source "$here/app_editor.sh"
-source "$here/../../tools/common.sh"
+source "$here/app_editor_frame.sh"
 
 
 # The browser is reached through the synth's own editor window.
-if ! program_has VelmoraAudioProcessorEditor; then
-  echo "waiting for the synth editor: not run"
-  exit 77
-fi
+require_synth_editor
 
 use_scratch_home "$scratch"
 settings=$XDG_CONFIG_HOME/Velmora/Velmora.1.0.1+128.settings

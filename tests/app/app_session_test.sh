@@ -49,11 +49,8 @@ artefacts=${9:?$usage}
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/velmora-session-XXXXXX")
 
 here=$(dirname "${BASH_SOURCE[0]}")
-source "$here/app_test_steps.sh"
+source "$here/app_editor_frame.sh"
 waited=()
-source "$here/app_test_env.sh"
-source "$here/app_editor.sh"
-source "$here/../../tools/common.sh"
 
 # True when the program is built with class $1; else says that the step (or
 # the part of it named by $3) waits for $2, the part of the program that
