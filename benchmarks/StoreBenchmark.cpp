@@ -9,23 +9,11 @@
 #include <benchmark/benchmark.h>
 
 #include "plugincore/processor/PluginUtilis.h"
-#include "preset_handling/store/KRPresetHandler.h"
+#include "support/InertStore.h"
 #include "support/TestSandbox.h"
 
 namespace
 {
-struct Store : KRPresetHandler
-{
-    void showPresetBrowser (bool) override {}
-    void showSavePresetDailog() override {}
-    void savePreset (const preset&) override {}
-    void overwritePreset() override {}
-    void loadPreset (const juce::String&) override {}
-    std::unique_ptr<juce::XmlElement> getEngineDataAsXml() override { return nullptr; }
-    void loadEngineDataFromXml (juce::XmlElement*) override {}
-    void loadDefaultPreset (const juce::String&) override {}
-};
-
 constexpr int numPresets = 2000, numBanks = 20;
 
 juce::String bankOf (int i) { return "Bank " + juce::String (i % numBanks); }
@@ -78,7 +66,7 @@ void scanWithFavourites (benchmark::State& state)
         state.PauseTiming();
         favouritesFile().getParentDirectory().createDirectory();
         favouritesFile().replaceWithText (text);
-        auto store = std::make_unique<Store>();
+        auto store = std::make_unique<testsupport::InertStore>();
         state.ResumeTiming();
 
         store->initializePresetsInfo();

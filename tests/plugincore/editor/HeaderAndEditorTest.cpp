@@ -1,6 +1,7 @@
 #include "PanelTestSupport.h"
 
 #include "plugincore/editor/HeaderComponent.h"
+#include "support/InertStore.h"
 
 using namespace editortest;
 namespace states = KRBaseGuiStates;
@@ -253,17 +254,7 @@ TEST_F (EditorBase, EscapeClosesTheSaveDialogAndGivesTheContentBack)
 
 TEST (SaveDialogPreset, TheCurrentPresetOrADefaultRecord)
 {
-    struct Store : KRPresetHandler
-    {
-        void showPresetBrowser (bool) override {}
-        void showSavePresetDailog() override {}
-        void savePreset (const preset&) override {}
-        void overwritePreset() override {}
-        void loadPreset (const juce::String&) override {}
-        std::unique_ptr<juce::XmlElement> getEngineDataAsXml() override { return {}; }
-        void loadEngineDataFromXml (juce::XmlElement*) override {}
-        void loadDefaultPreset (const juce::String&) override {}
-    } store;
+    testsupport::InertStore store;
 
     preset a;
     a.name = "Alpha";
