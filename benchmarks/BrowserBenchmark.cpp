@@ -14,8 +14,8 @@
 #include "plugincore/processor/product/PluginFactory.h"
 #include "preset_handling/browser/PresetBrowser.h"
 #include "preset_handling/store/PresetVocabularies.h"
-#include "support/StagedResources.h"
-#include "support/TestSandbox.h"
+
+#include "GuiBenchmarkMain.h"
 
 namespace
 {
@@ -176,16 +176,8 @@ BENCHMARK (showAllResults)->Arg (1000)->Arg (2000)->Arg (4000)->ArgNames ({ "lib
 
 int main (int argc, char** argv)
 {
-    testsupport::TestSandbox sandbox;
-    juce::ScopedJuceInitialiser_GUI juce;
-    testsupport::StagedResources resources { juce::File (VELMORA_TEST_RESOURCES_DIR) };
-
-    if (! resources.available)
-        return 1;
-
-    benchmark::Initialize (&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    current.reset();
-    return 0;
+    return benchmarksupport::runGuiBenchmarks (argc, argv, [] (auto run) {
+        run();
+        current.reset();
+    });
 }

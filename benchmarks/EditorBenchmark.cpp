@@ -12,11 +12,11 @@
 #include "plugincore/processor/product/AnalogPluginProcessor.h"
 #include "plugincore/processor/product/PluginFactory.h"
 #include "rui_components/SkinPictures.h"
-#include "support/StagedResources.h"
-#include "support/TestSandbox.h"
 #include "synth_editor/EditorSizeRule.h"
 #include "synth_editor/PluginEditor.h"
 #include "synth_editor/VelmoraMainComponent.h"
+
+#include "GuiBenchmarkMain.h"
 
 namespace
 {
@@ -117,18 +117,9 @@ BENCHMARK (switchLfoSync)->Unit (benchmark::kMillisecond);
 
 int main (int argc, char** argv)
 {
-    testsupport::TestSandbox sandbox;
-    juce::ScopedJuceInitialiser_GUI juce;
-    testsupport::StagedResources resources { juce::File (VELMORA_TEST_RESOURCES_DIR) };
-
-    if (! resources.available)
-        return 1;
-
-    WarmProcessor warmProcessor;
-    warm = &warmProcessor;
-
-    benchmark::Initialize (&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchmarksupport::runGuiBenchmarks (argc, argv, [] (auto run) {
+        WarmProcessor warmProcessor;
+        warm = &warmProcessor;
+        run();
+    });
 }
