@@ -1,4 +1,4 @@
-# Shared by tools/run-velmora and tools/run-tests. Not meant to be run itself.
+# Shared by the scripts in tools/. Not meant to be run itself.
 
 repo_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir=${VELMORA_BUILD_DIR:-$repo_root/build}
@@ -97,4 +97,13 @@ install_resources() {
   echo "== installing resources into $resources"
   mkdir -p "$resources"
   cp -a "$from/." "$resources/"
+}
+
+# Runs a command on the test display: a virtual X server (1920 x 1080) that
+# lives as long as the command. It must not reset when its last client
+# leaves: test programs start and end side by side all the time, and one that
+# connects while the server resets loses its connection half-way (a test
+# program was seen to die of SIGPIPE that way).
+on_test_display() {
+  xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" "$@"
 }

@@ -34,9 +34,9 @@ settings=$XDG_CONFIG_HOME/Velmora/Velmora.1.0.1+128.settings
 mkdir -p "$XDG_DATA_HOME/Halvorn/Velmora"
 ln -s "$resources" "$XDG_DATA_HOME/Halvorn/Velmora/Resources"
 
-# A display of its own, which does not reset between the runs: the shared
-# test display (xvfb-run's) resets when its last client leaves, and the
-# second run, started right after the first one quit, could find no display.
+# A display of its own, which does not reset between the runs: the second
+# run, started right after the first one quit, must find the server the
+# first one left.
 unset DISPLAY
 ensure_display "$scratch"
 
