@@ -103,7 +103,8 @@ install_resources() {
 # lives as long as the command. It must not reset when its last client
 # leaves: test programs start and end side by side all the time, and one that
 # connects while the server resets loses its connection half-way (a test
-# program was seen to die of SIGPIPE that way).
+# program was seen to die of SIGPIPE that way). $display_options, when set,
+# adds options of the server's own.
 on_test_display() {
-  xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" "$@"
+  xvfb-run -a -s "-screen 0 1920x1080x24 -noreset ${display_options:-}" "$@"
 }
