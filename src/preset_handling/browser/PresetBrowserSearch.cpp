@@ -207,7 +207,9 @@ void PresetBrowser::clearChips()
     chips.clear();
     chosenOptions.clear();
 
-    searchBox.setText ("Search", false);
+    // Emptied, not set to the word: the box then shows its hint, and what the
+    // player types next is searched for as typed.
+    searchBox.setText ({}, false);
     store->searchHelper->chosenOptions.clear();
 
     updateShowResultsBtnText();

@@ -152,7 +152,7 @@ TEST_F (FilterAndSearch, ChoosingChipsShowsThemInTheSearchRowWithTheCount)
     EXPECT_TRUE (chipTexts().isEmpty());
     EXPECT_TRUE (store->searchHelper->chosenOptions.isEmpty());
     EXPECT_EQ (page->showResultsButton->getButtonText(), "Show Results(10)");
-    EXPECT_EQ (page->searchBox.getText(), "Search");
+    EXPECT_EQ (page->searchBox.getText(), "") << "empty: the box shows its hint";
     EXPECT_EQ (page->clearButton->getWidth(), 0);
 }
 

@@ -1,0 +1,102 @@
+// The browser page driven as the player drives it: presses and keys handed to
+// its window, so the framework moves the keyboard focus as a real press does.
+// Built into browser_window_tests (an X server of its own); skips without a
+// display.
+
+#include "BrowserFixture.h"
+
+#include "preset_handling/browser/PresetBrowser.h"
+#include "support/PeerInput.h"
+
+using namespace browsertest;
+using testsupport::PeerInput;
+
+namespace
+{
+struct BrowserGestures : BrowserTest
+{
+    void SetUp() override
+    {
+        if (! hasDisplay())
+            GTEST_SKIP() << "needs a display";
+
+        BrowserTest::SetUp();
+        page = std::make_unique<PresetBrowser> ("PRESETS BROWSER", *store);
+        page->setBounds (0, 0, 1000, 600);
+        putOnScreen (*page);
+    }
+
+    void TearDown() override
+    {
+        juce::PopupMenu::dismissAllActiveMenus();
+        page.reset();
+        testsupport::deliverPending();
+    }
+
+    static void press (juce::Component& c, bool rightButton = false)
+    {
+        PeerInput::press (c, c.getLocalBounds().getCentre(), rightButton);
+        testsupport::deliverPending();
+    }
+
+    /** A press on the cell of `columnId` in the row of `name` and `bank`. */
+    void pressCell (const juce::String& name, const juce::String& bank, int columnId)
+    {
+        auto& table = page->presetTable->table;
+        const int row = page->presetTable->getUserPresetIDByName (name, bank);
+        ASSERT_GE (row, 0) << name;
+        table.scrollToEnsureRowIsOnscreen (row);
+        PeerInput::press (table, table.getCellPosition (columnId, row, true).getCentre());
+        testsupport::deliverPending();
+    }
+
+    void pressReturn()
+    {
+        PeerInput::key (*page, juce::KeyPress (juce::KeyPress::returnKey));
+        testsupport::deliverPending();
+    }
+
+    juce::StringArray favouriteKeys() const
+    {
+        juce::StringArray keys;
+        for (const auto& p : store->favouritePresets)
+            keys.add (p.name + "|" + p.bank);
+        return keys;
+    }
+
+    std::unique_ptr<PresetBrowser> page;
+};
+}
+
+TEST_F (BrowserGestures, AfterClearTheSearchBoxIsEmptyAndSearchesWhatIsTypedNext)
+{
+    press (*page->typeButton);
+    auto* pad = [this]() -> SearchOptionHolderComp* {
+        for (auto* pane : page->typesList.types.typePanes)
+            if (pane->titleLabel->getText() == "Pad")
+                return pane;
+        return nullptr;
+    }();
+    ASSERT_NE (pad, nullptr);
+    ASSERT_FALSE (pad->items.isEmpty());
+    press (*pad->items[0]);
+    ASSERT_EQ (page->chips.size(), 1);
+
+    press (*page->clearButton);
+    EXPECT_TRUE (page->chips.isEmpty());
+    EXPECT_EQ (page->searchBox.getText(), "") << "empty, so the box shows its hint";
+    EXPECT_EQ (page->searchBox.getTextToShowWhenEmpty(), "Search");
+    EXPECT_FALSE (page->searchBox.hasKeyboardFocus (false));
+
+    press (page->searchBox);
+    ASSERT_TRUE (pumpUntil ([this] { return page->searchBox.hasKeyboardFocus (false); }));
+    PeerInput::type (*page, "pad");
+    testsupport::deliverPending();
+
+    EXPECT_EQ (page->searchBox.getText(), "pad");
+    ASSERT_TRUE (page->searchDropDown.isVisible());
+    juce::StringArray offered;
+    for (auto* item : page->searchDropDown.menu.typePane().items)
+        offered.add (item->getButtonText());
+    EXPECT_TRUE (offered.contains ("Pad")) << offered.joinIntoString (", ");
+}
