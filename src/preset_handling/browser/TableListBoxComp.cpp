@@ -29,6 +29,10 @@ TableListBoxComp::FavouriteColumnCustomComponent::FavouriteColumnCustomComponent
 {
     addAndMakeVisible (*favouriteButton);
     favouriteButton->setClickingTogglesState (true);
+    // A click on a row gives the keyboard focus to the first focusable
+    // component in it, which would be this star: Return would then star the
+    // row instead of reaching the table, whose Return loads the preset.
+    favouriteButton->setWantsKeyboardFocus (false);
     browserpictures::setPictures (*favouriteButton, "Images/PresetBrowser/icon-favorite-default.png",
                                   "Images/PresetBrowser/icon-favorite-active.png",
                                   "Images/PresetBrowser/icon-favorite-on-default.png");

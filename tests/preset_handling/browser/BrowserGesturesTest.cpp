@@ -100,3 +100,45 @@ TEST_F (BrowserGestures, AfterClearTheSearchBoxIsEmptyAndSearchesWhatIsTypedNext
         offered.add (item->getButtonText());
     EXPECT_TRUE (offered.contains ("Pad")) << offered.joinIntoString (", ");
 }
+
+TEST_F (BrowserGestures, ReturnLoadsTheSelectedPresetAndHidesTheBrowserAndLeavesEveryStar)
+{
+    // The focus comes from a press on a row, or on another row's star.
+    struct Case
+    {
+        KRTextButton* list;
+        const char* row;
+        const char* bank;
+        const char* star; // the row whose star is pressed after the row; none when empty
+        const char* starBank;
+    };
+    const Case cases[] = {
+        { page->leftPanel.likedButton.get(), "Mine", "User", "", "" },
+        { page->leftPanel.exploreButton.get(), "Lead Saw", "", "Alpha Pad", "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.list->getName());
+        store->browserRequests.clear();
+        press (*c.list);
+        pressCell (c.row, c.bank, 2);
+        const auto rowFile = store->getPresetFromAllPresets (c.row, c.bank).filePath;
+        ASSERT_EQ (store->lastLoaded(), rowFile) << "a press on a row loads it";
+
+        if (juce::String (c.star).isNotEmpty())
+        {
+            pressCell (c.star, c.starBank, 1);
+            EXPECT_TRUE (store->isInFavouritesList (c.star, c.starBank)) << "its press stars it";
+        }
+
+        const auto favourites = favouriteKeys();
+        const int loads = store->loadedFiles.size();
+        pressReturn();
+
+        EXPECT_EQ (favouriteKeys(), favourites) << "Return stars nothing, unstars nothing";
+        EXPECT_EQ (store->loadedFiles.size(), loads + 1) << "Return loads the selected preset";
+        EXPECT_EQ (store->lastLoaded(), rowFile);
+        EXPECT_EQ (store->browserRequests, juce::Array<bool> (false)) << "and hides the browser";
+    }
+}
