@@ -142,6 +142,11 @@ void BanksComp::resized()
 
 void BanksComp::buttonClicked (juce::Button* button)
 {
+    // The framework also "clicks" the thumbnail it switches off when another
+    // comes on: that one must not list its bank over the one pressed.
+    if (! button->getToggleState())
+        return;
+
     if (button == factoryButton.get())
     {
         ownerBrowser.showList (TableListBoxComp::factoryPresets);

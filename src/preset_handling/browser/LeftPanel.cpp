@@ -100,6 +100,11 @@ void LeftPanel::resized()
 
 void LeftPanel::buttonClicked (juce::Button* button)
 {
+    // The framework also "clicks" the radio sibling it switches off; only
+    // the button that came on chooses the list.
+    if (! button->getToggleState())
+        return;
+
     if (button == exploreButton.get())
         browser.showList (TableListBoxComp::allPresets);
     else if (button == likedButton.get())

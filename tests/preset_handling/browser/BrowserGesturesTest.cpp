@@ -142,3 +142,28 @@ TEST_F (BrowserGestures, ReturnLoadsTheSelectedPresetAndHidesTheBrowserAndLeaves
         EXPECT_EQ (store->browserRequests, juce::Array<bool> (false)) << "and hides the browser";
     }
 }
+
+TEST_F (BrowserGestures, ARightClickOnAUserBankLeavesTheBankListWhenTheFactoryThumbnailGoesOff)
+{
+    auto& banks = page->banksList.banks;
+    press (*page->leftPanel.banksButton);
+    press (*banks.factoryButton);
+    ASSERT_EQ (page->listMode, TableListBoxComp::factoryPresets);
+
+    press (*page->leftPanel.banksButton);
+    ASSERT_TRUE (page->banksList.isVisible());
+    ASSERT_TRUE (banks.factoryButton->getToggleState()) << "still on from its press";
+
+    KRImageButton* live = nullptr;
+    for (auto& button : banks.bankButtons)
+        if (button->getName() == "Live")
+            live = button.get();
+    ASSERT_NE (live, nullptr);
+
+    press (*live, true);
+    EXPECT_FALSE (banks.factoryButton->getToggleState());
+    EXPECT_TRUE (page->banksList.isVisible()) << "the bank list stays, under the menu";
+    EXPECT_FALSE (page->presetTable->isVisible());
+    EXPECT_EQ (page->listMode, TableListBoxComp::bankList);
+    EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus()) << "\"Delete\" is offered";
+}

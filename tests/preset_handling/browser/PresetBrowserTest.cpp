@@ -265,3 +265,24 @@ TEST_F (BrowserPage, AFavouriteWhosePresetIsGoneShowsAsMissingAndAClickSaysSo)
     pump();
     EXPECT_EQ (table.getUserPresetIDByName ("Gone", "User"), -1);
 }
+
+TEST_F (BrowserPage, PressingMyBanksLeavesTheTableAndItsCountToTheListThatWentOff)
+{
+    // "Explore" is on; the factory list comes from the bank list, so
+    // "Explore" stays on until "My Banks" switches it off.
+    click (*page->bankButton, { 5, 5 });
+    click (*page->banksList.banks.factoryButton, { 5, 5 });
+    pump();
+    ASSERT_EQ (page->presetTable->listMode, TableListBoxComp::factoryPresets);
+    ASSERT_EQ (page->countLabel->getText(), "4 Presets");
+    ASSERT_TRUE (page->leftPanel.exploreButton->getToggleState());
+
+    click (*page->leftPanel.banksButton, { 5, 5 });
+    pump();
+
+    EXPECT_FALSE (page->leftPanel.exploreButton->getToggleState());
+    EXPECT_EQ (page->listMode, TableListBoxComp::bankList);
+    EXPECT_EQ (visibleView(), "banks");
+    EXPECT_EQ (page->presetTable->listMode, TableListBoxComp::factoryPresets) << "\"Explore\" going off lists nothing";
+    EXPECT_EQ (page->countLabel->getText(), "4 Presets");
+}
