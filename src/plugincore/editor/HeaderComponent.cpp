@@ -98,10 +98,14 @@ HeaderComponent::~HeaderComponent()
     presetStrip.removeChangeListener (this);
 }
 
-void HeaderComponent::switchOffPresetStripToggles()
+void HeaderComponent::switchOffSaveToggle()
 {
     presetStrip.saveButton->setToggleState (false, juce::dontSendNotification);
-    presetStrip.browseButton->setToggleState (false, juce::dontSendNotification);
+}
+
+void HeaderComponent::showBrowserOpen (bool open)
+{
+    presetStrip.browseButton->setToggleState (open, juce::dontSendNotification);
 }
 
 juce::String HeaderComponent::cpuText (float percent)

@@ -55,9 +55,13 @@ public:
         to it (halves away from zero) followed by " %". */
     static juce::String cpuText (float percent);
 
-    /** Switches the preset strip's save toggle, then its browse toggle, off
-        without notification (the save dialog closed, the browser hidden). */
-    void switchOffPresetStripToggles();
+    /** Switches the preset strip's save toggle off without notification
+        (the save dialog closed, the browser hidden). */
+    void switchOffSaveToggle();
+
+    /** The preset strip's browse toggle shows whether the preset browser is
+        open; set without notification. */
+    void showBrowserOpen (bool open);
 
     /** Makes the audio/MIDI settings panel, sized, or returns null where the
         program has none. The standalone program sets it (on the devices of

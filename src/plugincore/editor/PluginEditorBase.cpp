@@ -125,7 +125,11 @@ void PluginEditorBase::showSavePresetDailog()
         if (auto* e = editor.getComponent())
         {
             e->saveDialogWindow = nullptr;
-            e->header.switchOffPresetStripToggles();
+            e->header.switchOffSaveToggle();
+            // "Save As" in the browser opens the dialog over it, and the
+            // browser stays open after it: the browse toggle says so, or the
+            // next press on it would only switch it on.
+            e->header.showBrowserOpen (e->presetBrowser.isVisible());
         }
     };
 
@@ -154,6 +158,8 @@ void PluginEditorBase::showPresetBrowser (bool show)
     if (show)
         presetBrowser.updateUIAfterLoad();
     else
-        header.switchOffPresetStripToggles();
+        header.switchOffSaveToggle();
+
+    header.showBrowserOpen (show);
 }
 } // namespace KRPluginCore

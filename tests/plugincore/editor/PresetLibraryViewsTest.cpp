@@ -3,6 +3,8 @@
 
 #include "ShellEditorFixture.h"
 
+#include "support/MouseEvents.h"
+
 using namespace editortest;
 
 using PresetLibraryViews = ShellEditorFixture;
@@ -64,4 +66,42 @@ TEST_F (PresetLibraryViews, TheSaveDialogOpensFilledFromTheCurrentPresetAndItsCl
     ASSERT_TRUE (pumpUntil ([this] { return editor->saveDialogWindow.getComponent() == nullptr; }));
     EXPECT_FALSE (editor->header.presetStrip.saveButton->getToggleState());
     EXPECT_EQ (form.getParentComponent(), nullptr);
+}
+
+TEST_F (PresetLibraryViews, TheBrowseToggleShowsTheBrowserOpenAfterSaveAsFromItAndOnePressClosesIt)
+{
+    if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
+        GTEST_SKIP() << "no display";
+
+    // The strip and the details panel reach the editor through the store:
+    // the editor is the processor's own.
+    editor.reset();
+    processor->makeEditor = [this] (AnalogPluginProcessor& p) { return std::make_unique<TestEditor> (p, makePanel()); };
+    editor.reset (dynamic_cast<TestEditor*> (processor->createEditorIfNeeded()));
+    ASSERT_NE (editor, nullptr);
+
+    const auto press = [] (juce::Component& c) {
+        const auto at = c.getLocalBounds().getCentre().toFloat();
+        c.mouseDown (testsupport::mouseEventAt (c, at));
+        c.mouseUp (testsupport::mouseEventAt (c, at, {}));
+        deliverAll();
+    };
+    auto& browse = *editor->header.presetStrip.browseButton;
+
+    press (browse);
+    ASSERT_TRUE (editor->presetBrowser.isVisible());
+    ASSERT_TRUE (browse.getToggleState());
+
+    press (*editor->presetBrowser.detailsColumn.panel.saveAsButton);
+    ASSERT_NE (editor->saveDialogWindow.getComponent(), nullptr);
+    press (*editor->saveComponent.cancelButton);
+    ASSERT_TRUE (pumpUntil ([this] { return editor->saveDialogWindow.getComponent() == nullptr; }));
+
+    EXPECT_TRUE (editor->presetBrowser.isVisible()) << "the browser stays open after the dialog";
+    EXPECT_TRUE (browse.getToggleState()) << "and the browse toggle says so";
+    EXPECT_FALSE (editor->header.presetStrip.saveButton->getToggleState());
+
+    press (browse);
+    EXPECT_FALSE (editor->presetBrowser.isVisible()) << "one press closes it";
+    EXPECT_FALSE (browse.getToggleState());
 }
