@@ -20,6 +20,11 @@ std::unique_ptr<KRImageButton> makeViewButton (const juce::String& name, const j
                                   folder + "btn-" + stem + "-active.png");
     return button;
 }
+
+juce::String presetCount (int rows)
+{
+    return juce::String (rows) + (rows == 1 ? " Preset" : " Presets");
+}
 }
 
 PresetBrowser::PresetBrowser (const juce::String&, KRPresetHandler& presetStore)
@@ -247,7 +252,7 @@ void PresetBrowser::buttonClicked (juce::Button* button)
 
 void PresetBrowser::showCount()
 {
-    countLabel->setText (juce::String (presetTable->getNumRows()) + " Presets", juce::dontSendNotification);
+    countLabel->setText (presetCount (presetTable->getNumRows()), juce::dontSendNotification);
 }
 
 void PresetBrowser::showListBox()
@@ -398,6 +403,8 @@ void PresetBrowser::valueChanged (juce::Value&)
 
     updateUIAfterLoad();
     presetTable->updateLikedPresetsUI();
+    // A favourite taken out leaves the favourites list at once: so does its count.
+    showCount();
     // The favourite column of every other list follows too.
     presetTable->table.updateContent();
     presetTable->table.repaint();
@@ -414,6 +421,7 @@ void PresetBrowser::visibilityChanged()
 
     presetTable->updateLikedPresetsUI();
     presetTable->table.updateContent();
+    showCount();
 }
 
 void PresetBrowser::updateUIAfterLoad()

@@ -130,6 +130,7 @@ private:
     /** The panes whose chips mirror the chosen options: the type list's,
         then genres, styles and characteristics. */
     juce::Array<SearchOptionHolderComp*> ownPanes();
+    /** The count label reads the table's rows: "1 Preset", "2 Presets". */
     void showCount();
     /** Runs the filter and puts the count on the Show Results button. */
     void findResults();

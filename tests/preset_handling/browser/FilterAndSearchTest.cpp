@@ -136,7 +136,7 @@ TEST_F (FilterAndSearch, ChoosingChipsShowsThemInTheSearchRowWithTheCount)
     page->showResultsButton->triggerClick();
     testsupport::deliverPending();
     EXPECT_EQ (page->presetTable->listMode, TableListBoxComp::searchResults);
-    EXPECT_EQ (page->countLabel->getText(), "1 Presets");
+    EXPECT_EQ (page->countLabel->getText(), "1 Preset");
     EXPECT_FALSE (page->showResultsButton->isVisible());
 
     // The X of a chip removes that option; the page's own chip goes off.

@@ -286,3 +286,29 @@ TEST_F (BrowserPage, PressingMyBanksLeavesTheTableAndItsCountToTheListThatWentOf
     EXPECT_EQ (page->presetTable->listMode, TableListBoxComp::factoryPresets) << "\"Explore\" going off lists nothing";
     EXPECT_EQ (page->countLabel->getText(), "4 Presets");
 }
+
+TEST_F (BrowserPage, TheCountReadsTheRowsShownInTheRightNumberAsStarsAreTakenOut)
+{
+    click (*page->leftPanel.likedButton, { 5, 5 });
+    pump();
+    auto& table = *page->presetTable;
+    ASSERT_EQ (page->countLabel->getText(), "2 Presets");
+
+    for (const auto* expected : { "1 Preset", "0 Presets" })
+    {
+        auto* cell = dynamic_cast<TableListBoxComp::FavouriteColumnCustomComponent*> (table.table.getCellComponent (1, 0));
+        ASSERT_NE (cell, nullptr);
+        click (*cell->favouriteButton, { 5, 5 });
+        pump();
+
+        EXPECT_EQ (page->countLabel->getText(), expected);
+        EXPECT_EQ (page->countLabel->getText().getIntValue(), table.getNumRows());
+    }
+
+    // A star given while the page is hidden is counted when it shows again.
+    page->setVisible (false);
+    store->AddToFavourites ("Stage", "Live");
+    pump();
+    page->setVisible (true);
+    EXPECT_EQ (page->countLabel->getText(), "1 Preset");
+}
