@@ -250,15 +250,23 @@ juce::Image sheetOf (const std::vector<std::pair<juce::String, juce::Image>>& sh
 
 // Every mode button lit by a factory preset that plays its mode (by the mode
 // itself where no factory preset plays it), photographed with both filter
-// sections at the design size and at twice it (kept in the build folder for
-// people to look at). Loading such a preset shows that button, lit, and no
-// other button of its filter.
+// sections at the design size and at twice it (each button's shot and a sheet
+// of them all, kept in the build folder for people to look at). Loading such
+// a preset shows that button, lit, and no other button of its filter.
 TEST_F (PanelFixture, FactoryPresetsLightTheModeButtonsOfTheirFilters)
 {
     const auto options = processor.engine->getRadioButtonMap();
     auto* plate1 = controlNamed ("1group_Selection_Filter1");
     auto* plate2 = controlNamed ("1group_Selection_Filter2");
     ASSERT_TRUE (plate1 != nullptr && plate2 != nullptr);
+
+    const auto folder = juce::File (VELMORA_TEST_SCREENSHOTS_DIR).getSiblingFile ("filter-modes");
+    ASSERT_TRUE (folder.createDirectory());
+    const auto writePng = [] (const juce::Image& picture, const juce::File& target) {
+        target.deleteFile();
+        juce::FileOutputStream out (target);
+        return out.openedOk() && juce::PNGImageFormat().writeImageToStream (picture, out);
+    };
 
     std::vector<std::pair<juce::String, juce::Image>> shots1x, shots2x;
     juce::StringArray unused;
@@ -303,19 +311,19 @@ TEST_F (PanelFixture, FactoryPresetsLightTheModeButtonsOfTheirFilters)
                 // pictures fill 90 % of the width).
                 panel->setBounds (0, 0, juce::roundToInt (1437.0f * (float) scale / 0.9f) + 1, 800 * scale);
                 ASSERT_TRUE (pumpUntil ([this] { return ! panel->isStillLoading(); }, 30000));
-                (scale == 1 ? shots1x : shots2x).emplace_back (caption, filterSections (*panel, *plate1, *plate2));
+                auto shot = filterSections (*panel, *plate1, *plate2);
+                const auto file = folder.getChildFile (name.replaceCharacter (' ', '-') + "-" + juce::String (scale) + "x.png");
+                ASSERT_TRUE (writePng (shot, file)) << file.getFullPathName();
+                (scale == 1 ? shots1x : shots2x).emplace_back (caption, std::move (shot));
             }
+            std::cout << "[          ] " << caption << ": " << name.replaceCharacter (' ', '-') << "-{1x,2x}.png\n";
         }
     }
 
-    const auto folder = juce::File (VELMORA_TEST_SCREENSHOTS_DIR).getSiblingFile ("filter-modes");
-    ASSERT_TRUE (folder.createDirectory());
     for (const auto& [shots, file] : { std::pair { &shots1x, "filter-modes-1x.png" }, std::pair { &shots2x, "filter-modes-2x.png" } })
     {
         const auto target = folder.getChildFile (file);
-        target.deleteFile();
-        juce::FileOutputStream out (target);
-        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (sheetOf (*shots, shots == &shots1x ? 14.0f : 28.0f), out));
+        ASSERT_TRUE (writePng (sheetOf (*shots, shots == &shots1x ? 14.0f : 28.0f), target));
         std::cout << "[          ] screenshot " << target.getFullPathName() << "\n";
     }
 
