@@ -23,9 +23,22 @@ void NewPitchEnvComponent::updateHandlePositions()
 
     levelPoint = { juce::jmax (leftLimit, levelPosition * rightLimit),
                    clampTo (middleY - initialLevel * bottomY, topLimit, bottomY) };
-    timePoint = { juce::jmax (leftLimit, envelopeTime * rightLimit),
-                  juce::jmax (topLimit, middleY - timeLevel * bottomY) };
+    timePoint = { timeHandleX (envelopeTime), juce::jmax (topLimit, middleY - timeLevel * bottomY) };
     repaint();
+}
+
+float NewPitchEnvComponent::timeHandleX (float time) const
+{
+    const auto span = juce::jmax (0.0f, rightLimit - leftLimit);
+    return leftLimit + juce::jlimit (0.0f, 1.0f, time) * span;
+}
+
+float NewPitchEnvComponent::timeAt (float x) const
+{
+    if (x <= leftLimit || rightLimit <= leftLimit)
+        return 0.0f;
+
+    return x >= rightLimit ? 1.0f : (x - leftLimit) / (rightLimit - leftLimit);
 }
 
 void NewPitchEnvComponent::mouseMove (const juce::MouseEvent& e)
@@ -65,11 +78,8 @@ bool NewPitchEnvComponent::dragSelectedHandle (float dx, float dy)
         if (x == timePoint.x)
             return false;
 
-        // Measured from the left limit, so that every time from 0 up can be
-        // dragged to; the page places the handle by the other rule (time x
-        // right limit, at least the left limit) when it next redraws it.
         timePoint.x = x;
-        envelopeTime = x <= leftLimit ? 0.0f : (x >= rightLimit ? 1.0f : (x - leftLimit) / rightLimit);
+        envelopeTime = timeAt (x);
         timeLevel = timePoint.y <= topLimit ? 1.0f : (middleY - timePoint.y) / bottomY;
     }
     else

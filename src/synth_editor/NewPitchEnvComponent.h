@@ -10,11 +10,11 @@
 
     The page writes `initialLevel` and `envelopeTime` and calls
     `updateHandlePositions`; a drag reports to the listeners after every step
-    that moves a handle. The two rules for the time handle differ on purpose:
-    a drag measures the time from the left limit, (x - left) / right limit,
-    so the shortest times can be reached; drawing places the handle at time x
-    right limit, never left of the left limit. The ends give 0 and 1. A handle
-    that does not move keeps its value, so touching a handle changes nothing.
+    that moves a handle. The time runs linearly over the middle line, 0 at the
+    left limit and 1 at the right one, by one rule for drawing and dragging:
+    a refresh after a drag puts the handle back under the pointer, and a drag
+    to the right never shortens the time. A handle that does not move keeps
+    its value, so touching a handle changes nothing.
     `mouseHeld` is set from a press until the release; the page leaves the
     handles alone meanwhile. Message thread only. */
 class NewPitchEnvComponent : public juce::Component
@@ -61,6 +61,11 @@ public:
 private:
     /** Moves the selected handle; false when it could not move. */
     bool dragSelectedHandle (float dx, float dy);
+
+    /** Where the time handle stands for `time` (0..1), and the time of a
+        handle at `x`: one mapping, each the other's inverse. */
+    float timeHandleX (float time) const;
+    float timeAt (float x) const;
 
     static constexpr float topLimit = 5.0f;
     float innerWidth = 0.0f, leftLimit = topLimit, rightLimit = 0.0f, middleY = 0.0f, bottomY = topLimit;

@@ -2,6 +2,7 @@
 
 #include "synth_editor/NumberBoxText.h"
 
+#include <algorithm>
 #include <cmath>
 
 NumberBoxComp::NumberBoxComp (const juce::String& name) : juce::Slider (name)
@@ -61,7 +62,11 @@ void NumberBoxComp::mouseEnter (const juce::MouseEvent& e)
 double NumberBoxComp::arrowKeyStep() const
 {
     const auto range = static_cast<float> (getMaximum() - getMinimum());
-    return static_cast<double> (std::pow (10.0f, std::log10 (range / 100.0f)));
+    const auto hundredth = static_cast<double> (std::pow (10.0f, std::log10 (range / 100.0f)));
+
+    // A stepped box snaps every value to its steps: a hundredth of a small
+    // range (an octave of -3..3) would snap straight back to where it was.
+    return std::max (hundredth, getInterval());
 }
 
 bool NumberBoxComp::keyPressed (const juce::KeyPress& key)

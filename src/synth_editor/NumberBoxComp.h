@@ -21,8 +21,9 @@
       value as it was. `valueUnit` is the unit the value is kept in; empty
       means "the unit the box shows" (a fixed suffix, or none).
     - The box takes the keyboard focus when the mouse enters it, and the up and
-      down arrow keys then step the value by a hundredth of its range. Every
-      key pressed while it has the focus stops here.
+      down arrow keys then step the value by a hundredth of its range, or by
+      one of its steps when that is more. Every key pressed while it has the
+      focus stops here.
 
     Message thread only. */
 class NumberBoxComp : public juce::Slider
@@ -36,7 +37,8 @@ public:
     void mouseEnter (const juce::MouseEvent& e) override;
     bool keyPressed (const juce::KeyPress& key) override;
 
-    /** One arrow-key step: 10 ^ log10(range / 100), in single precision. */
+    /** One arrow-key step: 10 ^ log10(range / 100), in single precision, but
+        at least the slider's interval. */
     double arrowKeyStep() const;
 
     /** From now on the box shows, and reads typed text as, the engine's value

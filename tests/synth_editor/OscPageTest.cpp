@@ -76,22 +76,63 @@ TEST_F (OscPage, ThePitchEnvelopeEditorAndItsBoxesMapBothWays)
     e.mouseHeld = false;
 }
 
-// A drag measures the time from the left limit: one pixel right of it is the
-// shortest time above 0 (1 / 275 of the range in a 300-pixel editor).
-TEST_F (OscPage, DraggingTheTimeHandleReachesEveryTimeFromZeroUp)
+// The time runs over the middle line from the left limit (0 %) to the right
+// one (100 %): 20 and 275 in the 300-pixel editor, 255 pixels for the range.
+// The player drags the handle a pixel at a time; the time follows the
+// pointer's direction, and the page's next refresh leaves the handle where
+// the pointer let go of it.
+TEST_F (OscPage, TheTimeHandleStaysUnderThePointerAndReachesEveryTime)
 {
     auto& e = editor();
-    page.updateUIFromEngine();
     ASSERT_EQ (e.getWidth(), 300);
     const auto time = [this] { return value ("Osc2 Pitch Env Time"); };
+    constexpr float left = 20.0f, right = 275.0f, perPixel = 100.0f / (right - left);
 
-    const auto handle = e.timePoint;
-    dragMouse (e, handle, { handle.translated (-500.0f, 0.0f) });
-    EXPECT_TRUE (pumpUntil ([&] { return time() == 0.0f; }, 2000)) << time();
+    struct Case
+    {
+        const char* what;
+        float startTime;
+        int pixels;
+        float expectedTime;
+    };
+    const Case cases[] = {
+        { "two pixels right of the middle", 50.0f, 2, 50.0f + 2.0f * perPixel },
+        { "two pixels left of the middle", 50.0f, -2, 50.0f - 2.0f * perPixel },
+        { "past the right end", 50.0f, 500, 100.0f },
+        { "past the left end", 50.0f, -500, 0.0f },
+        { "one pixel left of the right end", 100.0f, -1, 100.0f - perPixel },
+        { "one pixel right of the left end", 0.0f, 1, perPixel },
+        { "from 90 % to the right end", 90.0f, 30, 100.0f },
+    };
 
-    const auto left = e.timePoint;
-    dragMouse (e, left, { left.translated (1.0f, 0.0f) });
-    EXPECT_TRUE (pumpUntil ([&] { return std::abs (time() - 100.0f / 275.0f) < 0.01f; }, 2000)) << time();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        setParameter ("Osc2 Pitch Env Time", c.startTime);
+        page.updateUIFromEngine();
+        const auto down = e.timePoint;
+        EXPECT_NEAR (down.x, left + c.startTime / perPixel, 1.0e-3f) << "drawn where the time says";
+
+        e.mouseDown (testsupport::mouseEventAt (e, down));
+        const int direction = c.pixels > 0 ? 1 : -1;
+        auto previous = time();
+
+        for (int step = 1; step <= std::abs (c.pixels); ++step)
+        {
+            e.mouseDrag (testsupport::mouseDragEvent (e, down, down.translated ((float) (direction * step), 0.0f)));
+            deliverPending();
+            ASSERT_TRUE (direction > 0 ? time() >= previous : time() <= previous)
+                << "step " << step << ": " << previous << " to " << time();
+            previous = time();
+        }
+
+        const auto released = down.translated ((float) c.pixels, 0.0f);
+        e.mouseUp (testsupport::mouseDragEvent (e, down, released));
+        EXPECT_TRUE (pumpUntil ([&] { return std::abs (time() - c.expectedTime) < 0.01f; }, 2000)) << time();
+
+        page.updateUIFromEngine();
+        EXPECT_NEAR (e.timePoint.x, juce::jlimit (left, right, released.x), 0.01f) << "the handle stays under the pointer";
+    }
 }
 
 TEST_F (OscPage, PercentBoxesShowTheirSuffixAndLfoAmountsTheBareValue)

@@ -5,6 +5,7 @@
 #include "synth_editor/NumberBoxText.h"
 
 #include <cmath>
+#include <map>
 
 using namespace displaytest;
 
@@ -188,4 +189,47 @@ TEST_F (PageFixture, EveryPageBindsTheWidgetsOfItsTableAndNoOthers)
 
         EXPECT_EQ ((int) widgetsOf<LCDMappableChildComp> (*page).size(), mappableRows) << "a bound widget the table lacks";
     }
+}
+
+// The arrow keys over every number box of the pages: one press moves the
+// value, a stepped one by at least one of its steps (a hundredth of a small
+// range would snap back), and the other key brings it back.
+TEST_F (PageFixture, ArrowKeysMoveEveryNumberBoxAndASteppedOneByWholeSteps)
+{
+    std::map<juce::String, float> steppedBoxes;
+
+    for (const juce::String pageName : { "Amp1", "Amp2", "Filter1", "Filter2", "Osc1", "Osc2", "LFO1", "Master" })
+    {
+        SCOPED_TRACE (pageName.toStdString());
+        auto page = makePage (pageName, processor);
+        layOut (*page, 1.0f);
+
+        for (auto* widget : widgetsOf<LCDDisplayNumberBox> (*page))
+        {
+            ASSERT_NE (widget->overlay, nullptr);
+            const auto id = widget->overlay->paramName;
+            SCOPED_TRACE (id.toStdString());
+            auto& parameter = *processor.parametersById.at (id);
+            const auto step = parameter.getNormalisableRange().interval;
+            if (step > 0.0f)
+                steppedBoxes[id] = step;
+
+            const auto start = parameter.convertFrom0to1 (0.5f);
+            const auto near = 1.0e-6f * parameter.getNormalisableRange().getRange().getLength();
+            setParameter (id, start);
+            auto& box = widget->numberBox;
+            box.mouseEnter (testsupport::mouseEventAt (box, box.getLocalBounds().getCentre().toFloat(), {}));
+
+            box.keyPressed (juce::KeyPress (juce::KeyPress::upKey));
+            EXPECT_TRUE (pumpUntil ([&] { return value (id) != start; }, 2000)) << "the up key moved nothing";
+            EXPECT_GE (value (id) - start, std::max (step, 2.0f * near) - near) << start << " to " << value (id);
+
+            box.keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+            EXPECT_TRUE (pumpUntil ([&] { return std::abs (value (id) - start) <= near; }, 2000))
+                << "the down key went to " << value (id) << ", not back to " << start;
+        }
+    }
+
+    // The stepped boxes the loop above went through.
+    EXPECT_EQ (steppedBoxes, (std::map<juce::String, float> { { "Keyboard Octave", 1.0f }, { "Keyboard Semi", 1.0f } }));
 }

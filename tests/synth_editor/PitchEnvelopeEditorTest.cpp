@@ -9,8 +9,7 @@ using namespace displaytest;
 // The pitch-envelope editor alone, at the size the oscillator page gives it at
 // the design scale (300 x 154): left limit 20, right limit 275, middle line
 // 74.5, bottom 149; at the start values the start handle is at (20, 5) and the
-// time handle at (137.5, 74.5). A drag measures the time from the left limit,
-// (x - 20) / 275, so the shortest times can be dragged to.
+// time handle at (147.5, 74.5). The time is (x - 20) / 255 both ways.
 TEST (PitchEnvelopeEditor, DragsFollowTheTable)
 {
     struct Case
@@ -29,9 +28,9 @@ TEST (PitchEnvelopeEditor, DragsFollowTheTable)
         { "start handle down 37 pixels", false, false, { { 30, 37 } }, (74.5f - 42.0f) / 149.0f, 0.5f, 1 },
         { "time handle to the right end", true, false, { { 500, 0 } }, 1.0f, 1.0f, 1 },
         { "time handle to the left end", true, false, { { -500, 0 } }, 1.0f, 0.0f, 1 },
-        { "time handle 10 pixels right", true, false, { { 10, 20 } }, 1.0f, (147.5f - 20.0f) / 275.0f, 1 },
-        { "time handle 1 pixel right of the left end", true, false, { { -500, 0 }, { -499, 0 } }, 1.0f, 1.0f / 275.0f, 2 },
-        { "time handle 1 pixel left of the right end", true, false, { { 500, 0 }, { 499, 0 } }, 1.0f, 254.0f / 275.0f, 2 },
+        { "time handle 10 pixels right", true, false, { { 10, 20 } }, 1.0f, (157.5f - 20.0f) / 255.0f, 1 },
+        { "time handle 1 pixel right of the left end", true, false, { { -500, 0 }, { -499, 0 } }, 1.0f, 1.0f / 255.0f, 2 },
+        { "time handle 1 pixel left of the right end", true, false, { { 500, 0 }, { 499, 0 } }, 1.0f, 254.0f / 255.0f, 2 },
         { "touching the time handle", true, false, { { 0, 0 }, { 0, 4 } }, 1.0f, 0.5f, 0 },
         { "a press on empty space drags the start handle", false, true, { { 0, 20 } }, (74.5f - 25.0f) / 149.0f, 0.5f, 1 },
     };
@@ -66,13 +65,13 @@ TEST (PitchEnvelopeEditor, DragsFollowTheTable)
         EXPECT_FLOAT_EQ (editor.envelopeTime, c.envelopeTime);
         EXPECT_EQ (counter.reports, c.reports);
 
-        // Redrawn from the stored values, the start handle stays where the
-        // drag left it; the time handle is placed by the drawing rule, time
-        // x right limit and never left of the left limit.
-        const auto level = editor.levelPoint;
+        // Redrawn from the stored values, both handles stay where the drag
+        // left them.
+        const auto level = editor.levelPoint, time = editor.timePoint;
         editor.updateHandlePositions();
         EXPECT_NEAR (editor.levelPoint.getDistanceFrom (level), 0.0f, 1.0e-3f);
-        EXPECT_FLOAT_EQ (editor.timePoint.x, juce::jmax (20.0f, c.envelopeTime * 275.0f));
+        EXPECT_NEAR (editor.timePoint.getDistanceFrom (time), 0.0f, 1.0e-3f);
+        EXPECT_FLOAT_EQ (editor.timePoint.x, 20.0f + c.envelopeTime * 255.0f);
         editor.removeListener (&counter);
     }
 }

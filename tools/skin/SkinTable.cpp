@@ -142,8 +142,11 @@ Control key (int index)
 void addFilterModes (std::vector<Control>& v, const std::string& filter, int group, double y)
 {
     struct Mode { const char* suffix; ButtonLook look; double x; };
-    constexpr Mode modes[] = { { "LP", ButtonLook::modeLowPass, 1097 }, { "BP", ButtonLook::modeBandPass, 1122 },
-                               { "HP", ButtonLook::modeHighPass, 1148 }, { "Formant", ButtonLook::modeFormant, 1173 } };
+    // The option names are button names, not responses: "_BP" selects the
+    // high-passes (mode values 7 and 8) and "_HP" the band-passes (3 and 4).
+    // Each button shows the response it plays.
+    constexpr Mode modes[] = { { "LP", ButtonLook::modeLowPass, 1097 }, { "BP", ButtonLook::modeHighPass, 1122 },
+                               { "HP", ButtonLook::modeBandPass, 1148 }, { "Formant", ButtonLook::modeFormant, 1173 } };
 
     // The "_type2" variants lie on the same spot with the same pictures; the
     // panel shows one variant of each mode at a time.

@@ -1,5 +1,6 @@
 #include "plugincore/editor/KRTooltipWindow.h"
 
+#include "plugincore/editor/MacroHeldValue.h"
 #include "plugincore/editor/ToolTipSharedData.h"
 #include "plugincore/editor/TooltipValueText.h"
 #include "plugincore/processor/AudioProcessorBase.h"
@@ -71,11 +72,13 @@ void KRTooltipWindow::displayTooltipString (bool showNow)
     if (tipPosition.isOrigin())
         tipPosition = juce::Desktop::getInstance().getMainMouseSource().getScreenPosition();
 
+    // A control moved away from the point a macro holds its parameter at
+    // shows the macro's value: the processor puts the parameter back there.
     const auto entry = sharedData->toolTipTable.find (key);
     const auto text = TooltipValueText::textFor (*record->second,
                                                  entry != sharedData->toolTipTable.end() ? entry->second
                                                                                          : ToolTipComponentData(),
-                                                 parameter->second->getValue());
+                                                 MacroHeldValue::settled (sharedData->processor, key, *parameter->second));
 
     auto* client = tooltipClientOf (*control);
 

@@ -304,6 +304,35 @@ TEST_F (EditorWindow, DraggingAKnobMovesItsParameterShowsTheValueAtOnceAndRepain
               << paintedPixels << " pixels of the panel's " << panel->getWidth() * panel->getHeight() << "\n";
 }
 
+// A macro holds the cutoff: the processor puts it back at the macro's point
+// after every change, so a drag of its knob changes nothing, and the value tip
+// says so instead of the value the drag asked for.
+TEST_F (EditorWindow, AKnobAMacroHoldsShowsTheMacrosValueInItsTipWhileDragged)
+{
+    auto& macros = processor->macroMap;
+    macros.setMacroGroup ("Filter1 Frequency", "Filter1 Frequency", true, macros.macroGroups[0]);
+    parameter (KRBaseParameters::macro1ID).setValueNotifyingHost (0.4f);
+    ASSERT_TRUE (pumpUntil ([this] { return valueOf ("Filter1 Frequency") < 20000.0f; }, 30000)) << "the macro took the cutoff";
+    const auto held = valueOf ("Filter1 Frequency");
+    const auto heldTip = expectedTip ("Filter1 Frequency");
+
+    const auto start = centreOf ("Filter1 Frequency");
+    pointer.moveTo (start);
+    pointer.press();
+    EXPECT_EQ (sliderOf ("Filter1 Frequency").getTooltip(), heldTip) << "at the press";
+
+    for (int dy : { 10, 20, 40 })
+    {
+        pointer.moveTo (start.translated (0, -dy));
+        EXPECT_EQ (sliderOf ("Filter1 Frequency").getTooltip(), heldTip) << dy << " pixels up";
+    }
+
+    pointer.release();
+    EXPECT_TRUE (pumpUntil ([&] { return valueOf ("Filter1 Frequency") == held; }, 30000))
+        << "the macro keeps its value: " << valueOf ("Filter1 Frequency");
+    EXPECT_EQ (sliderOf ("Filter1 Frequency").getTooltip(), heldTip);
+}
+
 TEST_F (EditorWindow, ThePitchWheelSpringsBackToItsCentreWhenReleasedAndAfterAWheelStep)
 {
     const auto wheel = centreOf (KRBaseParameters::pitchBendID);
