@@ -86,6 +86,20 @@ void RightPanel::showMissing (const juce::String& name, const juce::String& bank
     resized();
 }
 
+void RightPanel::showNoPreset()
+{
+    shownPreset = {};
+
+    for (auto* label : { nameLabel.get(), designerLabel.get(), descriptionLabel.get() })
+        label->setText ({}, juce::dontSendNotification);
+
+    tagsPane->ownerOptions.clear();
+    tagsPane->updateButtonsUI (true, {});
+    loadButton->setVisible (false);
+    deleteButton->setVisible (false);
+    resized();
+}
+
 int RightPanel::descriptionTextWidth() const
 {
     return (int) std::ceil (descriptionLabel->getFont().getStringWidthFloat (descriptionLabel->getText()));

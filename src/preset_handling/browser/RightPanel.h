@@ -27,6 +27,11 @@ public:
         nothing to load or delete; then lays the panel out. */
     void showMissing (const juce::String& name, const juce::String& bank);
 
+    /** Shows that no preset is current (the sound is no listed preset's):
+        no name, designer, description or tags, and only "Save As"; then lays
+        the panel out. */
+    void showNoPreset();
+
     /** The height the panel needs at `width` (0 below 1). */
     int getRequiredHeight (int width) const;
 
