@@ -39,10 +39,10 @@ public:
         (deletePreset). */
     void showDialogAndDeletePreset (const preset& p);
 
-    /** Deletes the file of the store's record of `p` when it is a user preset
-        whose file exists, drops it from the store and loads the first
-        preset; then refreshes the browser in any case. Returns whether a file
-        was deleted. */
+    /** Has the store delete user preset `p` (KRPresetHandler::deleteUserPreset:
+        the current sound stays, a failure is told to the player), then
+        refreshes the browser in any case. Returns whether a file was
+        deleted. */
     bool deletePreset (const preset& p);
 
     KRPresetHandler* store = nullptr;

@@ -26,16 +26,17 @@
 
     Index -1 means that no preset is named: the sound playing is not, or no
     longer, that of a listed preset (a selection or program change found
-    none, a restored state named one that is gone, the default preset is not
-    installed). The sound itself is left
+    none, a restored state named one that is gone, the current preset was
+    deleted, the default preset is not installed). The sound itself is left
     as it is. With -1 the name and bank queries give empty texts, nothing can
     be saved over (currentPresetIsSavedUserPreset is false), the header strip
     shows no name, the browser marks no row and shows no details, stepping
     starts at the first preset, and the plug-in state records "presetIndex"
     -1 with an empty "presetName". The store never leaves another index
-    outside 0..F+U-1 behind (a failed lookup sets -1). So the preset named is
-    always the one last loaded, saved or restored, and "Save" writes into no
-    other.
+    outside 0..F+U-1 behind (a failed lookup sets -1), and whatever changes
+    the lists keeps the index on the same preset, or sets -1 when that preset
+    has gone. So the preset named is always the one last loaded, saved or
+    restored, and "Save" writes into no other.
 
     Thread: message thread only, no lock. A MIDI program change arrives on the
     audio thread and must be handed over before it reaches selectPreset.
@@ -181,8 +182,9 @@ public:
 
     /** Removes the user preset `p`, whose file the caller has deleted, from
         allPresets, userPresets, userPresetNames, its bankMap entry and the
-        favourites. The current index and selection stay; the caller selects
-        a preset afterwards. A record not in the lists changes nothing. */
+        favourites. The current index and selection stay as they are (the
+        deletions below keep them on the current preset). A record not in the
+        lists changes nothing. */
     void updatePresetsDataAfterDelete (const preset& p);
 
     /** True when the current preset is a user preset whose file exists: only
@@ -271,9 +273,19 @@ public:
         leave every list and the favourites, and the bank leaves bankNames
         and bankMap once none of its folders is left. Fails when there is no
         such bank folder, or when anything could not be deleted; the latter
-        is also reported, since part of the bank may be gone. The current
-        preset is left alone; the caller selects one afterwards. */
+        is also reported, since part of the bank may be gone. The sound is
+        never touched: the current preset stays current, and when its own
+        file was deleted no preset is named (the sound can still be saved as
+        a new preset). */
     juce::Result deleteUserBank (const juce::String& bank);
+
+    /** Deletes the file of the store's record of user preset `p` (found by
+        name and bank, never by a path rebuilt from them) and drops it from
+        the lists, keeping the current preset and the sound as deleteUserBank
+        does. Fails for a factory preset or a preset not listed, when the
+        file is already gone (the lists are then left alone) and when the file
+        could not be deleted. */
+    juce::Result deleteUserPreset (const preset& p);
 
     /** Replaces the user option file `fileName` ("presetStylesGenres",
         "presetStylesCharacteristics" or "presetStyles") below
@@ -347,6 +359,10 @@ private:
     /** Makes the preset at `index` current with its selection, or names none
         when `index` is -1. */
     void nameCurrentPreset (int index);
+    /** Runs `removal`, which takes presets out of the lists, and keeps the
+        current index on the preset that was current, or names none when that
+        preset has gone; tells the listeners when the current preset changed. */
+    void keepCurrentPresetAcross (const std::function<void()>& removal);
 
     int favouriteStepTarget (int step) const;
     int findRestoredPreset (int savedIndex, const juce::String& name) const;
