@@ -45,9 +45,9 @@
     application folder of PluginUtilis::Singleton; they are written whole and
     atomically, the favourites whenever they change and all four when the store
     is destroyed — but only once the library has been scanned, so a store that
-    never read them can never overwrite them with nothing. A favourites change
-    or a bank deletion that fails on disk leaves the lists as the disk has
-    them, and the store says so through its problem reporter.
+    never read them can never overwrite them with nothing. A favourites change,
+    a preset deletion or a bank deletion that fails on disk leaves the lists as
+    the disk has them, and the store says so through its problem reporter.
 */
 class KRPresetHandler
 {
@@ -284,7 +284,7 @@ public:
         the lists, keeping the current preset and the sound as deleteUserBank
         does. Fails for a factory preset or a preset not listed, when the
         file is already gone (the lists are then left alone) and when the file
-        could not be deleted. */
+        could not be deleted, which is also reported. */
     juce::Result deleteUserPreset (const preset& p);
 
     /** Replaces the user option file `fileName` ("presetStylesGenres",

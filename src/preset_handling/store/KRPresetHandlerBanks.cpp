@@ -90,6 +90,7 @@ juce::Result KRPresetHandler::deleteUserPreset (const preset& p)
         const auto failure = juce::Result::fail ("The preset \"" + record.name + "\" in the bank \"" + record.bank
                                                  + "\" could not be deleted: its file \"" + file.getFileName()
                                                  + "\" could not be removed. It is still listed.");
+        reportProblem ("Delete Preset", failure.getErrorMessage());
         return failure;
     }
 
