@@ -1,5 +1,7 @@
 #include "PresetStoreFixture.h"
 
+#include <limits>
+
 namespace storetest
 {
 namespace
@@ -372,6 +374,11 @@ TEST_F (PresetSelection, ARestoredPresetIsFoundByNameAndBankWhereverTheLibraryNo
         { "without a bank: a name no preset has, never the index", 3, "Gone", noBank, -1 },
         { "without a bank: no name, never the index", 1, "", noBank, -1 },
         { "without a bank: saved naming none", -1, "Beat", noBank, -1 },
+        // Damaged or hostile states: nothing but an exact match names a preset.
+        { "an index no library reaches", std::numeric_limits<int>::max(), "Beat", noBank, 4 },
+        { "the most negative index", std::numeric_limits<int>::min(), "Beat", "Drums", -1 },
+        { "a bank that would leave the presets folder", 4, "Beat", "../Drums", -1 },
+        { "a name with a path in it", 4, "Drums/Beat", "Drums", -1 },
     };
 
     for (const auto& c : cases)
