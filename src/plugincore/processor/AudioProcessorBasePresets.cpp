@@ -202,11 +202,11 @@ void AudioProcessorBase::loadDefaultPreset (const juce::String& name)
     pendingDefaultPresetActive = false;
 
     // Without the default preset (resources not installed) the initial sound
-    // stays, and the current index must then name no preset: the store's -1
-    // would name the newest user preset, index 0 the first factory one.
+    // stays, and no preset is named for it (index 0 would name the first
+    // factory one).
     if (getPresetFromAllPresets (name, getPresetBank()).filePath.isEmpty())
     {
-        currentPresetIndex = factoryPresetNames.size() + userPresetNames.size();
+        clearCurrentPreset();
         return;
     }
 

@@ -55,8 +55,7 @@ void AudioProcessorBase::getStateInformation (juce::MemoryBlock& destData)
         state.appendChild (info, nullptr);
     }
 
-    info.setProperty ("presetIndex", currentPresetIndex, nullptr);
-    info.setProperty ("presetName", getPresetName(), nullptr);
+    describeCurrentPreset (info);
 
     juce::XmlElement root (getXmlTagName());
     if (auto stateXml = state.createXml())
@@ -99,9 +98,9 @@ void AudioProcessorBase::setStateInformation (const void* data, int sizeInBytes)
         restored.state.appendChild (info, nullptr);
     }
 
-    // By name first: the library may number its presets differently now.
-    currentPresetName = info.getProperty ("presetName", juce::String()).toString();
-    restoreCurrentPreset (static_cast<int> (info.getProperty ("presetIndex", 0)), currentPresetName);
+    // By name and bank: the library may number its presets differently now,
+    // or have lost the preset.
+    restoreCurrentPreset (info);
 
     midiMap.loadState (restored);
     macroMap.loadState (restored);

@@ -190,25 +190,21 @@ void BanksComp::showDailog (juce::String bankName)
 bool BanksComp::deleteBank (const juce::String& bankName)
 {
     const bool listed = store->bankNames.contains (bankName);
-    const int presetsBefore = store->userPresets.size();
 
     // The store deletes the bank's folders and keeps its lists as the disk
-    // then has them; a failure is reported to the player there.
+    // then has them, and the current sound as it is; a failure is reported
+    // to the player there.
     const auto deleted = store->deleteUserBank (bankName);
 
     if (! listed)
         return deleted.wasOk();
 
-    if (store->userPresets.size() != presetsBefore || ! store->bankNames.contains (bankName))
-    {
-        store->currentPresetIndex = 0;
-        store->selectPreset (0.0f, {}, {});
-    }
-
     userBankBtnUpdates();
     resized();
 
     ownerBrowser.refreshAfterLibraryChange();
+    // The details column may have shown a preset of the bank.
+    ownerBrowser.updateUIAfterLoad();
 
     return deleted.wasOk();
 }

@@ -42,8 +42,8 @@ public:
 
     /** Deletes the bank (KRPresetHandler::deleteUserBank: its folders
         directly in the user presets folder, and from the lists what is gone
-        from disk); when that removed anything, loads the first preset; then
-        refreshes the browser. True when the whole bank is gone; false when
+        from disk; the current sound stays as it is); then refreshes the
+        browser. True when the whole bank is gone; false when
         there is no such bank (nothing changes) or a part of it could not be
         deleted (the store has told the player). */
     bool deleteBank (const juce::String& bankName);

@@ -4,7 +4,7 @@
 #include "preset_handling/store/KRPresetHandler.h"
 
 /** Tells the player, in the browser's message dialog, what the preset store
-    could not do: a favourites change or a bank deletion that failed on disk,
+    could not do: a favourites change, a preset or a bank deletion that failed on disk,
     a favourites or option file that was not read at start-up.
 
     For its lifetime it is the store's problem reporter, so it first shows

@@ -431,5 +431,14 @@ void PresetBrowser::updateUIAfterLoad()
     store->selectedPresetInfo = { name, bank };
     presetTable->selectRowOfSelectedPreset();
 
+    if (! store->hasCurrentPreset())
+    {
+        // The sound is no listed preset's: nothing to describe, load or
+        // delete, but it can still be saved as a new preset.
+        detailsColumn.panel.showNoPreset();
+        detailsColumn.fitPanel();
+        return;
+    }
+
     showDetails (store->getPresetFromAllPresets (name, bank));
 }

@@ -51,7 +51,7 @@ public:
     void cellDoubleClicked (int row, int columnId, const juce::String& name, const juce::String& bank) override;
 
     /** Selects the current preset's row (none when it is not listed) and
-        shows its details. */
+        shows its details, or that no preset is current. */
     void updateUIAfterLoad();
 
     /** Back to the preset table, with the preset count. */

@@ -86,6 +86,20 @@ void RightPanel::showMissing (const juce::String& name, const juce::String& bank
     resized();
 }
 
+void RightPanel::showNoPreset()
+{
+    shownPreset = {};
+
+    for (auto* label : { nameLabel.get(), designerLabel.get(), descriptionLabel.get() })
+        label->setText ({}, juce::dontSendNotification);
+
+    tagsPane->ownerOptions.clear();
+    tagsPane->updateButtonsUI (true, {});
+    loadButton->setVisible (false);
+    deleteButton->setVisible (false);
+    resized();
+}
+
 int RightPanel::descriptionTextWidth() const
 {
     return (int) std::ceil (descriptionLabel->getFont().getStringWidthFloat (descriptionLabel->getText()));
@@ -162,19 +176,9 @@ void RightPanel::showDialogAndDeletePreset (const preset& p)
 
 bool RightPanel::deletePreset (const preset& p)
 {
-    // The store's own record decides which file goes: its path as scanned or
-    // saved, never one rebuilt from a name. Factory presets are never deleted.
-    const auto record = store->getPresetFromUserPresets (p.name, p.bank);
-    const juce::File file (record.filePath);
-    bool deleted = false;
-
-    if (record.bank.isNotEmpty() && record.name.isNotEmpty() && file.existsAsFile() && file.deleteFile())
-    {
-        store->updatePresetsDataAfterDelete (record);
-        store->currentPresetIndex = 0;
-        store->selectPreset (0.0f, {}, {});
-        deleted = true;
-    }
+    // The store deletes the record's own file, keeps the current sound and
+    // tells the player when the file could not be removed.
+    const bool deleted = store->deleteUserPreset (p).wasOk();
 
     if (browser != nullptr)
     {

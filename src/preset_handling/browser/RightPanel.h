@@ -27,6 +27,11 @@ public:
         nothing to load or delete; then lays the panel out. */
     void showMissing (const juce::String& name, const juce::String& bank);
 
+    /** Shows that no preset is current (the sound is no listed preset's):
+        no name, designer, description or tags, and only "Save As"; then lays
+        the panel out. */
+    void showNoPreset();
+
     /** The height the panel needs at `width` (0 below 1). */
     int getRequiredHeight (int width) const;
 
@@ -34,10 +39,10 @@ public:
         (deletePreset). */
     void showDialogAndDeletePreset (const preset& p);
 
-    /** Deletes the file of the store's record of `p` when it is a user preset
-        whose file exists, drops it from the store and loads the first
-        preset; then refreshes the browser in any case. Returns whether a file
-        was deleted. */
+    /** Has the store delete user preset `p` (KRPresetHandler::deleteUserPreset:
+        the current sound stays, a failure is told to the player), then
+        refreshes the browser in any case. Returns whether a file was
+        deleted. */
     bool deletePreset (const preset& p);
 
     KRPresetHandler* store = nullptr;

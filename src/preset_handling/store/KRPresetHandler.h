@@ -21,9 +21,22 @@
     U = userPresetNames.size(), index 0..F-1 is a factory preset in name order
     (entry i of allPresets and of factoryPresetNames), index F..F+U-1 is user
     preset j = i-F (entry i of allPresets, entry j of userPresets and
-    userPresetNames), and -1 means none; the name and bank queries read -1 as
-    the last user preset. Names, banks and paths compare exactly and
+    userPresetNames). Names, banks and paths compare exactly and
     case-sensitively.
+
+    Index -1 means that no preset is named: the sound playing is not, or no
+    longer, that of a listed preset (a selection or program change found
+    none, a restored state named one that is gone, the current preset was
+    deleted, the default preset is not installed). The sound itself is left
+    as it is. With -1 the name and bank queries give empty texts, nothing can
+    be saved over (currentPresetIsSavedUserPreset is false), the header strip
+    shows no name, the browser marks no row and shows no details, stepping
+    starts at the first preset, and the plug-in state records "presetIndex"
+    -1 with an empty "presetName". The store never leaves another index
+    outside 0..F+U-1 behind (a failed lookup sets -1), and whatever changes
+    the lists keeps the index on the same preset, or sets -1 when that preset
+    has gone. So the preset named is always the one last loaded, saved or
+    restored, and "Save" writes into no other.
 
     Thread: message thread only, no lock. A MIDI program change arrives on the
     audio thread and must be handed over before it reaches selectPreset.
@@ -32,9 +45,9 @@
     application folder of PluginUtilis::Singleton; they are written whole and
     atomically, the favourites whenever they change and all four when the store
     is destroyed — but only once the library has been scanned, so a store that
-    never read them can never overwrite them with nothing. A favourites change
-    or a bank deletion that fails on disk leaves the lists as the disk has
-    them, and the store says so through its problem reporter.
+    never read them can never overwrite them with nothing. A favourites change,
+    a preset deletion or a bank deletion that fails on disk leaves the lists as
+    the disk has them, and the store says so through its problem reporter.
 */
 class KRPresetHandler
 {
@@ -125,11 +138,15 @@ public:
     //==============================================================================
     // Lookup, stepping and selection.
 
-    /** Name of the current preset (see the index rules above); empty when the
-        index names no preset. */
+    /** Name of the current preset; empty when the index names no preset. */
     juce::String getPresetName() const;
     /** Bank of the current preset; empty for a factory preset or no preset. */
     juce::String getPresetBank() const;
+    /** True when the current index names a listed preset (not -1). */
+    bool hasCurrentPreset() const;
+    /** Names no preset (index -1, selection emptied) and leaves the sound as
+        it is. */
+    void clearCurrentPreset();
     /** Global index of the factory preset `name` (empty bank; -1 when none) or
         of the user preset `name` in `bank` (F+U when none). */
     int getPresetIndex (const juce::String& name, const juce::String& bank) const;
@@ -147,38 +164,52 @@ public:
         preset `name` in `bank` is chosen and `index` plays no part; without,
         the preset at global index `index` (truncated toward zero) is chosen,
         resolved to the first preset of its name and bank. Afterwards the
-        current index is getPresetIndex of the choice, selectedPresetInfo and
-        selectedPresetFile describe it, and loadPreset(selectedPresetFile) has
-        been called — also with an empty path when nothing matched. */
+        current index is that of the choice and selectedPresetInfo and
+        selectedPresetFile describe it; when nothing matched (a program change
+        past the library's end, a preset that is gone) no preset is named.
+        loadPreset(selectedPresetFile) is called in both cases, with an empty
+        path when nothing matched, which leaves the sound as it is. */
     void selectPreset (float index, const juce::String& name, const juce::String& bank);
 
     /** Steps by `step` (normally +1 or -1) without wrapping, through all
         presets or, with favouritesOnly, through the favourites in their list
-        order; at either end the end preset is selected and loaded again. */
+        order, passing over favourites whose preset is gone (or that stand for
+        the current preset again); at either end the end preset is selected
+        and loaded again. From no preset, stepping through all presets starts
+        at the first one, and through the favourites at the first favourite
+        that is there. */
     void stepThroughPresets (int step);
 
     /** Removes the user preset `p`, whose file the caller has deleted, from
         allPresets, userPresets, userPresetNames, its bankMap entry and the
-        favourites. The current index and selection stay; the caller selects
-        a preset afterwards. A record not in the lists changes nothing. */
+        favourites. The current index and selection stay as they are (the
+        deletions below keep them on the current preset). A record not in the
+        lists changes nothing. */
     void updatePresetsDataAfterDelete (const preset& p);
 
     /** True when the current preset is a user preset whose file exists: only
         such a preset can be saved over (overwritePreset). */
     bool currentPresetIsSavedUserPreset() const;
 
+    /** Writes the current preset into a plug-in state's "PresetInfo":
+        "presetIndex" (the current index, -1 for none), "presetName" (empty
+        for none) and "presetBank" (empty for a factory preset or none). */
+    void describeCurrentPreset (juce::ValueTree& presetInfo) const;
+
     /** Makes current, without loading it, the preset a restored plug-in
-        state names: its name and index as they were saved. A library scanned
-        anew may number its presets differently (a preset saved since was
-        appended, the next scan sorts it in), so the preset is found by name:
-        the one at `savedIndex` when it still has that name, else the preset
-        of that name nearest to `savedIndex` (which tells a factory preset
-        from a user one of the same name, and one bank from another). Only
-        when no preset has that name does `savedIndex` decide alone. The
+        state's "PresetInfo" names, and sets currentPresetName to the saved
+        name. A library scanned anew may number its presets differently (a
+        preset saved since was appended, the next scan sorts it in), so the
+        preset is found by name and bank. A state written before the bank was
+        recorded is matched by name: the preset at the saved index when it
+        still has that name, else the preset of that name nearest to it.
+        When no preset matches (its file was deleted or renamed since), or
+        the state named none ("presetIndex" -1 or no name), no preset is
+        named: the restored sound is not that of any listed preset. The
         selection (selectedPresetInfo, selectedPresetFile) then describes the
         current preset, so browsing does not load it again over the restored
         sound. */
-    void restoreCurrentPreset (int savedIndex, const juce::String& savedName);
+    void restoreCurrentPreset (const juce::ValueTree& presetInfo);
 
     //==============================================================================
     // The header's preset menu (message thread).
@@ -242,9 +273,19 @@ public:
         leave every list and the favourites, and the bank leaves bankNames
         and bankMap once none of its folders is left. Fails when there is no
         such bank folder, or when anything could not be deleted; the latter
-        is also reported, since part of the bank may be gone. The current
-        preset is left alone; the caller selects one afterwards. */
+        is also reported, since part of the bank may be gone. The sound is
+        never touched: the current preset stays current, and when its own
+        file was deleted no preset is named (the sound can still be saved as
+        a new preset). */
     juce::Result deleteUserBank (const juce::String& bank);
+
+    /** Deletes the file of the store's record of user preset `p` (found by
+        name and bank, never by a path rebuilt from them) and drops it from
+        the lists, keeping the current preset and the sound as deleteUserBank
+        does. Fails for a factory preset or a preset not listed, when the
+        file is already gone (the lists are then left alone) and when the file
+        could not be deleted, which is also reported. */
+    juce::Result deleteUserPreset (const preset& p);
 
     /** Replaces the user option file `fileName` ("presetStylesGenres",
         "presetStylesCharacteristics" or "presetStyles") below
@@ -312,6 +353,16 @@ private:
     void buildTypeMap();
     void readFavourites (const juce::File& application, const juce::File& resources);
     void readUserOptions (const juce::File& application, const juce::File& resources);
+
+    /** getPresetIndex, with -1 for a user preset that is not listed either. */
+    int indexOrNone (const juce::String& name, const juce::String& bank) const;
+    /** Makes the preset at `index` current with its selection, or names none
+        when `index` is -1. */
+    void nameCurrentPreset (int index);
+    /** Runs `removal`, which takes presets out of the lists, and keeps the
+        current index on the preset that was current, or names none when that
+        preset has gone; tells the listeners when the current preset changed. */
+    void keepCurrentPresetAcross (const std::function<void()>& removal);
 
     int favouriteStepTarget (int step) const;
     int findRestoredPreset (int savedIndex, const juce::String& name) const;

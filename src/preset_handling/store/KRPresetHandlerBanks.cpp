@@ -3,10 +3,14 @@
 #include "preset_handling/store/PresetFolders.h"
 #include "preset_handling/store/PresetNameRules.h"
 
-// User bank folders. A bank the library lists is found again by listing the
-// presets folder, never by a path built from its name: a name read from disk
-// may hold anything a file name can ("~Old" would name a folder in the home
-// folder if it were taken as a path).
+// User bank folders, and deleting user presets and banks. A bank the library
+// lists is found again by listing the presets folder, never by a path built
+// from its name: a name read from disk may hold anything a file name can
+// ("~Old" would name a folder in the home folder if it were taken as a path).
+//
+// A deletion never touches the sound: loading another preset after it would
+// throw away the sound and its unsaved edits without a question, whatever
+// was deleted.
 
 juce::Result KRPresetHandler::getBankFolder (const juce::String& bank, juce::File& folder)
 {
@@ -36,7 +40,7 @@ juce::Result KRPresetHandler::deleteUserBank (const juce::String& bank)
         if (! folder.deleteRecursively (false))
             notDeleted.add (folder.getFileName());
 
-    dropBankRecordsGoneFromDisk (bank);
+    keepCurrentPresetAcross ([this, &bank] { dropBankRecordsGoneFromDisk (bank); });
 
     if (folders.isEmpty())
         return juce::Result::fail ("There is no bank \"" + bank + "\" to delete.");
@@ -66,4 +70,55 @@ void KRPresetHandler::dropBankRecordsGoneFromDisk (const juce::String& bank)
 
     if (selectedBank == bank)
         selectedBank.clear();
+}
+
+juce::Result KRPresetHandler::deleteUserPreset (const preset& p)
+{
+    // The store's own record decides which file goes: its path as scanned or
+    // saved. Factory presets are never deleted.
+    const auto record = getPresetFromUserPresets (p.name, p.bank);
+    const juce::File file (record.filePath);
+
+    if (record.bank.isEmpty() || record.name.isEmpty())
+        return juce::Result::fail ("There is no user preset \"" + p.name + "\" to delete.");
+
+    if (! file.existsAsFile())
+        return juce::Result::fail ("The preset \"" + record.name + "\" is already gone.");
+
+    if (! file.deleteFile())
+    {
+        const auto failure = juce::Result::fail ("The preset \"" + record.name + "\" in the bank \"" + record.bank
+                                                 + "\" could not be deleted: its file \"" + file.getFileName()
+                                                 + "\" could not be removed. It is still listed.");
+        reportProblem ("Delete Preset", failure.getErrorMessage());
+        return failure;
+    }
+
+    keepCurrentPresetAcross ([this, &record] { updatePresetsDataAfterDelete (record); });
+    return juce::Result::ok();
+}
+
+void KRPresetHandler::keepCurrentPresetAcross (const std::function<void()>& removal)
+{
+    const bool hadPreset = hasCurrentPreset();
+    const auto name = getPresetName();
+    const auto bank = getPresetBank();
+
+    removal();
+
+    if (! hadPreset)
+        return;
+
+    // The user part of the numbering closes up behind a removed preset.
+    if (const int index = indexOrNone (name, bank); index >= 0)
+    {
+        currentPresetIndex = index;
+        return;
+    }
+
+    // The current preset's own file went: the sound stays, as the sound of
+    // no preset, and can still be saved as a new one. Loading another preset
+    // instead would throw away the sound and its edits without a question.
+    clearCurrentPreset();
+    presetChangedValue = ! static_cast<bool> (presetChangedValue.getValue());
 }

@@ -1,12 +1,15 @@
 #include "preset_handling/store/KRPresetHandler.h"
 
-#include "preset_handling/store/PresetNameRules.h"
-
 #include <cmath>
 
 // Lookup, stepping and selection over the global preset index. Out-of-range
 // reads are safe by construction: juce::Array and juce::StringArray return a
 // new record or an empty string for any position outside the list.
+//
+// Index -1 names no preset, never one by default: a program change past the
+// library's end, a favourite whose preset is gone or a restore that finds
+// nothing would otherwise leave the strip naming a preset whose file "Save"
+// then overwrites with the sound playing.
 
 juce::String KRPresetHandler::getPresetName() const
 {
@@ -19,9 +22,6 @@ juce::String KRPresetHandler::getPresetName() const
         return name.isNotEmpty() ? name : allPresets[i].name;
     }
 
-    if (i == -1)
-        return userPresetNames[userPresetNames.size() - 1];
-
     if (i >= numFactory)
         return allPresets[i].name;
 
@@ -33,13 +33,34 @@ juce::String KRPresetHandler::getPresetBank() const
     const int i = currentPresetIndex;
     const int numFactory = factoryPresetNames.size();
 
-    if (i == -1)
-        return userPresets[userPresetNames.size() - 1].bank;
-
     if (i >= numFactory)
         return userPresets[i - numFactory].bank;
 
     return {};
+}
+
+bool KRPresetHandler::hasCurrentPreset() const
+{
+    return juce::isPositiveAndBelow (currentPresetIndex, factoryPresetNames.size() + userPresetNames.size());
+}
+
+void KRPresetHandler::clearCurrentPreset()
+{
+    currentPresetIndex = -1;
+    selectedPresetInfo = {};
+    selectedPresetFile.clear();
+}
+
+void KRPresetHandler::nameCurrentPreset (int index)
+{
+    currentPresetIndex = index;
+
+    if (! hasCurrentPreset())
+        return clearCurrentPreset();
+
+    const auto current = getPresetFromAllPresets (getPresetName(), getPresetBank());
+    selectedPresetInfo = { current.name, current.bank };
+    selectedPresetFile = current.filePath;
 }
 
 int KRPresetHandler::getPresetIndex (const juce::String& name, const juce::String& bank) const
@@ -53,6 +74,12 @@ int KRPresetHandler::getPresetIndex (const juce::String& name, const juce::Strin
     // One past the last valid index, not -1: callers tell a missing user
     // preset from a missing factory one by this.
     return j >= 0 ? numFactory + j : numFactory + userPresetNames.size();
+}
+
+int KRPresetHandler::indexOrNone (const juce::String& name, const juce::String& bank) const
+{
+    const int index = getPresetIndex (name, bank);
+    return juce::isPositiveAndBelow (index, factoryPresetNames.size() + userPresetNames.size()) ? index : -1;
 }
 
 int KRPresetHandler::getIndexFromUserPresets (juce::String name, juce::String bank) const
@@ -124,9 +151,18 @@ void KRPresetHandler::selectPreset (float index, const juce::String& name, const
         keyBank = chosen.bank;
     }
 
-    currentPresetIndex = getPresetIndex (keyName, keyBank);
-    selectedPresetInfo = { chosen.name, chosen.bank };
-    selectedPresetFile = chosen.filePath;
+    // The sound stays as it is when nothing matched (loadPreset is given no
+    // file), so no preset may be named for it.
+    if (const int found = indexOrNone (keyName, keyBank); found >= 0 && chosen.filePath.isNotEmpty())
+    {
+        currentPresetIndex = found;
+        selectedPresetInfo = { chosen.name, chosen.bank };
+        selectedPresetFile = chosen.filePath;
+    }
+    else
+    {
+        clearCurrentPreset();
+    }
 
     loadPreset (selectedPresetFile);
 }
@@ -138,80 +174,58 @@ void KRPresetHandler::stepThroughPresets (int step)
         const int last = factoryPresetNames.size() + userPresetNames.size() - 1;
         const int wanted = currentPresetIndex + step;
         currentPresetIndex = wanted < 0 ? 0 : juce::jmin (wanted, last);
-    }
-    else
-    {
-        if (const int target = favouriteStepTarget (step); target >= 0)
-            currentPresetIndex = getPresetIndex (favouritePresetNames[target], favouritePresets[target].bank);
-
-        if (currentPresetIndex == -1)
-            return;
+        selectPreset (static_cast<float> (currentPresetIndex), getPresetName(), getPresetBank());
+        return;
     }
 
-    selectPreset (static_cast<float> (currentPresetIndex), getPresetName(), getPresetBank());
+    if (const int target = favouriteStepTarget (step); target >= 0)
+        return selectPreset (-1.0f, favouritePresetNames[target], favouritePresets.getReference (target).bank);
+
+    // No favourite to go to: the current preset is loaded again, and with no
+    // preset named there is nothing to load.
+    if (hasCurrentPreset())
+        selectPreset (static_cast<float> (currentPresetIndex), getPresetName(), getPresetBank());
 }
 
 int KRPresetHandler::favouriteStepTarget (int step) const
 {
-    const int count = favouritePresetNames.size();
+    const int count = juce::jmin (favouritePresetNames.size(), favouritePresets.size());
 
-    if (count == 0)
-        return -1;
+    // By name and bank: a user preset and a factory preset of one name are
+    // two favourites, and stepping from one must reach the other.
+    int current = -1;
 
-    const int current = favouritePresetNames.indexOf (getPresetName());
+    for (int i = 0; i < count && current < 0 && hasCurrentPreset(); ++i)
+        if (favouritePresetNames[i] == getPresetName() && favouritePresets.getReference (i).bank == getPresetBank())
+            current = i;
+
+    // A favourite whose preset is gone is passed over, and so is one that
+    // stands for the current preset again (a factory favourite added twice):
+    // either would leave the step where it was, and the next step too.
+    const auto leadsSomewhere = [this] (int i) {
+        const int index = indexOrNone (favouritePresetNames[i], favouritePresets.getReference (i).bank);
+        return index >= 0 && index != currentPresetIndex;
+    };
 
     if (current < 0)
-        return 0;
+    {
+        for (int i = 0; i < count; ++i)
+            if (leadsSomewhere (i))
+                return i;
 
-    if (step >= 1 && current < count - 1)
-        return current + 1;
+        return -1;
+    }
 
-    if (step < 0 && current >= 1)
-        return current - 1;
-
-    return -1; // at an end, or no step: the current preset is loaded again
-}
-
-//==============================================================================
-void KRPresetHandler::restoreCurrentPreset (int savedIndex, const juce::String& savedName)
-{
-    const int found = findRestoredPreset (savedIndex, presetnames::normalise (savedName));
-    currentPresetIndex = found >= 0 ? found : savedIndex;
-
-    // Selected as selectPreset would select it, but not loaded: the restored
-    // state holds the sound, unsaved edits included.
-    const auto current = getPresetFromAllPresets (getPresetName(), getPresetBank());
-    selectedPresetInfo = { current.name, current.bank };
-    selectedPresetFile = current.filePath;
-}
-
-int KRPresetHandler::findRestoredPreset (int savedIndex, const juce::String& name) const
-{
-    if (name.isEmpty())
+    if (step == 0)
         return -1;
 
-    if (const auto& atIndex = allPresets[savedIndex]; atIndex.name == name)
-        return getPresetIndex (name, atIndex.bank);
+    const int direction = step > 0 ? 1 : -1;
 
-    // Every preset of that name, numbered as selectPreset numbers it (a
-    // factory name by its first preset, a user one by its first in its bank).
-    juce::Array<int> candidates;
+    for (int i = current + direction; i >= 0 && i < count; i += direction)
+        if (leadsSomewhere (i))
+            return i;
 
-    if (const int factory = getPresetIndex (name, {}); factory >= 0)
-        candidates.add (factory);
-
-    for (int j = 0; j < userPresets.size(); ++j)
-        if (const auto& p = userPresets.getReference (j); p.name == name && getIndexFromUserPresets (name, p.bank) == j)
-            candidates.add (factoryPresetNames.size() + j);
-
-    const auto distance = [savedIndex] (int index) { return std::abs (static_cast<juce::int64> (index) - savedIndex); };
-    int nearest = -1;
-
-    for (const int candidate : candidates)
-        if (nearest < 0 || distance (candidate) < distance (nearest))
-            nearest = candidate;
-
-    return nearest;
+    return -1; // at an end: the current preset is loaded again
 }
 
 //==============================================================================

@@ -3,6 +3,8 @@
 
 #include "BrowserFixture.h"
 
+#include "preset_handling/browser/BankUserOptionHolderComp.h"
+#include "preset_handling/browser/KRPresetHeaderComp.h"
 #include "preset_handling/browser/PresetBrowser.h"
 
 using namespace browsertest;
@@ -39,7 +41,7 @@ TEST_F (Deleting, OnlyUserPresetsOfferDeletion)
     EXPECT_TRUE (ScratchLibrary::factoryFolder().getChildFile ("Alpha Pad.Velmora").existsAsFile());
 }
 
-TEST_F (Deleting, APresetDeletionRemovesTheRecordsOwnFileOnlyAndLoadsTheFirstPreset)
+TEST_F (Deleting, APresetDeletionRemovesTheRecordsOwnFileOnly)
 {
     const auto before = ScratchLibrary::listing (ScratchLibrary::userPresets());
     page->leftPanel.savedButton->triggerClick();
@@ -54,8 +56,6 @@ TEST_F (Deleting, APresetDeletionRemovesTheRecordsOwnFileOnlyAndLoadsTheFirstPre
     EXPECT_EQ (ScratchLibrary::listing (ScratchLibrary::userPresets()), expected);
     EXPECT_EQ (store->getPresetFromAllPresets ("drone", "Live").name, "");
     EXPECT_EQ (store->getPresetFromAllPresets ("Drone", "Live").name, "Drone");
-    EXPECT_EQ (store->currentPresetIndex, 0);
-    EXPECT_EQ (store->lastLoaded(), store->allPresets[0].filePath);
 
     EXPECT_EQ (page->presetTable->getNumRows(), 5) << "the list refreshed at once";
     EXPECT_EQ (page->presetTable->getUserPresetIDByName ("drone", "Live"), -1);
@@ -91,8 +91,74 @@ TEST_F (Deleting, ABankDeletionRemovesOnlyThatFolderDirectlyInThePresetsFolder)
     EXPECT_FALSE (store->bankNames.contains ("Live"));
     EXPECT_EQ (store->userPresets.size(), 3);
     EXPECT_EQ (banks().bankButtons.size(), 2u) << "thumbnails rebuilt";
-    EXPECT_EQ (store->currentPresetIndex, 0);
-    EXPECT_EQ (store->lastLoaded(), store->allPresets[0].filePath);
+}
+
+TEST_F (Deleting, ADeletionKeepsTheSoundAndItsEditsAndNamesNoPresetOnlyWhenItsOwnFileWent)
+{
+    struct Case
+    {
+        const char* what;
+        const char* bank;   // deleted bank, or
+        const char* preset; // deleted preset of the bank "Live"
+        const char* currentName;
+        const char* currentBank;
+        bool currentStays;
+    };
+    const Case cases[] = {
+        { "an empty bank", "Empty", nullptr, "Solo", "Other", true },
+        { "another bank", "Live", nullptr, "Solo", "Other", true },
+        { "the current preset's bank", "Live", nullptr, "Stage", "Live", false },
+        { "another preset", nullptr, "Drone", "Stage", "Live", true },
+        { "a preset of another bank", nullptr, "Drone", "Solo", "Other", true },
+        { "the current preset", nullptr, "Stage", "Stage", "Live", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        page.reset(); // before the store it listens to
+        SetUp();
+        // A bank just made in the save dialog, still without presets.
+        ASSERT_TRUE (BankUserOptionHolderComp::createUserBankDir ("Empty").wasOk());
+        store->bankNames.add ("Empty");
+
+        KRPresetHeaderComp strip (*store);
+        store->selectPreset (-1.0f, c.currentName, c.currentBank);
+        store->presetModified = true; // edited, not saved
+        strip.updateUI();
+        const auto file = store->selectedPresetFile;
+        const int loads = store->loadedFiles.size();
+
+        if (c.bank != nullptr)
+            EXPECT_TRUE (banks().deleteBank (c.bank));
+        else
+            EXPECT_TRUE (details().deletePreset (store->getPresetFromAllPresets (c.preset, "Live")));
+        testsupport::deliverPending();
+
+        EXPECT_EQ (store->loadedFiles.size(), loads) << "nothing was loaded over the sound";
+        EXPECT_TRUE (store->presetModified) << "the edits are still there";
+
+        if (c.currentStays)
+        {
+            EXPECT_EQ (store->getPresetName(), c.currentName);
+            EXPECT_EQ (store->getPresetBank(), c.currentBank);
+            EXPECT_EQ (store->currentPresetIndex, store->getPresetIndex (c.currentName, c.currentBank));
+            EXPECT_EQ (store->selectedPresetFile, file);
+            EXPECT_EQ (strip.nameLabel.getText(), juce::String (c.currentName) + " *");
+            EXPECT_EQ (details().nameLabel->getText(), c.currentName);
+        }
+        else
+        {
+            EXPECT_EQ (store->currentPresetIndex, -1);
+            EXPECT_EQ (store->getPresetName(), "");
+            EXPECT_TRUE (store->selectedPresetFile.isEmpty());
+            EXPECT_FALSE (strip.nameLabel.getText().contains (c.currentName)) << strip.nameLabel.getText();
+            EXPECT_EQ (details().nameLabel->getText(), "");
+            EXPECT_FALSE (details().loadButton->isVisible());
+            EXPECT_FALSE (details().deleteButton->isVisible());
+            EXPECT_TRUE (details().saveAsButton->isVisible()) << "the sound can still be saved as a new preset";
+        }
+    }
 }
 
 TEST_F (Deleting, BankNamesThatWouldLeaveThePresetsFolderAreRefusedAndNothingIsTouched)

@@ -201,6 +201,34 @@ TEST_F (OnScreen, TheBankDeleteDialogDeletesOnlyAfterYes)
     EXPECT_FALSE (ScratchLibrary::userPresets().getChildFile ("Other").exists());
 }
 
+TEST_F (OnScreen, APresetThatCouldNotBeDeletedStaysListedAndTheWindowSaysSo)
+{
+    // Root may delete from a read-only folder, not from an immutable one.
+    const auto other = ScratchLibrary::userPresets().getChildFile ("Other");
+    testsupport::ScopedUndeletable stuck (other);
+    if (! stuck.active)
+        GTEST_SKIP() << "the file system cannot make a folder undeletable";
+
+    details().updateUI (store->getPresetFromAllPresets ("Solo", "Other"));
+    details().deleteButton->triggerClick();
+    ASSERT_TRUE (pumpUntil ([] { return openDialog() != nullptr; }));
+    EXPECT_EQ (details().alert->messageLabel->getText(), "Are you sure you want to delete the preset?");
+    details().alert->yesButton->triggerClick();
+
+    auto& alerts = page->libraryAlerts;
+    ASSERT_TRUE (pumpUntil ([&alerts] { return openDialog() != nullptr && openDialog()->getContentComponent() == alerts.alert.get(); }))
+        << "no message";
+    EXPECT_EQ (openDialog()->getName(), "Delete Preset");
+    EXPECT_EQ (alerts.alert->messageLabel->getText(),
+               "The preset \"Solo\" in the bank \"Other\" could not be deleted: its file \"Solo.Velmora\" could not be "
+               "removed. It is still listed.");
+    EXPECT_TRUE (other.getChildFile ("Solo.Velmora").existsAsFile());
+    EXPECT_EQ (store->getPresetFromUserPresets ("Solo", "Other").name, "Solo");
+
+    alerts.alert->okButton->triggerClick();
+    ASSERT_TRUE (pumpUntil ([] { return openDialog() == nullptr; }));
+}
+
 TEST_F (OnScreen, WhatTheStoreCouldNotDoOnDiskIsToldInDialogsOneAfterTheOther)
 {
     const auto other = ScratchLibrary::userPresets().getChildFile ("Other");

@@ -1,5 +1,7 @@
 #include "PresetStoreFixture.h"
 
+#include <limits>
+
 namespace storetest
 {
 namespace
@@ -58,7 +60,7 @@ TEST_F (PresetSelection, NameAndBankFollowTheCurrentIndex)
         { 2, "Pad", "" },
         { 3, "Solo", "User" },
         { 4, "Beat", "Drums" },
-        { -1, "Beat", "Drums" }, // -1 reads as the last user preset
+        { -1, "", "" }, // no preset named; never the last user preset
         { 5, "", "" },
         { -2, "", "" },
     };
@@ -120,19 +122,41 @@ TEST_F (PresetSelection, SelectingByIndexOrByNameLoadsTheChosenFile)
     EXPECT_EQ (store.currentPresetIndex, 3);
 }
 
-TEST_F (PresetSelection, SelectingAMissingPresetStillLoadsWithAnEmptyPath)
+TEST_F (PresetSelection, SelectingAMissingPresetNamesNoneAndLoadsAnEmptyPath)
 {
-    store.selectPreset (0.0f, "Keys", "Drums");
-
-    EXPECT_EQ (store.currentPresetIndex, 5);
-    EXPECT_TRUE (store.selectedPresetInfo.name.isEmpty() && store.selectedPresetInfo.bank.isEmpty());
-    EXPECT_EQ (store.loadedFiles, juce::StringArray (""));
-
-    for (const float absurd : { std::numeric_limits<float>::quiet_NaN(), 1.0e20f, -1.0e20f })
+    // A program change past the end of the library, a name in a bank that
+    // does not hold it, a factory name that is gone, and indices no int holds.
+    const struct
     {
-        store.selectPreset (absurd, {}, {});
+        const char* what;
+        float index;
+        const char* name;
+        const char* bank;
+    } cases[] = {
+        { "program change past the end", 5.0f, "", "" },
+        { "far past the end", 127.0f, "", "" },
+        { "a user preset not in that bank", 0.0f, "Keys", "Drums" },
+        { "a factory preset that is gone", 0.0f, "Keys", "" },
+        { "not a number", std::numeric_limits<float>::quiet_NaN(), "", "" },
+        { "too large", 1.0e20f, "", "" },
+        { "too small", -1.0e20f, "", "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        store.selectPreset (1.0f, {}, {});
+        ASSERT_EQ (store.getPresetName(), "Lead");
+
+        store.selectPreset (c.index, c.name, c.bank);
+
         EXPECT_EQ (store.currentPresetIndex, -1);
-        EXPECT_TRUE (lastLoaded().isEmpty());
+        EXPECT_EQ (store.getPresetName(), "");
+        EXPECT_EQ (store.getPresetBank(), "");
+        EXPECT_FALSE (store.currentPresetIsSavedUserPreset());
+        EXPECT_TRUE (store.selectedPresetInfo.name.isEmpty() && store.selectedPresetInfo.bank.isEmpty());
+        EXPECT_TRUE (store.selectedPresetFile.isEmpty());
+        EXPECT_TRUE (lastLoaded().isEmpty()) << "nothing to load: the sound stays";
     }
 }
 
@@ -226,6 +250,62 @@ TEST_F (PresetSelection, FavouritesOnlySteppingWalksTheFavouritesWithoutWrapping
     }
 }
 
+TEST_F (PresetSelection, FavouritesOnlySteppingPassesOverFavouritesThatLeadNowhere)
+{
+    // Favourites, in order: Bass; Gone (a factory preset no longer there);
+    // Beat in Drums; Ghost in Drums (a user preset no longer there); Pad in
+    // Drums and the factory Pad (one name, two presets); the factory Pad
+    // again (added twice).
+    store.addUser ("Pad", "Drums"); // index 5
+    store.favouritesOnly = true;
+
+    for (const auto& [name, bank] : { std::pair ("Bass", ""), { "Gone", "" }, { "Beat", "Drums" }, { "Ghost", "Drums" }, { "Pad", "Drums" }, { "Pad", "" }, { "Pad", "" } })
+        store.AddToFavourites (name, bank);
+
+    ASSERT_EQ (store.favouritePresetNames.size(), 7);
+
+    const struct
+    {
+        int from;
+        int step;
+        int to;
+    } cases[] = {
+        { 0, +1, 4 },  // Bass -> Beat, past Gone
+        { 4, +1, 5 },  // Beat -> Pad in Drums, past Ghost
+        { 5, +1, 2 },  // Pad in Drums -> the factory Pad, though they share a name
+        { 2, +1, 2 },  // the factory Pad: its second entry is itself, so the end
+        { 2, -1, 5 },  // and back
+        { 5, -1, 4 },  //
+        { 4, -1, 0 },  // past Gone to Bass
+        { 1, +1, 0 },  // Lead is no favourite: the first favourite there is
+        { 1, -1, 0 },  //
+        { -1, +1, 0 }, // no preset named: likewise
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.from) + " by " + juce::String (c.step));
+        store.currentPresetIndex = c.from;
+        store.stepThroughPresets (c.step);
+        EXPECT_EQ (store.currentPresetIndex, c.to);
+        EXPECT_EQ (lastLoaded(), store.allPresets[c.to].filePath);
+    }
+}
+
+TEST_F (PresetSelection, FavouritesOnlySteppingWithOnlyGoneFavouritesAndNoPresetLoadsNothing)
+{
+    store.favouritesOnly = true;
+    store.AddToFavourites ("Gone", "");
+    store.AddToFavourites ("Ghost", "Drums");
+    store.clearCurrentPreset();
+
+    store.stepThroughPresets (+1);
+    store.stepThroughPresets (-1);
+
+    EXPECT_EQ (store.currentPresetIndex, -1);
+    EXPECT_TRUE (store.loadedFiles.isEmpty());
+}
+
 TEST_F (PresetSelection, FavouritesOnlySteppingWithoutFavouritesReloadsTheCurrentPreset)
 {
     store.favouritesOnly = true;
@@ -262,43 +342,97 @@ TEST_F (PresetSelection, DeletingAUserPresetRemovesItFromEveryListButKeepsTheInd
     EXPECT_EQ (store.allPresets.size(), 4);
 }
 
-TEST_F (PresetSelection, ARestoredPresetIsFoundByNameWhereverTheLibraryNowNumbersItAndIsSelectedUnloaded)
+TEST_F (PresetSelection, ARestoredPresetIsFoundByNameAndBankWhereverTheLibraryNowNumbersItOrNoneIsNamed)
 {
     // Now: Bass, Lead, Pad | Solo (User) 3, Beat (Drums) 4, Real (User) 5, Pad (Drums) 6, Real (Live) 7.
     store.addUser ("Real", "User");
     store.addUser ("Pad", "Drums");
     store.addUser ("Real", "Live");
 
+    const char* const noBank = nullptr; // a state written before the bank was recorded
+
     const struct
     {
         const char* what;
         int savedIndex;
         const char* savedName;
-        int index;
-        const char* bank;
+        const char* savedBank;
+        int index; // -1: no preset named
     } cases[] = {
-        { "the index still names it", 7, "Real", 7, "Live" },
-        { "moved: the nearest of its name", 4, "Real", 5, "User" },
-        { "moved past the end", 99, "Beat", 4, "Drums" },
-        { "a user preset, not the factory one of its name", 5, "Pad", 6, "Drums" },
-        { "a factory preset, not the user one of its name", 1, "Pad", 2, "" },
-        { "a name no preset has: by index", 3, "Gone", 3, "User" },
-        { "no name: by index", 1, "", 1, "" },
+        { "by name and bank", 7, "Real", "Live", 7 },
+        { "by name and bank, moved", 2, "Real", "User", 5 },
+        { "a factory preset, not the user one of its name", 6, "Pad", "", 2 },
+        { "gone from its bank, though another bank has its name", 5, "Real", "Drums", -1 },
+        { "a name no preset has", 3, "Gone", "User", -1 },
+        { "no name", 1, "", "", -1 },
+        { "saved naming none", -1, "Solo", "User", -1 },
+        { "without a bank: the index still names it", 7, "Real", noBank, 7 },
+        { "without a bank: moved, the nearest of its name", 4, "Real", noBank, 5 },
+        { "without a bank: moved past the end", 99, "Beat", noBank, 4 },
+        { "without a bank: a user preset, not the factory one", 5, "Pad", noBank, 6 },
+        { "without a bank: a factory preset, not the user one", 1, "Pad", noBank, 2 },
+        { "without a bank: a name no preset has, never the index", 3, "Gone", noBank, -1 },
+        { "without a bank: no name, never the index", 1, "", noBank, -1 },
+        { "without a bank: saved naming none", -1, "Beat", noBank, -1 },
+        // Damaged or hostile states: nothing but an exact match names a preset.
+        { "an index no library reaches", std::numeric_limits<int>::max(), "Beat", noBank, 4 },
+        { "the most negative index", std::numeric_limits<int>::min(), "Beat", "Drums", -1 },
+        { "a bank that would leave the presets folder", 4, "Beat", "../Drums", -1 },
+        { "a name with a path in it", 4, "Drums/Beat", "Drums", -1 },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        store.restoreCurrentPreset (c.savedIndex, c.savedName);
+        store.selectPreset (0.0f, {}, {});
+
+        juce::ValueTree info ("PresetInfo");
+        info.setProperty ("presetIndex", c.savedIndex, nullptr);
+        info.setProperty ("presetName", c.savedName, nullptr);
+        if (c.savedBank != nullptr)
+            info.setProperty ("presetBank", c.savedBank, nullptr);
+
+        store.restoreCurrentPreset (info);
 
         EXPECT_EQ (store.currentPresetIndex, c.index);
-        EXPECT_EQ (store.getPresetBank(), c.bank);
-        EXPECT_EQ (store.selectedPresetInfo.name, store.getPresetName());
-        EXPECT_EQ (store.selectedPresetInfo.bank, c.bank);
-        EXPECT_EQ (store.selectedPresetFile, store.getPresetFromAllPresets (store.getPresetName(), c.bank).filePath);
+        EXPECT_EQ (store.currentPresetName, c.savedName);
+        const auto expected = store.allPresets[c.index];
+        EXPECT_EQ (store.getPresetName(), expected.name);
+        EXPECT_EQ (store.getPresetBank(), expected.bank);
+        EXPECT_EQ (store.selectedPresetInfo.name, expected.name);
+        EXPECT_EQ (store.selectedPresetInfo.bank, expected.bank);
+        EXPECT_EQ (store.selectedPresetFile, expected.filePath);
     }
 
-    EXPECT_TRUE (store.loadedFiles.isEmpty()) << "the restored state holds the sound";
+    EXPECT_EQ (store.loadedFiles.size(), juce::numElementsInArray (cases)) << "only the selections above: the restored state holds the sound";
+}
+
+TEST_F (PresetSelection, TheStateRecordsTheCurrentPresetAndNoneAsMinusOneWithoutAName)
+{
+    const struct
+    {
+        int index;
+        int savedIndex;
+        const char* name;
+        const char* bank;
+    } cases[] = {
+        { 1, 1, "Lead", "" },
+        { 4, 4, "Beat", "Drums" },
+        { -1, -1, "", "" },
+        { 5, -1, "", "" }, // an index past the end names none too
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.index);
+        store.currentPresetIndex = c.index;
+        juce::ValueTree info ("PresetInfo");
+        store.describeCurrentPreset (info);
+
+        EXPECT_EQ ((int) info["presetIndex"], c.savedIndex);
+        EXPECT_EQ (info["presetName"].toString(), c.name);
+        EXPECT_EQ (info["presetBank"].toString(), c.bank);
+    }
 }
 }
 }
