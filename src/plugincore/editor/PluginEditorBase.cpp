@@ -39,6 +39,16 @@ PluginEditorBase::PluginEditorBase (AudioProcessorBase& p, std::unique_ptr<MainC
 
 PluginEditorBase::~PluginEditorBase()
 {
+    // Nothing of the editor may hold the keyboard focus while its parts go.
+    // A focused part deleted while the window shows hands the focus to its
+    // parent, and when that parent is a list row the framework is itself
+    // deleting (a preset table row whose star was pressed last), the row is
+    // half gone: a pure virtual call, and the program aborts before the
+    // settings are written.
+    if (auto* focused = juce::Component::getCurrentlyFocusedComponent();
+        focused != nullptr && (isParentOf (focused) || saveComponent.isParentOf (focused)))
+        focused->giveAwayKeyboardFocus();
+
     cancelPendingUpdate();
     closeSaveDialog();
     settingsPanel.reset();

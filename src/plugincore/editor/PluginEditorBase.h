@@ -49,8 +49,9 @@ public:
         triggers one asynchronous update (see `handleAsyncUpdate`). */
     PluginEditorBase (AudioProcessorBase& processor, std::unique_ptr<MainComponent> mainComponent);
 
-    /** Closes an open save dialog first, deletes the settings panel, then the
-        members go, the main panel last. */
+    /** Takes the keyboard focus from whatever part of the editor (or of its
+        save dialog) holds it, closes an open save dialog, deletes the
+        settings panel, then the members go, the main panel last. */
     ~PluginEditorBase() override;
 
     /** The product returns its main view, whose `viewedComponent` is the main

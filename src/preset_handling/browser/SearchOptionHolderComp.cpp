@@ -184,6 +184,14 @@ void SearchOptionHolderComp::addNewOptions (const juce::String& option)
         if (existing.equalsIgnoreCase (option))
             return;
 
+    // The store refuses (and says why) when the file it could not read at
+    // start cannot be kept aside first.
+    if (! store->prepareUserOptionsChange (lists.fileName))
+    {
+        pendingOption.clear();
+        return;
+    }
+
     *lists.user += "|" + option;
 }
 
@@ -197,7 +205,7 @@ void SearchOptionHolderComp::removeUserOption (const juce::String& option)
 {
     const auto lists = listsOf (*store, family);
 
-    if (lists.user == nullptr)
+    if (lists.user == nullptr || ! store->prepareUserOptionsChange (lists.fileName))
         return;
 
     // Whole entries only: removing "Deep" keeps "Deeper".

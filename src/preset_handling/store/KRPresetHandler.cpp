@@ -167,6 +167,7 @@ void KRPresetHandler::readFavourites (const juce::File& application, const juce:
     juce::String text;
     if (auto read = presetfolders::readTextFile (file, maxFavouritesFileBytes, text); read.failed())
     {
+        unreadFiles.add ({ application.getChildFile ("Presets/Favorites"), file });
         reportProblem ("Favourites", "The favourites file " + read.getErrorMessage());
         return;
     }
@@ -236,7 +237,10 @@ void KRPresetHandler::readUserOptions (const juce::File& application, const juce
             continue;
 
         if (auto read = presetfolders::readTextFile (file, maxOptionFileBytes, family.user); read.failed())
+        {
+            unreadFiles.add ({ application.getChildFile (relative), file });
             reportProblem ("Preset Options", "The option file " + read.getErrorMessage());
+        }
     }
 }
 

@@ -45,9 +45,14 @@
     application folder of PluginUtilis::Singleton; they are written whole and
     atomically, the favourites whenever they change and all four when the store
     is destroyed — but only once the library has been scanned, so a store that
-    never read them can never overwrite them with nothing. A favourites change,
-    a preset deletion or a bank deletion that fails on disk leaves the lists as
-    the disk has them, and the store says so through its problem reporter.
+    never read them can never overwrite them with nothing. A file the scan
+    found but did not read (too large, unreadable) is not written over either:
+    while its list stays unchanged nothing is written, and before the first
+    change the file is kept beside the new one under its name + ".unread"
+    (or, when that is taken, the next free name; the player is told which).
+    A favourites change, a preset deletion or a bank deletion that fails on
+    disk leaves the lists as the disk has them, and the store says so through
+    its problem reporter.
 */
 class KRPresetHandler
 {
@@ -55,7 +60,8 @@ public:
     KRPresetHandler();
 
     /** Writes the three user option files and then the favourites file (when
-        the library was scanned), then releases everything. */
+        the library was scanned; a file the scan did not read only when its
+        list has changed), then releases everything. */
     virtual ~KRPresetHandler();
 
     //==============================================================================
@@ -293,6 +299,14 @@ public:
         Any other file name is refused and nothing is written. */
     static juce::Result writeToUserOutputFile (const juce::String& fileName, const juce::String& text);
 
+    /** To be asked before the user option list kept in the file `fileName`
+        changes (userGenres for "presetStylesGenres", and so on). When the
+        scan did not read that file, it is first kept beside the new one
+        (see the class notes) and the player is told. False when that
+        failed: the list must then stay as it is; the player has been told
+        why. Message thread. */
+    bool prepareUserOptionsChange (const juce::String& fileName);
+
     //==============================================================================
     // Problems the player must hear about.
 
@@ -377,13 +391,37 @@ private:
         scanned, writes them; when the write fails, the lists go back to what
         the file holds and the problem is reported. */
     void changeFavourites (const std::function<void()>& change);
-    juce::Result saveFavourites() const;
-    void saveUserOptions() const;
+    juce::Result saveFavourites();
+    void saveUserOptions();
+
+    /** Before `target` (the favourites or an option file below the
+        application folder) is written: when the scan did not read it,
+        renames it to a free name beside it and tells the player. Fails,
+        saying why, when the rename does. */
+    juce::Result keepUnreadFileAside (const juce::File& target);
+    /** Position in unreadFiles of the list written to `target`, or -1. */
+    int indexOfUnreadFile (const juce::File& target) const;
+    /** True while the list written to `target` is one whose file the scan did
+        not read and `text`, what would be written, is empty: the list has not
+        changed since. */
+    bool isUnreadAndUnchanged (const juce::File& target, const juce::String& text) const;
     void dropBankRecordsGoneFromDisk (const juce::String& bank);
 
     /** Set once the scan has read the favourites and option files; until then
         nothing of theirs is written. */
     bool libraryScanned = false;
+
+    /** A list whose file the scan found but refused to read: the file the
+        list is written to, and the one that was not read (the same file, or
+        its fallback in the resources folder, which is never written). */
+    struct UnreadFile
+    {
+        juce::File target;
+        juce::File notRead;
+    };
+
+    /** Kept until the list first changes. */
+    juce::Array<UnreadFile> unreadFiles;
 
     ProblemReporter problemReporter;
     juce::Array<std::pair<juce::String, juce::String>> unreportedProblems;

@@ -4,6 +4,10 @@
 #include "plugincore/processor/PluginUtilis.h"
 #include "preset_handling/store/FavouritesText.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 // Favourites and the user option files. All four files live below
 // <application folder>/Presets and are always written whole, atomically.
 
@@ -32,6 +36,16 @@ bool survivesFavouritesFile (const juce::String& name, const juce::String& bank)
 bool isFoundRecord (const preset& p)
 {
     return p.name.isNotEmpty() || p.filePath.isNotEmpty();
+}
+
+juce::File userOptionFile (const juce::String& fileName)
+{
+    return presetsDataFolder().getChildFile ("UserStyles").getChildFile (fileName);
+}
+
+juce::String quoted (const juce::File& f)
+{
+    return "\"" + f.getFullPathName() + "\"";
 }
 }
 
@@ -174,10 +188,79 @@ void KRPresetHandler::changeFavourites (const std::function<void()>& change)
     }
 }
 
-juce::Result KRPresetHandler::saveFavourites() const
+juce::Result KRPresetHandler::saveFavourites()
 {
-    return platform::atomicfile::replaceWithText (presetsDataFolder().getChildFile ("Favorites"),
-                                                  favouritestext::format (favouritePresets));
+    const auto target = presetsDataFolder().getChildFile ("Favorites");
+    const auto text = favouritestext::format (favouritePresets);
+
+    if (isUnreadAndUnchanged (target, text))
+        return juce::Result::ok();
+
+    if (auto kept = keepUnreadFileAside (target); kept.failed())
+        return kept;
+
+    return platform::atomicfile::replaceWithText (target, text);
+}
+
+//==============================================================================
+int KRPresetHandler::indexOfUnreadFile (const juce::File& target) const
+{
+    for (int i = 0; i < unreadFiles.size(); ++i)
+        if (unreadFiles.getReference (i).target == target)
+            return i;
+
+    return -1;
+}
+
+bool KRPresetHandler::isUnreadAndUnchanged (const juce::File& target, const juce::String& text) const
+{
+    return text.isEmpty() && indexOfUnreadFile (target) >= 0;
+}
+
+juce::Result KRPresetHandler::keepUnreadFileAside (const juce::File& target)
+{
+    const auto index = indexOfUnreadFile (target);
+
+    if (index < 0)
+        return juce::Result::ok();
+
+    // Not read from the target itself but from its fallback in the resources
+    // folder, which is never written; nor is there anything left to keep
+    // when the file has gone meanwhile.
+    if (unreadFiles.getReference (index).notRead != target || ! target.existsAsFile())
+    {
+        unreadFiles.remove (index);
+        return juce::Result::ok();
+    }
+
+    const bool favourites = target.getFileName() == "Favorites";
+    const juce::String file = favourites ? "The favourites file " : "The option file ";
+    const auto kept = target.getSiblingFile (target.getFileName() + ".unread").getNonexistentSibling();
+
+    if (std::rename (target.getFullPathName().toRawUTF8(), kept.getFullPathName().toRawUTF8()) != 0)
+    {
+        const juce::String why (std::strerror (errno));
+        return juce::Result::fail (file + quoted (target) + " was not read at start and could not be kept under "
+                                   + "another name (" + why + ").");
+    }
+
+    unreadFiles.remove (index);
+    reportProblem (favourites ? "Favourites" : "Preset Options",
+                   file + quoted (target) + " was not read at start, so it has been kept as " + quoted (kept) + ", and the "
+                       + (favourites ? "favourites" : "options") + " are saved in a new file from now on.");
+    return juce::Result::ok();
+}
+
+bool KRPresetHandler::prepareUserOptionsChange (const juce::String& fileName)
+{
+    if (auto kept = keepUnreadFileAside (userOptionFile (fileName)); kept.failed())
+    {
+        reportProblem ("Preset Options", "The options could not be changed, so they are left as they were. "
+                                             + kept.getErrorMessage());
+        return false;
+    }
+
+    return true;
 }
 
 //==============================================================================
@@ -196,11 +279,23 @@ juce::Result KRPresetHandler::writeToUserOutputFile (const juce::String& fileNam
     return platform::atomicfile::replaceWithText (folder.getChildFile (fileName), text);
 }
 
-void KRPresetHandler::saveUserOptions() const
+void KRPresetHandler::saveUserOptions()
 {
     for (const auto& [fileName, text] : { std::pair { "presetStylesGenres", &userGenres },
                                           std::pair { "presetStylesCharacteristics", &userCharacteristics },
                                           std::pair { "presetStyles", &userStyles } })
-        if (auto saved = writeToUserOutputFile (fileName, *text); saved.failed())
+    {
+        const auto target = userOptionFile (fileName);
+
+        if (isUnreadAndUnchanged (target, *text))
+            continue;
+
+        auto saved = keepUnreadFileAside (target);
+
+        if (saved.wasOk())
+            saved = writeToUserOutputFile (fileName, *text);
+
+        if (saved.failed())
             juce::Logger::writeToLog (saved.getErrorMessage());
+    }
 }

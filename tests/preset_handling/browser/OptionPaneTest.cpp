@@ -195,3 +195,30 @@ TEST_F (OptionPane, RemovingAUserOptionRewritesItsFileAtOnceAndKeepsLongerNames)
     EXPECT_EQ (chipTexts (pane), juce::StringArray ({ "Ambient", "Pop", "Rock", "Deeper" }));
     EXPECT_EQ (ScratchLibrary::applicationFolder().getChildFile ("Presets/UserStyles/presetStylesGenres").loadFileAsString(), "|Deeper");
 }
+
+TEST_F (OptionPane, AnOptionAddedToAFamilyWhoseFileWasNotReadKeepsThatFileBesideTheNewOneAndSaysSoAtOnce)
+{
+    store.reset(); // the fixture's store writes its option files as it goes
+    const auto file = ScratchLibrary::applicationFolder().getChildFile ("Presets/UserStyles/presetStylesGenres");
+    const auto kept = file.getSiblingFile ("presetStylesGenres.unread");
+    const auto unread = "|Mine" + juce::String::repeatedString (" ", (int) KRPresetHandler::maxOptionFileBytes);
+    ASSERT_TRUE (file.getParentDirectory().createDirectory() && file.replaceWithText (unread, false, false, nullptr));
+    store = std::make_unique<RecordingStore>();
+    store->initializePresetsInfo();
+    juce::StringArray reported;
+    store->setProblemReporter ([&reported] (const juce::String&, const juce::String& message) { reported.add (message); });
+    reported.clear(); // what the start said
+
+    SearchOptionHolderComp pane (SearchStyleOption::genres, "GENRES", store.get(), true, false);
+    pane.setBounds (0, 0, 400, 100);
+    enter (pane, "Dub Techno");
+
+    EXPECT_EQ (store->userGenres, "|Dub Techno");
+    EXPECT_TRUE (kept.loadFileAsString() == unread) << "the unread file is kept aside before the list changes";
+    ASSERT_EQ (reported.size(), 1) << "while the player is there to read it";
+    EXPECT_TRUE (reported[0].contains (kept.getFullPathName())) << reported[0];
+
+    store->setProblemReporter ({});
+    store.reset();
+    EXPECT_EQ (file.loadFileAsString(), "|Dub Techno");
+}

@@ -2,6 +2,8 @@
 
 #include "platform/LinuxFolders.h"
 #include "support/ScopedFileSizeLimit.h"
+#include "support/ScopedUndeletable.h"
+#include "support/ScopedUnreadable.h"
 
 namespace storetest
 {
@@ -190,6 +192,151 @@ TEST_F (Favourites, FilesOverTheirBoundAreNotReadAndThePlayerIsToldOnceTheresSom
     EXPECT_TRUE (reported[0].startsWith ("Favourites: The favourites file \"" + favouritesFile().getFullPathName() + "\" is larger than "))
         << reported[0];
     EXPECT_TRUE (reported[1].contains (optionFile ("presetStyles").getFullPathName())) << reported[1];
+}
+
+/** A favourites or option file that the start refused to read, and why. */
+struct UnreadCase
+{
+    const char* fileName; ///< "Favorites" or a user option file
+    bool tooLarge;        ///< else: its permissions keep the program out
+};
+
+void PrintTo (const UnreadCase& c, std::ostream* os)
+{
+    *os << c.fileName << (c.tooLarge ? ", too large" : ", unreadable");
+}
+
+class UnreadFiles : public Favourites,
+                    public ::testing::WithParamInterface<UnreadCase>
+{
+protected:
+    static bool isFavourites() { return juce::String (GetParam().fileName) == "Favorites"; }
+
+    static juce::File target()
+    {
+        return isFavourites() ? favouritesFile() : optionFile (GetParam().fileName);
+    }
+
+    /** What the file held: a list the player made, and, to be too large, a
+        tail of blanks that would read as nothing. */
+    static juce::String original()
+    {
+        const juce::String list = isFavourites() ? "Pad|;Lead 1|Drums;" : "|Glassy|Warm";
+        const auto bound = isFavourites() ? KRPresetHandler::maxFavouritesFileBytes : KRPresetHandler::maxOptionFileBytes;
+        return GetParam().tooLarge ? list + juce::String::repeatedString (" ", (int) bound) : list;
+    }
+
+    /** The store's start, with the file left unread. */
+    void scan (RecordingStore& store)
+    {
+        if (GetParam().tooLarge)
+        {
+            store.initializePresetsInfo();
+            return;
+        }
+
+        testsupport::ScopedUnreadable locked (target());
+        if (! locked.active)
+            GTEST_SKIP() << "this process can read a file whatever its permissions (root that cannot drop "
+                            "CAP_DAC_OVERRIDE, or a file system without permissions): the unreadable case is not run";
+
+        store.initializePresetsInfo();
+    }
+
+    /** The player's change to the list: a favourite added, an option added
+        the way the option panes add one. */
+    static void change (RecordingStore& store)
+    {
+        if (isFavourites())
+        {
+            store.AddToFavourites ("Lead 1", "Drums");
+            return;
+        }
+
+        ASSERT_TRUE (store.prepareUserOptionsChange (GetParam().fileName));
+        store.userStyles << "|Mine";
+    }
+
+    static juce::File keptAside() { return target().getSiblingFile (target().getFileName() + ".unread"); }
+};
+
+TEST_P (UnreadFiles, AreNeverOverwrittenAndAChangeKeepsThemBesideTheNewListAndSaysSo)
+{
+    writeText (target(), original());
+    const auto before = bytesOf (target());
+
+    {
+        RecordingStore store;
+        scan (store);
+        if (IsSkipped())
+            return;
+        EXPECT_TRUE (store.favouritePresets.isEmpty() && store.userStyles.isEmpty()) << "the file is not read";
+    }
+
+    EXPECT_EQ (bytesOf (target()), before) << "a shut-down with the list unchanged wrote over it: "
+                                           << target().getSize() << " bytes left of " << before.getSize();
+    EXPECT_FALSE (keptAside().exists());
+
+    {
+        RecordingStore store;
+        scan (store);
+        listen (store);
+        reported.clear(); // what the start said is another test's
+        change (store);
+
+        EXPECT_EQ (bytesOf (keptAside()), before) << "the unread file is kept beside the new one";
+        ASSERT_EQ (reported.size(), 1);
+        EXPECT_TRUE (reported[0].contains ("\"" + target().getFullPathName() + "\"")
+                     && reported[0].contains ("\"" + keptAside().getFullPathName() + "\""))
+            << reported[0];
+    }
+
+    EXPECT_EQ (target().loadFileAsString(), isFavourites() ? "Lead 1|Drums;" : "|Mine");
+    EXPECT_EQ (bytesOf (keptAside()), before);
+    EXPECT_EQ (reported.size(), 1) << "said once";
+}
+
+INSTANTIATE_TEST_SUITE_P (Favourites, UnreadFiles,
+                          ::testing::Values (UnreadCase { "Favorites", true }, UnreadCase { "Favorites", false },
+                                             UnreadCase { "presetStyles", true }, UnreadCase { "presetStyles", false }),
+                          [] (const auto& testInfo) {
+                              return juce::String (testInfo.param.fileName).toStdString()
+                                   + (testInfo.param.tooLarge ? "TooLarge" : "Unreadable");
+                          });
+
+TEST_F (Favourites, AnUnreadFileThatCannotBeKeptAsideRefusesTheChangeAndSaysSo)
+{
+    const auto text = "Pad|;" + juce::String::repeatedString (" ", (int) KRPresetHandler::maxFavouritesFileBytes);
+    writeText (favouritesFile(), text);
+    writeText (optionFile ("presetStyles"), "|Glassy" + juce::String::repeatedString (" ", (int) KRPresetHandler::maxOptionFileBytes));
+    const auto favouritesBefore = bytesOf (favouritesFile());
+    const auto optionsBefore = bytesOf (optionFile ("presetStyles"));
+
+    {
+        RecordingStore store;
+        store.initializePresetsInfo();
+        listen (store);
+        reported.clear();
+
+        {
+            testsupport::ScopedUndeletable stuckFavourites (favouritesFile().getParentDirectory());
+            testsupport::ScopedUndeletable stuckOptions (optionFile ("presetStyles").getParentDirectory());
+            if (! stuckFavourites.active || ! stuckOptions.active)
+                GTEST_SKIP() << "the file system cannot make a folder unchangeable";
+
+            store.AddToFavourites ("Lead 1", "Drums");
+            EXPECT_FALSE (store.prepareUserOptionsChange ("presetStyles"));
+        }
+
+        EXPECT_TRUE (store.favouritePresets.isEmpty()) << "the list shows what the disk holds";
+        ASSERT_EQ (reported.size(), 2);
+        EXPECT_TRUE (reported[0].startsWith ("Favourites: The favourites could not be saved") && reported[0].contains (favouritesFile().getFullPathName()))
+            << reported[0];
+        EXPECT_TRUE (reported[1].contains (optionFile ("presetStyles").getFullPathName())) << reported[1];
+    }
+
+    EXPECT_EQ (bytesOf (favouritesFile()), favouritesBefore);
+    EXPECT_EQ (bytesOf (optionFile ("presetStyles")), optionsBefore);
 }
 
 TEST_F (Favourites, AStoreThatNeverScannedOverwritesNothing)
