@@ -154,6 +154,7 @@ TEST_F (PluginState, BadStateDataChangesNothing)
         fresh->synthEngine.setParameterUnmapped (AnalogParam::voices, 0.0f);
         fresh->midiMap.midiAssignments = { { 1, 2, "Voices" } };
         fresh->editorWidth = 10.0f;
+        const auto signal = static_cast<bool> (fresh->presetChangedValue.getValue());
 
         fresh->setStateInformation (block.getData(), (int) block.getSize());
 
@@ -162,7 +163,31 @@ TEST_F (PluginState, BadStateDataChangesNothing)
         EXPECT_EQ (fresh->editorWidth.load(), 10.0f) << what;
         EXPECT_TRUE (fresh->pendingDefaultPresetActive) << what;
         EXPECT_TRUE (fresh->presetLoading) << what << ": the guard runs all the same";
+        EXPECT_NE (static_cast<bool> (fresh->presetChangedValue.getValue()), signal) << what << ": it ends as every load does";
     }
+}
+
+TEST_F (PluginState, AStateWithoutItsStateElementLoadsItsEngineDataAndEndsAsEveryLoadDoes)
+{
+    processor.editorWidth = 10.0f;
+    processor.midiMap.midiAssignments = { { 1, 2, "Voices" } };
+    processor.prepareToPlay (44100.0, 32);
+    juce::MidiBuffer notes;
+    notes.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+    juce::AudioBuffer<float> buffer (2, 32);
+    processor.processBlock (buffer, notes);
+    ASSERT_EQ (processor.midiDispatcher->heldNotes.size(), 1);
+    const auto signal = static_cast<bool> (processor.presetChangedValue.getValue());
+
+    restore (processor, framed ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <someXmlTag><EngineData><CommonData a=\"-7\"/></EngineData></someXmlTag>"));
+
+    EXPECT_EQ (engineValue (AnalogParam::masterVolume), -7.0f);
+    EXPECT_EQ (processor.editorWidth.load(), 10.0f);
+    EXPECT_EQ (processor.midiMap.midiAssignments.size(), 1u);
+    EXPECT_NE (static_cast<bool> (processor.presetChangedValue.getValue()), signal) << "heard of at once";
+    juce::MidiBuffer none;
+    processor.processBlock (buffer, none);
+    EXPECT_TRUE (processor.midiDispatcher->heldNotes.empty());
 }
 
 TEST_F (PluginState, ABinaryValueWithADamagedByteCountStaysTextAndTheRestIsRestored)
