@@ -1,6 +1,7 @@
 #include "plugincore/processor/AudioProcessorBase.h"
 
 #include "platform/UntrustedValueTree.h"
+#include "plugincore/processor/StoredNumber.h"
 #include "plugincore/processor/XmlLookup.h"
 
 // Loading a sound, from a preset file or from a plug-in state. The two carry
@@ -28,6 +29,12 @@ void AudioProcessorBase::loadDocument (juce::XmlElement* document, LoadSource so
             if (source == LoadSource::pluginState)
                 restoreEditorAndPreset (loaded.state);
 
+            // The engine data holds what the macros drove at their saved
+            // positions, and the macros re-apply themselves after every
+            // change: left anywhere else, they would pull the loaded values
+            // away again as soon as the load ends.
+            restoreMacroPositions (loaded.state);
+
             midiMap.loadState (loaded);
             macroMap.loadState (loaded);
             parameterMap.loadState (loaded);
@@ -43,5 +50,27 @@ void AudioProcessorBase::loadDocument (juce::XmlElement* document, LoadSource so
 
     togglePresetChanged();
     releaseKeyState();
+}
+
+void AudioProcessorBase::restoreMacroPositions (const juce::ValueTree& saved)
+{
+    for (const auto& id : macroMap.macroIds)
+    {
+        const auto found = parametersById.find (id);
+        const auto entry = saved.getChildWithProperty ("id", id);
+
+        if (found == parametersById.end() || found->second == nullptr || ! entry.isValid())
+            continue;
+
+        const auto value = readStoredNumber (entry.getProperty ("value").toString());
+        if (! value.has_value())
+            continue;
+
+        // Set as updateUIFromEngine sets the engine-bound parameters; the
+        // tree follows on the framework's timer or as the loading guard ends.
+        auto& parameter = *found->second;
+        parameter.setValue (parameter.convertTo0to1 (*value));
+        parameter.sendValueChangedMessageToListeners (parameter.getValue());
+    }
 }
 } // namespace KRPluginCore

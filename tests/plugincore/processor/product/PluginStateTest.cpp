@@ -72,17 +72,13 @@ TEST_F (PluginState, IsFramedAsVC2WithTheTextLengthAndATrailingZero)
     EXPECT_EQ (xml->getChildElement (0)->getChildElement (xml->getChildElement (0)->getNumChildElements() - 1), info);
 }
 
-TEST_F (PluginState, RoundTripRestoresEngineEditorPresetAndMapsButNotWheelsOrMacros)
+TEST_F (PluginState, RoundTripRestoresEngineEditorPresetMapsAndMacrosButNotWheels)
 {
     processor.handleAsyncUpdate(); // past the start's default preset (not in this library)
 
     juce::Random random (7);
-    std::vector<float> expected;
     for (int i = 0; i < 165; ++i)
-    {
         processor.synthEngine.setParameterUnmapped (i, random.nextFloat());
-        expected.push_back (engineValue (i));
-    }
 
     processor.editorWidth = 1200.0f;
     processor.editorHeight = 800.0f;
@@ -91,7 +87,13 @@ TEST_F (PluginState, RoundTripRestoresEngineEditorPresetAndMapsButNotWheelsOrMac
     processor.midiMap.rewriteTrees();
     processor.macroMap.setMacroGroup ("Master Volume", {}, false, processor.macroMap.macroGroups[1]);
     processor.parameterMap.setMidiRange (processor.parameterMap.indexOf ("Voices"), 4.0f, 8.0f);
+    processor.parametersById.at ("Macro 3")->setValueNotifyingHost (0.75f);
     const auto block = stateOf (processor);
+
+    // Saving moved "Master Volume" to where macro 2 drives it.
+    std::vector<float> expected;
+    for (int i = 0; i < 165; ++i)
+        expected.push_back (engineValue (i));
 
     auto other = make ({ "Alpha", "Beta" });
     other->parametersById.at ("Mod-Wheel")->setValueNotifyingHost (0.5f);
@@ -115,8 +117,9 @@ TEST_F (PluginState, RoundTripRestoresEngineEditorPresetAndMapsButNotWheelsOrMac
     EXPECT_EQ (voices->minValue, 4.0f);
     EXPECT_EQ (voices->maxValue, 8.0f);
 
-    EXPECT_FLOAT_EQ (other->parametersById.at ("Mod-Wheel")->getValue(), 0.5f);
-    EXPECT_FLOAT_EQ (other->parametersById.at ("Macro 2")->getValue(), 0.25f);
+    EXPECT_FLOAT_EQ (other->parametersById.at ("Mod-Wheel")->getValue(), 0.5f) << "a wheel is playing, not the sound";
+    EXPECT_FLOAT_EQ (other->getFloatValue ("Macro 2"), 32.0f);
+    EXPECT_FLOAT_EQ (other->getFloatValue ("Macro 3"), 48.0f);
     EXPECT_FALSE (other->pendingDefaultPresetActive);
     EXPECT_TRUE (other->presetLoading);
 }
@@ -188,6 +191,35 @@ TEST_F (PluginState, AStateWithoutItsStateElementLoadsItsEngineDataAndEndsAsEver
     juce::MidiBuffer none;
     processor.processBlock (buffer, none);
     EXPECT_TRUE (processor.midiDispatcher->heldNotes.empty());
+}
+
+TEST_F (PluginState, AStoredMacroPositionIsTakenOnlyAsANumberAndWithinTheMacrosRange)
+{
+    const auto text = juce::String::fromUTF8 ((const char*) stateOf (processor).getData() + 8);
+    const auto saved = juce::String ("<PARAM id=\"Macro 1\" value=\"32.0\"/>");
+    ASSERT_TRUE (text.contains (saved));
+
+    const std::pair<const char*, float> cases[] = {
+        // Numbers, brought into the range.
+        { "48", 48.0f },
+        { " 16.0 ", 16.0f },
+        { "-5", 0.0f },
+        { "1e9", 64.0f },
+        // Not numbers: the macro stays where it was.
+        { "nan", 8.0f },
+        { "inf", 8.0f },
+        { "abc", 8.0f },
+        { "12abc", 8.0f },
+        { "", 8.0f },
+    };
+
+    for (const auto& [stored, expected] : cases)
+    {
+        auto other = make();
+        other->parametersById.at ("Macro 1")->setValueNotifyingHost (0.125f);
+        restore (*other, framed (text.replace (saved, "<PARAM id=\"Macro 1\" value=\"" + juce::String (stored) + "\"/>")));
+        EXPECT_EQ (other->getFloatValue ("Macro 1"), expected) << stored;
+    }
 }
 
 TEST_F (PluginState, ABinaryValueWithADamagedByteCountStaysTextAndTheRestIsRestored)

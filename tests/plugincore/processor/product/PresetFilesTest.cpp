@@ -190,7 +190,7 @@ TEST_F (PresetFiles, OverwriteRewritesTheCurrentUserPresetAlsoRightAfterSavingIt
     }
 }
 
-TEST_F (PresetFiles, LoadingRestoresEngineAndMapsKeepsWheelsAndReleasesNotesAtTheNextBlock)
+TEST_F (PresetFiles, LoadingRestoresEngineMapsAndMacrosKeepsWheelsAndReleasesNotesAtTheNextBlock)
 {
     processor.synthEngine.setParameterValue (AnalogParam::voices, 7.0f);
     processor.midiMap.midiAssignments = { { 2, 30, "Voices" } };
@@ -217,8 +217,8 @@ TEST_F (PresetFiles, LoadingRestoresEngineAndMapsKeepsWheelsAndReleasesNotesAtTh
     EXPECT_EQ (engineValue (AnalogParam::voices), 7.0f);
     EXPECT_NEAR (processor.getFloatValue ("Voices"), 7.0f, 1e-4);
     EXPECT_EQ (processor.midiMap.midiAssignments, (std::vector<KRUtilities::Vector3D> { { 2, 30, "Voices" } }));
-    EXPECT_FLOAT_EQ (processor.parametersById.at ("Mod-Wheel")->getValue(), 0.5f);
-    EXPECT_FLOAT_EQ (processor.parametersById.at ("Macro 1")->getValue(), 1.0f);
+    EXPECT_FLOAT_EQ (processor.parametersById.at ("Mod-Wheel")->getValue(), 0.5f) << "a wheel is playing, not the sound";
+    EXPECT_FLOAT_EQ (processor.getFloatValue ("Macro 1"), 32.0f) << "where it was saved";
     EXPECT_NE (signal(), before);
     EXPECT_TRUE (processor.presetLoading);
 
