@@ -324,3 +324,90 @@ TEST (FactoryLibrary, EveryMacroMovesItsParametersToTheEndsOfItsRange)
         }
     }
 }
+
+TEST (FactoryLibrary, ARestartBringsBackEveryPresetWithItsMacrosWhereThePlayerLeftThem)
+{
+    // Each preset loaded and its four macros turned, then quit and started
+    // again: a second processor, given the first one's state, has the same
+    // macros and values, and keeps them once its loading guard has ended and
+    // its parameters have reached the tree. The restarts run side by side, so
+    // that their guards run out together.
+    installStagedLibrary();
+    auto first = startProcessor();
+    const std::array<double, 4> positions { 64.0, 0.0, 48.0, 16.0 };
+
+    struct Restart
+    {
+        juce::String name;
+        std::vector<float> engine;
+        std::map<juce::String, float> parameters;
+        std::unique_ptr<AnalogPluginProcessor> processor;
+    };
+    std::vector<Restart> restarts;
+
+    for (int i = 0; i < first->factoryPresetNames.size(); i += testsupport::roundStep (4))
+    {
+        Restart restart { first->factoryPresetNames[i], {}, {}, nullptr };
+        first->selectPreset ((float) i, {}, {});
+
+        // Turned as a dial turns them; the framework's timer then brings the
+        // tree up and the macros set their parameters, and the engine takes
+        // those now as it would once the preset had finished loading.
+        for (size_t m = 0; m < 4; ++m)
+        {
+            auto* macro = first->parametersById.at (first->macroMap.macroIds[m]);
+            macro->setValueNotifyingHost (macro->convertTo0to1 ((float) positions[m]));
+        }
+        first->valueTreeState->copyState();
+        first->updateState();
+
+        if (restart.name == "HN - Quillon") // "Brightness" at its top: the filter envelope's sustain and velocity amount up
+        {
+            EXPECT_NEAR (first->synthEngine.getParamByIndex (AnalogParam::filter1EnvSustain).value, 0.6f, 1.0e-5f);
+            EXPECT_NEAR (first->synthEngine.getParamByIndex (AnalogParam::filter1EnvVelEnv).value, 4.0f, 1.0e-5f);
+        }
+
+        for (int p = 0; p < AnalogParam::count; ++p)
+            restart.engine.push_back (first->synthEngine.getParamByIndex (p).value);
+
+        for (const auto& [id, parameter] : first->parametersById)
+            if (id != "Mod-Wheel" && id != "PitchBend") // playing, not the sound: not restored
+                restart.parameters[id] = parameter->getValue();
+
+        juce::MemoryBlock state;
+        first->getStateInformation (state);
+        restart.processor = createAnalogPluginProcessor();
+        restart.processor->setStateInformation (state.getData(), (int) state.getSize());
+        restarts.push_back (std::move (restart));
+    }
+
+    const auto expectSameSound = [&positions] (const Restart& restart, const char* when) {
+        SCOPED_TRACE (restart.name + ", " + when);
+        auto& second = *restart.processor;
+        EXPECT_EQ (second.getPresetName(), restart.name);
+
+        for (size_t m = 0; m < 4; ++m)
+            EXPECT_EQ (second.getFloatValue (second.macroMap.macroIds[m]), positions[m]) << "macro " << m + 1;
+
+        for (int p = 0; p < AnalogParam::count; ++p)
+            EXPECT_EQ (second.synthEngine.getParamByIndex (p).value, restart.engine[(size_t) p])
+                << *AnalogParameterTable::getRow (p).identifier;
+
+        for (const auto& [id, value] : restart.parameters)
+            EXPECT_NEAR (second.parametersById.at (id)->getValue(), value, 1.0e-6f) << id;
+    };
+
+    for (const auto& restart : restarts)
+        expectSameSound (restart, "restored");
+
+    ASSERT_TRUE (testsupport::pumpUntil ([&] {
+        return std::none_of (restarts.begin(), restarts.end(), [] (const Restart& r) { return r.processor->presetLoading; });
+    }));
+
+    for (const auto& restart : restarts)
+    {
+        restart.processor->valueTreeState->copyState(); // what the framework's timer does, whenever it comes
+        expectSameSound (restart, "after the loading guard");
+        EXPECT_FALSE (restart.processor->presetModified) << restart.name;
+    }
+}

@@ -242,6 +242,31 @@ private:
     void pushToEngine (const KRUtilities::ParameterData& record, juce::RangedAudioParameter& parameter);
     void togglePresetChanged();
 
+    /** Where a loaded document came from: a plug-in state also carries the
+        editor size and the current preset. */
+    enum class LoadSource
+    {
+        presetFile,
+        pluginState
+    };
+
+    /** The one sequence of every preset load and state restore, run once the
+        caller has started the loading guard and read `document` (null when
+        there was nothing usable to read). A document gives the engine its
+        data, the parameters the engine's values, the macros their saved
+        positions and the mapping models their trees (a plug-in state also
+        the editor size and the current preset), runs its kind's hook and
+        resets the engine. Every load, whatever it read, then signals the
+        change and releases the held notes. */
+    void loadDocument (juce::XmlElement* document, LoadSource source);
+
+    /** Sets "Macro 1" to "Macro 4" to the values the saved parameter state
+        holds for them; a macro it holds no number for stays where it was. */
+    void restoreMacroPositions (const juce::ValueTree& saved);
+
+    /** A plug-in state's own part: the editor size and the current preset. */
+    void restoreEditorAndPreset (juce::ValueTree& saved);
+
     juce::Result writePresetFile (const preset& p, const juce::File& file);
     void reportPresetError (const juce::String& message);
 

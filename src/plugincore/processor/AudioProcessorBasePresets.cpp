@@ -2,9 +2,7 @@
 #include "plugincore/processor/PresetViews.h"
 
 #include "platform/AtomicFile.h"
-#include "platform/UntrustedValueTree.h"
 #include "platform/UntrustedXml.h"
-#include "plugincore/processor/XmlLookup.h"
 #include "preset_handling/store/PresetNameRules.h"
 
 // Preset files: writing a new user preset, overwriting the current one,
@@ -156,45 +154,18 @@ void AudioProcessorBase::loadPreset (const juce::String& filePath)
 {
     beginLoadingGuard();
 
-    const auto finish = [this] {
-        togglePresetChanged();
-        releaseKeyState();
-    };
+    std::unique_ptr<juce::XmlElement> document;
 
-    if (filePath.isEmpty() || ! juce::File::isAbsolutePath (filePath) || ! juce::File (filePath).existsAsFile())
-        return finish();
-
-    const juce::File file (filePath);
-    currentPresetName = presetnames::normalise (file.getFileNameWithoutExtension());
-
-    // A file that is not XML, or that the guarded reader refuses, loads
-    // nothing, but the player's keys are still released, as for a missing file.
-    const auto document = platform::untrustedxml::parse (file);
-    if (document == nullptr)
-        return finish();
-
-    if (auto* engineData = findChildIgnoringCase (*document, "EngineData"))
+    // A missing file, one that is not XML, or one the guarded reader refuses
+    // loads nothing, but ends as every load does.
+    if (filePath.isNotEmpty() && juce::File::isAbsolutePath (filePath) && juce::File (filePath).existsAsFile())
     {
-        loadEngineDataFromXml (engineData);
-        updateUIFromEngine();
+        const juce::File file (filePath);
+        currentPresetName = presetnames::normalise (file.getFileNameWithoutExtension());
+        document = platform::untrustedxml::parse (file);
     }
 
-    auto* saved = findChildIgnoringCase (*document, getStateName());
-    if (saved == nullptr)
-        return;
-
-    {
-        juce::AudioProcessorValueTreeState loaded (*this, nullptr);
-        loaded.replaceState (platform::untrustedvaluetree::fromXml (*saved));
-
-        midiMap.loadState (loaded);
-        macroMap.loadState (loaded);
-        parameterMap.loadState (loaded);
-    }
-
-    loadPluginStateFromPreset (document.get());
-    audioMailbox.requestEngineReset();
-    finish();
+    loadDocument (document.get(), LoadSource::presetFile);
 }
 
 void AudioProcessorBase::loadDefaultPreset (const juce::String& name)

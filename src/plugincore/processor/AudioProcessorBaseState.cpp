@@ -1,8 +1,6 @@
 #include "plugincore/processor/AudioProcessorBase.h"
 
-#include "platform/UntrustedValueTree.h"
 #include "platform/UntrustedXml.h"
-#include "plugincore/processor/XmlLookup.h"
 
 // The plug-in state: one XML document ("someXmlTag" in this product) holding a
 // copy of the parameter state tree with the editor size, the current preset
@@ -70,42 +68,30 @@ void AudioProcessorBase::setStateInformation (const void* data, int sizeInBytes)
 {
     beginLoadingGuard();
 
-    const auto root = readFramedXml (data, sizeInBytes);
-    if (root == nullptr || ! root->getTagName().equalsIgnoreCase (getXmlTagName()))
-        return;
+    auto root = readFramedXml (data, sizeInBytes);
+    if (root != nullptr && ! root->getTagName().equalsIgnoreCase (getXmlTagName()))
+        root.reset();
 
-    pendingDefaultPresetActive = false;
+    if (root != nullptr)
+        pendingDefaultPresetActive = false;
 
-    if (auto* engineData = findChildIgnoringCase (*root, "EngineData"))
-        loadEngineDataFromXml (engineData);
+    loadDocument (root.get(), LoadSource::pluginState);
+}
 
-    updateUIFromEngine();
+void AudioProcessorBase::restoreEditorAndPreset (juce::ValueTree& saved)
+{
+    editorWidth.store (static_cast<float> (static_cast<double> (saved.getProperty ("windowWidth", 0.0))));
+    editorHeight.store (static_cast<float> (static_cast<double> (saved.getProperty ("windowHeight", 0.0))));
 
-    auto* saved = findChildIgnoringCase (*root, getStateName());
-    if (saved == nullptr)
-        return;
-
-    juce::AudioProcessorValueTreeState restored (*this, nullptr);
-    restored.replaceState (platform::untrustedvaluetree::fromXml (*saved));
-
-    editorWidth.store (static_cast<float> (static_cast<double> (restored.state.getProperty ("windowWidth", 0.0))));
-    editorHeight.store (static_cast<float> (static_cast<double> (restored.state.getProperty ("windowHeight", 0.0))));
-
-    auto info = restored.state.getChildWithName ("PresetInfo");
+    auto info = saved.getChildWithName ("PresetInfo");
     if (! info.isValid())
     {
         info = juce::ValueTree ("PresetInfo");
-        restored.state.appendChild (info, nullptr);
+        saved.appendChild (info, nullptr);
     }
 
     // By name and bank: the library may number its presets differently now,
     // or have lost the preset.
     restoreCurrentPreset (info);
-
-    midiMap.loadState (restored);
-    macroMap.loadState (restored);
-    parameterMap.loadState (restored);
-
-    onPluginStateLoaded (root.get());
 }
 } // namespace KRPluginCore

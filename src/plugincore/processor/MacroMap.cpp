@@ -91,8 +91,37 @@ MacroMap::RangeEnds MacroMap::toStored (float limitMin, float limitMax, float fr
 
 void MacroMap::updateState (juce::AudioProcessorValueTreeState& state)
 {
-    for (size_t i = 0; i < macroGroups.size(); ++i)
-        applyMacro (state, macroGroups[i], macroIds[i]);
+    // Every value written below comes straight back here through the
+    // processor's tree listener. Running all four macros again from in there
+    // recursed as deep as it took two writes to stop undoing each other, which
+    // on a skewed range can be never. The pass that runs sets every value
+    // already; only a macro that another macro moved asks for one more.
+    if (applying)
+        return;
+
+    const juce::ScopedValueSetter<bool> inside (applying, true);
+
+    for (size_t pass = 0; pass < macroGroups.size(); ++pass)
+    {
+        const auto before = positions (state);
+
+        for (size_t i = 0; i < macroGroups.size(); ++i)
+            applyMacro (state, macroGroups[i], macroIds[i]);
+
+        if (positions (state) == before)
+            break;
+    }
+}
+
+std::array<float, 4> MacroMap::positions (juce::AudioProcessorValueTreeState& state) const
+{
+    std::array<float, 4> values {};
+
+    for (size_t i = 0; i < macroIds.size(); ++i)
+        if (const auto* value = state.getRawParameterValue (macroIds[i]))
+            values[i] = value->load();
+
+    return values;
 }
 
 void MacroMap::applyMacro (juce::AudioProcessorValueTreeState& state, const MacroGroupContainers& group,
@@ -121,17 +150,25 @@ void MacroMap::applyMacro (juce::AudioProcessorValueTreeState& state, const Macr
         if (parameter == nullptr || limit == nullptr || working == nullptr)
             continue;
 
-        // The tree gets the value the parameter can hold, not the exact
-        // target: the framework writes the parameter's own value into the
-        // tree whenever its timer comes, and a target a rounding away from it
-        // would come back then as a change nobody made (after a preset load:
-        // a preset shown as modified).
         const auto v = computeMacroTarget (parameter->getNormalisableRange(), m, limit->macroMin, limit->macroMax,
                                            working->macroMin, working->macroMax);
         if (! v.has_value())
             continue;
 
-        const auto target = parameter->convertFrom0to1 (parameter->convertTo0to1 (*v));
+        // A parameter already there is left alone, judged in normalised units
+        // (what the parameter stores) and not to the last bit: a value's trip
+        // through a range's conversions need not bring it back, least of all
+        // on a skewed range, so a target compared exactly might never be met.
+        const auto wanted = parameter->convertTo0to1 (*v);
+        if (std::abs (parameter->getValue() - wanted) <= sameValueTolerance)
+            continue;
+
+        // The tree gets the value the parameter can hold, not the exact
+        // target: the framework writes the parameter's own value into the
+        // tree whenever its timer comes, and a target a rounding away from it
+        // would come back then as a change nobody made (after a preset load:
+        // a preset shown as modified).
+        const auto target = parameter->convertFrom0to1 (wanted);
         auto value = state.getParameterAsValue (id);
 
         // Right after a load the tree may still hold the previous preset's
@@ -139,9 +176,8 @@ void MacroMap::applyMacro (juce::AudioProcessorValueTreeState& state, const Macr
         // target equal to that stale value would notify nobody and the
         // parameter would keep the loaded value: bring the tree up to the
         // parameter first.
-        if (const auto current = parameter->convertFrom0to1 (parameter->getValue());
-            static_cast<float> (value.getValue()) == target && current != target)
-            value.setValue (static_cast<double> (current));
+        if (static_cast<float> (value.getValue()) == target)
+            value.setValue (static_cast<double> (parameter->convertFrom0to1 (parameter->getValue())));
 
         value.setValue (static_cast<double> (target));
     }

@@ -38,10 +38,20 @@ public:
     explicit MacroMap (ParameterMap& parameterMap);
 
     /** Sets every parameter assigned to a macro to the point of its macro range
-        that matches the macro's position. Setting a value notifies the
-        parameter's listeners; a second pass computes the same values, so the
-        processor's listener can call this again without looping for ever. */
+        that matches the macro's position; a parameter within
+        `sameValueTolerance` of it (normalised) is not written. Setting a value
+        notifies the parameter's listeners, and the processor's tree listener
+        calls this again from there: such a nested call returns at once, and
+        the running call makes one more pass when a macro moved another macro
+        (at most one pass per macro). */
     void updateState (juce::AudioProcessorValueTreeState& state);
+
+    /** How far from its macro target (in normalised units) a parameter may be
+        and still count as there: over a hundred times what a trip through a
+        range's own conversions loses (at most about 6e-8, on a range skewed
+        by 0.3 as well as on a linear one), and far below what a control can
+        set or show. */
+    static constexpr float sameValueTolerance = 1.0e-5f;
 
     /** Writes the group's list into its tree as "param" + k. Properties past the
         list's end stay; callers that shrink a list clear the tree first. */
@@ -128,7 +138,10 @@ public:
     static const std::array<juce::String, 4> defaultLabels;
 
 private:
+    std::array<float, 4> positions (juce::AudioProcessorValueTreeState& state) const;
     void applyMacro (juce::AudioProcessorValueTreeState& state, const MacroGroupContainers& group, const juce::String& macroId);
+
+    bool applying = false;
 
     JUCE_DECLARE_NON_COPYABLE (MacroMap)
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "support/PumpUntil.h"
 
 #include "TestProcessor.h"
@@ -115,6 +117,53 @@ TEST (ParameterFlow, TheLoadingGuardKeepsLoadsFromCountingAsEditsUntilItsOneShot
     moveInTree (p, "Cutoff", 0.4f);
     EXPECT_TRUE (p.presetModified);
     EXPECT_FALSE (p.recorder.parameterWrites.empty());
+}
+
+TEST (ParameterFlow, MacrosReachTheirTargetsOnASkewedRangeWithoutEndlessReapplication)
+{
+    // Every tree change re-applies the macros, whose own writes are tree
+    // changes. On a skewed range a value's trip through the range's
+    // conversions often lands on a neighbouring number and from there back on
+    // the first, so writes that chase an exact target can undo each other
+    // for ever, each one deeper in the stack.
+    processortest::resetFolders();
+    processortest::TestProcessor p;
+    p.cutoffRange = juce::NormalisableRange<float> (20.0f, 20000.0f, 0.0f, 0.3f);
+    p.initialiseForHost();
+
+    constexpr int givingUpAt = 1000; // tree changes for one move; far less stack than an overflow takes
+    int changes = 0;
+    p.onUpdate = [&changes] {
+        if (++changes > givingUpAt)
+            throw std::runtime_error ("endless macro re-application");
+    };
+
+    p.macroMap.setMacroGroup ("Cutoff", {}, false, p.macroMap.macroGroups[0]);
+    moveInTree (p, "Macro 1", 0.0f);
+    auto& working = *p.parameterMap.findRange ("Cutoff");
+    working.macroMax = 1.0f;
+    auto* cutoff = p.parametersById.at ("Cutoff");
+
+    // Macro 1 at 0 drives "Cutoff" to the working range's lower end: 20 Hz
+    // plus that proportion of the range, 10 Hz apart over the whole range.
+    for (int k = 0; k < 2000; ++k)
+    {
+        working.macroMin = (float) k / 2000.0f;
+        const auto target = 20.0f + working.macroMin * 19980.0f;
+        changes = 0;
+
+        try
+        {
+            moveInTree (p, "Resonance", k % 2 == 0 ? 0.25f : 0.75f); // any change re-applies the macros
+        }
+        catch (const std::runtime_error&)
+        {
+            FAIL() << "a move towards " << target << " Hz set off more than " << givingUpAt << " tree changes";
+        }
+
+        EXPECT_LE (changes, 3) << "the move, the macro's write and at most one write to bring a stale tree up to date";
+        EXPECT_NEAR (cutoff->getValue(), cutoff->convertTo0to1 (target), 1.0e-5f) << target << " Hz";
+    }
 }
 
 TEST (ParameterFlow, AOneShotThatFiresAfterTheProcessorIsGoneDoesNothing)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "plugincore/processor/BaseParameters.h"
 #include "plugincore/processor/AudioProcessorBase.h"
 
@@ -69,18 +71,37 @@ public:
             const auto p = temporary.getParamByIndex (i);
             specs.push_back ({ p.name, p.minValue, p.maxValue, p.defaultValue, p.step });
         }
-        KRUtilities::HostParameterLayout::addEngineParameters (layout, specs, {}, parametersById);
+        KRUtilities::HostParameterLayout::addEngineParameters (layout, specs, cutoffRange ? juce::StringArray { "Cutoff" } : juce::StringArray {},
+                                                               parametersById);
+        if (cutoffRange)
+        {
+            auto cutoff = std::make_unique<juce::AudioProcessorValueTreeState::Parameter> (juce::ParameterID { "Cutoff" }, "Cutoff",
+                                                                                           *cutoffRange, cutoffRange->start);
+            parametersById["Cutoff"] = cutoff.get();
+            layout.add (std::move (cutoff));
+        }
         KRUtilities::HostParameterLayout::addBaseParameters (layout, parameterMap.parameterRanges, parametersById);
         return std::move (layout);
     }
 
-    void onParamUpdated (const juce::String& id, juce::RangedAudioParameter*) override { updatedIds.add (id); }
+    void onParamUpdated (const juce::String& id, juce::RangedAudioParameter*) override
+    {
+        updatedIds.add (id);
+        if (onUpdate)
+            onUpdate();
+    }
     void onWheelMoved (int wheel, float value) noexcept override { wheelValues[(size_t) wheel] = value; }
 
     const juce::String& getXmlTagName() const override { return tag; }
     juce::String getStateName() const override { return "enginewrapperstate"; }
     std::unique_ptr<juce::XmlElement> getEngineDataAsXml() override { return std::make_unique<juce::XmlElement> ("EngineData"); }
     void loadEngineDataFromXml (juce::XmlElement*) override { ++engineDataLoads; }
+
+    /** When set before initialiseForHost, "Cutoff" gets this host range
+        instead of the engine's linear 0..1. */
+    std::optional<juce::NormalisableRange<float>> cutoffRange;
+    /** Called on every parameter change the tree listener reports. */
+    std::function<void()> onUpdate;
 
     RecordingEngine recorder;
     const juce::String tag { "someXmlTag" };

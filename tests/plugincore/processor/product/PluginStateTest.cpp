@@ -72,17 +72,13 @@ TEST_F (PluginState, IsFramedAsVC2WithTheTextLengthAndATrailingZero)
     EXPECT_EQ (xml->getChildElement (0)->getChildElement (xml->getChildElement (0)->getNumChildElements() - 1), info);
 }
 
-TEST_F (PluginState, RoundTripRestoresEngineEditorPresetAndMapsButNotWheelsOrMacros)
+TEST_F (PluginState, RoundTripRestoresEngineEditorPresetMapsAndMacrosButNotWheels)
 {
     processor.handleAsyncUpdate(); // past the start's default preset (not in this library)
 
     juce::Random random (7);
-    std::vector<float> expected;
     for (int i = 0; i < 165; ++i)
-    {
         processor.synthEngine.setParameterUnmapped (i, random.nextFloat());
-        expected.push_back (engineValue (i));
-    }
 
     processor.editorWidth = 1200.0f;
     processor.editorHeight = 800.0f;
@@ -91,7 +87,13 @@ TEST_F (PluginState, RoundTripRestoresEngineEditorPresetAndMapsButNotWheelsOrMac
     processor.midiMap.rewriteTrees();
     processor.macroMap.setMacroGroup ("Master Volume", {}, false, processor.macroMap.macroGroups[1]);
     processor.parameterMap.setMidiRange (processor.parameterMap.indexOf ("Voices"), 4.0f, 8.0f);
+    processor.parametersById.at ("Macro 3")->setValueNotifyingHost (0.75f);
     const auto block = stateOf (processor);
+
+    // Saving moved "Master Volume" to where macro 2 drives it.
+    std::vector<float> expected;
+    for (int i = 0; i < 165; ++i)
+        expected.push_back (engineValue (i));
 
     auto other = make ({ "Alpha", "Beta" });
     other->parametersById.at ("Mod-Wheel")->setValueNotifyingHost (0.5f);
@@ -115,8 +117,9 @@ TEST_F (PluginState, RoundTripRestoresEngineEditorPresetAndMapsButNotWheelsOrMac
     EXPECT_EQ (voices->minValue, 4.0f);
     EXPECT_EQ (voices->maxValue, 8.0f);
 
-    EXPECT_FLOAT_EQ (other->parametersById.at ("Mod-Wheel")->getValue(), 0.5f);
-    EXPECT_FLOAT_EQ (other->parametersById.at ("Macro 2")->getValue(), 0.25f);
+    EXPECT_FLOAT_EQ (other->parametersById.at ("Mod-Wheel")->getValue(), 0.5f) << "a wheel is playing, not the sound";
+    EXPECT_FLOAT_EQ (other->getFloatValue ("Macro 2"), 32.0f);
+    EXPECT_FLOAT_EQ (other->getFloatValue ("Macro 3"), 48.0f);
     EXPECT_FALSE (other->pendingDefaultPresetActive);
     EXPECT_TRUE (other->presetLoading);
 }
@@ -154,6 +157,7 @@ TEST_F (PluginState, BadStateDataChangesNothing)
         fresh->synthEngine.setParameterUnmapped (AnalogParam::voices, 0.0f);
         fresh->midiMap.midiAssignments = { { 1, 2, "Voices" } };
         fresh->editorWidth = 10.0f;
+        const auto signal = static_cast<bool> (fresh->presetChangedValue.getValue());
 
         fresh->setStateInformation (block.getData(), (int) block.getSize());
 
@@ -162,6 +166,59 @@ TEST_F (PluginState, BadStateDataChangesNothing)
         EXPECT_EQ (fresh->editorWidth.load(), 10.0f) << what;
         EXPECT_TRUE (fresh->pendingDefaultPresetActive) << what;
         EXPECT_TRUE (fresh->presetLoading) << what << ": the guard runs all the same";
+        EXPECT_NE (static_cast<bool> (fresh->presetChangedValue.getValue()), signal) << what << ": it ends as every load does";
+    }
+}
+
+TEST_F (PluginState, AStateWithoutItsStateElementLoadsItsEngineDataAndEndsAsEveryLoadDoes)
+{
+    processor.editorWidth = 10.0f;
+    processor.midiMap.midiAssignments = { { 1, 2, "Voices" } };
+    processor.prepareToPlay (44100.0, 32);
+    juce::MidiBuffer notes;
+    notes.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+    juce::AudioBuffer<float> buffer (2, 32);
+    processor.processBlock (buffer, notes);
+    ASSERT_EQ (processor.midiDispatcher->heldNotes.size(), 1);
+    const auto signal = static_cast<bool> (processor.presetChangedValue.getValue());
+
+    restore (processor, framed ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <someXmlTag><EngineData><CommonData a=\"-7\"/></EngineData></someXmlTag>"));
+
+    EXPECT_EQ (engineValue (AnalogParam::masterVolume), -7.0f);
+    EXPECT_EQ (processor.editorWidth.load(), 10.0f);
+    EXPECT_EQ (processor.midiMap.midiAssignments.size(), 1u);
+    EXPECT_NE (static_cast<bool> (processor.presetChangedValue.getValue()), signal) << "heard of at once";
+    juce::MidiBuffer none;
+    processor.processBlock (buffer, none);
+    EXPECT_TRUE (processor.midiDispatcher->heldNotes.empty());
+}
+
+TEST_F (PluginState, AStoredMacroPositionIsTakenOnlyAsANumberAndWithinTheMacrosRange)
+{
+    const auto text = juce::String::fromUTF8 ((const char*) stateOf (processor).getData() + 8);
+    const auto saved = juce::String ("<PARAM id=\"Macro 1\" value=\"32.0\"/>");
+    ASSERT_TRUE (text.contains (saved));
+
+    const std::pair<const char*, float> cases[] = {
+        // Numbers, brought into the range.
+        { "48", 48.0f },
+        { " 16.0 ", 16.0f },
+        { "-5", 0.0f },
+        { "1e9", 64.0f },
+        // Not numbers: the macro stays where it was.
+        { "nan", 8.0f },
+        { "inf", 8.0f },
+        { "abc", 8.0f },
+        { "12abc", 8.0f },
+        { "", 8.0f },
+    };
+
+    for (const auto& [stored, expected] : cases)
+    {
+        auto other = make();
+        other->parametersById.at ("Macro 1")->setValueNotifyingHost (0.125f);
+        restore (*other, framed (text.replace (saved, "<PARAM id=\"Macro 1\" value=\"" + juce::String (stored) + "\"/>")));
+        EXPECT_EQ (other->getFloatValue ("Macro 1"), expected) << stored;
     }
 }
 

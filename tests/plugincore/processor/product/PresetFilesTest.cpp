@@ -190,7 +190,7 @@ TEST_F (PresetFiles, OverwriteRewritesTheCurrentUserPresetAlsoRightAfterSavingIt
     }
 }
 
-TEST_F (PresetFiles, LoadingRestoresEngineAndMapsKeepsWheelsAndReleasesNotesAtTheNextBlock)
+TEST_F (PresetFiles, LoadingRestoresEngineMapsAndMacrosKeepsWheelsAndReleasesNotesAtTheNextBlock)
 {
     processor.synthEngine.setParameterValue (AnalogParam::voices, 7.0f);
     processor.midiMap.midiAssignments = { { 2, 30, "Voices" } };
@@ -217,8 +217,8 @@ TEST_F (PresetFiles, LoadingRestoresEngineAndMapsKeepsWheelsAndReleasesNotesAtTh
     EXPECT_EQ (engineValue (AnalogParam::voices), 7.0f);
     EXPECT_NEAR (processor.getFloatValue ("Voices"), 7.0f, 1e-4);
     EXPECT_EQ (processor.midiMap.midiAssignments, (std::vector<KRUtilities::Vector3D> { { 2, 30, "Voices" } }));
-    EXPECT_FLOAT_EQ (processor.parametersById.at ("Mod-Wheel")->getValue(), 0.5f);
-    EXPECT_FLOAT_EQ (processor.parametersById.at ("Macro 1")->getValue(), 1.0f);
+    EXPECT_FLOAT_EQ (processor.parametersById.at ("Mod-Wheel")->getValue(), 0.5f) << "a wheel is playing, not the sound";
+    EXPECT_FLOAT_EQ (processor.getFloatValue ("Macro 1"), 32.0f) << "where it was saved";
     EXPECT_NE (signal(), before);
     EXPECT_TRUE (processor.presetLoading);
 
@@ -260,32 +260,43 @@ TEST_F (PresetFiles, BadFilesLoadNothingOfWhatTheyLack)
         const char* what;
         juce::String path;
         float masterVolume;
-        bool mapsLoaded, signalled;
+        bool mapsLoaded;
     };
 
     const Case cases[] = {
-        { "missing", folder.getChildFile ("Missing.Velmora").getFullPathName(), -1.0f, false, true },
-        { "empty path", {}, -1.0f, false, true },
-        { "a folder", folder.getFullPathName(), -1.0f, false, true },
-        { "not XML", notXml.getFullPathName(), -1.0f, false, true },
-        { "damaged", hanging.getFullPathName(), -1.0f, false, true },
-        { "no state element", noState.getFullPathName(), -7.0f, false, false },
-        { "no EngineData", noEngine.getFullPathName(), -1.0f, true, true },
-        { "a binary value with a negative byte count", badBinary.getFullPathName(), -7.0f, true, true },
+        { "missing", folder.getChildFile ("Missing.Velmora").getFullPathName(), -1.0f, false },
+        { "empty path", {}, -1.0f, false },
+        { "a folder", folder.getFullPathName(), -1.0f, false },
+        { "not XML", notXml.getFullPathName(), -1.0f, false },
+        { "damaged", hanging.getFullPathName(), -1.0f, false },
+        { "no state element", noState.getFullPathName(), -7.0f, false },
+        { "no EngineData", noEngine.getFullPathName(), -1.0f, true },
+        { "a binary value with a negative byte count", badBinary.getFullPathName(), -7.0f, true },
     };
+
+    processor.prepareToPlay (44100.0, 32);
 
     for (const auto& c : cases)
     {
         processor.synthEngine.setParameterValue (AnalogParam::masterVolume, -1.0f);
         processor.midiMap.midiAssignments = { { 1, 5, "Voices" } };
         processor.midiMap.rewriteTrees();
+        juce::MidiBuffer notes;
+        notes.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+        juce::AudioBuffer<float> buffer (2, 32);
+        processor.processBlock (buffer, notes);
+        ASSERT_EQ (processor.midiDispatcher->heldNotes.size(), 1) << c.what;
         const auto before = signal();
 
         processor.loadPreset (c.path);
 
         EXPECT_EQ (engineValue (AnalogParam::masterVolume), c.masterVolume) << c.what;
         EXPECT_EQ (processor.midiMap.midiAssignments.empty(), c.mapsLoaded) << c.what << ": a state without MIDI trees empties the map";
-        EXPECT_EQ (signal() != before, c.signalled) << c.what;
+
+        // Whatever the file lacks, the load ends as every load does.
+        EXPECT_NE (signal(), before) << c.what << ": the preset strip hears of the load at once";
+        runBlock();
+        EXPECT_TRUE (processor.midiDispatcher->heldNotes.empty()) << c.what << ": the held note is released";
     }
 }
 
