@@ -32,9 +32,14 @@
     unison, priority, LFO rates, shared envelopes, amplifier legato) are derived
     once per call; the master volume is applied last through a smoothed gain.
 
-    Threads: noteOn, noteOff and reset may be called from any thread while the
-    audio thread renders: they only push a command into a lock-free queue that
-    process() applies, in order, at the start of its next engine block.
+    Threads: noteOn, noteOff and reset may be called from any
+    thread while the audio thread renders. Called from the thread that runs
+    process(), between two calls of it (the processor's MIDI dispatch), notes
+    go straight into the note queue, which holds one event per key and so
+    never overflows. From any other thread they, and every reset, only push a
+    command into a lock-free queue that process() applies, in order, at the
+    start of its next engine block (see EngineCommandQueue for what a full
+    queue does).
     setSampleRate() must not run concurrently with process() (the processor
     calls it while playback is being prepared). process() takes no lock and
     allocates nothing.
@@ -136,6 +141,7 @@ private:
 
     void resetNow() noexcept;
     void applyCommands() noexcept;
+    bool isRenderThread() const noexcept;
     void deriveEngineSettings (double bpm) noexcept;
     void deriveSharedEnvelope (analog::Env& env, int firstParameter) noexcept;
     void renderEngineBlock() noexcept;
@@ -150,7 +156,8 @@ private:
     // clang-format on
 
     EngineCommandQueue commands;
-    std::atomic<bool> resetOverflow { false };
+    /** The thread of the latest process() call; none after setSampleRate. */
+    std::atomic<juce::Thread::ThreadID> renderThread { nullptr };
 
     NoteQueue noteQueue;
     VoiceAllocator voiceAllocator;
