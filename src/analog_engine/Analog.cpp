@@ -153,6 +153,18 @@ void Analog::noteOff (char, char note)
     noteQueue.noteOff (note);
 }
 
+void Analog::allSoundOff()
+{
+    if (! isRenderThread())
+    {
+        commands.send ({ EngineCommandQueue::Type::allSoundOff, 0, 0 });
+        return;
+    }
+
+    applyCommands();
+    silenceNow();
+}
+
 void Analog::applyCommands() noexcept
 {
     // Consecutive resets (pushed side by side by racing callers) are done
@@ -172,15 +184,29 @@ void Analog::applyCommands() noexcept
         // clang-format off
         switch (c.type)
         {
-            case EngineCommandQueue::Type::noteOn:  noteQueue.noteOn (c.note, c.velocity); break;
-            case EngineCommandQueue::Type::noteOff: noteQueue.noteOff (c.note); break;
-            case EngineCommandQueue::Type::reset:   break;
+            case EngineCommandQueue::Type::noteOn:      noteQueue.noteOn (c.note, c.velocity); break;
+            case EngineCommandQueue::Type::noteOff:     noteQueue.noteOff (c.note); break;
+            case EngineCommandQueue::Type::allSoundOff: silenceNow(); break;
+            case EngineCommandQueue::Type::reset:       break;
         }
         // clang-format on
     });
 
     if (resetPending)
         resetNow();
+}
+
+void Analog::silenceNow() noexcept
+{
+    // Every key goes up, so the allocator lets go of every held note at the
+    // next block, and every sounding voice fades out over a few milliseconds
+    // instead of stopping dead. Notes that follow start at once, on free
+    // voices or on fading ones.
+    for (int note = 0; note < NoteQueue::numKeys; ++note)
+        noteQueue.noteOff (note);
+
+    for (auto& voice : voices)
+        voice.silence();
 }
 
 void Analog::resetNow() noexcept

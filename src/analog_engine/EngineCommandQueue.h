@@ -6,9 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 
-/** The hand-over of note events and reset requests to the engine's render.
+/** The hand-over of note events, resets and all-sound-off requests to the
+    engine's render.
 
-    The engine's noteOn, noteOff and reset may be called from any
+    The engine's noteOn, noteOff, reset and allSoundOff may be called from any
     thread while the audio thread renders. A call from another thread than
     the render's only pushes a small command here (resets always do); the
     render pops them at the start of its next engine block and applies them in
@@ -17,7 +18,7 @@
 
     No key is ever left held because the queue was full. A command that finds
     it full is kept aside by what it releases: a note-off as its key, a reset
-    as a flag. From then on every command goes aside the
+    or an all-sound-off as a flag. From then on every command goes aside the
     same way until the consumer has taken what was kept, so nothing sent later
     can overtake it; the consumer takes it once the commands queued before it
     are applied. A note-on kept aside has nothing to release and is lost: a
@@ -40,7 +41,8 @@ public:
     {
         noteOn,
         noteOff,
-        reset
+        reset,
+        allSoundOff
     };
 
     struct Command
@@ -75,7 +77,8 @@ public:
 
     /** Consumer: hands every queued command to `apply`, oldest first; then,
         once nothing queued before it is left, what was kept aside: a note-off
-        per kept key, lowest first, then a reset when one was kept. */
+        per kept key, lowest first, then a reset and an all-sound-off when one
+        was kept. */
     template <typename Apply>
     void drain (Apply&& apply) noexcept
     {
@@ -190,6 +193,9 @@ private:
             case Type::reset:
                 keptReset.store (true, std::memory_order_relaxed);
                 break;
+            case Type::allSoundOff:
+                keptSoundOff.store (true, std::memory_order_relaxed);
+                break;
             case Type::noteOn:
                 return;
         }
@@ -210,6 +216,9 @@ private:
 
         if (keptReset.exchange (false, std::memory_order_acq_rel))
             apply (Command { Type::reset, 0, 0 });
+
+        if (keptSoundOff.exchange (false, std::memory_order_acq_rel))
+            apply (Command { Type::allSoundOff, 0, 0 });
     }
 
     struct Cell
@@ -225,7 +234,7 @@ private:
     // What a full queue kept aside (see the class comment).
     std::atomic<bool> keptAside { false };
     std::array<std::atomic<std::uint64_t>, numKeys / 64> keptKeys {};
-    std::atomic<bool> keptReset { false };
+    std::atomic<bool> keptReset { false }, keptSoundOff { false };
 
     alignas (64) std::size_t readPosition = 0;
 };
