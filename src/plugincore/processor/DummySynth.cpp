@@ -45,7 +45,7 @@ void DummySynth::handleMidiEvent (const juce::MidiMessage& message) noexcept
         {
             releaseAllHeldNotes();
             if (controller == allSoundOffController)
-                engine.reset();
+                engine.allSoundOff();
         }
         else
         {
