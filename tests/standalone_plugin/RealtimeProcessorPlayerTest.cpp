@@ -123,7 +123,9 @@ TEST_F (PlayerTest, ABurstLongerThanTheQueueLeavesNoKeyHeld)
         runBlock();
         EXPECT_EQ (processor.heldKeys.count(), 0u) << burst.name;
         if (burst.rounds * 120 > RealtimeProcessorPlayer::midiQueueCapacity)
+        {
             EXPECT_GT (player.droppedMidiMessages(), droppedBefore) << burst.name << ": presses lost to the full queue";
+        }
     }
 
     // The queue takes messages again.
