@@ -52,7 +52,7 @@ public:
 
     /** True from the first message kept until the consumer has taken it:
         while it is, every message must come here rather than go to the queue. */
-    bool isHolding() const noexcept { return holding.load (std::memory_order_acquire); }
+    bool isHolding() const noexcept { return keptSinceTaken.load (std::memory_order_acquire) != 0; }
 
     /** Keeps what the raw message releases; false (nothing kept) for a
         message that releases nothing. */
@@ -74,7 +74,7 @@ public:
         else
             return false;
 
-        holding.store (true, std::memory_order_release);
+        keptSinceTaken.fetch_add (1, std::memory_order_release);
         return true;
     }
 
@@ -85,14 +85,25 @@ public:
         numBytes)` as a three-byte message: the note-offs by channel and key,
         then the all-notes-off controllers, then the all-sound-off ones. Call
         it only once everything the queue held when `isHolding` was read has
-        been taken. */
+        been taken. What the producer keeps during the call may be handed out
+        now or by the next call; until then it keeps holding. */
     template <typename Emit>
     void takeAll (Emit&& emit) noexcept
     {
-        // Cleared first: what the producer keeps from here on shows in the
-        // exchanges below or, if it comes later, in the next call.
-        holding.exchange (false, std::memory_order_acq_rel);
+        // The producer queues nothing while it holds, so whatever it keeps
+        // meanwhile may be handed out in any order with the rest. Holding
+        // ends only if nothing was kept during the pass: cleared before it,
+        // the producer could queue a note and then keep its release, which
+        // the pass would hand out ahead of the note.
+        auto kept = keptSinceTaken.load (std::memory_order_acquire);
+        takePass (emit);
+        keptSinceTaken.compare_exchange_strong (kept, 0, std::memory_order_acq_rel, std::memory_order_relaxed);
+    }
 
+private:
+    template <typename Emit>
+    void takePass (Emit& emit) noexcept
+    {
         for (int word = 0; word < static_cast<int> (keys.size()); ++word)
         {
             const auto channel = static_cast<juce::uint8> (word / wordsPerChannel);
@@ -117,7 +128,6 @@ public:
         emitController (allSoundOff.exchange (0, std::memory_order_acq_rel), allSoundOffController);
     }
 
-private:
     static constexpr int wordsPerChannel = 2;
     static constexpr int noteOffStatus = 0x80, noteOnStatus = 0x90, controllerStatus = 0xB0;
     static constexpr juce::uint8 allSoundOffController = 120, allNotesOffController = 123;
@@ -127,6 +137,6 @@ private:
 
     std::array<std::atomic<std::uint64_t>, numChannels * wordsPerChannel> keys {};
     std::atomic<std::uint32_t> allNotesOff { 0 }, allSoundOff { 0 };
-    std::atomic<bool> holding { false };
+    std::atomic<std::uint32_t> keptSinceTaken { 0 }; ///< messages kept since the consumer last took them all
 };
 } // namespace KRPluginCore

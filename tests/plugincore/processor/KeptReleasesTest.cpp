@@ -123,8 +123,13 @@ TEST (KeptReleases, NoKeyIsLeftHeldHoweverOftenTheQueueIsFull)
         last = ! producing.load();
         const auto holding = kept.isHolding();
         fifo.read (fifo.getNumReady()).forEach ([&] (int index) { apply (slots[(size_t) index].data(), 3); });
+        // A slow hand-over gives the producer time to queue and keep again
+        // meanwhile, which must not reorder a key's press and release.
         if (holding)
-            kept.takeAll (apply);
+            kept.takeAll ([&apply] (const juce::uint8* data, int numBytes) {
+                apply (data, numBytes);
+                std::this_thread::yield();
+            });
         std::this_thread::yield();
     }
     producer.join();
