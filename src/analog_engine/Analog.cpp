@@ -108,56 +108,105 @@ void Analog::setSampleRate (float deviceRate)
     }
 
     // Nothing renders now, so this thread may act as the consumer: commands
-    // sent before preparing are dropped with everything else.
-    for (EngineCommandQueue::Command c; commands.pop (c);) {}
-    resetOverflow.store (false);
+    // sent before preparing are dropped with everything else. The thread that
+    // renders next makes itself known again.
+    commands.drain ([] (const EngineCommandQueue::Command&) {});
+    renderThread.store (nullptr, std::memory_order_relaxed);
     resetNow();
 }
 
 void Analog::reset()
 {
     parameters.markAllChanged();
+    commands.send ({ EngineCommandQueue::Type::reset, 0, 0 });
+}
 
-    if (! commands.pushReset())
-        resetOverflow.store (true, std::memory_order_release);
+bool Analog::isRenderThread() const noexcept
+{
+    return juce::Thread::getCurrentThreadId() == renderThread.load (std::memory_order_relaxed);
 }
 
 void Analog::noteOn (char, char note, char velocity)
 {
-    commands.push ({ EngineCommandQueue::Type::noteOn, static_cast<std::int8_t> (note), static_cast<std::int8_t> (velocity) });
+    if (! isRenderThread())
+    {
+        commands.send ({ EngineCommandQueue::Type::noteOn, static_cast<std::int8_t> (note), static_cast<std::int8_t> (velocity) });
+        return;
+    }
+
+    // Between two renders, on the render's own thread: straight into the
+    // note queue, after what other threads sent before. The queue keeps one
+    // event per key, so no burst of notes can overflow it.
+    applyCommands();
+    noteQueue.noteOn (note, velocity);
 }
 
 void Analog::noteOff (char, char note)
 {
-    commands.push ({ EngineCommandQueue::Type::noteOff, static_cast<std::int8_t> (note), 0 });
+    if (! isRenderThread())
+    {
+        commands.send ({ EngineCommandQueue::Type::noteOff, static_cast<std::int8_t> (note), 0 });
+        return;
+    }
+
+    applyCommands();
+    noteQueue.noteOff (note);
+}
+
+void Analog::allSoundOff()
+{
+    if (! isRenderThread())
+    {
+        commands.send ({ EngineCommandQueue::Type::allSoundOff, 0, 0 });
+        return;
+    }
+
+    applyCommands();
+    silenceNow();
 }
 
 void Analog::applyCommands() noexcept
 {
     // Consecutive resets (pushed side by side by racing callers) are done
-    // once: a reset is carried out only before the next note, or at the end.
+    // once: a reset is carried out only before the next command, or at the end.
     bool resetPending = false;
 
-    for (EngineCommandQueue::Command c; commands.pop (c);)
-    {
+    commands.drain ([this, &resetPending] (const EngineCommandQueue::Command& c) {
         if (c.type == EngineCommandQueue::Type::reset)
         {
             resetPending = true;
-            continue;
+            return;
         }
 
         if (std::exchange (resetPending, false))
             resetNow();
 
-        if (c.type == EngineCommandQueue::Type::noteOn)
-            noteQueue.noteOn (c.note, c.velocity);
-        else
-            noteQueue.noteOff (c.note);
-    }
+        // clang-format off
+        switch (c.type)
+        {
+            case EngineCommandQueue::Type::noteOn:      noteQueue.noteOn (c.note, c.velocity); break;
+            case EngineCommandQueue::Type::noteOff:     noteQueue.noteOff (c.note); break;
+            case EngineCommandQueue::Type::allSoundOff: silenceNow(); break;
+            case EngineCommandQueue::Type::reset:       break;
+        }
+        // clang-format on
+    });
 
-    // A reset that found the queue full came after everything in it.
-    if (resetOverflow.exchange (false, std::memory_order_acq_rel) || resetPending)
+    if (resetPending)
         resetNow();
+}
+
+void Analog::silenceNow() noexcept
+{
+    // Every key goes up, so the allocator lets go of every held note at the
+    // next block, and every sounding voice fades out over a few milliseconds
+    // instead of stopping dead. Notes that follow start at once, on free
+    // voices or on fading ones.
+    for (int note = 0; note < NoteQueue::numKeys; ++note)
+        noteQueue.noteOff (note);
+
+    for (auto& voice : voices)
+        voice.silence();
 }
 
 void Analog::resetNow() noexcept
@@ -200,6 +249,7 @@ void Analog::process (float* left, float* right, int numSamples, double bpm, dou
         return;
     }
 
+    renderThread.store (juce::Thread::getCurrentThreadId(), std::memory_order_relaxed);
     applyCommands();
 
     int written = std::min (numSamples, outputAvailable - outputReadPosition);

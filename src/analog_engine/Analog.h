@@ -32,9 +32,14 @@
     unison, priority, LFO rates, shared envelopes, amplifier legato) are derived
     once per call; the master volume is applied last through a smoothed gain.
 
-    Threads: noteOn, noteOff and reset may be called from any thread while the
-    audio thread renders: they only push a command into a lock-free queue that
-    process() applies, in order, at the start of its next engine block.
+    Threads: noteOn, noteOff, allSoundOff and reset may be called from any
+    thread while the audio thread renders. Called from the thread that runs
+    process(), between two calls of it (the processor's MIDI dispatch), notes
+    go straight into the note queue, which holds one event per key and so
+    never overflows. From any other thread they, and every reset, only push a
+    command into a lock-free queue that process() applies, in order, at the
+    start of its next engine block (see EngineCommandQueue for what a full
+    queue does).
     setSampleRate() must not run concurrently with process() (the processor
     calls it while playback is being prepared). process() takes no lock and
     allocates nothing.
@@ -72,6 +77,11 @@ public:
     /** Any thread: the key goes up; ignored when it is not held. */
     void noteOff (char channel, char note) override;
     using KREngine::noteOff;
+
+    /** Any thread: every key goes up and every sounding voice fades out over
+        about 3 ms (AnalogVoice::silence), after the notes sent before this
+        call; notes sent after it play at once. */
+    void allSoundOff() override;
 
     /** Audio thread: overwrites numSamples samples of both channels with the
         engine's output at the device rate. `bpm` drives tempo-synced LFOs; a
@@ -136,6 +146,8 @@ private:
 
     void resetNow() noexcept;
     void applyCommands() noexcept;
+    void silenceNow() noexcept;
+    bool isRenderThread() const noexcept;
     void deriveEngineSettings (double bpm) noexcept;
     void deriveSharedEnvelope (analog::Env& env, int firstParameter) noexcept;
     void renderEngineBlock() noexcept;
@@ -150,7 +162,8 @@ private:
     // clang-format on
 
     EngineCommandQueue commands;
-    std::atomic<bool> resetOverflow { false };
+    /** The thread of the latest process() call; none after setSampleRate. */
+    std::atomic<juce::Thread::ThreadID> renderThread { nullptr };
 
     NoteQueue noteQueue;
     VoiceAllocator voiceAllocator;

@@ -187,6 +187,7 @@ void AnalogVoice::resetRest (char resetAmp1, char resetAmp2, char clearLegato) n
         legato = false;
     stealFade = 0.0f;
     fadeCompleted = false;
+    silencing = false;
     lfo1LastOffset = lfo2LastOffset = 0.0f;
 }
 
@@ -199,8 +200,11 @@ void AnalogVoice::noteOn (char newNote_, char newVelocity, char newUnisonIndex, 
     if (! isFree())
     {
         // Taken over while sounding: the old note fades out first and the new
-        // one starts at the end of the fade (finishBlock).
-        stealFade = 1.0f;
+        // one starts at the end of the fade (finishBlock). A voice already
+        // fading to silence fades on from its level.
+        if (! silencing)
+            stealFade = 1.0f;
+        silencing = false;
         legato = keyWasHeld;
         return;
     }
@@ -210,6 +214,17 @@ void AnalogVoice::noteOn (char newNote_, char newVelocity, char newUnisonIndex, 
     playingUnisonIndex = unisonIndex;
     reset (1, 1, 1);
     openNoteGates();
+}
+
+void AnalogVoice::silence() noexcept
+{
+    noteOff();
+    if (isFree())
+        return;
+
+    if (! (stealFade > 0.0f))
+        stealFade = 1.0f;
+    silencing = true;
 }
 
 bool AnalogVoice::isFree() const noexcept
@@ -475,8 +490,9 @@ void AnalogVoice::applyStealFade (float* a1, float* a2) noexcept
     if (! (stealFade > 0.0f))
         return;
 
-    // 1 ms at the engine rate: 44.1 samples, so the fade ends in the second block.
-    const float step = 1.0f / (engineRate * 0.001f);
+    // A steal: 1 ms at the engine rate, 44.1 samples, so the fade ends in the
+    // second block. All sound off: long enough not to click.
+    const float step = silencing ? 1.0f / (engineRate * silenceFadeSeconds) : 1.0f / (engineRate * 0.001f);
     for (int i = 0; i < blockSize; ++i)
     {
         stealFade = std::max (stealFade - step, 0.0f);
@@ -532,6 +548,19 @@ void AnalogVoice::finishBlock() noexcept
     if (! fadeCompleted)
     {
         newNote = false;
+        return;
+    }
+
+    if (silencing)
+    {
+        // Faded to silence: idle amplifiers with closed gates make the voice
+        // free; the next note on it starts from a full reset.
+        silencing = false;
+        stealFade = 0.0f;
+        fadeCompleted = false;
+        newNote = false;
+        amp1Env.returnToIdle();
+        amp2Env.returnToIdle();
         return;
     }
 

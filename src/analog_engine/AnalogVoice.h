@@ -70,6 +70,13 @@ public:
                  NoteQueue* newOrigin, unsigned long long newTimeToken) noexcept override;
     void noteOff() noexcept override { gate = 0; }
 
+    /** All sound off: the key goes up and a sounding voice fades out over
+        `silenceFadeSeconds`, then falls idle (free), dropping a note that was
+        waiting for a steal fade to end. A note given to the voice while it
+        fades takes it over as a steal does, fading on from where it is. */
+    void silence() noexcept;
+    static constexpr float silenceFadeSeconds = 0.003f;
+
     /** Free when each amplifier is off or its envelope is idle or finished
         with its gate closed - or with its gate still open once the key is up
         (a free-running envelope keeps its gate, but has nothing more to
@@ -105,6 +112,7 @@ public:
     // clang-format off
     int getPlayingNote() const noexcept           { return playingNote; }
     float getStealFade() const noexcept           { return stealFade; }
+    bool isSilencing() const noexcept             { return silencing; }
     const analog::Env& getAmp1Env() const noexcept { return amp1Env; }
     // clang-format on
 
@@ -146,6 +154,7 @@ private:
     bool newNote = true;
     bool legato = false;
     bool fadeCompleted = false;
+    bool silencing = false; ///< the fade ends in silence, not in a waiting note
     std::int8_t playingNote = 0, playingVelocity = 0, playingUnisonIndex = 0;
     float stealFade = 0.0f;
     float glideSeconds = 0.0f; ///< this note's glide time

@@ -17,3 +17,8 @@ juce::String KREngine::getNameTrimmed (juce::String& name)
 {
     return name;
 }
+
+void KREngine::allSoundOff()
+{
+    reset();
+}

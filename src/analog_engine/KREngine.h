@@ -112,4 +112,9 @@ public:
 
     /** Which editor button selects which value of which parameter. */
     virtual RadioButtonMap getRadioButtonMap() const = 0;
+
+    /** MIDI all-sound-off: every note stops sounding now, without waiting for
+        its release. Default: reset(). An engine that can fade its voices out
+        instead of cutting them (a click) does so. */
+    virtual void allSoundOff();
 };

@@ -45,7 +45,7 @@ std::pair<int, int> chooseLayout (const juce::AudioProcessor& p, int deviceIns, 
 RealtimeProcessorPlayer::RealtimeProcessorPlayer()
     : midiSlots ((size_t) midiQueueCapacity)
 {
-    incomingMidi.ensureSize ((size_t) (2 * midiQueueCapacity * bytesPerShortMidiEvent));
+    incomingMidi.ensureSize ((size_t) ((2 * midiQueueCapacity + KRPluginCore::KeptReleases::maxMessages) * bytesPerShortMidiEvent));
 }
 
 RealtimeProcessorPlayer::~RealtimeProcessorPlayer()
@@ -137,7 +137,11 @@ void RealtimeProcessorPlayer::audioDeviceAboutToStart (juce::AudioIODevice* devi
     prepared = deviceRate > 0.0 && deviceBlockSize > 0;
 
     // What waited while no device ran would come out as one late chord.
-    midiFifo.read (midiFifo.getNumReady()); // no callback runs now: the reader's side is ours
+    // No callback runs now: the reader's side is ours.
+    const auto holding = keptReleases.isHolding();
+    midiFifo.read (midiFifo.getNumReady());
+    if (holding)
+        keptReleases.takeAll ([] (const juce::uint8*, int) {});
 
     install (makePreparedRoute (processor));
 }
@@ -166,18 +170,23 @@ void RealtimeProcessorPlayer::handleIncomingMidiMessage (juce::MidiInput*, const
         return;
 
     const std::lock_guard<std::mutex> lock (midiWriters);
-    const auto scope = midiFifo.write (1);
 
-    if (scope.blockSize1 + scope.blockSize2 == 0)
+    if (! keptReleases.isHolding())
     {
-        dropped.fetch_add (1, std::memory_order_relaxed);
-        return;
+        const auto scope = midiFifo.write (1);
+
+        if (scope.blockSize1 + scope.blockSize2 > 0)
+        {
+            auto& slot = midiSlots[(size_t) (scope.blockSize1 > 0 ? scope.startIndex1 : scope.startIndex2)];
+            std::memcpy (slot.bytes.data(), message.getRawData(), (size_t) size);
+            slot.size = size;
+            slot.timeStampSeconds = message.getTimeStamp();
+            return;
+        }
     }
 
-    auto& slot = midiSlots[(size_t) (scope.blockSize1 > 0 ? scope.startIndex1 : scope.startIndex2)];
-    std::memcpy (slot.bytes.data(), message.getRawData(), (size_t) size);
-    slot.size = size;
-    slot.timeStampSeconds = message.getTimeStamp();
+    if (! keptReleases.keep (message.getRawData(), size))
+        dropped.fetch_add (1, std::memory_order_relaxed);
 }
 
 void RealtimeProcessorPlayer::collectMidi (const Route* route, int numSamples)
@@ -185,17 +194,29 @@ void RealtimeProcessorPlayer::collectMidi (const Route* route, int numSamples)
     incomingMidi.clear();
 
     const auto nowSeconds = juce::Time::getMillisecondCounterHiRes() * 0.001;
-    const auto scope = midiFifo.read (midiFifo.getNumReady());
+    const auto holding = keptReleases.isHolding(); // before the queue, as KeptReleases asks
+    const auto lastSample = std::max (0, numSamples - 1);
 
-    if (route == nullptr)
-        return;
+    {
+        const auto scope = midiFifo.read (midiFifo.getNumReady());
 
-    scope.forEach ([&] (int index) {
-        const auto& slot = midiSlots[(size_t) index];
-        const auto ageInSamples = (nowSeconds - slot.timeStampSeconds) * route->sampleRate;
-        const auto position = juce::jlimit (0.0, (double) (numSamples - 1), (double) numSamples - ageInSamples);
-        incomingMidi.addEvent (slot.bytes.data(), slot.size, (int) position);
-    });
+        if (route != nullptr)
+        {
+            scope.forEach ([&] (int index) {
+                const auto& slot = midiSlots[(size_t) index];
+                const auto ageInSamples = (nowSeconds - slot.timeStampSeconds) * route->sampleRate;
+                const auto position = juce::jlimit (0.0, (double) lastSample, (double) numSamples - ageInSamples);
+                incomingMidi.addEvent (slot.bytes.data(), slot.size, (int) position);
+            });
+        }
+    }
+
+    // The releases a full queue kept aside are newer than all of it.
+    if (holding)
+        keptReleases.takeAll ([&] (const juce::uint8* data, int numBytes) {
+            if (route != nullptr)
+                incomingMidi.addEvent (data, numBytes, lastSample);
+        });
 }
 
 void RealtimeProcessorPlayer::fillChannels (Route& route, const float* const* ins, int numIns,

@@ -3,6 +3,8 @@
 #include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "plugincore/processor/KeptReleases.h"
+
 #include <array>
 #include <atomic>
 #include <memory>
@@ -27,8 +29,12 @@ namespace standalone
       longer than the one announced, a missing or suspended processor all
       give silence.
     - MIDI inputs (any thread) push 1 to 3 byte messages into a fixed-size
-      lock-free queue; system-exclusive data is dropped, and so is a
-      message that finds the queue full (counted, see `droppedMidiMessages`).
+      lock-free queue; system-exclusive data is dropped. A message that finds
+      the queue full is kept aside when it releases notes (a note-off, an
+      all-notes-off, an all-sound-off), and comes after the queued messages at
+      the end of the next block: no burst leaves a note held. Any other
+      message that finds it full is dropped (counted, see
+      `droppedMidiMessages`).
     - `setProcessor` (message thread) prepares the new processor before the
       audio thread sees it, and returns only once the audio thread has left
       the old one, which is then released; the audio thread never waits.
@@ -53,7 +59,8 @@ public:
         this returns. Message thread. */
     void setProcessor (juce::AudioProcessor* processorToPlay);
 
-    /** Device MIDI messages lost to a full queue since construction. */
+    /** Device MIDI messages lost to a full queue since construction (the
+        releases it kept aside are not lost). */
     int droppedMidiMessages() const noexcept { return dropped.load (std::memory_order_relaxed); }
 
     void audioDeviceIOCallbackWithContext (const float* const* inputChannelData,
@@ -114,6 +121,7 @@ private:
     std::mutex midiWriters;
     juce::AbstractFifo midiFifo { midiQueueCapacity };
     std::vector<QueuedMidi> midiSlots;
+    KRPluginCore::KeptReleases keptReleases;
     std::atomic<int> dropped { 0 };
 
     // Audio thread only (and the start notification, outside callbacks).

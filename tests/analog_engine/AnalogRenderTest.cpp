@@ -217,3 +217,58 @@ TEST (AnalogRender, RepeatedResetsWhileNothingRendersNeverCrowdOutTheNotesAfterT
     EXPECT_TRUE (engine->getVoiceAllocator().isHeld (60));
     EXPECT_FALSE (engine->getVoiceAllocator().isHeld (62)) << "reset after it";
 }
+
+// Ten rounds of every key from 36 to 95 pressed, then released: 1200 events
+// between two renders, as a sequencer may write them, ending with no key held.
+// From the thread that renders (the processor's MIDI dispatch) nothing of it
+// may be lost; from any other thread the note-offs at least must all arrive,
+// whatever the command queue holds.
+TEST (AnalogRender, NoBurstOfNotesBetweenTwoRendersLeavesAKeyHeldFromAnyThread)
+{
+    const auto sendBurst = [] (Analog& engine, int rounds, bool endHeld) {
+        for (int round = 0; round < rounds; ++round)
+        {
+            for (int note = 36; note <= 95; ++note)
+                engine.noteOn (0, static_cast<char> (note), 100);
+            if (! endHeld || round < rounds - 1)
+                for (int note = 36; note <= 95; ++note)
+                    engine.noteOff (0, static_cast<char> (note));
+        }
+    };
+
+    struct Case
+    {
+        const char* name;
+        bool fromRenderThread;
+        int rounds;
+        bool endHeld; ///< the last round's keys stay down
+    };
+
+    const Case cases[] = {
+        { "render thread, 1200 events", true, 10, false },
+        { "render thread, 6000 events", true, 50, false },
+        { "render thread, the last 60 keys held", true, 10, true },
+        { "another thread, 1200 events", false, 10, false },
+        { "another thread, 6000 events", false, 50, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto engine = makeEngine (44100.0f);
+        float l[32], r[32];
+        engine->process (l, r, 32, 120.0, 0.0);
+
+        if (c.fromRenderThread)
+            sendBurst (*engine, c.rounds, c.endHeld);
+        else
+            std::thread ([&] { sendBurst (*engine, c.rounds, c.endHeld); }).join();
+
+        engine->process (l, r, 32, 120.0, 0.0);
+        EXPECT_EQ (engine->getNoteQueue().getHeldKeyCount(), c.endHeld ? 60 : 0) << c.name;
+
+        int held = 0;
+        for (int note = 0; note < 128; ++note)
+            held += engine->getVoiceAllocator().isHeld (note) ? 1 : 0;
+        EXPECT_EQ (held, c.endHeld ? 60 : 0) << c.name;
+    }
+}

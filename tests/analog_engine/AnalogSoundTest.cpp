@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
+#include <thread>
 
 using namespace engine_rendering;
 
@@ -144,4 +147,75 @@ TEST (AnalogSound, MasterVolumeAtMinus80IsSilentOnceTheGainHasDecayed)
     for (std::size_t i = 66150; i < out.left.size(); ++i) // after 30 time constants
         tail = std::max (tail, std::abs (out.left[i]));
     EXPECT_LT (tail, 1e-6f);
+}
+
+// All sound off stops every voice within about 3 ms, fading rather than
+// cutting (a cut clicks), whichever thread sends it. A note sent during the
+// fade takes a fading voice over from its level, so it neither waits for the
+// fade nor makes the output jump.
+TEST (AnalogSound, AllSoundOffFadesEveryVoiceOutInAboutThreeMillisecondsAndLaterNotesStillPlay)
+{
+    const auto largestStep = [] (const std::vector<float>& x, int from, int to) {
+        float step = 0.0f;
+        for (int i = from + 1; i < to; ++i)
+            step = std::max (step, std::abs (x[(size_t) i] - x[(size_t) (i - 1)]));
+        return step;
+    };
+
+    constexpr int fadeStart = 138 * 32; // 0.1 s, at an engine block
+    constexpr int total = fadeStart + 4410;
+    constexpr int lateNoteAt = fadeStart + 64;
+
+    for (const bool fromRenderThread : { true, false })
+    {
+        for (const bool lateNote : { false, true })
+        {
+            const auto send = [&] (const std::function<void()>& call) {
+                if (fromRenderThread)
+                    call();
+                else
+                    std::thread (call).join();
+            };
+
+            // Four voices, all sounding: the late note has to take a fading one.
+            auto engine = makeEngine (44100.0f);
+            useSinePatch (*engine);
+            set (*engine, AnalogParam::voices, 4.0f);
+            const auto out = render (*engine, total, 32, [&] (int s) {
+                if (s == 0)
+                    for (const auto note : { 48, 55, 60, 64 })
+                        engine->noteOn (0, static_cast<char> (note), 100);
+                if (s == fadeStart)
+                    send ([&] { engine->allSoundOff(); });
+                if (lateNote && s == lateNoteAt)
+                    send ([&] { engine->noteOn (0, 100, 100); });
+            });
+
+            const auto name = std::string (fromRenderThread ? "render thread" : "another thread") + (lateNote ? ", a note during the fade" : "");
+            const auto ownStep = largestStep (out.left, fadeStart - 2205, fadeStart);
+            const auto level = *std::max_element (out.left.begin() + fadeStart - 2205, out.left.begin() + fadeStart);
+            ASSERT_GT (level, 0.05f) << name;
+            EXPECT_LE (largestStep (out.left, fadeStart - 1, lateNoteAt), ownStep + level / 50.0f) << name;
+
+            int lastSound = total - 1;
+            while (lastSound > 0 && out.left[(size_t) lastSound] == 0.0f)
+                --lastSound;
+
+            if (! lateNote)
+            {
+                EXPECT_GT (lastSound - fadeStart, 88) << name << ": faded over more than 2 ms";
+                EXPECT_LT (lastSound - fadeStart, 132 + 32) << name << ": silent after 3 ms and a block";
+                for (int v = 0; v < Analog::numVoices; ++v)
+                    EXPECT_TRUE (engine->getVoice (v).isFree()) << name << ", voice " << v;
+            }
+            else
+            {
+                EXPECT_EQ (lastSound, total - 1) << name << ": the late note sounds";
+                int playingTheLateNote = 0;
+                for (int v = 0; v < Analog::numVoices; ++v)
+                    playingTheLateNote += ! engine->getVoice (v).isFree() && engine->getVoice (v).getPlayingNote() == 100 ? 1 : 0;
+                EXPECT_EQ (playingTheLateNote, 1) << name;
+            }
+        }
+    }
 }

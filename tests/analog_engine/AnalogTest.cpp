@@ -72,7 +72,7 @@ TEST (Analog, InterfaceDefaultsForwardAndListNothing)
     struct Recorder final : KREngine
     {
         void setSampleRate (float) override {}
-        void reset() override {}
+        void reset() override { ++resets; }
         void noteOn (char, char, char) override {}
         void noteOff (char, char note) override { lastNoteOff = note; }
         using KREngine::noteOff;
@@ -91,6 +91,7 @@ TEST (Analog, InterfaceDefaultsForwardAndListNothing)
         RadioButtonMap getRadioButtonMap() const override { return {}; }
 
         int lastNoteOff = -1;
+        int resets = 0;
         int samples = 0;
         double tempo = 0.0;
     };
@@ -100,6 +101,9 @@ TEST (Analog, InterfaceDefaultsForwardAndListNothing)
 
     engine.noteOff (0, 60, 100);
     EXPECT_EQ (recorder.lastNoteOff, 60);
+
+    engine.allSoundOff();
+    EXPECT_EQ (recorder.resets, 1) << "an engine without a fade of its own resets";
 
     float l[4] {}, r[4] {};
     engine.process (l, r, 4, 133.0, 0.0, 1);

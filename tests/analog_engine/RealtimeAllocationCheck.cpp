@@ -66,6 +66,8 @@ TEST (EngineRealtime, RenderingThirtyTwoBusyVoicesNeitherAllocatesNorLocksAtAnyR
                         engine->noteOff (0, static_cast<char> (40 + 3 * (event - 12)));
 
                     engine->setParameterUnmapped (AnalogParam::filter1Frequency, static_cast<float> (event % 10) / 10.0f);
+                    if (event == 33)
+                        engine->allSoundOff();
                     if (event == 36)
                         engine->reset();
                 }

@@ -55,6 +55,14 @@ TEST_F (HolderTest, PlaysBlocksWithoutAllocatingOrLockingWhileDeviceMidiArrivesF
             auto note = juce::MidiMessage::noteOn (1, 60 + sent % 12, (juce::uint8) 100);
             note.setTimeStamp (juce::Time::getMillisecondCounterHiRes() * 0.001);
             holder->getPlayer().handleIncomingMidiMessage (nullptr, note);
+
+            // Now and then a burst longer than the player's queue, so that
+            // its releases are kept aside and handed over.
+            if (sent % 400 == 0)
+                for (int i = 0; i < 3000; ++i)
+                    holder->getPlayer().handleIncomingMidiMessage (
+                        nullptr, juce::MidiMessage::noteOn (1 + i % 16, 36 + i % 60, (juce::uint8) (i % 120 < 60 ? 100 : 0)));
+
             ++sent;
             std::this_thread::sleep_for (std::chrono::microseconds (50));
         }

@@ -88,6 +88,52 @@ TEST_F (PlayerTest, CountsTheMidiAFullQueueDropsAndPlaysTheRest)
     EXPECT_EQ (processor.midiEvents, 16); // as many as it records
 }
 
+// A device may send more between two blocks than the queue holds. Whatever
+// is lost then, the releases are not: every key the processor was told to
+// press is let go again, in the order the device sent it.
+TEST_F (PlayerTest, ABurstLongerThanTheQueueLeavesNoKeyHeld)
+{
+    player.setProcessor (&processor);
+
+    struct Burst
+    {
+        const char* name;
+        int rounds;          ///< of note-on for keys 36..95 on a channel, then note-off for each
+        bool endsWithAllOff; ///< the last round's releases are one all-notes-off instead
+    };
+
+    for (const auto& burst : { Burst { "1200 events", 10, false }, Burst { "6000 events", 50, false },
+                               Burst { "6000 events, released by all-notes-off", 50, true } })
+    {
+        const auto droppedBefore = player.droppedMidiMessages();
+        for (int round = 0; round < burst.rounds; ++round)
+        {
+            const auto channel = 1 + round % 3;
+            for (int note = 36; note <= 95; ++note)
+                player.handleIncomingMidiMessage (nullptr, juce::MidiMessage::noteOn (channel, note, (juce::uint8) 100));
+
+            if (burst.endsWithAllOff && round == burst.rounds - 1)
+                player.handleIncomingMidiMessage (nullptr, juce::MidiMessage::allNotesOff (channel));
+            else
+                for (int note = 36; note <= 95; ++note)
+                    player.handleIncomingMidiMessage (nullptr, juce::MidiMessage::noteOff (channel, note));
+        }
+
+        runBlock();
+        runBlock();
+        EXPECT_EQ (processor.heldKeys.count(), 0u) << burst.name;
+        if (burst.rounds * 120 > RealtimeProcessorPlayer::midiQueueCapacity)
+        {
+            EXPECT_GT (player.droppedMidiMessages(), droppedBefore) << burst.name << ": presses lost to the full queue";
+        }
+    }
+
+    // The queue takes messages again.
+    player.handleIncomingMidiMessage (nullptr, juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100));
+    runBlock();
+    EXPECT_TRUE (processor.heldKeys.test (60));
+}
+
 TEST_F (PlayerTest, CopiesTheInputClearsUnusedOutputsAndGivesSilenceForOverlongBlocksOrNoProcessor)
 {
     juce::FloatVectorOperations::fill (input.getWritePointer (0), 0.5f, 256);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <atomic>
+#include <bitset>
 #include <functional>
 
 namespace testsupport
@@ -62,8 +63,11 @@ public:
             ++blocksWhileReleased;
 
         for (const auto event : midi)
+        {
             if (midiEvents < (int) midiPositions.size())
                 midiPositions[(size_t) midiEvents++] = event.samplePosition;
+            followHeldKeys (event.data, event.numBytes);
+        }
 
         for (int ch = 0; ch < getTotalNumInputChannels(); ++ch)
             loudestInput = juce::jmax (loudestInput, buffer.getMagnitude (ch, 0, buffer.getNumSamples()));
@@ -112,10 +116,28 @@ public:
     float loudestGiven = 0.0f; // in any channel of the buffer, inputs or not
     juce::MemoryBlock state { "default", 7 };
 
+    /** Keeps `heldKeys` up to date with one raw MIDI message. */
+    void followHeldKeys (const juce::uint8* data, int numBytes)
+    {
+        if (numBytes != 3)
+            return;
+
+        const auto status = data[0] & 0xF0;
+        const auto first = (size_t) ((data[0] & 0x0F) * 128);
+        if (status == 0x90 && data[2] > 0)
+            heldKeys.set (first + data[1]);
+        else if (status == 0x80 || status == 0x90)
+            heldKeys.reset (first + data[1]);
+        else if (status == 0xB0 && (data[1] == 120 || data[1] == 123))
+            for (size_t note = 0; note < 128; ++note)
+                heldKeys.reset (first + note);
+    }
+
     // Written on the audio thread, without allocating.
     std::atomic<bool> released { false };
     std::atomic<int> blocksWhileReleased { 0 };
     std::array<int, 16> midiPositions {};
     int midiEvents = 0;
+    std::bitset<16 * 128> heldKeys; ///< by (channel - 1) * 128 + note
 };
 }

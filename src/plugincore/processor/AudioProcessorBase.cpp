@@ -186,7 +186,7 @@ void AudioProcessorBase::handleAudioThreadRequests()
     if (audioMailbox.takeMidiActivity())
         midiActivityValue = ! static_cast<bool> (midiActivityValue.getValue());
 
-    keyboardBridge.applyDeviceNotes();
+    keyboardBridge.applyShownNotes();
 }
 
 void AudioProcessorBase::togglePresetChanged()

@@ -169,13 +169,13 @@ public:
 
     /** Message thread: applies what the audio thread handed over since the
         last call (program change, learn captures, mapped controller values,
-        wheel notifications, MIDI-activity signal, device notes for the
-        on-screen keys). Called by the program's `MessageThreadPoll`: every
+        wheel notifications, MIDI-activity signal, the held notes the
+        on-screen keys show). Called by the program's `MessageThreadPoll`: every
         10 ms, or with each frame of an open editor. */
     void handleAudioThreadRequests();
 
-    /** The hand-over between `keyboardState` and the audio block; its drop
-        counters may be read from any thread. */
+    /** The hand-over between `keyboardState` and the audio block; its loss
+        counter may be read from any thread. */
     const KeyboardStateBridge& getKeyboardBridge() const noexcept { return keyboardBridge; }
 
     /** The CPU load in percent (0..100) of the blocks before the latest. */

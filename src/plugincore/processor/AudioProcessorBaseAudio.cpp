@@ -19,6 +19,9 @@ void AudioProcessorBase::prepareToPlay (double sampleRate, int maximumExpectedSa
     engine->setSampleRate (static_cast<float> (sampleRate));
     midiDispatcher->setCurrentPlaybackSampleRate (sampleRate);
     loadMeasurer.reset (sampleRate, maximumExpectedSamplesPerBlock);
+    // No block runs now, and the engine has just let go of every note: so
+    // do the dispatcher and the keys.
+    midiDispatcher->heldNotes.clear();
     keyboardState.reset();
     keyboardBridge.prepare();
     triggerAsyncUpdate();
@@ -48,16 +51,17 @@ void AudioProcessorBase::processBlock (juce::AudioBuffer<float>& buffer, juce::M
     {
         buffer.clear();
         engine->reset();
+        keyboardBridge.showHeldNotes (midiDispatcher->heldNotes);
         storeCpuLoad();
         return;
     }
 
-    // The keys show the device notes; the on-screen notes join the block.
-    keyboardBridge.recordDeviceNotes (hostMidi);
+    // The on-screen notes join the block; the keys then show what it left held.
     auto& midi = keyboardBridge.mergeOnScreenNotes (hostMidi);
 
     processMidi (midi);
     midiDispatcher->dispatch (midi);
+    keyboardBridge.showHeldNotes (midiDispatcher->heldNotes);
 
     if (! midi.isEmpty())
     {

@@ -45,7 +45,7 @@ void DummySynth::handleMidiEvent (const juce::MidiMessage& message) noexcept
         {
             releaseAllHeldNotes();
             if (controller == allSoundOffController)
-                engine.reset();
+                engine.allSoundOff();
         }
         else
         {
@@ -58,7 +58,7 @@ void DummySynth::handleMidiEvent (const juce::MidiMessage& message) noexcept
 
 void DummySynth::noteOn (int midiChannel, int midiNoteNumber, float velocity) noexcept
 {
-    heldNotes.insert (midiNoteNumber);
+    heldNotes.insert (midiNoteNumber, midiChannel);
     engine.noteOn (static_cast<char> (midiChannel - 1), static_cast<char> (midiNoteNumber),
                    static_cast<char> (static_cast<int> (velocity * 127.0f)));
 }

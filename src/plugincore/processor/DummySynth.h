@@ -23,9 +23,11 @@ class AudioProcessorBase;
       - pitch wheel: "PitchBend" takes wheel / 16383 (normalised);
       - controller 1: "Mod-Wheel" takes value / 127 (normalised);
       - all-notes-off (123): every held note is released through the engine's
-        envelopes; all-sound-off (120): the same, then the engine is silenced
-        at once. A player whose keyboard or sequencer sends these must not be
-        left with stuck notes;
+        envelopes; all-sound-off (120): the same, then the engine's
+        `allSoundOff` silences what still sounds within a few milliseconds
+        (a fade, not a click). Either arrives on any channel and acts on all,
+        as the engine ignores channels. A player whose keyboard or sequencer
+        sends these must not be left with stuck notes;
       - program change: handed to the message thread, which selects the preset
         with that global index;
       - everything else (other controllers, pedals, aftertouch) reaches nothing:

@@ -7,6 +7,12 @@ namespace
 // A MidiBuffer stores each event behind a 4-byte sample position and a
 // 2-byte length.
 constexpr int eventHeaderBytes = 6;
+constexpr int shortEventBytes = 3 + eventHeaderBytes;
+constexpr int allChannels = 0xFFFF;
+
+// The two halves of a shown note (see shownNotes).
+constexpr std::uint16_t channelMask = 0x00FF;
+constexpr std::uint16_t releaseStep = 0x0100;
 }
 
 KeyboardStateBridge::KeyboardStateBridge (juce::MidiKeyboardState& keyboardState)
@@ -26,36 +32,49 @@ KeyboardStateBridge::~KeyboardStateBridge()
 void KeyboardStateBridge::prepare()
 {
     mergeBuffer.ensureSize (static_cast<size_t> (mergeCapacityBytes));
+
+    // No block runs: this thread may take the audio thread's side.
+    const auto holding = keptForAudio.isHolding();
     toAudio.discardAll();
+    if (holding)
+        keptForAudio.takeAll ([] (const juce::uint8*, int) {});
+
+    published.fill (0);
+    for (auto& note : shownNotes)
+        note.store (0, std::memory_order_relaxed);
 }
 
 //==============================================================================
-void KeyboardStateBridge::recordDeviceNotes (const juce::MidiBuffer& incoming) noexcept
-{
-    for (const auto metadata : incoming)
-        if (const auto event = NoteEvent::fromBytes (metadata.data, metadata.numBytes))
-            toDisplay.push (*event);
-}
-
 juce::MidiBuffer& KeyboardStateBridge::mergeOnScreenNotes (juce::MidiBuffer& blockMidi) noexcept
 {
-    // Taken once: a key pressed while this block merges waits for the next.
+    // Read before the queue, as KeptReleases asks. Taken once: a key pressed
+    // while this block merges waits for the next.
+    const auto holding = keptForAudio.isHolding();
     const auto pending = toAudio.numReady();
-    if (pending == 0)
+    if (pending == 0 && ! holding)
         return blockMidi;
 
-    mergeBuffer.clear();
-    mergeBytesUsed = 0;
+    // The host's events in one copy of their bytes: adding them one by one
+    // would search the buffer for each, which a burst of thousands makes slow.
+    const auto hostBytes = blockMidi.data.size();
+    if (hostBytes > mergeCapacityBytes)
+        return blockMidi; // no room for the host's own events: the keys wait
 
-    for (const auto metadata : blockMidi)
-        addToMergeBuffer (metadata.data, metadata.numBytes, metadata.samplePosition);
+    mergeBuffer.data.clearQuick();
+    mergeBuffer.data.addArray (blockMidi.data);
+    mergeBytesUsed = hostBytes;
 
-    NoteEvent event;
-    for (int i = 0; i < pending && toAudio.pop (event); ++i)
+    int merged = 0;
+    for (NoteEvent event; merged < pending && mergeBytesUsed + shortEventBytes <= mergeCapacityBytes && toAudio.pop (event); ++merged)
     {
         const auto bytes = event.toBytes();
         addToMergeBuffer (bytes.data(), static_cast<int> (bytes.size()), 0);
     }
+
+    // The kept releases come after every key queued before them, and only
+    // when all of them fit.
+    if (holding && merged == pending && mergeBytesUsed + KeptReleases::maxMessages * shortEventBytes <= mergeCapacityBytes)
+        keptForAudio.takeAll ([this] (const juce::uint8* data, int numBytes) { addToMergeBuffer (data, numBytes, 0); });
 
     return mergeBuffer;
 }
@@ -66,41 +85,79 @@ bool KeyboardStateBridge::addToMergeBuffer (const juce::uint8* data, int numByte
     // least what the buffer stores for the event, so this bound is safe.
     const auto needed = numBytes + eventHeaderBytes;
     if (numBytes <= 0 || mergeBytesUsed + needed > mergeCapacityBytes)
-    {
-        droppedMerges.fetch_add (1, std::memory_order_relaxed);
         return false;
-    }
 
     mergeBuffer.addEvent (data, numBytes, samplePosition);
     mergeBytesUsed += needed;
     return true;
 }
 
-//==============================================================================
-void KeyboardStateBridge::applyDeviceNotes()
+void KeyboardStateBridge::showHeldNotes (const HeldNotes& held) noexcept
 {
-    const juce::ScopedValueSetter<bool> applying (applyingDeviceNotes, true);
+    for (int note = 0; note < HeldNotes::numNotes; ++note)
+    {
+        auto& last = published[(size_t) note];
+        const auto channel = static_cast<std::uint16_t> (held.channelOf (note));
+        const auto wasHeld = (last & channelMask) != 0;
+        const auto releases = static_cast<std::uint16_t> ((last & ~channelMask) + (wasHeld && channel == 0 ? releaseStep : 0));
+        const auto shown = static_cast<std::uint16_t> (releases | channel);
 
-    NoteEvent event;
-    while (toDisplay.pop (event))
-        state.processNextMidiEvent (event.toMessage());
+        if (shown != last)
+        {
+            last = shown;
+            shownNotes[(size_t) note].store (shown, std::memory_order_relaxed);
+        }
+    }
+}
+
+//==============================================================================
+void KeyboardStateBridge::applyShownNotes()
+{
+    const juce::ScopedValueSetter<bool> applying (applyingShownNotes, true);
+
+    for (int note = 0; note < HeldNotes::numNotes; ++note)
+    {
+        const auto shown = shownNotes[(size_t) note].load (std::memory_order_relaxed);
+        auto& last = applied[(size_t) note];
+        if (shown == last)
+            continue;
+
+        const auto channel = shown & channelMask;
+        const auto releasedSince = (shown & ~channelMask) != (last & ~channelMask) || (channel == 0 && (last & channelMask) != 0);
+
+        if (releasedSince)
+            for (int keyChannel = 1; keyChannel <= 16; ++keyChannel)
+                if (state.isNoteOn (keyChannel, note))
+                    state.processNextMidiEvent (juce::MidiMessage::noteOff (keyChannel, note));
+
+        if (channel != 0 && (releasedSince || (last & channelMask) == 0) && ! state.isNoteOnForChannels (allChannels, note))
+            state.processNextMidiEvent (juce::MidiMessage::noteOn ((int) channel, note, 1.0f));
+
+        last = shown;
+    }
 }
 
 void KeyboardStateBridge::handleNoteOn (juce::MidiKeyboardState*, int midiChannel, int midiNoteNumber, float velocity)
 {
-    if (applyingDeviceNotes)
-        return;
-
-    toAudio.push ({ NoteEvent::Kind::noteOn, static_cast<juce::uint8> (midiChannel), static_cast<juce::uint8> (midiNoteNumber),
-                    juce::MidiMessage::floatValueToMidiByte (velocity) });
+    if (! applyingShownNotes)
+        sendToAudio ({ NoteEvent::Kind::noteOn, static_cast<juce::uint8> (midiChannel), static_cast<juce::uint8> (midiNoteNumber),
+                       juce::MidiMessage::floatValueToMidiByte (velocity) });
 }
 
 void KeyboardStateBridge::handleNoteOff (juce::MidiKeyboardState*, int midiChannel, int midiNoteNumber, float)
 {
-    if (applyingDeviceNotes)
+    // The keyboard state itself queues a key release with velocity 0.
+    if (! applyingShownNotes)
+        sendToAudio ({ NoteEvent::Kind::noteOff, static_cast<juce::uint8> (midiChannel), static_cast<juce::uint8> (midiNoteNumber), 0 });
+}
+
+void KeyboardStateBridge::sendToAudio (const NoteEvent& event) noexcept
+{
+    if (! keptForAudio.isHolding() && toAudio.push (event))
         return;
 
-    // The keyboard state itself queues a key release with velocity 0.
-    toAudio.push ({ NoteEvent::Kind::noteOff, static_cast<juce::uint8> (midiChannel), static_cast<juce::uint8> (midiNoteNumber), 0 });
+    const auto bytes = event.toBytes();
+    if (! keptForAudio.keep (bytes.data(), static_cast<int> (bytes.size())))
+        lostPresses.fetch_add (1, std::memory_order_relaxed);
 }
 } // namespace KRPluginCore

@@ -6,8 +6,6 @@ namespace
 {
 constexpr juce::uint8 noteOffStatus = 0x80;
 constexpr juce::uint8 noteOnStatus = 0x90;
-constexpr juce::uint8 controllerStatus = 0xB0;
-constexpr juce::uint8 allNotesOffController = 123;
 }
 
 std::array<juce::uint8, 3> NoteEvent::toBytes() const noexcept
@@ -20,9 +18,8 @@ std::array<juce::uint8, 3> NoteEvent::toBytes() const noexcept
     // clang-format off
     switch (kind)
     {
-        case Kind::noteOn:      return { status (noteOnStatus), noteBits, velocityBits };
-        case Kind::noteOff:     return { status (noteOffStatus), noteBits, velocityBits };
-        case Kind::allNotesOff: return { status (controllerStatus), allNotesOffController, 0 };
+        case Kind::noteOn:  return { status (noteOnStatus), noteBits, velocityBits };
+        case Kind::noteOff: return { status (noteOffStatus), noteBits, velocityBits };
     }
     // clang-format on
 
@@ -30,43 +27,12 @@ std::array<juce::uint8, 3> NoteEvent::toBytes() const noexcept
     return {};
 }
 
-juce::MidiMessage NoteEvent::toMessage() const
-{
-    const auto bytes = toBytes();
-    return juce::MidiMessage (bytes[0], bytes[1], bytes[2]);
-}
-
-std::optional<NoteEvent> NoteEvent::fromBytes (const juce::uint8* data, int numBytes) noexcept
-{
-    if (data == nullptr || numBytes < 3)
-        return std::nullopt;
-
-    const auto status = static_cast<juce::uint8> (data[0] & 0xF0);
-    const auto channel = static_cast<juce::uint8> ((data[0] & 0x0F) + 1);
-    const auto first = static_cast<juce::uint8> (data[1] & 0x7F);
-    const auto second = static_cast<juce::uint8> (data[2] & 0x7F);
-
-    if (status == noteOnStatus)
-        return NoteEvent { second > 0 ? Kind::noteOn : Kind::noteOff, channel, first, second };
-
-    if (status == noteOffStatus)
-        return NoteEvent { Kind::noteOff, channel, first, second };
-
-    if (status == controllerStatus && first == allNotesOffController)
-        return NoteEvent { Kind::allNotesOff, channel, 0, 0 };
-
-    return std::nullopt;
-}
-
 //==============================================================================
 bool NoteEventFifo::push (const NoteEvent& event) noexcept
 {
     const auto scope = fifo.write (1);
     if (scope.blockSize1 + scope.blockSize2 == 0)
-    {
-        dropped.fetch_add (1, std::memory_order_relaxed);
         return false;
-    }
 
     events[static_cast<size_t> (scope.blockSize1 > 0 ? scope.startIndex1 : scope.startIndex2)] = event;
     return true;

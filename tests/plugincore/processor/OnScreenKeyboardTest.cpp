@@ -1,17 +1,17 @@
-// The on-screen keyboard and the audio block meet through lock-free queues:
-// key presses reach the next block, device notes light the keys after the
-// message thread's poll, and the audio thread never waits for the keyboard
-// state's lock.
+// The on-screen keyboard and the audio block meet without the keyboard
+// state's lock on the audio thread: key presses reach the next block through
+// a lock-free queue, and the keys show the notes each block left held once
+// the message thread's poll has run.
 
 #include <gtest/gtest.h>
 
 #include "TestProcessor.h"
 
 #include <atomic>
+#include <set>
 #include <thread>
 
 using KRPluginCore::KeyboardStateBridge;
-using KRPluginCore::NoteEvent;
 using KRPluginCore::NoteEventFifo;
 using processortest::RecordingEngine;
 using processortest::runBlock;
@@ -78,10 +78,10 @@ TEST_F (OnScreenKeyboard, DeviceNotesLightTheKeysAfterThePollWithoutBeingPlayedA
     EXPECT_FALSE (processor.keyboardState.isNoteOn (3, 60)) << "the audio thread does not touch the keyboard state";
 
     processor.handleAudioThreadRequests();
-    EXPECT_TRUE (processor.keyboardState.isNoteOn (3, 60));
-    EXPECT_FALSE (processor.keyboardState.isNoteOn (3, 62));
-    EXPECT_EQ (listener.ons, 2) << "the keyboard's other listeners hear device notes";
-    EXPECT_EQ (listener.offs, 1);
+    EXPECT_TRUE (processor.keyboardState.isNoteOn (3, 60)) << "on the channel that played it";
+    EXPECT_FALSE (processor.keyboardState.isNoteOnForChannels (0xFFFF, 62));
+    EXPECT_EQ (listener.ons, 1) << "the keyboard's other listeners hear the keys that came to be held";
+    EXPECT_EQ (listener.offs, 0);
 
     engine().calls.clear();
     runBlock (processor, {});
@@ -90,11 +90,81 @@ TEST_F (OnScreenKeyboard, DeviceNotesLightTheKeysAfterThePollWithoutBeingPlayedA
     runBlock (processor, { juce::MidiMessage::noteOff (3, 60) });
     processor.handleAudioThreadRequests();
     EXPECT_FALSE (processor.keyboardState.isNoteOn (3, 60));
+    EXPECT_EQ (listener.offs, 1);
     engine().calls.clear();
     runBlock (processor, {});
     EXPECT_TRUE (engine().calls.empty());
 
     processor.keyboardState.removeListener (&listener);
+}
+
+// The engine ignores channels, and the dispatcher releases every held note
+// for all-notes-off and all-sound-off on any channel: the keys show what the
+// engine holds after each block, not the messages one by one.
+TEST_F (OnScreenKeyboard, TheKeysFollowWhatSounds)
+{
+    using Messages = std::initializer_list<juce::MidiMessage>;
+    const auto on = [] (int channel, int note, int velocity = 100) { return juce::MidiMessage::noteOn (channel, note, (juce::uint8) velocity); };
+
+    struct Case
+    {
+        const char* name;
+        Messages played, then;
+        std::vector<std::pair<int, int>> litAfter; ///< (channel, note)
+    };
+
+    const Case cases[] = {
+        { "a note-off on another channel", { on (2, 60) }, { juce::MidiMessage::noteOff (5, 60) }, {} },
+        { "a note-on of velocity 0 on another channel", { on (2, 60) }, { on (6, 60, 0) }, {} },
+        { "one note on two channels, released on one", { on (1, 60), on (2, 60) }, { juce::MidiMessage::noteOff (1, 60) }, {} },
+        { "all-notes-off on another channel", { on (1, 60), on (3, 62) }, { juce::MidiMessage::allNotesOff (9) }, {} },
+        { "all-sound-off", { on (1, 60), on (3, 62) }, { juce::MidiMessage::allSoundOff (16) }, {} },
+        { "notes still held", { on (3, 60), on (4, 72) }, {}, { { 3, 60 }, { 4, 72 } } },
+        { "pressed and released in one block", {}, { on (1, 65), juce::MidiMessage::noteOff (1, 65) }, {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        processor.prepareToPlay (44100.0, 512);
+        runBlock (processor, c.played);
+        processor.handleAudioThreadRequests();
+        runBlock (processor, c.then);
+        processor.handleAudioThreadRequests();
+
+        std::vector<std::pair<int, int>> lit;
+        for (int note = 0; note < 128; ++note)
+            for (int channel = 1; channel <= 16; ++channel)
+                if (processor.keyboardState.isNoteOn (channel, note))
+                    lit.emplace_back (channel, note);
+
+        EXPECT_EQ (lit, c.litAfter) << c.name;
+    }
+
+    // Released from the message thread (a preset load, the sound switch).
+    runBlock (processor, { on (1, 48) });
+    processor.handleAudioThreadRequests();
+    processor.releaseKeyState();
+    runBlock (processor, {});
+    processor.handleAudioThreadRequests();
+    EXPECT_FALSE (processor.keyboardState.isNoteOnForChannels (0xFFFF, 48)) << "released held keys";
+}
+
+// A key pressed on screen shows at once, before any block has played it; the
+// poll leaves it down until its note has come and gone.
+TEST_F (OnScreenKeyboard, AKeyPressedOnScreenStaysDownUntilItsNoteIsReleased)
+{
+    processor.keyboardState.noteOn (1, 67, 1.0f);
+    processor.handleAudioThreadRequests();
+    EXPECT_TRUE (processor.keyboardState.isNoteOn (1, 67)) << "not played yet";
+
+    runBlock (processor, {});
+    processor.handleAudioThreadRequests();
+    EXPECT_TRUE (processor.keyboardState.isNoteOn (1, 67)) << "sounding";
+
+    processor.keyboardState.noteOff (1, 67, 0.0f);
+    runBlock (processor, {});
+    processor.handleAudioThreadRequests();
+    EXPECT_FALSE (processor.keyboardState.isNoteOnForChannels (0xFFFF, 67));
 }
 
 TEST_F (OnScreenKeyboard, PreparingAndReleasingDropKeysStillQueuedSoNoNoteIsLeftHanging)
@@ -156,22 +226,38 @@ TEST_F (OnScreenKeyboard, TheAudioThreadPlaysWhileTheMessageThreadHoldsTheKeyboa
     EXPECT_TRUE (listener.finishedInsideLock);
 }
 
-TEST_F (OnScreenKeyboard, AFullQueueDropsAndCountsKeysInsteadOfWaiting)
+// The queue to the audio thread is full while the sound is off for long (the
+// on-screen keys stay queued then) or when keys come faster than blocks: a
+// key pressed then can be lost, a key released never is.
+TEST_F (OnScreenKeyboard, AFullQueueKeepsEveryReleaseAndNeverWaits)
 {
     const auto& bridge = processor.getKeyboardBridge();
     const auto room = NoteEventFifo::capacity - 1;
 
+    processor.soundOff = true;
     for (int i = 0; i < room + 10; ++i)
     {
         processor.keyboardState.noteOn (1, i % 128, 1.0f);
         processor.keyboardState.noteOff (1, i % 128, 0.0f);
     }
-    const auto pushed = 2 * (room + 10);
-    EXPECT_EQ (bridge.droppedOnScreenEvents(), pushed - room);
-
+    EXPECT_GT (bridge.lostOnScreenPresses(), 0);
     runBlock (processor, {});
-    EXPECT_EQ (engine().calls.size(), (size_t) room);
-    EXPECT_EQ (bridge.droppedMergeEvents(), 0);
+    EXPECT_TRUE (engine().calls.empty()) << "still queued while the sound is off";
+
+    processor.soundOff = false;
+    runBlock (processor, {});
+    EXPECT_GE (engine().calls.size(), (size_t) room);
+
+    std::set<int> held;
+    for (const auto& call : engine().calls)
+    {
+        if (call.what == "on")
+            held.insert (call.b);
+        else
+            held.erase (call.b);
+    }
+    EXPECT_TRUE (held.empty()) << held.size() << " keys left held";
+    EXPECT_TRUE (processor.midiDispatcher->heldNotes.empty());
 
     // The queue works again once drained.
     engine().calls.clear();
@@ -215,7 +301,7 @@ TEST_F (Bridge, MergedKeysFollowTheHostEventsAtSampleZeroInTheBridgesOwnBuffer)
     EXPECT_EQ (&bridge.mergeOnScreenNotes (host), &host) << "the queue is empty again";
 }
 
-TEST_F (Bridge, EventsBeyondTheReservedRoomAreDroppedAndCounted)
+TEST_F (Bridge, HostEventsThatFillTheReservedRoomLetTheKeysWaitAndNothingIsDropped)
 {
     juce::MidiBuffer host;
     const auto room = KeyboardStateBridge::mergeCapacityBytes / 9; // 3 bytes + 6 of header per event
@@ -223,48 +309,10 @@ TEST_F (Bridge, EventsBeyondTheReservedRoomAreDroppedAndCounted)
         host.addEvent (juce::MidiMessage::controllerEvent (1, 7, i % 128), i);
     state.noteOn (1, 60, 1.0f);
 
-    const auto& merged = bridge.mergeOnScreenNotes (host);
-    EXPECT_EQ (merged.getNumEvents(), room);
-    EXPECT_EQ (bridge.droppedMergeEvents(), 6) << "5 host events and the key";
-}
+    EXPECT_EQ (&bridge.mergeOnScreenNotes (host), &host) << "the host's events as they are";
+    EXPECT_EQ (host.getNumEvents(), room + 5);
 
-TEST_F (Bridge, OnlyNoteAndAllNotesOffMessagesAreShown)
-{
-    struct Case
-    {
-        juce::MidiMessage message;
-        std::optional<NoteEvent> expected;
-    };
-
-    const Case cases[] = {
-        { juce::MidiMessage::noteOn (16, 127, (juce::uint8) 1), NoteEvent { NoteEvent::Kind::noteOn, 16, 127, 1 } },
-        { juce::MidiMessage::noteOn (1, 5, (juce::uint8) 0), NoteEvent { NoteEvent::Kind::noteOff, 1, 5, 0 } },
-        { juce::MidiMessage::noteOff (2, 6, (juce::uint8) 40), NoteEvent { NoteEvent::Kind::noteOff, 2, 6, 40 } },
-        { juce::MidiMessage::allNotesOff (9), NoteEvent { NoteEvent::Kind::allNotesOff, 9, 0, 0 } },
-        { juce::MidiMessage::allSoundOff (9), std::nullopt },
-        { juce::MidiMessage::controllerEvent (1, 64, 127), std::nullopt },
-        { juce::MidiMessage::pitchWheel (1, 100), std::nullopt },
-        { juce::MidiMessage::programChange (1, 3), std::nullopt },
-        { juce::MidiMessage::createSysExMessage ("\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a", 10), std::nullopt },
-    };
-
-    for (const auto& c : cases)
-    {
-        const auto got = NoteEvent::fromBytes (c.message.getRawData(), c.message.getRawDataSize());
-        ASSERT_EQ (got.has_value(), c.expected.has_value()) << c.message.getDescription();
-        if (! got)
-            continue;
-
-        EXPECT_EQ (got->kind, c.expected->kind) << c.message.getDescription();
-        EXPECT_EQ (got->channel, c.expected->channel);
-        EXPECT_EQ (got->note, c.expected->note);
-        EXPECT_EQ (got->velocity, c.expected->velocity);
-
-        // And back: the display applies the same message.
-        const auto again = got->toMessage();
-        EXPECT_EQ (again.isNoteOn(), c.message.isNoteOn()) << c.message.getDescription();
-        EXPECT_EQ (again.isNoteOff(), c.message.isNoteOff());
-        EXPECT_EQ (again.isAllNotesOff(), c.message.isAllNotesOff());
-        EXPECT_EQ (again.getChannel(), c.message.getChannel());
-    }
+    juce::MidiBuffer next;
+    const std::vector<std::pair<int, juce::String>> expected { { 0, juce::MidiMessage::noteOn (1, 60, (juce::uint8) 127).getDescription() } };
+    EXPECT_EQ (eventsOf (bridge.mergeOnScreenNotes (next)), expected) << "the key comes with the next block";
 }

@@ -79,6 +79,13 @@ TEST (ProcessorRealtime, BlocksWithDeviceMidiWheelsOnScreenKeysLearningAndSoundO
         midi.addEvent (juce::MidiMessage::programChange (1, 0), 8);
         if (block % 8 == 7)
             midi.addEvent (juce::MidiMessage::allNotesOff (2), 5);
+        if (block % 8 == 3)
+            midi.addEvent (juce::MidiMessage::allSoundOff (4), 5);
+
+        // Now and then a burst longer than any queue on the way.
+        if (block % 16 == 10)
+            for (int i = 0; i < 1500; ++i)
+                midi.addEvent (juce::MidiMessage::noteOn (1, 36 + i % 60, (juce::uint8) (i % 120 < 60 ? 100 : 0)), 10);
 
         // A device may send system-exclusive data between notes; a message
         // object built from it would live on the heap.
@@ -98,5 +105,4 @@ TEST (ProcessorRealtime, BlocksWithDeviceMidiWheelsOnScreenKeysLearningAndSoundO
     EXPECT_EQ (allocated, 0);
     EXPECT_EQ (locked, 0);
     EXPECT_GT (notesPlayed, 0);
-    EXPECT_EQ (processor->getKeyboardBridge().droppedMergeEvents(), 0);
 }
