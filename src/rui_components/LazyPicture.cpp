@@ -1,5 +1,6 @@
 #include "rui_components/LazyPicture.h"
 
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <future>
@@ -173,10 +174,22 @@ juce::Image decodingInBackground (const juce::File& file)
     if (! readPngHeader (file, header.format, header.width, header.height))
         return {};
 
-    auto decoded = std::make_shared<std::future<juce::Image>> (
-        std::async (std::launch::async, [file] { return juce::ImageFileFormat::loadFrom (file); }));
+    // A packaged task on a thread of its own rather than std::async: the
+    // future of std::async waits for the decode when it is let go of, which
+    // would undo the bound below.
+    auto task = std::make_shared<std::packaged_task<juce::Image()>> ([file] { return juce::ImageFileFormat::loadFrom (file); });
+    auto decoded = std::make_shared<std::future<juce::Image>> (task->get_future());
+
+    if (! juce::Thread::launch ([task] { (*task)(); }))
+        (*task)();
 
     return lazyPicture (header, [file, decoded] {
+        // The first use is usually a paint on the message thread: it waits a
+        // bounded time, then draws the promised size empty rather than hang
+        // on a file that does not answer.
+        if (decoded->wait_for (std::chrono::milliseconds (backgroundDecodeTimeoutMs)) != std::future_status::ready)
+            return juce::Image();
+
         auto picture = decoded->get();
 
         // Kept by the framework's cache as if read through it, so the next

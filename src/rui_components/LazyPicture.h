@@ -29,8 +29,13 @@ juce::Image whenUsed (const juce::File& file, bool shared = true);
 
 /** Like `whenUsed`, but the decoding starts at once on a thread of its own:
     for a picture that will be drawn soon and whose decoding can overlap
-    other work; the first use waits for it if it has not finished. */
+    other work; the first use waits for it if it has not finished, at most
+    `backgroundDecodeTimeoutMs`, and past that gets the picture's size with
+    no pixels (transparent). */
 juce::Image decodingInBackground (const juce::File& file);
+
+/** How long the first use of a picture decoding in the background waits for it. */
+inline constexpr int backgroundDecodeTimeoutMs = 3000;
 
 /** `picture` resampled to width x height at high quality: made when first
     used if `picture` has not made its own pixels yet (nothing is decoded for

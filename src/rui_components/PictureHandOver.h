@@ -14,11 +14,20 @@
 class PictureHandOver
 {
 public:
-    /** Frames of one resolution to decode, in the order given. */
+    /** One frame to decode and the file it is read from. */
+    struct Frame
+    {
+        int frame = 0;
+        juce::File file;
+    };
+
+    /** Frames of one resolution to decode, in the order given. The files are
+        resolved by the message thread, so the loader asks nothing of the
+        control that made the request. */
     struct Request
     {
         bool twoX = false;
-        std::vector<int> frames;
+        std::vector<Frame> frames;
     };
 
     /** One decoded frame; null when its file is missing or unreadable. */

@@ -49,7 +49,7 @@ void ResizableImageButtonComp::setFloatBounds (float x, float y, float w, float 
 
 void ResizableImageButtonComp::timerCallback()
 {
-    if (isThreadRunning())
+    if (isLoaderRunning())
         return;
 
     innerButton.needsImageRefresh = true;

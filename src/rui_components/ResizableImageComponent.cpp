@@ -8,9 +8,9 @@
 #include <cmath>
 
 ResizableImageComponent::ResizableImageComponent (const juce::String& name, GuiXmlParser& layoutParser, GuiFactory* owningFactory)
-    : juce::Thread (name),
-      factory (owningFactory),
-      parser (&layoutParser)
+    : factory (owningFactory),
+      parser (&layoutParser),
+      loader (name)
 {
     const auto data = layoutParser.getData (name);
 
@@ -62,16 +62,16 @@ void ResizableImageComponent::setFloatBounds (float x, float y, float w, float h
 
 void ResizableImageComponent::timerCallback()
 {
-    if (isThreadRunning())
+    if (loader.isRunning())
         return;
 
     adoptLoadedImages();
 
     // A request made while the loader was on its way out found it still
     // running; it is served now.
-    if (handOver.hasRequests())
+    if (loader.hasRequests())
     {
-        startThread();
+        loader.start();
         return;
     }
 
@@ -83,35 +83,6 @@ void ResizableImageComponent::timerCallback()
     {
         factory->applySpareFramesBudget();
         factory->loaderFinished();
-    }
-}
-
-void ResizableImageComponent::run()
-{
-    while (! threadShouldExit())
-    {
-        const auto request = handOver.nextRequest();
-
-        if (! request.has_value())
-            return;
-
-        // A file asked for by two frames (a button's pressed picture that is
-        // its plain one) is decoded once; both frames share the pixels.
-        std::map<juce::String, juce::Image> decoded;
-
-        for (const auto frame : request->frames)
-        {
-            if (threadShouldExit())
-                return;
-
-            const auto file = pictureFile (frame, request->twoX);
-            auto found = decoded.find (file.getFullPathName());
-
-            if (found == decoded.end())
-                found = decoded.emplace (file.getFullPathName(), SkinPictures::decodeFile (file)).first;
-
-            handOver.deliver ({ request->twoX, frame, found->second });
-        }
     }
 }
 
@@ -231,10 +202,13 @@ void ResizableImageComponent::requestPictures (bool twoX, std::vector<int> frame
     if (frames.empty())
         return;
 
-    handOver.ask ({ twoX, std::move (frames) });
+    PictureHandOver::Request request { twoX, {} };
 
-    if (! isThreadRunning())
-        startThread();
+    for (const auto frame : frames)
+        request.frames.push_back ({ frame, pictureFile (frame, twoX) });
+
+    loader.ask (std::move (request));
+    loader.start();
 
     if (! isTimerRunning())
         startTimer (100);
@@ -242,18 +216,17 @@ void ResizableImageComponent::requestPictures (bool twoX, std::vector<int> frame
 
 void ResizableImageComponent::stopLoading()
 {
-    signalThreadShouldExit();
-    stopThread (-1);
+    loader.stop();
 }
 
 bool ResizableImageComponent::isLoading() const
 {
-    return isThreadRunning() || isTimerRunning();
+    return loader.isRunning() || isTimerRunning();
 }
 
 void ResizableImageComponent::adoptLoadedImages()
 {
-    for (auto& loaded : handOver.takeDelivered())
+    for (auto& loaded : loader.takeDelivered())
     {
         asked.erase ({ loaded.twoX, loaded.frame });
 

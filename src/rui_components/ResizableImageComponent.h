@@ -2,7 +2,7 @@
 
 #include "rui_components/GuiXmlParser.h"
 #include "rui_components/MidiFader.h"
-#include "rui_components/PictureHandOver.h"
+#include "rui_components/PictureLoader.h"
 #include "rui_components/ResizableImageCompImages.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -29,19 +29,19 @@ class GuiFactory;
     (requestPictures), the loader decodes them and hands them over, and the
     message thread adopts them (adoptLoadedImages) into `images` and into the
     factory's cache, polled by a 100 ms timer. So `images` and the cache are
-    only ever touched by the message thread. Once a set is shown, a frame it
+    only ever touched by the message thread. A request carries the files of
+    its frames (pictureFile, asked on the message thread), so the loader
+    calls nothing on the control and never waits on it. Once a set is shown, a frame it
     lacks (a knob turned to a new step) is decoded at once on the message
     thread (pictureNow): one small picture, so a turn never waits. Switching
     sets, a control lets go of the other set (letGoOfSet).
 
-    Threads: everything except run() is message-thread only. Every class that
-    overrides pictureFile must call stopLoading() first thing in its
-    destructor, so the loader has ended before the object starts coming
-    apart. */
+    Threads: everything is message-thread only; the loader runs in a
+    PictureLoader. Destroying a control waits for its loader only a bounded
+    time (see PictureLoader::stop). */
 class ResizableImageComponent : public juce::Component,
                                 public juce::ChangeBroadcaster,
-                                public juce::Timer,
-                                public juce::Thread
+                                public juce::Timer
 {
 public:
     ResizableImageComponent (const juce::String& name, GuiXmlParser& parser, GuiFactory* factory);
@@ -59,10 +59,6 @@ public:
         starts it again for requests it did not see, or stops the timer and
         shows the current frame. */
     void timerCallback() override;
-
-    /** The loader thread body: decodes the requested frames (pictureFile)
-        and hands each over, until no request is left or it is asked to stop. */
-    void run() override;
 
     /** Shows the frame for the current value; nothing in the base. */
     virtual void onValueChanged (bool repaintNow);
@@ -83,11 +79,15 @@ public:
         for are left out) and makes sure the loader and its timer run. */
     void requestPictures (bool twoX, std::vector<int> frames);
 
-    /** Asks the loader to stop and waits for it. Safe to call repeatedly. */
+    /** Asks the loader to stop and waits for it, a bounded time. Safe to
+        call repeatedly. */
     void stopLoading();
 
     /** True while pictures are being loaded and not yet adopted. */
     bool isLoading() const;
+
+    /** True while the loader thread runs (its pictures may not be adopted yet). */
+    bool isLoaderRunning() const { return loader.isRunning(); }
 
     /** Moves the frames the loader has handed over into `images` and the
         factory's cache. Message thread; cheap when nothing is waiting. */
@@ -102,9 +102,8 @@ public:
     /** True once a layout pass has given the control a source and a target area. */
     bool isPlaced() const { return placed; }
 
-    /** The file of frame `frame` in one resolution; none in the base. Called
-        on the loader thread too: it may only read what the constructor set
-        and the file system. */
+    /** The file of frame `frame` in one resolution; none in the base.
+        Message thread. */
     virtual juce::File pictureFile (int frame, bool twoX) const;
 
     juce::Point<float> designPosition { 100.0f, 100.0f };
@@ -172,7 +171,7 @@ private:
     void keep (int frame, bool twoX, const juce::Image& picture);
     void forgetUnreadableFrame (int frame);
 
-    PictureHandOver handOver;
+    PictureLoader loader;
     std::set<std::pair<bool, int>> asked;
     bool placed = false;
 

@@ -33,9 +33,9 @@ public:
 
     /** @param createProcessor  makes the processor the main window's holder
                                 runs (the program's: the synth with its editor,
-                                see standalone/ProcessorFactory.h); needed
-                                before `initialise` makes the main window. */
-    explicit KRStandaloneFilterApp (ProcessorFactory createProcessor = {});
+                                see standalone/ProcessorFactory.h). Required:
+                                the main window cannot be made without it. */
+    explicit KRStandaloneFilterApp (ProcessorFactory createProcessor);
     ~KRStandaloneFilterApp() override;
 
     const juce::String getApplicationName() override;

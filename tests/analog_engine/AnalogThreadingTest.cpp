@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineRendering.h"
+#include "support/WaitUntil.h"
 
 #include <atomic>
 #include <cmath>
@@ -50,12 +51,11 @@ TEST (AnalogThreading, TheMessageThreadMayPlayResetAndMoveParametersWhileTheAudi
 
     // Let the render catch up with everything sent, then stop it.
     const long target = samplesRendered.load() + 48000 / 10;
-    while (samplesRendered.load() < target)
-        std::this_thread::yield();
+    const auto caughtUp = testsupport::waitUntil ([&] { return samplesRendered.load() >= target; });
 
     rendering = false;
     audio.join();
 
+    ASSERT_TRUE (caughtUp) << "the render thread stopped before rendering a tenth of a second more";
     EXPECT_TRUE (finite);
-    EXPECT_GT (samplesRendered.load(), 0);
 }

@@ -108,10 +108,7 @@ on_screen() {
   # a press meant for the window would land on it.
   local splash
   splash=$(png_size "$resources/Images/Splash.png")
-  for _ in $(seq 200); do
-    { xwininfo -root -children 2>/dev/null || true; } | grep -q "(has no name): (\"Velmora\" \"Velmora\")  ${splash/ /x}+" || break
-    sleep 0.05
-  done
+  wait_until 20 "the splash did not go" splash_gone "$splash"
   measure_chrome_border "$2" "$3"
   keep window "$win_x" "$win_y" "$win_w" "$win_h" > /dev/null
   echo "   ok: the editor opened at $2 x $3"

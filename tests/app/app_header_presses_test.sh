@@ -104,10 +104,7 @@ export JACK_DEFAULT_SERVER=velmora-header-presses-no-server-$$
 start_app header
 # The splash stays about 2 s over the middle of the screen.
 splash=$(png_size "$resources/Images/Splash.png")
-for _ in $(seq 200); do
-  { xwininfo -root -children 2>/dev/null || true; } | grep -q "(has no name): (\"Velmora\" \"Velmora\")  ${splash/ /x}+" || break
-  sleep 0.05
-done
+wait_until 20 "the splash did not go" splash_gone "$splash"
 measure_chrome_border 1728 768
 is_open settings && fail "the settings panel is open at the start"
 is_open macro && fail "the macro panel is open at the start"

@@ -364,7 +364,7 @@ passed "closed by its title bar's button; settings and state saved"
 step "restart"
 start_app 2
 # The splash is up again (a new program), on top of the panel, for 2 s.
-for _ in $(seq 80); do shoot_splash || break; sleep 0.05; done
+wait_until 20 "the splash did not go after the restart" splash_gone "$splash_size"
 says_it_plays_through_jack 2 || fail "it does not play through JACK again: $(cat "$scratch/app-2.log")"
 [[ $(geometry) == "$win_x $win_y $win_w $win_h " ]] || fail "the window came back at $(geometry), not at $win_x $win_y $win_w $win_h"
 back="the audio set-up, the window's place and size"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/PumpUntil.h"
+#include "support/ScratchFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -24,12 +25,7 @@ inline juce::File stagedFactoryFolder() { return juce::File (VELMORA_STAGED_FACT
     settings. */
 inline void installStagedLibrary()
 {
-    for (const auto& root : { platform::sharedDocumentsFolder(), platform::userApplicationSupportFolder() })
-    {
-        ASSERT_TRUE (root.getFullPathName().contains ("velmora-test-")) << root.getFullPathName();
-        root.deleteRecursively();
-        root.createDirectory();
-    }
+    ASSERT_TRUE (testsupport::emptyScratchFolders());
 
     const auto target = platform::sharedDocumentsFolder().getChildFile ("Halvorn/Velmora/Resources/Presets/Factory");
     target.getParentDirectory().createDirectory();

@@ -79,7 +79,7 @@ TEST (EmbeddedSkin, EveryControlOfTheLayoutFindsItsPicturesOfTheSetInUseAndASeco
     for (const auto& control : second)
     {
         SCOPED_TRACE (control->controlName);
-        EXPECT_FALSE (control->isThreadRunning() || control->isTimerRunning());
+        EXPECT_FALSE (control->isLoaderRunning() || control->isTimerRunning());
         EXPECT_TRUE (control->images.images1x.empty()) << "nothing of the 1x set";
 
         switch (control->style)

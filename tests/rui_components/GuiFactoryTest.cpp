@@ -54,7 +54,7 @@ struct FactoryRig
 
 bool startedNoLoader (const ResizableImageComponent& control)
 {
-    return ! control.isThreadRunning() && ! control.isTimerRunning();
+    return ! control.isLoaderRunning() && ! control.isTimerRunning();
 }
 }
 
@@ -201,7 +201,7 @@ TEST (GuiFactory, DestroyingAControlWhileItLoadsStopsTheLoaderAtItsNextPicture)
         // A turn has the loader decode the other 63 frames.
         auto& fader = knob->ownedFader;
         fader.mouseDown (mouseEventAt (fader, fader.getLocalBounds().getCentre().toFloat()));
-        ASSERT_TRUE (knob->isThreadRunning());
+        ASSERT_TRUE (knob->isLoaderRunning());
     } // the loader is told to stop at its next frame and joined (a hang ends the test at its time limit)
 
     EXPECT_TRUE (rig.factory.createdComponents.empty());

@@ -2,7 +2,11 @@
 
 #include "rui_components/LazyPicture.h"
 
+#include "support/StalledFile.h"
+
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace ruitest;
 
@@ -167,10 +171,38 @@ TEST (LazyPicture, APictureDecodedInTheBackgroundIsWaitedForAndCachedWhenFirstDr
         EXPECT_FALSE (LazyPicture::isPending (next)) << "the next panel finds it in the cache";
         EXPECT_EQ (next.getPixelData(), juce::ImageCache::getFromFile (file).getPixelData());
     }
+}
 
-    // Let go of without ever being drawn: the decoding thread is waited for.
-    juce::ImageCache::releaseUnusedImages();
-    {
-        const auto unused = LazyPicture::decodingInBackground (file);
-    }
+TEST (LazyPicture, AStalledBackgroundDecodeHoldsUpNeitherTheFirstDrawNorLettingGo)
+{
+    SkinFixture skin;
+    juce::MemoryBlock png;
+    ASSERT_TRUE (writeGradient (skin, "Images/real.png", 30, 12).loadFileAsData (png));
+
+    // Each file gives its header (signature and IHDR chunk, an alpha
+    // picture) and then nothing more until it is released at the end: the
+    // decoding thread waits on it.
+    testsupport::StalledFile drawnFile (skin.root().getChildFile ("drawn.png"));
+    testsupport::StalledFile unusedFile (skin.root().getChildFile ("unused.png"));
+
+    for (auto* stalled : { &drawnFile, &unusedFile })
+        ASSERT_TRUE (stalled->created && stalled->holdOpenWith (png.getData(), 8 + 8 + 13));
+
+    auto drawn = LazyPicture::decodingInBackground (drawnFile.file);
+    auto unused = std::optional<juce::Image> (LazyPicture::decodingInBackground (unusedFile.file));
+    ASSERT_EQ (drawn.getBounds(), juce::Rectangle<int> (30, 12)) << "the header was not read";
+    ASSERT_EQ (unused->getBounds(), juce::Rectangle<int> (30, 12)) << "the header was not read";
+
+    auto started = juce::Time::getMillisecondCounterHiRes();
+    draw (drawn);
+    const auto drawMs = juce::Time::getMillisecondCounterHiRes() - started;
+
+    started = juce::Time::getMillisecondCounterHiRes();
+    unused.reset(); // never drawn
+    const auto letGoMs = juce::Time::getMillisecondCounterHiRes() - started;
+
+    EXPECT_LT (drawMs, LazyPicture::backgroundDecodeTimeoutMs + 2000.0) << "the first draw waits without a bound";
+    EXPECT_GE (drawMs, LazyPicture::backgroundDecodeTimeoutMs - 100.0) << "the decode was not stalled: nothing was tested";
+    EXPECT_EQ (drawn.getPixelAt (5, 5), juce::Colour()) << "the promised size, drawn empty";
+    EXPECT_LT (letGoMs, 1000.0) << "letting go waits for the decoding thread";
 }

@@ -10,6 +10,7 @@
 
 #include "support/PumpUntil.h"
 #include "support/RealtimeCounters.h"
+#include "support/WaitUntil.h"
 
 #include <thread>
 
@@ -70,8 +71,12 @@ TEST_F (HolderTest, PlaysBlocksWithoutAllocatingOrLockingWhileDeviceMidiArrivesF
 
     // The MIDI thread may start late on a loaded machine: the counted blocks
     // begin once it has sent its first note, so they meet its notes.
-    while (sent.load() == 0)
-        std::this_thread::yield();
+    if (! testsupport::waitUntil ([&] { return sent.load() > 0; }))
+    {
+        playing = false;
+        midiInput.join();
+        FAIL() << "the MIDI thread sent no note";
+    }
 
     long allocated = 0, locked = 0;
     for (int i = 0; i < 200; ++i)

@@ -3,6 +3,12 @@
 #include "standalone_plugin/KRStandaloneFilterApp.h"
 #include "support/PumpUntil.h"
 
+#include <type_traits>
+
+// A program that forgot the factory would only find out when the main window
+// asks it for the processor; it cannot be built instead.
+static_assert (! std::is_default_constructible_v<KRStandaloneFilterApp>);
+
 // Ends the message loop of this test executable, so it lives in one of its
 // own and nothing may follow it.
 
@@ -23,7 +29,8 @@ TEST (QuitRequest, DismissesOpenModalWindowsAndQuitsAtTheRetry100MsLater)
     // its entry point marks by setting the factory; this test is one too.
     juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase* { return nullptr; };
 
-    KRStandaloneFilterApp app; // no main window: nothing to save
+    // No main window: nothing to save; the factory is never called.
+    KRStandaloneFilterApp app ([] { return std::unique_ptr<juce::AudioProcessor>(); });
     auto* messages = juce::MessageManager::getInstance();
 
     juce::Component dialog;

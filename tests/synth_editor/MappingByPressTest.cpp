@@ -218,8 +218,11 @@ TEST_F (MappingByPress, LearnEditLimitsDeleteAndLearnAgainDriveTheEngineAsShown)
     EXPECT_EQ (processor.midiMap.midiChannelsTree.getNumProperties(), 0);
     EXPECT_EQ (editor->midiPanel.listBox.getComponentForRowNumber (0), nullptr) << "no stale row left on screen";
     EXPECT_FALSE (knob (id).midiMapped);
+    // What the audio thread mapped is handed on now, not at the next poll, so
+    // the check below cannot run before the controller arrived.
     play (juce::MidiMessage::controllerEvent (1, 21, 20));
-    testsupport::deliverPending();
+    processor.handleAudioThreadRequests();
+    EXPECT_NEAR (processor.getFloatValue (id), 80.0f, 1e-3f) << "the deleted controller still drives the parameter";
     EXPECT_NEAR (engineValue (id, 80.0f), 80.0f, 1e-3f);
 
     // Learn again: the full range is back.

@@ -32,17 +32,16 @@ TEST (SplashWindow, APressOnItClicksTheControlBelowAndClosesIt)
     window.addToDesktop (0);
     window.setVisible (true);
     ASSERT_TRUE (pumpUntil ([&window] { return window.isShowing() && window.getPeer() != nullptr; }));
-    // The X server maps the windows in its own time: let it, before pointing.
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    pointer.awaitShown (window);
 
     KRSplashScreen::show();
     ASSERT_EQ (KRSplashScreen::countOpen(), 1);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
 
     // The splash takes the press (it is on top); the button below must
     // still be clicked, and the splash goes when the button is let go.
     auto* splash = juce::Desktop::getInstance().getComponent (juce::Desktop::getInstance().getNumComponents() - 1);
     ASSERT_NE (dynamic_cast<KRSplashScreen*> (splash), nullptr);
+    pointer.awaitShown (*splash);
     ASSERT_TRUE (splash->getScreenBounds().contains (button.getScreenBounds().getCentre()));
     pointer.watch (*splash);
     pointer.moveTo (button.getScreenBounds().getCentre());

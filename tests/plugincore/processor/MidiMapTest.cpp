@@ -7,6 +7,7 @@
 
 #include "plugincore/processor/MidiMap.h"
 #include "plugincore/processor/MappingFixture.h"
+#include "support/WaitUntil.h"
 
 using KRUtilities::MidiMap;
 using KRUtilities::Vector3D;
@@ -286,8 +287,12 @@ TEST_F (MidiMapFixture, ApplyingCapturesReturnsWhileTheAudioThreadKeepsCapturing
                 ++captured;
     });
 
-    while (captured.load() < 100)
-        std::this_thread::yield();
+    if (! testsupport::waitUntil ([&] { return captured.load() >= 100; }))
+    {
+        done = true;
+        audio.join();
+        FAIL() << "the audio thread captured fewer than 100 controllers";
+    }
 
     auto applying = std::async (std::launch::async, [&] {
         for (int round = 0; round < 10; ++round)

@@ -1,6 +1,7 @@
 #include "plugincore/processor/PluginUtilis.h"
 
 #include "platform/LinuxFolders.h"
+#include "support/ScratchFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +14,7 @@ class FolderLocator : public ::testing::Test
 protected:
     void SetUp() override
     {
-        for (const auto& root : { platform::sharedDocumentsFolder(), platform::userApplicationSupportFolder() })
-        {
-            ASSERT_TRUE (root.getFullPathName().contains ("velmora-test-")) << root.getFullPathName();
-            root.deleteRecursively();
-        }
+        ASSERT_TRUE (testsupport::emptyScratchFolders (testsupport::AfterEmptying::leaveAway));
 
         locator.companyFolder = "Halvorn";
         locator.productFolder = "Velmora";

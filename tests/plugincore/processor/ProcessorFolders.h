@@ -5,6 +5,7 @@
 #include <juce_events/juce_events.h>
 
 #include "platform/LinuxFolders.h"
+#include "support/ScratchFolders.h"
 
 namespace processortest
 {
@@ -12,12 +13,7 @@ namespace processortest
     them into a temporary folder) so every test scans its own library. */
 inline void resetFolders()
 {
-    for (const auto& root : { platform::sharedDocumentsFolder(), platform::userApplicationSupportFolder() })
-    {
-        ASSERT_TRUE (root.getFullPathName().contains ("velmora-test-")) << root.getFullPathName();
-        root.deleteRecursively();
-        root.createDirectory();
-    }
+    ASSERT_TRUE (testsupport::emptyScratchFolders());
 }
 
 inline juce::File factoryFolder()

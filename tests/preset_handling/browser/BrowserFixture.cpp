@@ -3,6 +3,7 @@
 #include "platform/LinuxFolders.h"
 #include "plugincore/processor/PluginUtilis.h"
 #include "support/MouseEvents.h"
+#include "support/ScratchFolders.h"
 
 namespace browsertest
 {
@@ -16,12 +17,7 @@ void RecordingStore::loadPreset (const juce::String& filePath)
 //==============================================================================
 void ScratchLibrary::reset()
 {
-    for (const auto& root : { platform::sharedDocumentsFolder(), platform::userApplicationSupportFolder() })
-    {
-        ASSERT_TRUE (root.getFullPathName().contains ("velmora-test-")) << root.getFullPathName();
-        root.deleteRecursively();
-        root.createDirectory();
-    }
+    ASSERT_TRUE (testsupport::emptyScratchFolders());
 
     auto& locator = PluginUtilis::Singleton::getInstance();
     locator.companyFolder = "Halvorn";

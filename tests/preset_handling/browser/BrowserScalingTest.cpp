@@ -68,7 +68,8 @@ struct LargeLibrary : BrowserTest
         PresetBrowser page ("PRESETS BROWSER", *store);
         page.setBounds (0, 0, 1200, 600);
         page.setVisible (false);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        // What the page posted while it was made is not timed below.
+        EXPECT_TRUE (testsupport::deliverPending()) << "the page's own messages were not delivered";
 
         const auto paint = [&page] {
             juce::Image shown (juce::Image::RGB, page.getWidth(), page.getHeight(), false);

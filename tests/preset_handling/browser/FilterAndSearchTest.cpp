@@ -229,7 +229,8 @@ struct FamilyFilter : FilterAndSearch
         store->bankMap.getReference (p.bank).add (p);
     }
 
-    void pump() { juce::MessageManager::getInstance()->runDispatchLoopUntil (20); }
+    /** Delivers a click: the framework posts what a triggered click does. */
+    void deliverClick() { EXPECT_TRUE (testsupport::deliverPending()) << "the click was not delivered"; }
 
     /** Switches on the first chip of `pane` that reads `text`, as a click does. */
     void choose (SearchOptionHolderComp& pane, const juce::String& text)
@@ -239,7 +240,7 @@ struct FamilyFilter : FilterAndSearch
             if (item->getButtonText() == text)
             {
                 item->triggerClick();
-                pump();
+                deliverClick();
                 return;
             }
         }
@@ -254,7 +255,7 @@ struct FamilyFilter : FilterAndSearch
     {
         const auto counted = page->showResultsButton->getButtonText();
         page->showResultsButton->triggerClick();
-        pump();
+        deliverClick();
 
         EXPECT_EQ (counted, "Show Results(" + juce::String (page->presetTable->getNumRows()) + ")");
         juce::StringArray names;
@@ -270,35 +271,35 @@ TEST_F (FamilyFilter, AnOptionIsLookedForOnlyInTheFieldOfThePaneItWasChosenIn)
 {
     // The type Bass with the genre Techno: not the Pad whose genre is "Bass Music".
     page->typeButton->triggerClick();
-    pump();
+    deliverClick();
     choose (*typePane ("Bass"), "Bass");
     page->styleButton->triggerClick();
-    pump();
+    deliverClick();
     choose (page->genrePane, "Techno");
     EXPECT_EQ (showResults(), "Bass One");
 
     // "Funk" from the styles pane is a style, "House" a genre: both must hold.
     page->clearButton->triggerClick();
-    pump();
+    deliverClick();
     page->styleButton->triggerClick();
-    pump();
+    deliverClick();
     choose (page->stylePane, "Funk");
     EXPECT_EQ (showResults(), "Groove") << "not Disco Keys, whose genre is Funk";
 
     page->styleButton->triggerClick();
-    pump();
+    deliverClick();
     choose (page->genrePane, "House");
     EXPECT_EQ (showResults(), "Groove") << "a second family narrows the list";
 
     // The genre "Funk" beside the style "Funk": only the genre pane's chip goes on.
     page->styleButton->triggerClick();
-    pump();
+    deliverClick();
     choose (page->genrePane, "Funk");
     EXPECT_EQ (showResults(), "Groove");
 
     // Without the style, the two genres widen the list.
     page->styleButton->triggerClick();
-    pump();
+    deliverClick();
     choose (page->stylePane, "Funk");
     EXPECT_EQ (showResults(), "Disco Keys, Groove");
 }
@@ -312,7 +313,7 @@ TEST_F (FamilyFilter, ASuggestionKeepsTheFamilyOfTheListItCameFrom)
     ASSERT_EQ (suggestions.items.size(), 2);
 
     suggestions.items[1]->triggerClick();
-    pump();
+    deliverClick();
     EXPECT_EQ (showResults(), "Groove") << "the style, not the genre";
     EXPECT_TRUE (page->stylePane.items[page->stylePane.options().indexOf ("Funk")]->getToggleState());
     EXPECT_FALSE (page->genrePane.items[page->genrePane.options().indexOf ("Funk")]->getToggleState());

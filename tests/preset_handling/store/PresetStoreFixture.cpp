@@ -2,6 +2,7 @@
 
 #include "platform/LinuxFolders.h"
 #include "plugincore/processor/PluginUtilis.h"
+#include "support/ScratchFolders.h"
 
 namespace storetest
 {
@@ -31,14 +32,7 @@ void RecordingStore::addUser (const juce::String& name, const juce::String& bank
 
 void StoreFolders::SetUp()
 {
-    // The test main has pointed both roots into a scratch folder; refuse to
-    // wipe anything that is not there.
-    for (const auto& root : { platform::sharedDocumentsFolder(), platform::userApplicationSupportFolder() })
-    {
-        ASSERT_TRUE (root.getFullPathName().contains ("velmora-test-")) << root.getFullPathName();
-        root.deleteRecursively();
-        root.createDirectory();
-    }
+    ASSERT_TRUE (testsupport::emptyScratchFolders());
 
     auto& locator = PluginUtilis::Singleton::getInstance();
     locator.companyFolder = "Halvorn";

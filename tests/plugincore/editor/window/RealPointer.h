@@ -113,6 +113,23 @@ public:
         await (received, "a key");
     }
 
+    /** Runs the message loop until the X server shows `window` (mapped and
+        viewable): it maps windows in its own time, and a gesture before that
+        lands on whatever is below. Fails the running test after 10 s. */
+    void awaitShown (juce::Component& window)
+    {
+        const auto shown = [this, &window] {
+            auto* peer = window.getPeer();
+            XWindowAttributes attributes {};
+            return peer != nullptr
+                && XGetWindowAttributes (display, (::Window) (juce::pointer_sized_uint) peer->getNativeHandle(), &attributes) != 0
+                && attributes.map_state == IsViewable;
+        };
+
+        if (! testsupport::pumpUntil (shown, 10000))
+            ADD_FAILURE() << "the X server did not show the window \"" << window.getName() << "\"";
+    }
+
 private:
     juce::Point<int> position() const
     {

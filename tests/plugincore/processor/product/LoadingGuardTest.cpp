@@ -105,47 +105,32 @@ TEST_F (LoadingGuard, AStateOrPresetTakenRightAfterALoadCarriesTheLoadedValues)
 
 TEST_F (LoadingGuard, AProcessorDestroyedWithinItTakesItsTimerWithIt)
 {
-    // The test ends without running the message loop again: a one-shot the
-    // processor does not own would be left behind, which LeakSanitizer reports.
+    // The guard's end toggles the preset-changed value; a watcher sharing its
+    // source outlives the processor. A timer left behind would end the guard
+    // of a processor that is gone (a use after free the address sanitizer
+    // reports, and a toggle the watcher sees).
+    juce::Value watcher;
+    watcher.referTo (processor.presetChangedValue);
+    int toggles = 0;
+    struct Counting final : juce::Value::Listener
+    {
+        explicit Counting (int& n) : count (n) {}
+        void valueChanged (juce::Value&) override { ++count; }
+        int& count;
+    } counting (toggles);
+    watcher.addListener (&counting);
+
     processor.loadPreset ({});
     processor.setStateInformation (nullptr, 0);
+    ASSERT_TRUE (processor.presetLoading);
+    ASSERT_TRUE (testsupport::deliverPending());
+    toggles = 0;
     owner.reset();
-    SUCCEED();
-}
 
-TEST_F (LoadingGuard, NothingOfALoadReachesTheTreeAfterItsGuardSoALoadNeverShowsAsModified)
-{
-    // A macro drives a parameter to a point its range cannot hold exactly:
-    // the parameter keeps a value a rounding away. The framework writes the
-    // parameters into the tree on a timer that slows down to 500 ms while
-    // nothing changes, so whatever still differs from the tree once the
-    // guard has ended arrives late, and would count as an edit.
-    processor.macroMap.setMacroGroup ("Osc2 Detune", {}, false, processor.macroMap.macroGroups[3]);
-    processor.parameterMap.findRange ("Osc2 Detune")->macroMin = -0.9f;
-    processor.parameterMap.findRange ("Osc2 Detune")->macroMax = 1.1f;
-    setParameter ("Macro 4", 0.7f);
-    preset p;
-    p.name = "Drawbars";
-    p.bank = "User";
-    processor.savePreset (p);
-    processor.macroMap.isRemovedFromExistingTable ("Osc2 Detune", 3);
-    setParameter ("Osc2 Detune", 0.3f);
-
-    processor.loadPreset (userPresetsFolder().getChildFile ("User/Drawbars.Velmora").getFullPathName());
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! processor.presetLoading; }));
-    ASSERT_FALSE (processor.presetModified);
-    ASSERT_NE (processor.getFloatValue ("Osc2 Detune"), 0.0f) << "the macro drives it";
-
-    for (const auto& [id, parameter] : processor.parametersById)
-        EXPECT_EQ ((float) processor.valueTreeState->getParameterAsValue (id).getValue(),
-                   processor.valueTreeState->getRawParameterValue (id)->load())
-            << id << ": the tree holds another value than the parameter";
-
-    // What the framework's timer does, whenever it comes.
-    processor.valueTreeState->copyState();
-    EXPECT_FALSE (processor.presetModified) << "the load's own values came back as an edit";
-
-    // A real change after the load still counts.
-    setParameter ("Amp1 Attack", 0.7f);
-    EXPECT_TRUE (processor.presetModified);
+    // Past the guard's 300 ms (the wait is for nothing to happen), then every
+    // message posted meanwhile.
+    testsupport::pumpUntil ([&] { return toggles > 0; }, 600);
+    ASSERT_TRUE (testsupport::deliverPending());
+    EXPECT_EQ (toggles, 0) << "the guard ended for a processor that is gone";
+    watcher.removeListener (&counting);
 }

@@ -1,4 +1,5 @@
 #include "AnalogProcessorFixture.h"
+#include "support/WaitUntil.h"
 
 #include <atomic>
 #include <thread>
@@ -68,14 +69,14 @@ TEST_F (ThreadHandOver, AudioAndMessageThreadsShareTheProcessorWithoutRacesOrLos
 
     // At least one whole block after the last load, however the two threads
     // were scheduled, so its learn capture is there to apply.
-    for (const auto seen = blocks.load(); blocks.load() < seen + 2;)
-        std::this_thread::yield();
+    const auto seen = blocks.load();
+    const auto caughtUp = testsupport::waitUntil ([&] { return blocks.load() >= seen + 2; });
 
     running = false;
     audio.join();
+    ASSERT_TRUE (caughtUp) << "the audio thread played no two blocks after the last load";
     processor.handleAudioThreadRequests();
 
-    EXPECT_GT (blocks.load(), 0);
     const auto learned = std::find_if (processor.midiMap.midiAssignments.begin(), processor.midiMap.midiAssignments.end(),
                                        [] (const auto& v) { return v.parameterId == "Master Volume"; });
     ASSERT_NE (learned, processor.midiMap.midiAssignments.end());
