@@ -111,8 +111,8 @@ void KRStandaloneFilterWindow::maximiseButtonPressed()
 
 void KRStandaloneFilterWindow::minimiseButtonPressed()
 {
-    // The framework only asks the window manager, and nothing answers on a
-    // screen without one.
+    // The framework's own request goes to the window manager through the
+    // window's decorations, which this window draws itself.
     if (auto* peer = getPeer())
         platform::minimiseWindow (peer->getNativeHandle());
 }

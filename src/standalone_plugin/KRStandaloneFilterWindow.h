@@ -46,8 +46,9 @@ public:
     void closeButtonPressed() override;
     void maximiseButtonPressed() override;
 
-    /** Iconifies the window, through the window manager when one runs and by
-        the window itself on a bare X server (see platform/WindowChrome.h). */
+    /** Asks the window manager to iconify the window. On a bare X server
+        nothing could give the window back, so it stays where it is (see
+        platform/WindowChrome.h). */
     void minimiseButtonPressed() override;
 
     /** Keeps the title-bar buttons working while the window is not the active

@@ -120,6 +120,13 @@ press_when_lit() {
   press_title_button "$1" || fail "could not click the $1 button"
 }
 
+# True while the window fills the 1920 x 1080 screen from its top-left corner.
+window_at_screen_size() {
+  local x y w h
+  read -r x y w h <<< "$(geometry)"
+  (( x == 0 && y == 0 && w >= 1900 && h >= 1000 ))
+}
+
 exercise() {
   rm -f "$settings"
   start_app "$screen-1"
@@ -174,11 +181,26 @@ exercise() {
   for _ in $(seq 100); do [[ $(geometry) == "$before" ]] && break; sleep 0.05; done
   [[ $(geometry) == "$before" ]] || fail "after maximising twice the window is at $(geometry), not $before"
 
-  # Minimise takes the window off the screen and marks it iconic.
-  press_title_button minimise || fail "could not click the minimise button"
-  for _ in $(seq 60); do xwininfo -id "$window" | grep -q 'Map State: IsUnMapped' && break; sleep 0.05; done
-  xwininfo -id "$window" | grep -q 'Map State: IsUnMapped' || fail "the minimised window is still on the screen"
-  xprop -id "$window" WM_STATE | grep -q 'Iconic' || fail "the minimised window is not iconic: $(xprop -id "$window" WM_STATE)"
+  if [[ $screen == openbox ]]; then
+    # Minimise hands the window to the window manager, which takes it off the
+    # screen as iconic (and offers it back in its own way).
+    press_title_button minimise || fail "could not click the minimise button"
+    for _ in $(seq 60); do xwininfo -id "$window" | grep -q 'Map State: IsUnMapped' && break; sleep 0.05; done
+    xwininfo -id "$window" | grep -q 'Map State: IsUnMapped' || fail "the minimised window is still on the screen"
+    xprop -id "$window" WM_STATE | grep -q 'Iconic' || fail "the minimised window is not iconic: $(xprop -id "$window" WM_STATE)"
+  else
+    # Nothing on a bare screen could give a minimised window back: it stays
+    # where it is, and the next press (maximise, after the minimise press has
+    # been handled) still reaches it.
+    press_title_button minimise || fail "could not click the minimise button"
+    "$x_click" $(( win_x + 58 )) $(( win_y + 19 )) || fail "could not click the maximise button after minimise"
+    poll_until 10 window_at_screen_size \
+      || fail "after minimise and maximise the window is at $(geometry 2>/dev/null), $(xwininfo -id "$window" 2>/dev/null | grep 'Map State'): minimise took it away"
+    xprop -id "$window" WM_STATE 2>/dev/null | grep -q 'Iconic' && fail "the window is marked iconic on a screen without a window manager"
+    press_when_lit maximise
+    for _ in $(seq 100); do [[ $(geometry) == "$before" ]] && break; sleep 0.05; done
+    [[ $(geometry) == "$before" ]] || fail "after maximise and back the window is at $(geometry), not $before"
+  fi
   kill -0 "$app_pid" 2>/dev/null || fail "the application died when minimised"
 
   # A quit request while minimised still saves everything.
