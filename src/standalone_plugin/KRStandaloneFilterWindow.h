@@ -15,7 +15,8 @@
     bar, frame and buttons are its own (`KRStandaloneWindowLookAndFeel`).
 
     Its position is restored from "windowX"/"windowY" at start-up (or it is
-    centred) and stored when it is deleted. The close button saves the
+    centred) and stored when it is deleted, with the bounds the maximise
+    button gives back when it was maximised then. The close button saves the
     processor state and ends the message loop; the maximise button toggles
     between the window's own bounds and its display's user area.
 
@@ -60,6 +61,7 @@ public:
 
 private:
     void placeAtStartPosition();
+    void restoreMaximisedState();
 
     // Made before and destroyed after everything that may draw through it.
     KRStandaloneWindowLookAndFeel lookAndFeel;
