@@ -104,6 +104,25 @@ int main (int argc, char** argv)
         write (out.getChildFile ("settings_file"), "Velmora.settings", settingsBytes);
     }
 
+    // Damaged ones: a device set-up mixing text and elements (an element with
+    // children right after text), as the value's element and as its text.
+    for (const bool asElement : { true, false })
+    {
+        const juce::String mixed ("<DEVICESETUP deviceType=\"ALSA\">text<A><B/></A>tail<MIDIINPUT name=\"x\"/></DEVICESETUP>");
+        juce::XmlElement document ("PROPERTIES");
+        auto* value = document.createNewChildElement ("VALUE");
+        value->setAttribute ("name", "audioSetup");
+
+        if (asElement)
+            value->addChildElement (juce::parseXML (mixed).release());
+        else
+            value->setAttribute ("val", mixed);
+
+        const auto text = document.toString();
+        write (out.getChildFile ("settings_file"), asElement ? "mixed-element.settings" : "mixed-text.settings",
+               text.toRawUTF8(), text.getNumBytesAsUTF8());
+    }
+
     // Engine: a chord with a filter sweep over odd call sizes; a rate change
     // between notes; a reset while notes sound.
     write (out.getChildFile ("engine"), "chord.ops",

@@ -1,6 +1,5 @@
 #include "platform/WindowChrome.h"
 
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -66,15 +65,6 @@ bool someClientRedirectsTheRoot (Display* display)
     XGetWindowAttributes (display, DefaultRootWindow (display), &root);
     return (root.all_event_masks & SubstructureRedirectMask) != 0;
 }
-
-/** ICCCM's record of a client window's state, as a window manager writes it. */
-void markIconic (Display* display, Window window)
-{
-    const auto wmState = XInternAtom (display, "WM_STATE", False);
-    const long state[2] = { IconicState, None };
-    XChangeProperty (display, window, wmState, wmState, 32, PropModeReplace,
-                     reinterpret_cast<const unsigned char*> (state), 2);
-}
 }
 
 bool windowManagerIsRunning()
@@ -91,17 +81,13 @@ bool minimiseWindow (void* nativeWindow)
         return false;
 
     auto* d = display.get();
+
+    if (! someClientRedirectsTheRoot (d))
+        return false;
+
     const auto window = static_cast<Window> (reinterpret_cast<std::uintptr_t> (nativeWindow));
     const ScopedErrorTrap errors (d);
-
-    if (someClientRedirectsTheRoot (d))
-        XIconifyWindow (d, window, DefaultScreen (d));
-    else
-    {
-        XUnmapWindow (d, window);
-        markIconic (d, window);
-    }
-
+    XIconifyWindow (d, window, DefaultScreen (d));
     return ! errors.anyFailed();
 }
 }

@@ -6,8 +6,7 @@
     gets no decorations to work with, and the window's buttons ask for the
     window states themselves. A desktop session has a window manager that
     carries the requests out; a bare X server (a kiosk, a virtual screen) has
-    none, and a request sent there would simply be lost. These functions carry
-    the request out in both cases.
+    none.
 
     Windows are named by their native X window id (what
     `juce::ComponentPeer::getNativeHandle()` returns for a top-level window).
@@ -22,14 +21,15 @@ namespace platform
     program a window manager. */
 bool windowManagerIsRunning();
 
-/** Minimises (iconifies) the top-level window `nativeWindow`.
+/** Minimises (iconifies) the top-level window `nativeWindow` when something
+    can give it back.
 
     With a window manager running, asks it to iconify the window (the
     standard WM_CHANGE_STATE request); it then takes the window off the
-    screen and offers it back in its own way (task bar, icon, menu).
-    Without one, does what a window manager would: takes the window off the
-    screen and records it as iconic in its WM_STATE property, so the window
-    reports itself minimised. Returns false when there is no display or no
-    such window. */
+    screen and offers it back in its own way (task bar, icon, menu), and
+    the call returns true. Without one nothing could ever show the window
+    again (and the program would look as if it still ran, which it does):
+    the window stays where it is and the call returns false, as it does
+    when there is no display or no such window. */
 bool minimiseWindow (void* nativeWindow);
 }

@@ -21,8 +21,10 @@ void drawCornerGrip (juce::Graphics& g, int width, int height)
 
 KRImageButton* makePictureButton (const juce::String& normalPath, const juce::String& hoverPath)
 {
-    const auto normal = SkinPictures::loadFile (SkinPictures::resolve (normalPath));
-    const auto hover = SkinPictures::loadFile (SkinPictures::resolve (hoverPath));
+    // Decoded afresh, not through the image cache: the buttons are made once
+    // per window, and the cache would hold the pictures on after the window.
+    const auto normal = SkinPictures::decodeFile (SkinPictures::resolve (normalPath));
+    const auto hover = SkinPictures::decodeFile (SkinPictures::resolve (hoverPath));
     const juce::Colour noOverlay (0x00000000);
 
     auto* button = new KRImageButton ({});

@@ -34,6 +34,7 @@ KRStandaloneFilterWindow::KRStandaloneFilterWindow (const juce::String& title,
     setContentOwned (content, true);
 
     placeAtStartPosition();
+    restoreMaximisedState();
 
     if (auto* editor = pluginHolder->getProcessor()->getActiveEditor())
         setResizable (editor->isResizable(), false);
@@ -47,6 +48,11 @@ KRStandaloneFilterWindow::~KRStandaloneFilterWindow()
     {
         settings->setValue (keys::windowX, getX());
         settings->setValue (keys::windowY, getY());
+
+        if (isMaximised)
+            settings->setValue (keys::windowBoundsBeforeMaximise, boundsBeforeMaximise.toString());
+        else
+            settings->removeValue (keys::windowBoundsBeforeMaximise);
     }
 
     pluginHolder->getPlayer().setProcessor (nullptr);
@@ -74,6 +80,24 @@ void KRStandaloneFilterWindow::placeAtStartPosition()
 
     decoratorConstrainer.setBoundsForComponent (this, getBounds().withPosition (position),
                                                 false, false, false, false);
+}
+
+void KRStandaloneFilterWindow::restoreMaximisedState()
+{
+    // A window that was maximised at the quit comes back at the maximised size
+    // (the editor keeps its size in the processor state): it counts as
+    // maximised, so the first press gives back the bounds it had before.
+    auto* settings = pluginHolder->getSettings();
+
+    if (settings == nullptr)
+        return;
+
+    if (const auto bounds = standalone::restoredBoundsBeforeMaximise (settings->getValue (keys::windowBoundsBeforeMaximise),
+                                                                      standalone::currentDisplays()))
+    {
+        boundsBeforeMaximise = *bounds;
+        isMaximised = true;
+    }
 }
 
 void KRStandaloneFilterWindow::closeButtonPressed()
@@ -111,8 +135,8 @@ void KRStandaloneFilterWindow::maximiseButtonPressed()
 
 void KRStandaloneFilterWindow::minimiseButtonPressed()
 {
-    // The framework only asks the window manager, and nothing answers on a
-    // screen without one.
+    // The framework's own request goes to the window manager through the
+    // window's decorations, which this window draws itself.
     if (auto* peer = getPeer())
         platform::minimiseWindow (peer->getNativeHandle());
 }

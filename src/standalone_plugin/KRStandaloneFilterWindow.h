@@ -15,7 +15,8 @@
     bar, frame and buttons are its own (`KRStandaloneWindowLookAndFeel`).
 
     Its position is restored from "windowX"/"windowY" at start-up (or it is
-    centred) and stored when it is deleted. The close button saves the
+    centred) and stored when it is deleted, with the bounds the maximise
+    button gives back when it was maximised then. The close button saves the
     processor state and ends the message loop; the maximise button toggles
     between the window's own bounds and its display's user area.
 
@@ -46,8 +47,9 @@ public:
     void closeButtonPressed() override;
     void maximiseButtonPressed() override;
 
-    /** Iconifies the window, through the window manager when one runs and by
-        the window itself on a bare X server (see platform/WindowChrome.h). */
+    /** Asks the window manager to iconify the window. On a bare X server
+        nothing could give the window back, so it stays where it is (see
+        platform/WindowChrome.h). */
     void minimiseButtonPressed() override;
 
     /** Keeps the title-bar buttons working while the window is not the active
@@ -59,6 +61,7 @@ public:
 
 private:
     void placeAtStartPosition();
+    void restoreMaximisedState();
 
     // Made before and destroyed after everything that may draw through it.
     KRStandaloneWindowLookAndFeel lookAndFeel;

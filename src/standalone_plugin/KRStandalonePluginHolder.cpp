@@ -1,5 +1,6 @@
 #include "standalone_plugin/KRStandalonePluginHolder.h"
 
+#include "platform/OneLineXml.h"
 #include "platform/UntrustedBase64.h"
 #include "platform/UntrustedXml.h"
 #include "standalone_plugin/KRStandaloneFilterWindow.h"
@@ -166,9 +167,11 @@ void KRStandalonePluginHolder::savePluginState()
 
 juce::String KRStandalonePluginHolder::chosenDeviceSetup() const
 {
+    // The set-up may be the one read from the settings file, kept as it was
+    // when its device could not be opened: whatever shape it has, it is
+    // written back.
     const auto setup = deviceManager.createStateXml();
-    return setup != nullptr ? setup->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader())
-                            : juce::String();
+    return setup != nullptr ? platform::onelinexml::write (*setup) : juce::String();
 }
 
 void KRStandalonePluginHolder::saveDeviceSettings()

@@ -1,6 +1,7 @@
 #include "standalone_plugin/SettingsFile.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/OneLineXml.h"
 #include "platform/UntrustedXml.h"
 
 namespace standalone
@@ -40,7 +41,9 @@ SettingsFile::~SettingsFile()
 void SettingsFile::read()
 {
     // The same reading as the framework's: a value whose element has a child
-    // element is that child as one line of XML, else its "val" attribute.
+    // element is that child as one line of XML, else its "val" attribute. The
+    // line is written by the program's own writer, which takes any tree a
+    // damaged file can hold.
     const auto document = platform::untrustedxml::parse (settingsFile);
 
     if (document == nullptr || ! document->hasTagName (fileTag))
@@ -52,7 +55,7 @@ void SettingsFile::read()
 
         if (name.isNotEmpty())
             getAllProperties().set (name, e->getFirstChildElement() != nullptr
-                                              ? e->getFirstChildElement()->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader())
+                                              ? platform::onelinexml::write (*e->getFirstChildElement())
                                               : e->getStringAttribute (valueAttribute));
     }
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 /** The keys of the user settings file: the whole set, compared case-sensitively.
-    Nothing else is read from or written to the file. */
+    Nothing else is read from or written to the file. A key a program reads
+    may be missing: files written before it existed stay good. */
 namespace standalone::settingskeys
 {
 /** Device manager state, root "DEVICESETUP", one line, no XML header;
@@ -21,4 +22,10 @@ inline constexpr const char* windowX = "windowX";
 inline constexpr const char* windowY = "windowY";
 
 inline constexpr int noSavedPosition = -100;
+
+/** The bounds the maximise button gives the main window back, as
+    "x y width height" in desktop coordinates; there only while the window
+    was maximised when it was deleted, so that it starts maximised again.
+    Written (or removed) when the window is deleted. */
+inline constexpr const char* windowBoundsBeforeMaximise = "windowBoundsBeforeMaximise";
 }

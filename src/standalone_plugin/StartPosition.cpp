@@ -36,13 +36,31 @@ int findDisplayForBounds (const std::vector<DisplayArea>& displays, juce::Rectan
     return best;
 }
 
+namespace
+{
+// No desktop reaches this far; a damaged settings file can, and near the
+// int limits the rectangle arithmetic would overflow.
+constexpr int farthestCoordinate = 1'000'000;
+
+bool plausible (int c)
+{
+    return c >= -farthestCoordinate && c <= farthestCoordinate;
+}
+
+/** The position of `bounds` kept on the display chosen by
+    `findDisplayForBounds`, clamped into its user area (the left/top edge
+    wins when the bounds are larger than the area). */
+juce::Point<int> keptOnItsDisplay (juce::Rectangle<int> bounds, const std::vector<DisplayArea>& displays)
+{
+    const auto area = displays[(size_t) findDisplayForBounds (displays, bounds)].userArea;
+
+    return { juce::jlimit (area.getX(), juce::jmax (area.getX(), area.getRight() - bounds.getWidth()), bounds.getX()),
+             juce::jlimit (area.getY(), juce::jmax (area.getY(), area.getBottom() - bounds.getHeight()), bounds.getY()) };
+}
+}
+
 juce::Point<int> chooseStartPosition (int savedX, int savedY, juce::Point<int> size, const std::vector<DisplayArea>& displays)
 {
-    // No desktop reaches this far; a damaged settings file can, and near the
-    // int limits the rectangle arithmetic below would overflow.
-    constexpr int farthestCoordinate = 1'000'000;
-    const auto plausible = [] (int c) { return c >= -farthestCoordinate && c <= farthestCoordinate; };
-
     const bool hasSavedPosition = savedX != settingskeys::noSavedPosition && savedY != settingskeys::noSavedPosition
                                && plausible (savedX) && plausible (savedY);
 
@@ -58,10 +76,42 @@ juce::Point<int> chooseStartPosition (int savedX, int savedY, juce::Point<int> s
                  area.getY() + area.getHeight() / 2 - size.y / 2 };
     }
 
-    const auto index = findDisplayForBounds (displays, { savedX, savedY, size.x, size.y });
-    const auto area = displays[(size_t) index].userArea;
+    return keptOnItsDisplay ({ savedX, savedY, size.x, size.y }, displays);
+}
 
-    return { juce::jlimit (area.getX(), juce::jmax (area.getX(), area.getRight() - size.x), savedX),
-             juce::jlimit (area.getY(), juce::jmax (area.getY(), area.getBottom() - size.y), savedY) };
+std::optional<juce::Rectangle<int>> restoredBoundsBeforeMaximise (const juce::String& stored, const std::vector<DisplayArea>& displays)
+{
+    const auto numbers = juce::StringArray::fromTokens (stored, " ", {});
+
+    if (numbers.size() != 4)
+        return {};
+
+    int values[4] {};
+
+    for (int i = 0; i < 4; ++i)
+    {
+        const auto& n = numbers[i];
+        const auto digits = n.startsWithChar ('-') ? n.substring (1) : n;
+
+        if (digits.isEmpty() || digits.length() > 7 || ! digits.containsOnly ("0123456789"))
+            return {};
+
+        values[i] = n.getIntValue();
+
+        if (! plausible (values[i]))
+            return {};
+    }
+
+    juce::Rectangle<int> bounds (values[0], values[1], values[2], values[3]);
+
+    if (bounds.isEmpty())
+        return {};
+
+    if (displays.empty())
+        return bounds;
+
+    const auto area = displays[(size_t) findDisplayForBounds (displays, bounds)].userArea;
+    bounds.setSize (juce::jmin (bounds.getWidth(), area.getWidth()), juce::jmin (bounds.getHeight(), area.getHeight()));
+    return bounds.withPosition (keptOnItsDisplay (bounds, displays));
 }
 }

@@ -2,6 +2,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <optional>
 #include <vector>
 
 namespace standalone
@@ -34,4 +35,14 @@ int findDisplayForBounds (const std::vector<DisplayArea>& displays, juce::Rectan
 juce::Point<int> chooseStartPosition (int savedX, int savedY,
                                       juce::Point<int> size,
                                       const std::vector<DisplayArea>& displays);
+
+/** The bounds the maximise button gives back to a window that started
+    maximised, from their stored form `stored` ("x y width height", the
+    form of `juce::Rectangle::toString`): placed like a saved start position
+    and no larger than that display's user area. Nothing when the text holds
+    no such rectangle: not four whole numbers, a size of zero or less, or
+    numbers beyond any desktop.
+*/
+std::optional<juce::Rectangle<int>> restoredBoundsBeforeMaximise (const juce::String& stored,
+                                                                  const std::vector<DisplayArea>& displays);
 }

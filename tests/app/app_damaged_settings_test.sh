@@ -37,20 +37,30 @@ unset DISPLAY
 ensure_display "$scratch"
 
 # name | key | value as it stands in the file (XML-escaped) | what the terminal says about the sound
+# | "element" when the value is an XML document kept as the value's element
 cases=(
   "negative byte count|filterState|-18238.VMjLgTyQ|could not restore"
   "device set-up not XML|audioSetup|not &lt; xml|"
   "muting no number|shouldMuteInput|loud|"
   "window left edge no number|windowX|left|"
   "window top edge far off|windowY|99999999999999999999|"
+  # Read as one line of XML at the start.
+  "device set-up mixing text and elements|audioSetup|<DEVICESETUP>text<A><B/></A></DEVICESETUP>||element"
+  # A set-up that cannot be opened is kept as it was read and written back at the quit.
+  "gone device mixing text and elements|audioSetup|&lt;DEVICESETUP deviceType=&quot;JACK&quot; audioOutputDeviceName=&quot;gone&quot;&gt;text&lt;A&gt;&lt;B/&gt;&lt;/A&gt;&lt;/DEVICESETUP&gt;|"
 )
 
 run=0
 for entry in "${cases[@]}"; do
-  IFS='|' read -r case_name key value said <<< "$entry"
+  IFS='|' read -r case_name key value said form <<< "$entry"
   run=$(( run + 1 ))
-  printf '<?xml version="1.0" encoding="UTF-8"?>\n\n<PROPERTIES>\n  <VALUE name="%s" val="%s"/>\n</PROPERTIES>\n' \
-    "$key" "$value" > "$settings"
+  if [[ $form == element ]]; then
+    printf '<?xml version="1.0" encoding="UTF-8"?>\n<PROPERTIES>\n  <VALUE name="%s">%s</VALUE>\n</PROPERTIES>\n' \
+      "$key" "$value" > "$settings"
+  else
+    printf '<?xml version="1.0" encoding="UTF-8"?>\n\n<PROPERTIES>\n  <VALUE name="%s" val="%s"/>\n</PROPERTIES>\n' \
+      "$key" "$value" > "$settings"
+  fi
   cp "$settings" "$scratch/written"
 
   start_app "$run"

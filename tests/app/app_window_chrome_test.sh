@@ -4,8 +4,10 @@
 # run by a window manager (openbox). On each: the title bar shows the name and
 # three grey buttons, a button under the pointer turns amber, maximise fills
 # the screen and a second press brings the window back where it was, minimise
-# takes the window off the screen as iconic, a quit request then still saves,
-# and the close button saves and quits. Pictures of the window are kept in the
+# takes the window off the screen as iconic under the window manager and
+# leaves it where it is on the bare screen, a quit request then still saves,
+# the close button saves and quits, and a window closed maximised starts
+# maximised, its first maximise press giving back its earlier bounds. Pictures of the window are kept in the
 # artefact folder.
 # Always starts X servers of its own (a window manager must not run on a
 # display other tests share). Every process started here is ended by its id.
@@ -120,6 +122,13 @@ press_when_lit() {
   press_title_button "$1" || fail "could not click the $1 button"
 }
 
+# True while the window fills the 1920 x 1080 screen from its top-left corner.
+window_at_screen_size() {
+  local x y w h
+  read -r x y w h <<< "$(geometry)"
+  (( x == 0 && y == 0 && w >= 1900 && h >= 1000 ))
+}
+
 exercise() {
   rm -f "$settings"
   start_app "$screen-1"
@@ -174,11 +183,26 @@ exercise() {
   for _ in $(seq 100); do [[ $(geometry) == "$before" ]] && break; sleep 0.05; done
   [[ $(geometry) == "$before" ]] || fail "after maximising twice the window is at $(geometry), not $before"
 
-  # Minimise takes the window off the screen and marks it iconic.
-  press_title_button minimise || fail "could not click the minimise button"
-  for _ in $(seq 60); do xwininfo -id "$window" | grep -q 'Map State: IsUnMapped' && break; sleep 0.05; done
-  xwininfo -id "$window" | grep -q 'Map State: IsUnMapped' || fail "the minimised window is still on the screen"
-  xprop -id "$window" WM_STATE | grep -q 'Iconic' || fail "the minimised window is not iconic: $(xprop -id "$window" WM_STATE)"
+  if [[ $screen == openbox ]]; then
+    # Minimise hands the window to the window manager, which takes it off the
+    # screen as iconic (and offers it back in its own way).
+    press_title_button minimise || fail "could not click the minimise button"
+    for _ in $(seq 60); do xwininfo -id "$window" | grep -q 'Map State: IsUnMapped' && break; sleep 0.05; done
+    xwininfo -id "$window" | grep -q 'Map State: IsUnMapped' || fail "the minimised window is still on the screen"
+    xprop -id "$window" WM_STATE | grep -q 'Iconic' || fail "the minimised window is not iconic: $(xprop -id "$window" WM_STATE)"
+  else
+    # Nothing on a bare screen could give a minimised window back: it stays
+    # where it is, and the next press (maximise, after the minimise press has
+    # been handled) still reaches it.
+    press_title_button minimise || fail "could not click the minimise button"
+    "$x_click" $(( win_x + 58 )) $(( win_y + 19 )) || fail "could not click the maximise button after minimise"
+    poll_until 10 window_at_screen_size \
+      || fail "after minimise and maximise the window is at $(geometry 2>/dev/null), $(xwininfo -id "$window" 2>/dev/null | grep 'Map State'): minimise took it away"
+    xprop -id "$window" WM_STATE 2>/dev/null | grep -q 'Iconic' && fail "the window is marked iconic on a screen without a window manager"
+    press_when_lit maximise
+    for _ in $(seq 100); do [[ $(geometry) == "$before" ]] && break; sleep 0.05; done
+    [[ $(geometry) == "$before" ]] || fail "after maximise and back the window is at $(geometry), not $before"
+  fi
   kill -0 "$app_pid" 2>/dev/null || fail "the application died when minimised"
 
   # A quit request while minimised still saves everything.
@@ -186,14 +210,32 @@ exercise() {
   wait_for_exit "$screen-1"
   [[ $(setting filterState) =~ ^[0-9]+\..+ ]] || fail "the quit request while minimised saved no state"
 
-  # The close button takes the close path: state and position saved, clean exit.
+  # The close button takes the close path: state and position saved, clean
+  # exit; here from a maximised window.
   rm -f "$settings"
   start_app "$screen-2"
   wait_until_painted
+  local unmaximised
+  unmaximised=$(geometry)
+  press_when_lit maximise
+  poll_until 10 window_at_screen_size || fail "run $screen-2: the window did not fill the screen"
   press_when_lit close
   wait_for_exit "$screen-2"
   [[ $(setting filterState) =~ ^[0-9]+\..+ ]] || fail "the close button saved no state"
   [[ $(setting windowX) == "$win_x" && $(setting windowY) == "$win_y" ]] || fail "the close button stored no window position"
+
+  # Started again, the window is maximised as it was left: the first press
+  # gives back the size and place it had before.
+  start_app "$screen-3"
+  wait_until_painted
+  window_at_screen_size || fail "the window left maximised starts at $(geometry), not filling the screen"
+  press_when_lit maximise
+  for _ in $(seq 100); do [[ $(geometry) == "$unmaximised" ]] && break; sleep 0.05; done
+  wait_until_settled
+  (( win_w < 1900 && win_h < 1000 )) || fail "the first maximise press after the restart left the window at $(geometry), the screen's size"
+  [[ $(geometry) == "$unmaximised" ]] || fail "the first maximise press after the restart put the window at $(geometry), not $unmaximised"
+  kill -TERM "$app_pid"
+  wait_for_exit "$screen-3"
 }
 
 for screen in bare openbox; do
@@ -202,4 +244,4 @@ for screen in bare openbox; do
   stop_screen
 done
 
-echo "bare screen and openbox: title and buttons drawn, hover amber, maximise and back, minimised to iconic, quit and close saved; pictures in $artefacts"
+echo "bare screen and openbox: title and buttons drawn, hover amber, maximise and back, minimise (iconic under openbox, kept on the bare screen), quit and close saved, maximised again after a restart and back; pictures in $artefacts"

@@ -167,17 +167,19 @@ protected:
 };
 }
 
-TEST_F (WindowChromeTest, WithoutAWindowManagerMinimisingTakesTheWindowOffTheScreenAndMarksItIconic)
+TEST_F (WindowChromeTest, WithoutAWindowManagerMinimisingLeavesTheWindowWhereItIs)
 {
     Client client;
     ASSERT_NE (client.display, nullptr);
     ASSERT_EQ (client.mapState(), IsViewable);
     ASSERT_FALSE (platform::windowManagerIsRunning());
 
-    EXPECT_TRUE (platform::minimiseWindow (client.nativeHandle()));
+    // Nothing on a bare server could map the window again.
+    EXPECT_FALSE (platform::minimiseWindow (client.nativeHandle()));
 
-    EXPECT_EQ (client.mapState(), IsUnmapped);
-    EXPECT_EQ (client.wmState(), IconicState);
+    XSync (client.display, False);
+    EXPECT_EQ (client.mapState(), IsViewable);
+    EXPECT_NE (client.wmState(), IconicState);
 }
 
 TEST_F (WindowChromeTest, WithAWindowManagerMinimisingAsksItToIconifyTheWindowAndLeavesTheRestToIt)

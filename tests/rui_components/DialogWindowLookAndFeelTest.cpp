@@ -167,3 +167,22 @@ TEST (TitleBarParts, CornerGripDrawsLightLinesWithDarkTwins)
         << "dark twins";
     EXPECT_EQ (shot.getPixelAt (2, 2).getAlpha(), 0) << "the grip stays in the bottom-right half";
 }
+
+TEST (TitleBarParts, PictureButtonsReadTheirPicturesAfreshNotFromTheImageCache)
+{
+    SkinFixture skin;
+    const juce::String normal ("Images/TitleBar/afresh-default.png"), hover ("Images/TitleBar/afresh-hover.png");
+    // The first button stays, as a window's would while the next one is made.
+    std::vector<std::unique_ptr<KRImageButton>> buttons;
+
+    for (const auto colour : { juce::Colours::red, juce::Colours::blue })
+    {
+        SCOPED_TRACE (colour.toString());
+        skin.writePicture (normal, 12, 12, colour);
+        skin.writePicture (hover, 12, 12, colour);
+
+        buttons.emplace_back (rui_components::titlebar::makePictureButton (normal, hover));
+        EXPECT_EQ (buttons.back()->getNormalImage().getPixelAt (5, 5), colour);
+        EXPECT_EQ (buttons.back()->getOverImage().getPixelAt (5, 5), colour);
+    }
+}

@@ -19,13 +19,20 @@ namespace
 {
 const juce::String defaultPreset { "HN - Quillon" };
 
-/** The text of a settings file with one value, as the framework writes it. */
-juce::String settingsWith (const juce::String& key, const juce::String& value)
+/** The text of a settings file with one value, as the framework writes it:
+    in the attribute "val", or, for a value that is an XML document, as the
+    element's child. */
+juce::String settingsWith (const juce::String& key, const juce::String& value, bool asElement = false)
 {
     juce::XmlElement document ("PROPERTIES");
     auto* e = document.createNewChildElement ("VALUE");
     e->setAttribute ("name", key);
-    e->setAttribute ("val", value);
+
+    if (asElement)
+        e->addChildElement (juce::parseXML (value).release());
+    else
+        e->setAttribute ("val", value);
+
     return document.toString();
 }
 
@@ -60,6 +67,7 @@ struct DamagedValue
     const char* key;
     juce::String value;
     bool said; // whether the start says it could not restore the saved sound
+    bool asElement = false;
 };
 
 std::vector<DamagedValue> damagedValues()
@@ -75,6 +83,14 @@ std::vector<DamagedValue> damagedValues()
         { "a device set-up with impossible numbers", keys::audioSetup,
           "<DEVICESETUP deviceType=\"Fake\" audioOutputDeviceName=\"Fake Device\" audioDeviceRate=\"-48000\" audioDeviceBufferSize=\"-5\"/>", false },
         { "a muting that is no number", keys::shouldMuteInput, "loud", false },
+        // Text followed by an element with children: read, the value is that
+        // element as one line of XML.
+        { "a device set-up mixing text and elements", keys::audioSetup,
+          "<DEVICESETUP deviceType=\"Fake\" audioOutputDeviceName=\"Fake Device\">text<A><B/></A></DEVICESETUP>", false, true },
+        // The device manager keeps a set-up it could not open as it was read,
+        // and hands it back to be saved at the quit.
+        { "a set-up of a gone device mixing text and elements", keys::audioSetup,
+          "<DEVICESETUP deviceType=\"Fake\" audioOutputDeviceName=\"Gone Device\">text<A><B/></A></DEVICESETUP>", false },
     };
 }
 
@@ -114,7 +130,8 @@ TEST_F (DamagedSettings, StartAsAFirstRunWithTheDefaultPresetPlayingAndKeepTheFi
         SCOPED_TRACE (c.name);
         const auto file = settingsStore.getFile();
         ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
-        ASSERT_TRUE (file.replaceWithText (settingsWith (c.key, c.value)));
+        const auto written = settingsWith (c.key, c.value, c.asElement);
+        ASSERT_TRUE (file.replaceWithText (written));
 
         // Opened as the program opens it, and saved as the program saves it.
         standalone::StandaloneSettings programSettings ("Velmora", "1.0.1+128");
@@ -129,7 +146,7 @@ TEST_F (DamagedSettings, StartAsAFirstRunWithTheDefaultPresetPlayingAndKeepTheFi
         EXPECT_GT (play (0.3), 0.01f) << "the default preset does not sound";
 
         EXPECT_FALSE (programSettings.getUserSettings()->needsToBeSaved()) << "nothing waits to be written";
-        EXPECT_EQ (file.loadFileAsString(), settingsWith (c.key, c.value));
+        EXPECT_EQ (file.loadFileAsString(), written);
 
         // The next save, as a quit request makes it: the sound that plays.
         holder->savePluginState();

@@ -76,3 +76,35 @@ TEST (StartPosition, PicksTheDisplayWithTheLargestOverlapForMaximising)
     EXPECT_EQ (standalone::findDisplayForBounds (twoDisplays, { -5000, 100, 500, 500 }), 1);
     EXPECT_EQ (standalone::findDisplayForBounds ({}, { 0, 0, 10, 10 }), -1);
 }
+
+TEST (StartPosition, BoundsBeforeMaximiseComeBackOnADisplayOrNotAtAll)
+{
+    using Rect = juce::Rectangle<int>;
+
+    const struct
+    {
+        const char* name;
+        juce::String stored;
+        std::optional<Rect> expected;
+    } cases[] = {
+        { "inside a display: as stored", "100 200 900 554", Rect (100, 200, 900, 554) },
+        { "as the framework writes them", Rect (1950, 40, 900, 554).toString(), Rect (1950, 40, 900, 554) },
+        { "a left edge of -100 is a position like any other", "-100 200 900 554", Rect (0, 200, 900, 554) },
+        { "right of every display: the last display's right edge", "9000 100 900 554", Rect (1920 + 1280 - 900, 100, 900, 554) },
+        { "larger than its display: the user area", "1900 0 4000 3000", Rect (1920, 30, 1280, 994) },
+        { "nothing stored", "", std::nullopt },
+        { "no numbers", "left top wide high", std::nullopt },
+        { "three numbers", "1 2 3", std::nullopt },
+        { "five numbers", "1 2 3 4 5", std::nullopt },
+        { "a fraction", "1.5 2 3 4", std::nullopt },
+        { "no width", "1 2 0 4", std::nullopt },
+        { "a negative height", "1 2 3 -4", std::nullopt },
+        { "beyond any desktop", "1 2 3 99999999999", std::nullopt },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_EQ (standalone::restoredBoundsBeforeMaximise (c.stored, twoDisplays), c.expected);
+    }
+}

@@ -369,6 +369,12 @@ TEST (MainPanel, WithoutItsResourcesFolderWarnsOnceAndStillBuilds)
         EXPECT_EQ (alert->getName(), "Halvorn: ALERT!");
         EXPECT_EQ (alert->getNumButtons(), 1);
 
+        // It names the folder it looked in and the command that fills it.
+        const auto said = alert->getDescription();
+        EXPECT_TRUE (said.contains ("\n" + resources.root().getFullPathName() + "\n")) << said;
+        EXPECT_TRUE (said.contains ("./tools/run-velmora")) << said;
+        EXPECT_FALSE (said.containsIgnoreCase ("plugin") || said.contains ("Documents")) << said;
+
         panel.setBounds (PanelFixture::panelSize);
         EXPECT_EQ (panel.pageList.size(), 8) << "the panel is built all the same";
     }

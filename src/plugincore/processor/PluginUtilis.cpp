@@ -12,17 +12,19 @@ Singleton& Singleton::getInstance()
 
 juce::File Singleton::getResourcesDirectory() const
 {
-    const auto base = platform::sharedDocumentsFolder();
-    const auto candidate = base.getChildFile (companyFolder)
-                               .getChildFile (productFolder)
-                               .getChildFile ("Resources");
+    const auto candidate = getExpectedResourcesDirectory();
 
     // Any kind of entry counts: a plain file named "Resources" is taken as the
     // folder, and the lookups below it then fail where they are made.
     if (candidate.getFullPathName().isNotEmpty() && candidate.exists())
         return candidate;
 
-    return base;
+    return platform::sharedDocumentsFolder();
+}
+
+juce::File Singleton::getExpectedResourcesDirectory() const
+{
+    return platform::sharedDocumentsFolder().getChildFile (companyFolder).getChildFile (productFolder).getChildFile ("Resources");
 }
 
 juce::File Singleton::getApplicationDirectory() const

@@ -31,6 +31,11 @@ public:
         lookups below it simply find nothing. */
     juce::File getResourcesDirectory() const;
 
+    /** <shared documents>/<maker>/<product>/Resources, whether it exists or
+        not: where the resources are looked for (and what to tell a user who
+        has none). */
+    juce::File getExpectedResourcesDirectory() const;
+
     /** <application data>/<maker>/<product>, created (with missing parents)
         when it is not an existing folder. A failed creation is not reported:
         the same path is returned and later writes below it fail in the callers. */
