@@ -77,12 +77,6 @@ std::vector<DamagedValue> damagedValues()
         { "a muting that is no number", keys::shouldMuteInput, "loud", false },
     };
 }
-
-juce::MidiMessage stamped (juce::MidiMessage message)
-{
-    message.setTimeStamp (juce::Time::getMillisecondCounterHiRes() * 0.001);
-    return message;
-}
 } // namespace
 
 class DamagedSettings : public HolderTest

@@ -1,5 +1,7 @@
 #include "plugincore/processor/NoteEventFifo.h"
 
+#include "plugincore/processor/ChannelMessages.h"
+
 namespace KRPluginCore
 {
 namespace
@@ -7,7 +9,6 @@ namespace
 constexpr juce::uint8 noteOffStatus = 0x80;
 constexpr juce::uint8 noteOnStatus = 0x90;
 constexpr juce::uint8 controllerStatus = 0xB0;
-constexpr juce::uint8 allNotesOffController = 123;
 }
 
 std::array<juce::uint8, 3> NoteEvent::toBytes() const noexcept
