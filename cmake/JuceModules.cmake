@@ -18,9 +18,12 @@ target_link_libraries(juce_modules
     juce::juce_audio_utils
     # Debian builds JUCE against the system libpng/libjpeg; only targets made
     # by juce_add_* get them on their own.
-    juce::pkgconfig_JUCE_IMG_LINUX_DEPS
-  PUBLIC
-    juce::juce_recommended_config_flags)
+    juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+# Not JUCE's recommended configuration flags: they put -g -O0 after a Debug
+# build's own flags, which silently turned the sanitizer builds' -O1 -g1
+# (tools/run-sanitizers) into full debug information without optimisation,
+# slower to build and to run. The build type's flags
+# are CMake's own, which those flags only repeated otherwise.
 
 # One JUCE configuration for every translation unit: these must never differ
 # between targets, so they live here and nowhere else.

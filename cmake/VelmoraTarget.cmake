@@ -7,6 +7,25 @@ if(VELMORA_WERROR)
   target_compile_options(velmora_warnings INTERFACE -Werror)
 endif()
 
+# Unity builds. Most of the time a file of ours takes to compile goes to what
+# every file repeats: the framework's headers read (or their precompiled form
+# loaded) and their inline code compiled again; the file's own code is a
+# small part. Compiled in batches, each batch as one file, a target pays that
+# once per batch: a fifth of the compile time. A file's names at namespace
+# scope (an anonymous namespace's too) then share a scope with the other files
+# of its batch, so they must not clash. -DVELMORA_UNITY=OFF compiles each file
+# on its own, which also shows a file that only compiles because another file
+# of its batch included what it uses.
+option(VELMORA_UNITY "Compile each target's files in batches (unity build)" ON)
+set(VELMORA_UNITY_BATCH_SIZE 16 CACHE STRING "Files per batch of a unity build (0: a target's files in one batch)")
+set(CMAKE_UNITY_BUILD ${VELMORA_UNITY})
+set(CMAKE_UNITY_BUILD_BATCH_SIZE ${VELMORA_UNITY_BATCH_SIZE})
+if(VELMORA_UNITY)
+  # GCC takes the files a batch includes for headers, and warns of a fixture
+  # in an anonymous namespace that a test derives from as it would in a header.
+  target_compile_options(velmora_warnings INTERFACE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+endif()
+
 # Precompiled JUCE headers. Nearly every file of ours includes a JUCE module
 # header, and parsing those (some 190 000 lines) costs more than compiling the
 # file itself: one build of them per build folder serves every library but the

@@ -68,13 +68,25 @@ build_package_lists() {
   done
 }
 
+# The options every build folder takes from the environment:
+# VELMORA_UNITY_BATCH_SIZE, files per batch of the unity build (0: each
+# target's files in one batch).
+common_build_options=()
+if [[ -n ${VELMORA_UNITY_BATCH_SIZE:-} ]]; then
+  if [[ ! $VELMORA_UNITY_BATCH_SIZE =~ ^[0-9]+$ ]]; then
+    echo "error: VELMORA_UNITY_BATCH_SIZE must be a whole number, not '$VELMORA_UNITY_BATCH_SIZE'" >&2
+    exit 1
+  fi
+  common_build_options+=(-DVELMORA_UNITY_BATCH_SIZE="$VELMORA_UNITY_BATCH_SIZE")
+fi
+
 # Configures the build in $build_dir with the given options.
 # VELMORA_DEBUG_INFO (for example -g1) replaces the full debug information.
 configure() {
-  local flags=()
+  local flags=("${common_build_options[@]}")
   if [[ -n ${VELMORA_DEBUG_INFO:-} ]]; then
-    flags=(-DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 $VELMORA_DEBUG_INFO -DNDEBUG"
-           -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 $VELMORA_DEBUG_INFO -DNDEBUG")
+    flags+=(-DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 $VELMORA_DEBUG_INFO -DNDEBUG"
+            -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 $VELMORA_DEBUG_INFO -DNDEBUG")
   fi
   echo "== configuring the build in $build_dir (the first time takes a minute or two)"
   cmake -S "$repo_root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -18,7 +18,7 @@ using Row = AnalogParameterTable::Row;
    levels start at -41 dB, their off position. The last row is the editor's
    visible display page, kept here so presets remember it; the render never
    reads it. */
-constexpr std::array<Row, AnalogParam::count> rows { {
+constexpr std::array<Row, AnalogParam::count> parameterRows { {
     //  index                                identifier                         min        max    default  step curve
     // clang-format off
     { AnalogParam::masterVolume,           &ids::Master_Volume,              -80.0f,     6.0f,    0.0f, 0.0f, 0 },
@@ -191,8 +191,8 @@ constexpr std::array<Row, AnalogParam::count> rows { {
 
 constexpr bool rowsAreInIndexOrder()
 {
-    for (size_t i = 0; i < rows.size(); ++i)
-        if (static_cast<size_t> (rows[i].index) != i)
+    for (size_t i = 0; i < parameterRows.size(); ++i)
+        if (static_cast<size_t> (parameterRows[i].index) != i)
             return false;
     return true;
 }
@@ -227,12 +227,12 @@ float clampToRange (const Row& row, float value) noexcept
 const AnalogParameterTable::Row& AnalogParameterTable::getRow (int index) noexcept
 {
     jassert (isValidIndex (index));
-    return rows[static_cast<size_t> (index)];
+    return parameterRows[static_cast<size_t> (index)];
 }
 
 AnalogParameterTable::AnalogParameterTable() noexcept
 {
-    for (const auto& row : rows)
+    for (const auto& row : parameterRows)
     {
         const auto i = static_cast<size_t> (row.index);
         values[i].store (row.defaultValue, std::memory_order_relaxed);

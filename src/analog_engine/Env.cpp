@@ -9,8 +9,6 @@ namespace analog
 {
 namespace
 {
-constexpr float log2e = 1.442695f;
-
 // A curve this close to one half is drawn as a straight line: the
 // exponential form would divide by (1 - r), which vanishes there.
 bool isStraight (float curve) noexcept

@@ -14,6 +14,9 @@
 */
 namespace analog
 {
+/** log2(e), to the digits the engine has always used: e^x is fastExp2 (x * log2e). */
+inline constexpr float log2e = 1.442695f;
+
 /** Approximately 2^x. 0 below -126; saturates at 2^127, the largest finite power of
     two, from 128 on, where the exponent field would otherwise overflow into the
     sign bit (a large filter-envelope amount times velocity reaches it). */

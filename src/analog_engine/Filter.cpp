@@ -1,13 +1,12 @@
 #include "analog_engine/Filter.h"
 
 #include "analog_engine/FastMath.h"
+#include "analog_engine/VectorLanes.h"
 
 namespace analog
 {
 namespace
 {
-constexpr float log2e = 1.442695f;
-
 // Each stage: y = g y + b1 x[n-1] + b0 x[n], a one-pole low-pass with a zero
 // at -0.265, b0 + b1 = 1 - g for unity gain at DC.
 constexpr float zeroPosition = 0.265f;
@@ -27,12 +26,9 @@ inline StageCoefficients stageCoefficients (float cutoffHz, float cutoffFactor) 
     return { g, b0, b0 * zeroPosition };
 }
 
-// One lane per filter. Element-wise IEEE operations in the same order as the
-// scalar formulas, so each lane's result is bit-identical to filtering that
-// filter alone (no fused multiply-add: the engine is built without it).
-using Lanes = float __attribute__ ((vector_size (16)));
+// One lane per filter, in the same order as the scalar formulas, so each
+// lane's result is bit-identical to filtering that filter alone.
 using LaneMask = int __attribute__ ((vector_size (16)));
-constexpr int laneWidth = static_cast<int> (sizeof (Lanes) / sizeof (float));
 static_assert (Filter::maxGroupSize == 2 * laneWidth);
 
 inline Lanes splat (float v) noexcept { return Lanes { v, v, v, v }; }

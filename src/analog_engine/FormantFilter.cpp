@@ -7,7 +7,6 @@ namespace analog
 {
 namespace
 {
-constexpr float log2e = 1.442695f;
 constexpr float ln4 = 1.3862944f;
 constexpr float bandResonance = 3.8f;
 constexpr float minBandHz = 1.0f;

@@ -1,5 +1,7 @@
 #include "analog_engine/ResamplerIIRInt.h"
 
+#include "analog_engine/VectorLanes.h"
+
 namespace analog
 {
 ResamplerIIRInt::ResamplerIIRInt() noexcept
@@ -59,14 +61,8 @@ void ResamplerIIRInt::process (const float* in, float* out, int count) noexcept
 
 namespace analog
 {
-namespace
-{
-// One lane per resampler: element-wise IEEE operations in the order of
-// processBiquad, so each lane matches its own scalar cascade to the bit.
-using Lanes = float __attribute__ ((vector_size (16)));
-constexpr int laneWidth = static_cast<int> (sizeof (Lanes) / sizeof (float));
-}
-
+// One lane per resampler, in the order of processBiquad, so each lane matches
+// its own scalar cascade to the bit.
 void ResamplerIIRInt::processGroup (ResamplerIIRInt* const* resamplers, const float* const* in, float* const* out,
                                     int number, int count) noexcept
 {

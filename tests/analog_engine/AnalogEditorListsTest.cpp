@@ -7,7 +7,7 @@
 
 namespace
 {
-const Analog engine;
+const Analog listsEngine;
 
 std::vector<std::pair<juce::String, int>> entriesOf (const KREngine::RadioButtonMap& map, const juce::String& key)
 {
@@ -28,7 +28,7 @@ TEST (AnalogEditorLists, ButtonControlledParametersAreTheTwentySwitchesAndSelect
         "Filter1 Mode", "Filter2 Mode", "1group_Selection"
     };
 
-    EXPECT_EQ (engine.getParamsControlledByButtons(), expected);
+    EXPECT_EQ (listsEngine.getParamsControlledByButtons(), expected);
 }
 
 TEST (AnalogEditorLists, TooltipListIsEveryOtherIdentifierInDeclarationOrder)
@@ -66,7 +66,7 @@ TEST (AnalogEditorLists, TooltipListIsEveryOtherIdentifierInDeclarationOrder)
         "LFO2 Delay", "LFO2 Attack"
     };
 
-    const auto list = engine.getParamsWithTooltipValue();
+    const auto list = listsEngine.getParamsWithTooltipValue();
     EXPECT_EQ (list.size(), 150);
     EXPECT_EQ (list, expected);
     EXPECT_TRUE (list.contains ("Filter2 Follow"));
@@ -76,7 +76,7 @@ TEST (AnalogEditorLists, TooltipListIsEveryOtherIdentifierInDeclarationOrder)
 
 TEST (AnalogEditorLists, RadioMapVisitsKeysInStringOrderAndEntriesInTableOrder)
 {
-    const auto map = engine.getRadioButtonMap();
+    const auto map = listsEngine.getRadioButtonMap();
     EXPECT_EQ (map.size(), 39u);
 
     juce::StringArray keys;
@@ -131,7 +131,7 @@ TEST (AnalogEditorLists, RadioMapVisitsKeysInStringOrderAndEntriesInTableOrder)
 
 TEST (AnalogEditorLists, RadioMapLookupsAreExactAndEntriesUseNoOffValueOrFunctions)
 {
-    const auto map = engine.getRadioButtonMap();
+    const auto map = listsEngine.getRadioButtonMap();
 
     EXPECT_EQ (map.count ("Master Volume"), 0u);
     EXPECT_EQ (map.count ("filter1 mode"), 0u);

@@ -14,7 +14,7 @@ namespace P = AnalogParam;
 
 namespace
 {
-constexpr int block = 32;
+constexpr int voiceBlock = 32;
 constexpr double engineRate = 44100.0;
 
 /** One voice on its own parameter table, driven block by block as the engine
@@ -66,13 +66,13 @@ struct VoiceRig
         matters) and appends them to left/right. */
     void render (int blocks)
     {
-        float l[block], r[block];
+        float l[voiceBlock], r[voiceBlock];
         for (int b = 0; b < blocks; ++b)
         {
             parameters.takeChanges (flags);
             voice.process (l, r, inputs);
-            left.insert (left.end(), l, l + block);
-            right.insert (right.end(), r, r + block);
+            left.insert (left.end(), l, l + voiceBlock);
+            right.insert (right.end(), r, r + voiceBlock);
         }
     }
 
@@ -269,7 +269,7 @@ TEST (AnalogVoice, LevelFollowsAmplifierLevelAndCentrePan)
         rig.noteOn (69);
         rig.render (200);
 
-        const size_t from = 100 * block;
+        const size_t from = 100 * voiceBlock;
         EXPECT_NEAR (peak (rig.left, from, rig.left.size()), c.expectedPeak, c.expectedPeak * 0.03 + 1e-6);
         EXPECT_NEAR (peak (rig.right, from, rig.right.size()), c.expectedPeak, c.expectedPeak * 0.03 + 1e-6);
     }
@@ -322,7 +322,7 @@ TEST (AnalogVoice, RoutesSourcesThroughTheChosenFilterPathsAndFeed)
         rig.noteOn (93);
         rig.render (200);
 
-        const float level = peak (rig.left, 100 * block, rig.left.size());
+        const float level = peak (rig.left, 100 * voiceBlock, rig.left.size());
         if (c.expectSound)
             EXPECT_GT (level, 0.5f);
         else

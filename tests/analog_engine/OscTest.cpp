@@ -16,7 +16,7 @@ using Wave = Osc::Waveform;
 
 namespace
 {
-constexpr float rate = Osc::audioRate.sampleRate;
+constexpr float oscRate = Osc::audioRate.sampleRate;
 constexpr Osc::Setup oneSampleAudio { 1, Osc::audioRate.sampleRate, Osc::audioRate.noiseScale,
                                       Osc::audioRate.pulseWidthSmoothing };
 
@@ -27,7 +27,7 @@ Osc makeOsc (Wave wave, float hz, bool bandLimited, float pulseWidth = 0.5f)
     osc.setLevel (Wave::sine, 0.0f);
     osc.setLevel (wave, 1.0f);
     osc.setFrequency (hz);
-    osc.setIncrement (hz / rate);
+    osc.setIncrement (hz / oscRate);
     osc.setPulseWidth (pulseWidth);
     osc.setBandLimited (bandLimited);
     osc.restart();
@@ -123,7 +123,7 @@ TEST (Osc, BandLimitedSawDiffersFromThePlainSawOnlyAroundEachCycleStart)
     const auto out = render (osc, 64 * 20);
 
     // The plain saw from the same phase sequence, and the step residual.
-    const float inc = 1000.0f / rate;
+    const float inc = 1000.0f / oscRate;
     float phase = 0.0f;
     int corrected = 0;
 
@@ -192,7 +192,7 @@ TEST (Osc, WaveformsPlayTheirFrequencyAndShape)
 TEST (Osc, BandLimitingKeepsAliasingFarBelowTheNaiveWaveform)
 {
     constexpr int n = 4096, fundamentalBin = 150, audibleBins = 928;
-    const float f0 = fundamentalBin * rate / n; // about 3230 Hz
+    const float f0 = fundamentalBin * oscRate / n; // about 3230 Hz
 
     // clang-format off
     struct Case { const char* name; Wave wave; float slaveRatio; double minImprovementDb; double maxAliasDb; };
@@ -246,17 +246,17 @@ TEST (Osc, SyncRestartsTheCycleWhereTheMasterSays)
     Osc osc;
     osc.prepare (oneSampleAudio);
     osc.setFrequency (1000.0f);
-    osc.setIncrement (1000.0f / rate);
+    osc.setIncrement (1000.0f / oscRate);
     osc.setPhase (0.7f);
     const float until = 5.0f, since = 0.3f, flag = 1.0f;
     float out = 0.0f, flagOut = 0.0f;
 
     osc.process (&until, &since, &flag, &out, nullptr, nullptr, &flagOut);
-    EXPECT_NEAR (osc.getPhase(), 0.7f + 1000.0f / rate, 1.0e-6f) << "sync inputs are ignored until sync is enabled";
+    EXPECT_NEAR (osc.getPhase(), 0.7f + 1000.0f / oscRate, 1.0e-6f) << "sync inputs are ignored until sync is enabled";
 
     osc.setSyncEnabled (true);
     osc.process (&until, &since, &flag, &out, nullptr, nullptr, &flagOut);
-    EXPECT_NEAR (osc.getPhase(), 0.3f * 1000.0f / rate, 1.0e-7f);
+    EXPECT_NEAR (osc.getPhase(), 0.3f * 1000.0f / oscRate, 1.0e-7f);
     EXPECT_EQ (flagOut, 1.0f);
 }
 
@@ -296,7 +296,7 @@ TEST (Osc, RandomWaveformsChangeOnlyAtCycleStarts)
     Osc smooth = makeOsc (Wave::smoothRandom, 1000.0f, false);
     const auto line = render (smooth, 64 * 10);
     for (size_t i = 1; i < line.size(); ++i)
-        ASSERT_LE (std::abs (line[i] - line[i - 1]), 2.0f * 1000.0f / rate + 1.0e-5f) << "sample " << i;
+        ASSERT_LE (std::abs (line[i] - line[i - 1]), 2.0f * 1000.0f / oscRate + 1.0e-5f) << "sample " << i;
 }
 
 TEST (Osc, NoiseDrawsOnlyWhenHeardAndStaysWithinItsScaledRange)
@@ -331,7 +331,7 @@ TEST (Osc, GlideApproachesTheTargetWithItsTimeConstant)
     osc.setFrequency (1000.0f);
     osc.setGlideTime (0.5f);
     osc.setIncrement (0.0f);
-    const float target = 1000.0f / rate;
+    const float target = 1000.0f / oscRate;
     float out = 0.0f;
 
     osc.process (nullptr, nullptr, nullptr, &out, nullptr, nullptr, nullptr);
@@ -351,7 +351,7 @@ TEST (Osc, GlideApproachesTheTargetWithItsTimeConstant)
     osc.setGlideTime (0.0f);
     osc.setFrequency (3000.0f);
     osc.process (nullptr, nullptr, nullptr, &out, nullptr, nullptr, nullptr);
-    EXPECT_FLOAT_EQ (osc.getIncrement(), 3000.0f / rate);
+    EXPECT_FLOAT_EQ (osc.getIncrement(), 3000.0f / oscRate);
 }
 
 TEST (Osc, FrequenciesAbove40kHzPlayAt40kHz)
@@ -359,11 +359,11 @@ TEST (Osc, FrequenciesAbove40kHzPlayAt40kHz)
     Osc osc;
     osc.prepare (oneSampleAudio);
     osc.setFrequency (60000.0f);
-    osc.setIncrement (60000.0f / rate);
+    osc.setIncrement (60000.0f / oscRate);
     float out = 0.0f, since = 0.0f;
 
     osc.process (nullptr, nullptr, nullptr, &out, nullptr, &since, nullptr);
-    EXPECT_NEAR (osc.getPhase(), 40000.0f / rate, 1.0e-6f);
+    EXPECT_NEAR (osc.getPhase(), 40000.0f / oscRate, 1.0e-6f);
     EXPECT_NEAR (since, 1.0f, 1.0e-5f);
     EXPECT_TRUE (std::isfinite (out));
 }
@@ -413,7 +413,7 @@ std::vector<float> renderLoopCase (const LoopCase& c, bool forceGeneral)
     for (int w = 0; w < Osc::numWaveforms; ++w)
         osc.setLevel (static_cast<Wave> (w), c.levels[(size_t) w]);
     osc.setFrequency (c.hz);
-    osc.setIncrement (c.hz / rate);
+    osc.setIncrement (c.hz / oscRate);
     osc.setGlideTime (c.glideSeconds);
     osc.setPulseWidth (0.3f);
     osc.setBandLimited (c.bandLimited);

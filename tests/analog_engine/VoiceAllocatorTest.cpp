@@ -93,39 +93,39 @@ struct AllocatorRig
     VoiceAllocator allocator;
 };
 
-using P = VoiceAllocator::Priority;
+using Prio = VoiceAllocator::Priority;
 
 struct AllocationCase
 {
     const char* behaviour;
     int voices, unison;
-    P priority;
+    Prio priority;
     const char* script;
     const char* gated; ///< notes of the gated voices afterwards, in voice order
     int starts;        ///< noteOn calls on voices in all
 };
 
 const AllocationCase allocationCases[] = {
-    { "mono last-note: the newer key takes the voice", 1, 1, P::lastNote, "+60 / +62", "62", 2 },
-    { "mono last-note: releasing it hands the voice back", 1, 1, P::lastNote, "+60 / +62 / -62", "60", 3 },
-    { "mono last-note: releasing the last key releases the voice", 1, 1, P::lastNote, "+60 / +62 / -62 / -60", "", 3 },
-    { "mono low-note: a higher key is not played", 1, 1, P::lowNote, "+60 / +62", "60", 1 },
-    { "mono low-note: it sounds once the lower key is up", 1, 1, P::lowNote, "+60 / +62 / -60", "62", 2 },
-    { "mono low-note: a lower key takes the voice", 1, 1, P::lowNote, "+62 / +60", "60", 2 },
-    { "mono high-note: a lower key is not played", 1, 1, P::highNote, "+62 / +60", "62", 1 },
-    { "mono high-note: it sounds once the higher key is up", 1, 1, P::highNote, "+62 / +60 / -62", "60", 2 },
-    { "mono high-note: a second press of the same key does not displace the first", 1, 1, P::highNote, "+60 / +60", "60", 1 },
-    { "mono low-note: a second press of the same key does not displace the first", 1, 1, P::lowNote, "+60 / +60", "60", 1 },
-    { "mono last-note: a second press of the same key restarts the voice", 1, 1, P::lastNote, "+60 / +60", "60", 2 },
-    { "poly: a second press of a held key adds a second voice", 4, 1, P::lastNote, "+60 / +60", "60 60", 2 },
-    { "poly: one note-off releases both presses of a key", 4, 1, P::lastNote, "+60 / +60 / -60", "", 2 },
-    { "note-on and note-off in one block: nothing sounds", 4, 1, P::lastNote, "+60 -60", "", 0 },
-    { "a stray note-off changes nothing", 4, 1, P::lastNote, "-60 / +62 / -64", "62", 1 },
-    { "release and press in one block: the note restarts on another voice", 4, 1, P::lastNote, "+60 / -60 +60", "60", 2 },
-    { "unison 4 on 8 voices: the third note takes the oldest note's group", 8, 4, P::lastNote, "+60 / +62 / +64", "64 64 64 64 62 62 62 62", 12 },
-    { "unison 4 on 8 voices: releasing a key hands its group back", 8, 4, P::lastNote, "+60 / +62 / +64 / -62", "64 64 64 64 60 60 60 60", 16 },
-    { "unison 2 in mono-like use: groups of equal notes never take each other's voices", 2, 2, P::highNote, "+60 / +60 / +60", "60 60", 2 },
-    { "unison wider than the polyphony plays nothing", 2, 4, P::lastNote, "+60", "", 0 },
+    { "mono last-note: the newer key takes the voice", 1, 1, Prio::lastNote, "+60 / +62", "62", 2 },
+    { "mono last-note: releasing it hands the voice back", 1, 1, Prio::lastNote, "+60 / +62 / -62", "60", 3 },
+    { "mono last-note: releasing the last key releases the voice", 1, 1, Prio::lastNote, "+60 / +62 / -62 / -60", "", 3 },
+    { "mono low-note: a higher key is not played", 1, 1, Prio::lowNote, "+60 / +62", "60", 1 },
+    { "mono low-note: it sounds once the lower key is up", 1, 1, Prio::lowNote, "+60 / +62 / -60", "62", 2 },
+    { "mono low-note: a lower key takes the voice", 1, 1, Prio::lowNote, "+62 / +60", "60", 2 },
+    { "mono high-note: a lower key is not played", 1, 1, Prio::highNote, "+62 / +60", "62", 1 },
+    { "mono high-note: it sounds once the higher key is up", 1, 1, Prio::highNote, "+62 / +60 / -62", "60", 2 },
+    { "mono high-note: a second press of the same key does not displace the first", 1, 1, Prio::highNote, "+60 / +60", "60", 1 },
+    { "mono low-note: a second press of the same key does not displace the first", 1, 1, Prio::lowNote, "+60 / +60", "60", 1 },
+    { "mono last-note: a second press of the same key restarts the voice", 1, 1, Prio::lastNote, "+60 / +60", "60", 2 },
+    { "poly: a second press of a held key adds a second voice", 4, 1, Prio::lastNote, "+60 / +60", "60 60", 2 },
+    { "poly: one note-off releases both presses of a key", 4, 1, Prio::lastNote, "+60 / +60 / -60", "", 2 },
+    { "note-on and note-off in one block: nothing sounds", 4, 1, Prio::lastNote, "+60 -60", "", 0 },
+    { "a stray note-off changes nothing", 4, 1, Prio::lastNote, "-60 / +62 / -64", "62", 1 },
+    { "release and press in one block: the note restarts on another voice", 4, 1, Prio::lastNote, "+60 / -60 +60", "60", 2 },
+    { "unison 4 on 8 voices: the third note takes the oldest note's group", 8, 4, Prio::lastNote, "+60 / +62 / +64", "64 64 64 64 62 62 62 62", 12 },
+    { "unison 4 on 8 voices: releasing a key hands its group back", 8, 4, Prio::lastNote, "+60 / +62 / +64 / -62", "64 64 64 64 60 60 60 60", 16 },
+    { "unison 2 in mono-like use: groups of equal notes never take each other's voices", 2, 2, Prio::highNote, "+60 / +60 / +60", "60 60", 2 },
+    { "unison wider than the polyphony plays nothing", 2, 4, Prio::lastNote, "+60", "", 0 },
 };
 
 class AllocationScenario : public ::testing::TestWithParam<AllocationCase>
@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P (VoiceAllocator, AllocationScenario, ::testing::ValuesI
 
 TEST (VoiceAllocator, TheThirtyThirdNoteTakesTheOldestNotesVoiceWhichGetsOneBackWhenAnotherKeyIsReleased)
 {
-    AllocatorRig rig (32, 1, P::lastNote);
+    AllocatorRig rig (32, 1, Prio::lastNote);
     for (int n = 40; n < 72; ++n)
         rig.play ("+" + std::to_string (n));
 
@@ -182,7 +182,7 @@ TEST (VoiceAllocator, TheThirtyThirdNoteTakesTheOldestNotesVoiceWhichGetsOneBack
 
 TEST (VoiceAllocator, UnisonVoicesStartInIndexOrderWithSymmetricIndicesAndOneSharedToken)
 {
-    AllocatorRig rig (8, 4, P::lastNote);
+    AllocatorRig rig (8, 4, Prio::lastNote);
     rig.play ("+60 / +62");
 
     const int expected[] = { -3, -1, 1, 3 };
@@ -198,7 +198,7 @@ TEST (VoiceAllocator, UnisonVoicesStartInIndexOrderWithSymmetricIndicesAndOneSha
 
 TEST (VoiceAllocator, PrefersFreeVoicesThenReleasedOnesBeforeStealingHeldNotes)
 {
-    AllocatorRig rig (2, 1, P::lastNote);
+    AllocatorRig rig (2, 1, Prio::lastNote);
     rig.play ("+60 / +62 / -60");
     ASSERT_EQ (rig.voices_[0].getGate(), 0); // 60 is releasing but still sounds
 
@@ -217,7 +217,7 @@ TEST (VoiceAllocator, PrefersFreeVoicesThenReleasedOnesBeforeStealingHeldNotes)
 
 TEST (VoiceAllocator, KeepsHeldNotesInArrivalAndPitchOrderAndForgetsThemOnReset)
 {
-    AllocatorRig rig (4, 1, P::lastNote);
+    AllocatorRig rig (4, 1, Prio::lastNote);
     rig.play ("+64 +60 +67 / +62 / -67");
 
     std::vector<int> arrival, pitch;
@@ -238,8 +238,8 @@ TEST (VoiceAllocator, KeepsHeldNotesInArrivalAndPitchOrderAndForgetsThemOnReset)
 
 TEST (VoiceAllocator, ReadsTheVoicePriorityParameter)
 {
-    EXPECT_EQ (VoiceAllocator::priorityFromParameter (1), P::highNote);
-    EXPECT_EQ (VoiceAllocator::priorityFromParameter (2), P::lowNote);
-    EXPECT_EQ (VoiceAllocator::priorityFromParameter (0), P::lastNote);
-    EXPECT_EQ (VoiceAllocator::priorityFromParameter (3), P::lastNote);
+    EXPECT_EQ (VoiceAllocator::priorityFromParameter (1), Prio::highNote);
+    EXPECT_EQ (VoiceAllocator::priorityFromParameter (2), Prio::lowNote);
+    EXPECT_EQ (VoiceAllocator::priorityFromParameter (0), Prio::lastNote);
+    EXPECT_EQ (VoiceAllocator::priorityFromParameter (3), Prio::lastNote);
 }

@@ -41,7 +41,7 @@ struct ButtonRig
     std::vector<std::unique_ptr<ResizableImageComponent>> controls;
 };
 
-bool samePixels (const juce::Image& a, const juce::Image& b)
+bool sharesPixels (const juce::Image& a, const juce::Image& b)
 {
     return a.getPixelData() == b.getPixelData();
 }
@@ -103,7 +103,7 @@ TEST (ButtonControl, RescalesItsPicturesLikeTheKnobsAndOnlyWhenTheScaleChanges)
 
     const auto installed = button->innerButton.downImage;
     place (*button, { 0, 0, 1500, 750 });
-    EXPECT_TRUE (samePixels (button->innerButton.downImage, installed)) << "same scale: pictures untouched";
+    EXPECT_TRUE (sharesPixels (button->innerButton.downImage, installed)) << "same scale: pictures untouched";
     EXPECT_FALSE (button->innerButton.needsImageRefresh);
 }
 

@@ -13,7 +13,7 @@ using rui_components::KRFonts;
 
 namespace
 {
-juce::Typeface::Ptr typefaceOf (const char* data, int size)
+juce::Typeface::Ptr typefaceFromData (const char* data, int size)
 {
     return juce::Typeface::createSystemTypefaceFor (data, (size_t) size);
 }
@@ -35,9 +35,9 @@ TEST (KRFonts, EachFaceIsTheEmbeddedTypefaceAtTheFrameworkDefaults)
         juce::Typeface::Ptr embedded;
         const char* style; // null: whatever the font file says
     } cases[] = {
-        { "regular", KRFonts::getMyriadProFont(), typefaceOf (RuiCompsBinaryData::SansRegular_otf, RuiCompsBinaryData::SansRegular_otfSize), "Regular" },
-        { "bold", KRFonts::getMyriadProBoldFont(), typefaceOf (RuiCompsBinaryData::SansBold_otf, RuiCompsBinaryData::SansBold_otfSize), "Bold" },
-        { "pixel", KRFonts::getFreePixelRegular(), typefaceOf (RuiCompsBinaryData::PixelRegular_ttf, RuiCompsBinaryData::PixelRegular_ttfSize), nullptr },
+        { "regular", KRFonts::getMyriadProFont(), typefaceFromData (RuiCompsBinaryData::SansRegular_otf, RuiCompsBinaryData::SansRegular_otfSize), "Regular" },
+        { "bold", KRFonts::getMyriadProBoldFont(), typefaceFromData (RuiCompsBinaryData::SansBold_otf, RuiCompsBinaryData::SansBold_otfSize), "Bold" },
+        { "pixel", KRFonts::getFreePixelRegular(), typefaceFromData (RuiCompsBinaryData::PixelRegular_ttf, RuiCompsBinaryData::PixelRegular_ttfSize), nullptr },
     };
 
     for (const auto& c : cases)

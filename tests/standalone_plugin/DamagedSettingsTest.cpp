@@ -93,12 +93,6 @@ std::vector<DamagedValue> damagedValues()
           "<DEVICESETUP deviceType=\"Fake\" audioOutputDeviceName=\"Gone Device\">text<A><B/></A></DEVICESETUP>", false },
     };
 }
-
-juce::MidiMessage stamped (juce::MidiMessage message)
-{
-    message.setTimeStamp (juce::Time::getMillisecondCounterHiRes() * 0.001);
-    return message;
-}
 } // namespace
 
 class DamagedSettings : public HolderTest

@@ -24,12 +24,6 @@ std::vector<SwitchCase> switchCases()
         { "another sample rate", [] (auto& s) { s.sampleRate = 48000.0; } },
     };
 }
-
-juce::MidiMessage stamped (juce::MidiMessage message)
-{
-    message.setTimeStamp (juce::Time::getMillisecondCounterHiRes() * 0.001);
-    return message;
-}
 }
 
 class DeviceSwitchTest : public HolderTest

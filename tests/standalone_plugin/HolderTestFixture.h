@@ -22,6 +22,13 @@ public:
         return juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8()).toBase64Encoding();
     }
 
+    /** `message` with the time of now, as a MIDI input hands it on. */
+    static juce::MidiMessage stamped (juce::MidiMessage message)
+    {
+        message.setTimeStamp (juce::Time::getMillisecondCounterHiRes() * 0.001);
+        return message;
+    }
+
 protected:
     void SetUp() override
     {

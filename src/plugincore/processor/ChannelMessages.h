@@ -4,6 +4,9 @@
 
 namespace KRPluginCore
 {
+/** MIDI's All Notes Off: the controller number whose message ends every held note. */
+inline constexpr int allNotesOffController = 123;
+
 /** True for a MIDI event the processor acts on at all: a channel message of at
     most three bytes. Everything the processor handles (notes, wheels,
     controllers, program changes) is one; system-exclusive data is not, and

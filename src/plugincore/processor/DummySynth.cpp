@@ -9,7 +9,6 @@ namespace
 {
 constexpr int modWheelController = 1;
 constexpr int allSoundOffController = 120;
-constexpr int allNotesOffController = 123;
 constexpr int numEngineChannels = 16;
 }
 

@@ -1,5 +1,7 @@
 #include "plugincore/processor/NoteEventFifo.h"
 
+#include "plugincore/processor/ChannelMessages.h"
+
 namespace KRPluginCore
 {
 namespace

@@ -5,7 +5,7 @@
 
 namespace
 {
-std::unique_ptr<KRTextButton> makeButton (const juce::String& text)
+std::unique_ptr<KRTextButton> makeAlertButton (const juce::String& text)
 {
     auto button = std::make_unique<KRTextButton> (text, juce::String());
     button->font.setHeight (12.0f);
@@ -22,9 +22,9 @@ AlertComponent::AlertComponent (const ButtonTypes& type, const juce::String& tit
     : buttonTypes (type),
       titleLabel ({}, title),
       messageLabel (std::make_unique<KRLabel> (juce::String(), message)),
-      okButton (makeButton ("Ok")),
-      cancelButton (makeButton ("Cancel")),
-      yesButton (makeButton ("Yes")),
+      okButton (makeAlertButton ("Ok")),
+      cancelButton (makeAlertButton ("Cancel")),
+      yesButton (makeAlertButton ("Yes")),
       backgroundImage (SkinPictures::loadFile (SkinPictures::resolve ("Images/TitleBar/New/Modal_Dailog_bg.png"))),
       backgroundSource (backgroundImage)
 {

@@ -6,7 +6,7 @@
 
 namespace
 {
-const juce::String folder { "Images/PresetBrowser/" };
+using browserpictures::folder;
 
 void setUpThumbnail (juce::Component& owner, juce::Button::Listener& listener, KRImageButton& button,
                      const juce::Image& normal, const juce::Image& hover)

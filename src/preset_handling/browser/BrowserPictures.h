@@ -7,6 +7,9 @@
     the control still works, it just shows nothing there. Message thread. */
 namespace browserpictures
 {
+/** The folder of the browser's own pictures, below the resources folder. */
+inline const juce::String folder { "Images/PresetBrowser/" };
+
 /** The picture at `relativePath` below the resources folder, through the
     framework's image cache (table cells ask for the same few pictures again
     and again). */

@@ -5,21 +5,21 @@
 
 namespace
 {
-const juce::String folder { "Images/HeaderComp/" };
+const juce::String headerFolder { "Images/HeaderComp/" };
 
 std::unique_ptr<KRImageButton> makeToggle (const juce::String& stem)
 {
     auto button = std::make_unique<KRImageButton> (juce::String());
     button->setClickingTogglesState (true);
-    browserpictures::setPictures (*button, folder + stem + "-default@2x.png", folder + stem + "-hover@2x.png",
-                                  folder + stem + "-active@2x.png");
+    browserpictures::setPictures (*button, headerFolder + stem + "-default@2x.png", headerFolder + stem + "-hover@2x.png",
+                                  headerFolder + stem + "-active@2x.png");
     return button;
 }
 
 void setUpStepButton (juce::ImageButton& button, const juce::String& stem)
 {
-    browserpictures::setPictures (button, browserpictures::load (folder + stem + "-default@2x.png"),
-                                  browserpictures::load (folder + stem + "-hover@2x.png"), {});
+    browserpictures::setPictures (button, browserpictures::load (headerFolder + stem + "-default@2x.png"),
+                                  browserpictures::load (headerFolder + stem + "-hover@2x.png"), {});
     button.setClickingTogglesState (false);
     button.setWantsKeyboardFocus (false);
 }
@@ -36,10 +36,10 @@ KRPresetHeaderComp::KRPresetHeaderComp (KRPresetHandler& presetStore)
     nameLabel.setInterceptsMouseClicks (false, false);
     nameLabel.setJustificationType (juce::Justification::centredLeft);
 
-    browserpictures::setPictures (*caretIcon, browserpictures::load (folder + "ico-caret-down@2x.png"), {}, {});
+    browserpictures::setPictures (*caretIcon, browserpictures::load (headerFolder + "ico-caret-down@2x.png"), {}, {});
     caretIcon->setInterceptsMouseClicks (false, false);
 
-    const auto combo = browserpictures::load (folder + "preset-combobox@2x.png");
+    const auto combo = browserpictures::load (headerFolder + "preset-combobox@2x.png");
     browserpictures::setPictures (comboPicture, combo, combo, combo, false);
     comboPicture.setInterceptsMouseClicks (false, false);
 

@@ -7,7 +7,7 @@
 
 namespace
 {
-const juce::String folder { "Images/PresetBrowser/" };
+using browserpictures::folder;
 }
 
 LeftPanel::LeftPanel (PresetBrowser& owner)

@@ -10,7 +10,7 @@
 
 namespace
 {
-const juce::String folder { "Images/PresetBrowser/" };
+using browserpictures::folder;
 
 std::unique_ptr<KRImageButton> makeViewButton (const juce::String& name, const juce::String& stem)
 {

@@ -25,7 +25,7 @@ std::unique_ptr<KRLabel> makeField (const juce::String& text)
     return field;
 }
 
-std::unique_ptr<KRTextButton> makeButton (const juce::String& name)
+std::unique_ptr<KRTextButton> makeDialogButton (const juce::String& name)
 {
     auto button = std::make_unique<KRTextButton> (name, juce::String());
     button->font.setHeight (14.0f);
@@ -54,8 +54,8 @@ SaveComponent::SaveComponent (PresetBrowser* owner, KRPresetHandler& presetStore
       genreHolder (SearchStyleOption::genres, "GENRES", store, true, false),
       styleHolder (SearchStyleOption::styles, "STYLES", store, true, false),
       characteristicHolder (SearchStyleOption::characteristics, "CHARACTERISTICS", store, true, false),
-      saveButton (makeButton ("SAVE")),
-      cancelButton (makeButton ("CANCEL")),
+      saveButton (makeDialogButton ("SAVE")),
+      cancelButton (makeDialogButton ("CANCEL")),
       alert (std::make_unique<AlertComponent> (AlertComponent::okOnly, "Save preset...", juce::String())),
       backgroundImage (SkinPictures::loadFile (SkinPictures::resolve ("Images/TitleBar/New/Modal_Dailog_bg.png"))),
       backgroundSource (backgroundImage)
