@@ -2,6 +2,7 @@
 
 #include "rui_components/GuiFactory.h"
 #include "rui_components/ResizableImageKnobComp.h"
+#include "support/StalledFile.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +119,14 @@ TEST (SequenceControl, DecodesNothingBeforeItsFirstLayoutAndThenOnlyTheFrameItSh
     EXPECT_EQ (rig.knob->images.frames.size(), 64u) << "the frames there are, known from the files";
     EXPECT_TRUE (rig.knob->images.images1x.empty() && rig.knob->images.images2x.empty());
 
+    // Frame 20's file answers only when let go, so the loader is surely still
+    // at work when the value moves on.
+    const auto frame20 = rig.skin.root().getChildFile ("Images/Knobs/KNOB/100/21.png");
+    juce::MemoryBlock frame20Bytes;
+    ASSERT_TRUE (frame20.loadFileAsData (frame20Bytes));
+    testsupport::StalledFile stalledFrame (frame20);
+    ASSERT_TRUE (stalledFrame.created && stalledFrame.holdOpenWith (frame20Bytes.getData(), frame20Bytes.getSize()));
+
     rig.setValue (20.0);
     EXPECT_TRUE (rig.knob->images.images1x.empty()) << "nothing decoded before the control is laid out";
 
@@ -126,8 +135,10 @@ TEST (SequenceControl, DecodesNothingBeforeItsFirstLayoutAndThenOnlyTheFrameItSh
     EXPECT_FALSE (rig.knob->currentImage.isValid());
 
     rig.setValue (30.0);
+    EXPECT_TRUE (rig.knob->isLoading());
     EXPECT_FALSE (rig.knob->currentImage.isValid()) << "while the first picture loads nothing changes";
 
+    stalledFrame.release();
     ASSERT_TRUE (rig.finishLoading());
     place (*rig.knob, designArea);
     EXPECT_EQ (rig.knob->currentFrame, 30);
