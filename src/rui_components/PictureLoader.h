@@ -49,6 +49,9 @@ public:
         it is let go of, and what it delivers from now on is dropped. */
     bool stop (int timeoutMs = defaultStopTimeoutMs);
 
+    /** The name the thread runs under. */
+    const juce::String& getThreadName() const noexcept { return name; }
+
 private:
     struct Run;
 

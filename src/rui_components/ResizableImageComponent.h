@@ -131,6 +131,9 @@ public:
     bool midiMapped = false;
     bool macroMapped = false;
 
+    /** The name its loader thread runs under: the name it was made with. */
+    const juce::String& getThreadName() const noexcept { return loader.getThreadName(); }
+
 protected:
     /** A frame of one set if it has been decoded: this control's, else the
         factory cache's (a namesake may have decoded it), copied here. Null

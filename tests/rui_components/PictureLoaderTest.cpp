@@ -15,8 +15,8 @@ namespace
 class FileAskingControl final : public ResizableImageComponent
 {
 public:
-    FileAskingControl (GuiXmlParser& layout, juce::File folderOfFrames)
-        : ResizableImageComponent ("c", layout, nullptr), folder (std::move (folderOfFrames))
+    FileAskingControl (GuiXmlParser& layoutParser, juce::File folderOfFrames)
+        : ResizableImageComponent ("c", layoutParser, nullptr), folder (std::move (folderOfFrames))
     {
     }
 
