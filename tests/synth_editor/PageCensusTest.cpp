@@ -3,6 +3,7 @@
 #include "plugincore/editor/ExtendedUIOverlayComp.h"
 #include "synth_editor/LCDDisplayButton.h"
 #include "synth_editor/NumberBoxText.h"
+#include "support/OnDesktop.h"
 
 #include <cmath>
 #include <map>
@@ -196,6 +197,9 @@ TEST_F (PageFixture, EveryPageBindsTheWidgetsOfItsTableAndNoOthers)
 // range would snap back), and the other key brings it back.
 TEST_F (PageFixture, ArrowKeysMoveEveryNumberBoxAndASteppedOneByWholeSteps)
 {
+    if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
+        GTEST_SKIP() << "no display";
+
     std::map<juce::String, float> steppedBoxes;
 
     for (const juce::String pageName : { "Amp1", "Amp2", "Filter1", "Filter2", "Osc1", "Osc2", "LFO1", "Master" })
@@ -203,6 +207,9 @@ TEST_F (PageFixture, ArrowKeysMoveEveryNumberBoxAndASteppedOneByWholeSteps)
         SCOPED_TRACE (pageName.toStdString());
         auto page = makePage (pageName, processor);
         layOut (*page, 1.0f);
+        // A box takes the keyboard focus as the pointer enters it, which only
+        // a box in a window can.
+        testsupport::showOnDesktop (*page);
 
         for (auto* widget : widgetsOf<LCDDisplayNumberBox> (*page))
         {

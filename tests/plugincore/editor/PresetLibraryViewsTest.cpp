@@ -79,6 +79,11 @@ TEST_F (PresetLibraryViews, TheBrowseToggleShowsTheBrowserOpenAfterSaveAsFromItA
     processor->makeEditor = [this] (AnalogPluginProcessor& p) { return std::make_unique<TestEditor> (p, makePanel()); };
     editor.reset (dynamic_cast<TestEditor*> (processor->createEditorIfNeeded()));
     ASSERT_NE (editor, nullptr);
+    // As a host does: the processor lets go of its editor before it is deleted.
+    const juce::ScopeGuard deleteAsAHostDoes { [this] {
+        processor->editorBeingDeleted (editor.get());
+        editor.reset();
+    } };
 
     const auto press = [] (juce::Component& c) {
         const auto at = c.getLocalBounds().getCentre().toFloat();
