@@ -133,6 +133,9 @@ TEST (SequenceControl, DecodesNothingBeforeItsFirstLayoutAndThenOnlyTheFrameItSh
     place (*rig.knob, designArea);
     EXPECT_TRUE (rig.knob->isLoading()) << "the first picture comes from the loader";
     EXPECT_FALSE (rig.knob->currentImage.isValid());
+    // Let go only once the loader is inside the file: one that came later
+    // would wait in its open for a writer that never comes.
+    ASSERT_TRUE (pumpUntil ([&] { return stalledFrame.hasBeenRead(); })) << "the loader never read frame 20";
 
     rig.setValue (30.0);
     EXPECT_TRUE (rig.knob->isLoading());

@@ -225,6 +225,9 @@ TEST_F (PageFixture, ArrowKeysMoveEveryNumberBoxAndASteppedOneByWholeSteps)
             const auto near = 1.0e-6f * parameter.getNormalisableRange().getRange().getLength();
             setParameter (id, start);
             auto& box = widget->numberBox;
+            if (! box.isShowing())
+                continue; // hidden until another setting shows it: no pointer reaches it
+
             box.mouseEnter (testsupport::mouseEventAt (box, box.getLocalBounds().getCentre().toFloat(), {}));
 
             box.keyPressed (juce::KeyPress (juce::KeyPress::upKey));
