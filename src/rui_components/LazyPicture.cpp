@@ -1,5 +1,7 @@
 #include "rui_components/LazyPicture.h"
 
+#include "rui_components/DetachedThread.h"
+
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -180,8 +182,7 @@ juce::Image decodingInBackground (const juce::File& file)
     auto task = std::make_shared<std::packaged_task<juce::Image()>> ([file] { return juce::ImageFileFormat::loadFrom (file); });
     auto decoded = std::make_shared<std::future<juce::Image>> (task->get_future());
 
-    if (! juce::Thread::launch ([task] { (*task)(); }))
-        (*task)();
+    runDetached ([task] { (*task)(); });
 
     return lazyPicture (header, [file, decoded] {
         // The first use is usually a paint on the message thread: it waits a

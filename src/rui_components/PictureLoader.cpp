@@ -1,5 +1,6 @@
 #include "rui_components/PictureLoader.h"
 
+#include "rui_components/DetachedThread.h"
 #include "rui_components/SkinPictures.h"
 
 #include <atomic>
@@ -45,13 +46,7 @@ void PictureLoader::start()
 
     run = std::make_shared<Run>();
 
-    const auto launched = juce::Thread::launch ([threadName = name, sharedHandOver = handOver, thisRun = run] {
-        juce::Thread::setCurrentThreadName (threadName);
-        serve (*sharedHandOver, *thisRun);
-    });
-
-    if (! launched)
-        serve (*handOver, *run);
+    runDetached ([sharedHandOver = handOver, thisRun = run] { serve (*sharedHandOver, *thisRun); }, name);
 }
 
 bool PictureLoader::isRunning() const
