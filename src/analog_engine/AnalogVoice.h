@@ -112,7 +112,6 @@ public:
     // clang-format off
     int getPlayingNote() const noexcept           { return playingNote; }
     float getStealFade() const noexcept           { return stealFade; }
-    bool isSilencing() const noexcept             { return silencing; }
     const analog::Env& getAmp1Env() const noexcept { return amp1Env; }
     // clang-format on
 

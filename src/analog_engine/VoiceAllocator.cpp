@@ -233,8 +233,10 @@ int VoiceAllocator::findVoicelessHeldNote (const NoteQueue& queue) const noexcep
     for (int n = forward ? order.head() : order.tail(); n != HeldNoteList::none;
          n = forward ? order.next (n) : order.previous (n))
     {
+        // A key let go in this block (or by all sound off) is released among
+        // this block's events: handing it a voice now would start it again.
         const auto& record = noteRecords[static_cast<std::size_t> (n)];
-        if (record.origin != &queue)
+        if (record.origin != &queue || queue.getKeyState (n).gate == 0)
             continue;
 
         if (voicesMatch (nullptr, nullptr, 0, &queue, n, anyLayer, anyGate, record.timeToken) == 0)

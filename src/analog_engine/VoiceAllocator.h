@@ -15,8 +15,10 @@
     each note `unisonVoices` voices, keeps the sounding voices within the
     polyphony, steals by note priority when it must, and when a key is released
     hands its voices to the held note that ranks first among those that lost
-    theirs. Stolen voices are restarted with the new note (the voice fades the
-    old one out itself); voices nobody takes are released with `noteOff`.
+    theirs - never to one whose key is up in the queue, which this block
+    releases anyway (two keys let go together, all sound off). Stolen voices
+    are restarted with the new note (the voice fades the old one out itself);
+    voices nobody takes are released with `noteOff`.
 
     Stealing only ever takes a note that ranks below the one being allocated
     (older under last-note, higher under low-note, lower under high-note
@@ -91,10 +93,10 @@ public:
     // The steps of `process`, public so that they can be tested on their own.
 
     /** Gives `note` its voices, or when `note` is -1 the first held note (in
-        priority order) that has none. On entry `list` holds the voices the
-        caller is letting go, on success the voices it must release. Returns
-        false, changing neither `list` nor any voice, when it cannot or need
-        not allocate. */
+        priority order) that has none and whose key is still down. On entry
+        `list` holds the voices the caller is letting go, on success the voices
+        it must release. Returns false, changing neither `list` nor any voice,
+        when it cannot or need not allocate. */
     bool allocate (NoteQueue& queue, int layer, int note, VoiceList& list) noexcept;
 
     /** Counts (and flags in `out`, when given) the voices that are not free and

@@ -9,17 +9,6 @@
 
 using namespace engine_rendering;
 
-namespace
-{
-float peak (const std::vector<float>& x, int from = 0)
-{
-    float p = 0.0f;
-    for (std::size_t i = static_cast<std::size_t> (from); i < x.size(); ++i)
-        p = std::max (p, std::abs (x[i]));
-    return p;
-}
-}
-
 //==============================================================================
 // Engine blocks, leftovers and timing
 

@@ -3,6 +3,7 @@
 #include "analog_engine/Analog.h"
 #include "analog_engine/FastMath.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -44,6 +45,15 @@ inline Stereo render (Analog& engine, int total, int callSize,
     }
 
     return out;
+}
+
+/** The largest magnitude of `x` from sample `from` on. */
+inline float peak (const std::vector<float>& x, int from = 0)
+{
+    float p = 0.0f;
+    for (std::size_t i = static_cast<std::size_t> (from); i < x.size(); ++i)
+        p = std::max (p, std::abs (x[i]));
+    return p;
 }
 
 /** Frequency of a clean periodic signal from its rising zero crossings

@@ -126,6 +126,10 @@ const AllocationCase allocationCases[] = {
     { "unison 4 on 8 voices: releasing a key hands its group back", 8, 4, Prio::lastNote, "+60 / +62 / +64 / -62", "64 64 64 64 60 60 60 60", 16 },
     { "unison 2 in mono-like use: groups of equal notes never take each other's voices", 2, 2, Prio::highNote, "+60 / +60 / +60", "60 60", 2 },
     { "unison wider than the polyphony plays nothing", 2, 4, Prio::lastNote, "+60", "", 0 },
+    { "mono low-note: both keys up in one block: the voiceless key is not started", 1, 1, Prio::lowNote, "+48 / +60 / -48 -60", "", 1 },
+    { "mono high-note: both keys up in one block: the voiceless key is not started", 1, 1, Prio::highNote, "+60 / +48 / -60 -48", "", 1 },
+    { "unison 2 on 2 voices: both keys up in one block: no group is started", 2, 2, Prio::lastNote, "+48 / +60 / -60 -48", "", 4 },
+    { "mono low-note: a key up and pressed again in one block still takes the voice", 1, 1, Prio::lowNote, "+48 / +60 / -48 -60 +60", "60", 3 },
 };
 
 class AllocationScenario : public ::testing::TestWithParam<AllocationCase>
