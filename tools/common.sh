@@ -55,8 +55,45 @@ install_packages() {
     return
   fi
   echo "== installing missing packages: $(echo $missing)"
-  as_root apt-get update -qq
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing >/dev/null
+  apt_get update -qq || return
+  apt_get install -y -qq --no-install-recommends $missing >/dev/null || return
+}
+
+# How long apt_get waits for another package manager to let go of apt's lock,
+# and how often it looks again. A fresh Debian machine often runs its
+# first-boot updates just when the set-up starts; they take minutes.
+apt_lock_wait_seconds=${apt_lock_wait_seconds:-900}
+apt_lock_retry_seconds=${apt_lock_retry_seconds:-5}
+
+# Runs apt-get as root with the given arguments. While another package manager
+# holds apt's lock (apt-get then ends with 100 and "Could not get lock") it
+# says so and tries again, for at most $apt_lock_wait_seconds; any other
+# failure stops at once with apt's own message.
+apt_get() {
+  local errors status waited=0
+  errors=$(mktemp "${TMPDIR:-/tmp}/velmora-apt-XXXXXX")
+  while true; do
+    status=0
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get "$@" 2>"$errors" || status=$?
+    if ((status != 100)) || ! grep -q "Could not get lock" "$errors"; then
+      cat "$errors" >&2
+      rm -f "$errors"
+      return "$status"
+    fi
+    if ((waited >= apt_lock_wait_seconds)); then
+      cat "$errors" >&2
+      rm -f "$errors"
+      echo "error: another package manager still holds apt's lock after ${waited} s;" \
+        "run this command again once it has finished" >&2
+      return "$status"
+    fi
+    if ((waited % 60 == 0)); then
+      echo "== another package manager is using apt ($(grep -o 'held by process.*' "$errors" | head -n 1 ||
+        echo 'its lock is taken')); waiting for it (${waited} of at most ${apt_lock_wait_seconds} s)"
+    fi
+    sleep "$apt_lock_retry_seconds"
+    waited=$((waited + apt_lock_retry_seconds))
+  done
 }
 
 # The package lists every build needs: the program's own and the ones its

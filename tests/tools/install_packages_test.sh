@@ -33,3 +33,49 @@ grep -q "install .* velmora-no-such-package$" "$scratch/calls" || fail "the miss
 grep -qw bash "$scratch/calls" && fail "an installed package was installed again"
 
 echo "nothing installed when nothing is missing; one missing package named and installed alone"
+
+# Another package manager holding apt's lock (a fresh machine's first-boot
+# updates): the install waits for it, saying so, and goes on once it is free;
+# a lock that stays taken stops the install after the bound, with a message.
+# This apt-get stand-in answers as apt does while the lock is taken, for as
+# many calls as the file "locked" says.
+cat > "$scratch/bin/apt-get" <<STANDIN
+#!/bin/sh
+echo "apt-get \$*" >> "$scratch/calls"
+left=\$(cat "$scratch/locked")
+if [ "\$left" -gt 0 ]; then
+  echo \$((left - 1)) > "$scratch/locked"
+  echo "E: Could not get lock /var/lib/dpkg/lock-frontend. It is held by process 4242 (unattended-upgr)" >&2
+  exit 100
+fi
+STANDIN
+printf '#!/bin/sh\necho "sudo $*" >> "%s/calls"\nexec "$@"\n' "$scratch" > "$scratch/bin/sudo"
+apt_lock_retry_seconds=1
+apt_lock_wait_seconds=30
+
+rm -f "$scratch/calls"
+echo 3 > "$scratch/locked"
+out=$(install_packages "$scratch/one-missing.txt" 2>&1) || fail "it gave up while the lock was only briefly taken: $out"
+grep -q "another package manager is using apt (held by process 4242 (unattended-upgr)); waiting" <<< "$out" ||
+  fail "it did not say that it waits for the lock: $out"
+grep -q "install .* velmora-no-such-package$" "$scratch/calls" || fail "the package was not installed once the lock was free"
+grep -q "Could not get lock" <<< "$out" && fail "apt's lock message was shown although the wait succeeded: $out"
+
+apt_lock_wait_seconds=2
+echo 1000 > "$scratch/locked"
+if out=$(install_packages "$scratch/one-missing.txt" 2>&1); then
+  fail "it reported success although the lock was never freed: $out"
+fi
+grep -q "still holds apt's lock after 2 s" <<< "$out" || fail "it stopped on a held lock without saying why: $out"
+
+# Any other failure of apt-get stops at once with apt's own message.
+printf '#!/bin/sh\necho "apt-get $*" >> "%s/calls"\necho "E: Unable to locate package velmora-no-such-package" >&2\nexit 100\n' \
+  "$scratch" > "$scratch/bin/apt-get"
+rm -f "$scratch/calls"
+if out=$(install_packages "$scratch/one-missing.txt" 2>&1); then
+  fail "a failed install was reported as success"
+fi
+grep -q "Unable to locate package" <<< "$out" || fail "apt's own message was not shown: $out"
+(($(grep -c "^apt-get update" "$scratch/calls") == 1)) || fail "a failure that was no lock was tried again"
+
+echo "a held lock is waited for with a bound, and said; other failures stop at once with apt's message"
