@@ -258,7 +258,9 @@ public:
     /** Adds the preset `name` in `bank` to the favourites (a user preset only
         once; a factory preset is appended every time) and raises
         favouritesChangedValue. A name and bank that match no preset are kept
-        as given, so a favourite whose preset is missing for now survives. */
+        as given, so a favourite whose preset is missing for now survives; an
+        empty name names no preset and adds nothing (nor does the scan list
+        a nameless record of the favourites file). */
     void AddToFavourites (juce::String name, juce::String bank);
 
     /** Removes the favourite for `name` in `bank`, if any, and raises
@@ -384,7 +386,8 @@ private:
     /** The record AddToFavourites keeps for `name` in `bank`, given what the
         library holds for them (`found`, a new record when nothing): the
         library's, or one standing for a missing preset as given. Nothing
-        when the pair could not be read back from the favourites file. */
+        for an empty name (no preset), or when the pair could not be read
+        back from the favourites file. */
     std::optional<preset> favouriteRecordFor (const preset& found, const juce::String& name, const juce::String& bank);
     void raiseFavouritesChanged();
     /** Applies `change` to the favourite lists and, once the library is

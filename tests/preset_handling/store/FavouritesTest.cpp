@@ -111,20 +111,25 @@ TEST_F (Favourites, UserOptionsRoundTripVerbatimAndOptionFilesAreNamedNowhereEls
                                            "Presets/UserStyles/presetStylesGenres"));
 }
 
-TEST_F (Favourites, AreKeptAcrossAStartWithoutTheResourcesFolder)
+TEST_F (Favourites, AreKeptAcrossAStartWithoutTheResourcesFolderButANamelessOneNever)
 {
-    const juce::String text = "Pad|;Ghost|Old Bank;Lead 1|Drums;|;Odd|b|c;";
-    writeText (favouritesFile(), text);
+    writeText (favouritesFile(), "Pad|;Ghost|Old Bank;Lead 1|Drums;|;Odd|b|c; | ;");
     ASSERT_TRUE (resources().deleteRecursively());
 
     {
         RecordingStore store;
         store.initializePresetsInfo();
-        EXPECT_EQ (store.favouritePresetNames, juce::StringArray ("Pad", "Ghost", "Lead 1", "", "Odd"));
+        EXPECT_EQ (store.favouritePresetNames, juce::StringArray ("Pad", "Ghost", "Lead 1", "Odd"))
+            << "a record without a name stands for no preset";
         EXPECT_TRUE (store.isInFavouritesList ("Ghost", "Old Bank"));
+        EXPECT_FALSE (store.isInFavouritesList ("", ""));
+
+        store.AddToFavourites ("", ""); // no preset named
+        EXPECT_EQ (store.favouritePresetNames.size(), 4);
+        EXPECT_FALSE (store.isInFavouritesList ("", ""));
     }
 
-    EXPECT_EQ (favouritesFile().loadFileAsString(), text);
+    EXPECT_EQ (favouritesFile().loadFileAsString(), "Pad|;Ghost|Old Bank;Lead 1|Drums;Odd|b|c;");
 
     // A kept favourite can still be removed by the pair it is listed under.
     {
@@ -134,7 +139,7 @@ TEST_F (Favourites, AreKeptAcrossAStartWithoutTheResourcesFolder)
         store.RevomeFromFavourites ("Pad", "");
     }
 
-    EXPECT_EQ (favouritesFile().loadFileAsString(), "Lead 1|Drums;|;Odd|b|c;");
+    EXPECT_EQ (favouritesFile().loadFileAsString(), "Lead 1|Drums;Odd|b|c;");
 }
 
 TEST_F (Favourites, AFavouritesOrOptionFileThatIsALinkStaysALinkAndItsTargetGetsTheList)
