@@ -203,18 +203,17 @@ public:
     void describeCurrentPreset (juce::ValueTree& presetInfo) const;
 
     /** Makes current, without loading it, the preset a restored plug-in
-        state's "PresetInfo" names, and sets currentPresetName to the saved
-        name. A library scanned anew may number its presets differently (a
-        preset saved since was appended, the next scan sorts it in), so the
-        preset is found by name and bank. A state written before the bank was
-        recorded is matched by name: the preset at the saved index when it
-        still has that name, else the preset of that name nearest to it.
-        When no preset matches (its file was deleted or renamed since), or
-        the state named none ("presetIndex" -1 or no name), no preset is
-        named: the restored sound is not that of any listed preset. The
-        selection (selectedPresetInfo, selectedPresetFile) then describes the
-        current preset, so browsing does not load it again over the restored
-        sound. */
+        state's "PresetInfo" names. A library scanned anew may number its
+        presets differently (a preset saved since was appended, the next scan
+        sorts it in), so the preset is found by name and bank. A state
+        written before the bank was recorded is matched by name alone, and
+        only where exactly one preset carries that name: of two, the one
+        saved may be the one deleted since. When no preset matches (its file
+        was deleted or renamed since), or the state named none ("presetIndex"
+        -1 or no name), no preset is named: the restored sound is not that
+        of any listed preset. The selection (selectedPresetInfo,
+        selectedPresetFile) then describes the current preset, so browsing
+        does not load it again over the restored sound. */
     void restoreCurrentPreset (const juce::ValueTree& presetInfo);
 
     //==============================================================================
@@ -330,6 +329,9 @@ public:
 
     std::unique_ptr<SearchHelper> searchHelper;
     int currentPresetIndex = 0;
+    /** The name of the preset file loaded last (file name without its
+        extension, trimmed, in Unicode normal form C); set only by a load
+        that read its file. */
     juce::String currentPresetName;
     juce::Value presetChangedValue { juce::var (-1) };    ///< inverted on every preset change
     juce::Value favouritesChangedValue { juce::var (1) }; ///< raised by one on every favourites call
@@ -381,7 +383,8 @@ private:
     void keepCurrentPresetAcross (const std::function<void()>& removal);
 
     int favouriteStepTarget (int step) const;
-    int findRestoredPreset (int savedIndex, const juce::String& name) const;
+    /** The only preset named `name`, in any bank; -1 when none or several are. */
+    int findRestoredPreset (const juce::String& name) const;
 
     /** The record AddToFavourites keeps for `name` in `bank`, given what the
         library holds for them (`found`, a new record when nothing): the

@@ -62,10 +62,21 @@ struct CurrentPreset : AnalogProcessorFixture
 
     /** A restart: a new processor over the library as the disk now holds
         it, given the state `p` saved. */
-    static std::unique_ptr<AnalogPluginProcessor> restart (AnalogPluginProcessor& p)
+    static std::unique_ptr<AnalogPluginProcessor> restart (AnalogPluginProcessor& p, bool stateWithoutTheBank = false)
     {
         juce::MemoryBlock state;
         p.getStateInformation (state);
+
+        // As the version before the bank was recorded saved it.
+        if (auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize()); stateWithoutTheBank && xml != nullptr)
+        {
+            for (auto* part : xml->getChildIterator())
+                if (auto* info = part->getChildByName ("PresetInfo"))
+                    info->removeAttribute ("presetBank");
+
+            juce::AudioProcessor::copyXmlToBinary (*xml, state);
+        }
+
         auto next = createAnalogPluginProcessor();
         next->setStateInformation (state.getData(), (int) state.getSize());
         next->handleAsyncUpdate();
@@ -143,6 +154,16 @@ TEST_F (CurrentPreset, ARoadThatFindsNoPresetNamesNoneAndSaveWritesIntoNoOtherPr
               kept = soundOf (p);
               userBravo.deleteFile();
               return restart (p);
+          },
+          "", "" },
+        { "a restart of a state saved without the bank, after the current preset's file was deleted, its name still in two other banks",
+          [userBravo] (AnalogPluginProcessor& p, Sound& kept) {
+              saveAs (p, -4.0f, "Bravo", "Live");
+              saveAs (p, -5.0f, "Bravo", "Drums");
+              select (p, "Bravo", "User");
+              kept = soundOf (p);
+              userBravo.deleteFile();
+              return restart (p, true);
           },
           "", "" },
         { "a restart after the current factory preset's file was removed",
