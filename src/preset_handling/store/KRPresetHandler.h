@@ -101,9 +101,11 @@ public:
         map, reads the favourites and the user option files. Never fails.
         Every preset file and bank folder is listed whatever its name holds
         (the name rules guard only what the program writes); a preset file
-        that cannot be parsed is listed with the defaults of a new record. A
-        favourites or option file larger than its bound below is not read,
-        and the problem is reported. */
+        that cannot be parsed is listed with the defaults of a new record.
+        Of user preset files in one bank whose names read the same, one is
+        listed (see presetfolders::findBankPresetFiles) and the player is
+        told which were not. A favourites or option file larger than its
+        bound below is not read, and the problem is reported. */
     void initializePresetsInfo();
 
     /** The most the favourites file may hold: far more than the 500,000
@@ -368,6 +370,8 @@ public:
 private:
     void scanFactoryPresets (const juce::File& resources);
     void scanUserBanks();
+    /** Tells the player which preset files the scan did not list. */
+    void reportFilesLeftOut (const juce::Array<juce::File>& leftOut);
     void buildTypeMap();
     void readFavourites (const juce::File& application, const juce::File& resources);
     void readUserOptions (const juce::File& application, const juce::File& resources);
