@@ -401,8 +401,11 @@ void PresetBrowser::valueChanged (juce::Value&)
     if (! isVisible())
         return;
 
-    updateUIAfterLoad();
+    // The rows first, then the current preset's row among them: a row
+    // taken out of the favourites list must not leave its place selected,
+    // which would then be the neighbour's, and Return would load it.
     presetTable->updateLikedPresetsUI();
+    updateUIAfterLoad();
     // A favourite taken out leaves the favourites list at once: so does its count.
     showCount();
     // The favourite column of every other list follows too.
