@@ -26,9 +26,9 @@
 
     Index -1 means that no preset is named: the sound playing is not, or no
     longer, that of a listed preset (a selection or program change found
-    none, a restored state named one that is gone, the current preset was
-    deleted, the default preset is not installed). The sound itself is left
-    as it is. With -1 the name and bank queries give empty texts, nothing can
+    none, the file of the one chosen could not be read, a restored state
+    named one that is gone, the current preset was deleted, the default
+    preset is not installed). The sound itself is left as it is. With -1 the name and bank queries give empty texts, nothing can
     be saved over (currentPresetIsSavedUserPreset is false), the header strip
     shows no name, the browser marks no row and shows no details, stepping
     starts at the first preset, and the plug-in state records "presetIndex"
@@ -77,7 +77,8 @@ public:
     virtual void overwritePreset() = 0;
     /** Loads a preset file into the engine and the parameters. Called by
         selectPreset on every selection, also with an empty path when the
-        selection found nothing. */
+        selection found nothing. A load that reads nothing from the file
+        changes nothing of the sound and calls presetCouldNotBeLoaded. */
     virtual void loadPreset (const juce::String& filePath) = 0;
     /** A new element holding the engine data, owned by the caller. */
     virtual std::unique_ptr<juce::XmlElement> getEngineDataAsXml() = 0;
@@ -176,7 +177,9 @@ public:
         selectedPresetFile describe it; when nothing matched (a program change
         past the library's end, a preset that is gone) no preset is named.
         loadPreset(selectedPresetFile) is called in both cases, with an empty
-        path when nothing matched, which leaves the sound as it is. */
+        path when nothing matched, which changes nothing of the sound (held
+        notes ring on, the edits stay). When the chosen file cannot be read,
+        the load names no preset either. */
     void selectPreset (float index, const juce::String& name, const juce::String& bank);
 
     /** Steps by `step` (normally +1 or -1) without wrapping, through all
@@ -188,12 +191,21 @@ public:
         that is there. */
     void stepThroughPresets (int step);
 
-    /** Removes the user preset `p`, whose file the caller has deleted, from
-        allPresets, userPresets, userPresetNames, its bankMap entry and the
-        favourites. The current index and selection stay as they are (the
-        deletions below keep them on the current preset). A record not in the
-        lists changes nothing. */
+    /** Removes the user preset `p` (the store's record of its name and
+        bank), whose file the caller has deleted, from allPresets,
+        userPresets, userPresetNames, its bankMap entry and the favourites.
+        The current index and selection stay as they are (the deletions below
+        keep them on the current preset). A record not in the lists changes
+        nothing. */
     void updatePresetsDataAfterDelete (const preset& p);
+
+    /** To be called by loadPreset when it loaded nothing from `filePath`
+        (none given, gone, damaged, or no preset). Names no preset, so the
+        sound, which stays as it was, is named for no file and "Save" writes
+        into none. For a file that was chosen, tells the player which preset
+        could not be loaded, and when its file is gone, takes that preset off
+        the lists (a favourite of it stays, shown as missing). */
+    void presetCouldNotBeLoaded (juce::String filePath);
 
     /** True when the current preset is a user preset whose file exists: only
         such a preset can be saved over (overwritePreset). */
@@ -385,6 +397,13 @@ private:
         current index on the preset that was current, or names none when that
         preset has gone; tells the listeners when the current preset changed. */
     void keepCurrentPresetAcross (const std::function<void()>& removal);
+
+    /** The listed preset whose file is `filePath`, or a new record. */
+    preset listedPresetOfFile (const juce::String& filePath) const;
+    /** Takes the listed preset whose file is `filePath` off allPresets and
+        the factory or the user lists and its bank's; not off the favourites.
+        The caller keeps the current index right. */
+    void forgetListedPreset (const juce::String& filePath);
 
     int favouriteStepTarget (int step) const;
     /** The only preset named `name`, in any bank; -1 when none or several are. */
