@@ -28,6 +28,28 @@ juce::Result failure (const juce::File& target, const juce::String& why)
                                + ". The previous file was kept.");
 }
 
+/** As many symbolic links as the kernel follows for one path. */
+constexpr int maxLinksFollowed = 40;
+
+/** The file a write to `target` replaces: `target` itself, or the file the
+    symbolic link `target` leads to (through further links), so that a link
+    (a list kept in a synced folder, say) stays a link and its target gets
+    the new content. False for a chain of links that does not end. */
+bool followLinks (const juce::File& target, juce::File& file)
+{
+    file = target;
+
+    for (int followed = 0; file.isSymbolicLink(); ++followed)
+    {
+        if (followed == maxLinksFollowed)
+            return false;
+
+        file = file.getLinkedTarget();
+    }
+
+    return true;
+}
+
 /** Opens a new temporary file beside `target`, never an existing one. */
 int createTemporary (const juce::File& target, juce::File& temporary)
 {
@@ -77,14 +99,19 @@ int writeAll (int fd, const char* data, size_t numBytes)
 
 juce::Result replaceWith (const juce::File& target, const void* data, size_t numBytes)
 {
-    if (! target.getParentDirectory().isDirectory())
+    juce::File file;
+
+    if (! followLinks (target, file))
+        return failure (target, "its symbolic links lead round in a circle");
+
+    if (! file.getParentDirectory().isDirectory())
         return failure (target, "its folder does not exist");
 
-    if (target.getFileName().getNumBytesAsUTF8() > static_cast<size_t> (maxTargetNameBytes))
+    if (file.getFileName().getNumBytesAsUTF8() > static_cast<size_t> (maxTargetNameBytes))
         return failure (target, "the name is too long");
 
     juce::File temporary;
-    const auto fd = createTemporary (target, temporary);
+    const auto fd = createTemporary (file, temporary);
 
     if (fd < 0)
         return failure (target, describeErrno (errno));
@@ -102,7 +129,7 @@ juce::Result replaceWith (const juce::File& target, const void* data, size_t num
     if (error == 0 && temporary.getSize() != static_cast<juce::int64> (numBytes))
         error = ENOSPC;
 
-    if (error == 0 && std::rename (temporary.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
+    if (error == 0 && std::rename (temporary.getFullPathName().toRawUTF8(), file.getFullPathName().toRawUTF8()) != 0)
         error = errno;
 
     if (error != 0)

@@ -12,6 +12,10 @@
     rename. A short write (a full disk, a file-size limit) or any other failure
     removes the temporary file, leaves the target exactly as it was and says so.
 
+    When the target is a symbolic link, the file it leads to (through any
+    further links) is the one replaced, the same way, with the temporary file
+    beside it: the link stays. A chain of links that never ends fails.
+
     A temporary file that a kill left behind is recognised by its name alone
     (`isLeftoverTemporary`) and removed by `removeLeftoverTemporaries`, which
     the program runs over its own folders at start.

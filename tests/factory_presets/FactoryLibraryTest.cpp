@@ -212,7 +212,6 @@ TEST (FactoryLibrary, AFirstStartWithoutASoundDeviceLoadsQuillonAndSavesItUnderI
     auto nextStart = createAnalogPluginProcessor();
     nextStart->setStateInformation (state.getData(), (int) state.getSize());
     EXPECT_EQ (nextStart->getPresetName(), "HN - Quillon");
-    EXPECT_EQ (nextStart->currentPresetName, "HN - Quillon");
     EXPECT_EQ (nextStart->currentPresetIndex, quillonIndex (*nextStart));
     expectLoaded (*nextStart, *findSource ("HN - Quillon"));
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "platform/AtomicFile.h"
 #include "support/ScopedFileSizeLimit.h"
 
@@ -49,6 +51,36 @@ TEST_F (AtomicFileTest, AShortWriteOnAFullDiskKeepsTheOldFileAndSaysSo)
         EXPECT_EQ (target.loadFileAsString(), "Pad|;Lead 1|Drums;");
         EXPECT_EQ (numberOfEntries(), 1) << "the temporary file is removed";
     }
+}
+
+TEST_F (AtomicFileTest, ALinkStaysALinkAndTheFileItLeadsToIsReplacedBesideItself)
+{
+    // The list kept in a synced folder, reached through a link (relative) to
+    // a link (absolute) to the file.
+    const auto synced = folder.getChildFile ("Synced");
+    const auto list = synced.getChildFile ("favourites.txt");
+    const auto middle = synced.getChildFile ("current");
+    ASSERT_TRUE (synced.createDirectory().wasOk());
+    ASSERT_TRUE (list.replaceWithText ("Pad|;"));
+    ASSERT_TRUE (list.createSymbolicLink (middle, false));
+    ASSERT_EQ (::symlink ("Synced/current", target.getFullPathName().toRawUTF8()), 0);
+
+    EXPECT_TRUE (atomicfile::replaceWithText (target, "Pad|;Lead 1|Drums;").wasOk());
+
+    EXPECT_EQ (list.loadFileAsString(), "Pad|;Lead 1|Drums;");
+    EXPECT_TRUE (target.isSymbolicLink()) << "the link was replaced by a file";
+    EXPECT_EQ (target.getNativeLinkedTarget(), "Synced/current");
+    EXPECT_EQ (middle.getNativeLinkedTarget(), list.getFullPathName());
+    EXPECT_EQ (numberOfEntries(), 2);
+    EXPECT_EQ (synced.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 2) << "no temporary file left";
+
+    // Links that lead round in a circle name no file to write.
+    ASSERT_TRUE (middle.deleteFile());
+    ASSERT_TRUE (target.createSymbolicLink (middle, false));
+    const auto result = atomicfile::replaceWithText (target, "x");
+    EXPECT_TRUE (result.failed());
+    EXPECT_TRUE (result.getErrorMessage().contains ("circle")) << result.getErrorMessage();
+    EXPECT_EQ (list.loadFileAsString(), "Pad|;Lead 1|Drums;");
 }
 
 TEST_F (AtomicFileTest, RefusesANameWhoseTemporaryNameWouldNotFit)

@@ -133,7 +133,7 @@ TEST_F (DamagedSettings, StartAsAFirstRunWithTheDefaultPresetPlayingAndKeepTheFi
 
         EXPECT_EQ (holder->getRestoreProblem().isNotEmpty(), c.said) << holder->getRestoreProblem();
         ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! store().pendingDefaultPresetActive; }));
-        EXPECT_EQ (store().currentPresetName, defaultPreset);
+        EXPECT_EQ (store().getPresetName(), defaultPreset);
         EXPECT_EQ (currentDeviceName(), "Fake Device");
 
         holder->getPlayer().handleIncomingMidiMessage (nullptr, stamped (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100)));

@@ -268,6 +268,11 @@ private:
     void restoreEditorAndPreset (juce::ValueTree& saved);
 
     juce::Result writePresetFile (const preset& p, const juce::File& file);
+    /** The preset document at `filePath`, or null when there is none to load:
+        no path, no such file, a file the guarded reader refuses or that does
+        not parse, or a document with neither "EngineData" nor the parameter
+        state (a file of another kind). */
+    std::unique_ptr<juce::XmlElement> readPresetDocument (const juce::String& filePath) const;
     void reportPresetError (const juce::String& message);
 
     /** Host parameters by parameter-list index (null where a record has none);

@@ -3,6 +3,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/UntrustedXml.h"
+#include "plugincore/processor/XmlLookup.h"
 #include "preset_handling/store/PresetNameRules.h"
 
 // Preset files: writing a new user preset, overwriting the current one,
@@ -152,20 +153,38 @@ void AudioProcessorBase::overwritePreset()
 
 void AudioProcessorBase::loadPreset (const juce::String& filePath)
 {
-    beginLoadingGuard();
+    auto document = readPresetDocument (filePath);
 
-    std::unique_ptr<juce::XmlElement> document;
-
-    // A missing file, one that is not XML, or one the guarded reader refuses
-    // loads nothing, but ends as every load does.
-    if (filePath.isNotEmpty() && juce::File::isAbsolutePath (filePath) && juce::File (filePath).existsAsFile())
+    // Nothing to load: no file was chosen (a selection that found no preset),
+    // or the file is gone, damaged or not a preset. Nothing changes then:
+    // the sound, its edits and the notes held stay as they are. No preset
+    // is named for that sound, so "Save" cannot write it into the file.
+    if (document == nullptr)
     {
-        const juce::File file (filePath);
-        currentPresetName = presetnames::normalise (file.getFileNameWithoutExtension());
-        document = platform::untrustedxml::parse (file);
+        presetCouldNotBeLoaded (filePath);
+        togglePresetChanged();
+        return;
     }
 
+    beginLoadingGuard();
+    currentPresetName = presetnames::normalise (juce::File (filePath).getFileNameWithoutExtension());
     loadDocument (document.get(), LoadSource::presetFile);
+}
+
+std::unique_ptr<juce::XmlElement> AudioProcessorBase::readPresetDocument (const juce::String& filePath) const
+{
+    if (filePath.isEmpty() || ! juce::File::isAbsolutePath (filePath) || ! juce::File (filePath).existsAsFile())
+        return nullptr;
+
+    auto document = platform::untrustedxml::parse (juce::File (filePath));
+
+    // Any root will do, but a document holding neither part a preset is
+    // made of is a file of another kind.
+    if (document != nullptr && findChildIgnoringCase (*document, "EngineData") == nullptr
+        && findChildIgnoringCase (*document, getStateName()) == nullptr)
+        return nullptr;
+
+    return document;
 }
 
 void AudioProcessorBase::loadDefaultPreset (const juce::String& name)

@@ -11,7 +11,14 @@ LibraryAlerts::LibraryAlerts (KRPresetHandler& presetStore)
             return;
         }
 
-        waiting.add ({ title, message });
+        // One press can ask twice for what fails once (a row is loaded as it
+        // is selected and again as it is clicked): the player hears it once.
+        const std::pair problem { title, message };
+
+        if ((dialog.getWindow() != nullptr && problem == shown) || waiting.contains (problem))
+            return;
+
+        waiting.add (problem);
         triggerAsyncUpdate();
     });
 }
@@ -33,7 +40,8 @@ void LibraryAlerts::showNext()
     if (waiting.isEmpty())
         return;
 
-    const auto [title, message] = waiting.removeAndReturn (0);
+    shown = waiting.removeAndReturn (0);
+    const auto& [title, message] = shown;
     alert->showButtonsFor (AlertComponent::okOnly);
     alert->messageLabel->setText (message, juce::dontSendNotification);
 

@@ -10,7 +10,8 @@
     For its lifetime it is the store's problem reporter, so it first shows
     what the store kept from before it existed. Problems are shown one after
     the other, each once the message loop runs (an editor being built is on
-    screen by then). Without a display they are only logged. Message thread
+    screen by then); one that is on screen or waiting already is not shown
+    again. Without a display they are only logged. Message thread
     only; the store must outlive it. */
 class LibraryAlerts : private juce::AsyncUpdater
 {
@@ -30,6 +31,7 @@ private:
 
     KRPresetHandler& store;
     juce::Array<std::pair<juce::String, juce::String>> waiting;
+    std::pair<juce::String, juce::String> shown;
 
     JUCE_DECLARE_NON_COPYABLE (LibraryAlerts)
 };

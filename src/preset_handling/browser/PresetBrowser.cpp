@@ -401,8 +401,11 @@ void PresetBrowser::valueChanged (juce::Value&)
     if (! isVisible())
         return;
 
+    // The rows first, then the current preset's row among them: a row
+    // taken out of the favourites list must not leave its place selected,
+    // which would then be the neighbour's, and Return would load it.
+    refillRows();
     updateUIAfterLoad();
-    presetTable->updateLikedPresetsUI();
     // A favourite taken out leaves the favourites list at once: so does its count.
     showCount();
     // The favourite column of every other list follows too.
@@ -419,9 +422,22 @@ void PresetBrowser::visibilityChanged()
     if (! isVisible())
         return;
 
-    presetTable->updateLikedPresetsUI();
+    refillRows();
     presetTable->table.updateContent();
     showCount();
+}
+
+void PresetBrowser::refillRows()
+{
+    presetTable->updateLikedPresetsUI();
+
+    // A load that found its preset's file gone took the preset off the
+    // store's lists: its row goes too, in whatever view is shown.
+    if (presetTable->listsAPresetThatIsGone())
+    {
+        findResults();
+        presetTable->updateDataToDisplay (presetTable->listMode);
+    }
 }
 
 void PresetBrowser::updateUIAfterLoad()

@@ -130,6 +130,9 @@ private:
     /** The panes whose chips mirror the chosen options: the type list's,
         then genres, styles and characteristics. */
     juce::Array<SearchOptionHolderComp*> ownPanes();
+    /** Brings the table's rows up to the store's lists: the favourites
+        list's, and any list that holds a preset the store no longer knows. */
+    void refillRows();
     /** The count label reads the table's rows: "1 Preset", "2 Presets". */
     void showCount();
     /** Runs the filter and puts the count on the Show Results button. */

@@ -199,6 +199,20 @@ bool TableListBoxComp::isMissing (int row) const
     return juce::isPositiveAndBelow (row, rows.size()) && rows.getReference (row).filePath.isEmpty();
 }
 
+bool TableListBoxComp::listsAPresetThatIsGone() const
+{
+    std::unordered_set<juce::String> listedFiles;
+
+    for (const auto& p : store.allPresets)
+        listedFiles.insert (p.filePath);
+
+    for (int row = 0; row < rows.size(); ++row)
+        if (! isMissing (row) && ! listedFiles.contains (rows.getReference (row).filePath))
+            return true;
+
+    return false;
+}
+
 int TableListBoxComp::getUserPresetIDByName (const juce::String& name, const juce::String& bank) const
 {
     for (int i = 0; i < rows.size(); ++i)

@@ -102,6 +102,10 @@ public:
         "Missing" in the type column, greyed, and names no file to load. */
     bool isMissing (int row) const;
 
+    /** True when a row other than a missing favourite is of a file the
+        store no longer lists (it was found gone). */
+    bool listsAPresetThatIsGone() const;
+
     /** First row with exactly this name and bank, or -1. */
     int getUserPresetIDByName (const juce::String& name, const juce::String& bank) const;
 

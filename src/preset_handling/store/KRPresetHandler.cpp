@@ -60,7 +60,10 @@ juce::Result KRPresetHandler::getUserPresetFile (const juce::String& name, const
 
     // A file the library lists under this very name is this preset: it is
     // replaced rather than joined by a second one nobody could tell apart.
-    for (const auto& existing : presetfolders::findPresetFilesIn (bankFolder))
+    // Of files whose names read the same, only the one listed is reached.
+    const auto folders = presetfolders::findBankFolders (getPresetsFolder(), presetnames::normalise (bank));
+
+    for (const auto& existing : presetfolders::findBankPresetFiles (folders).listed)
     {
         if (presetfile::presetNameOf (existing) == wanted)
         {
@@ -133,11 +136,27 @@ void KRPresetHandler::scanFactoryPresets (const juce::File& resources)
 
 void KRPresetHandler::scanUserBanks()
 {
+    // Folders whose names only look different are one bank.
+    juce::StringArray banks;
+    std::unordered_map<juce::String, juce::Array<juce::File>> foldersOf;
+
     for (const auto& folder : presetfolders::listBankFolders (getPresetsFolder()))
     {
         const auto bank = presetfolders::bankNameOf (folder);
 
-        for (const auto& file : presetfolders::findPresetFilesIn (folder))
+        if (! foldersOf.contains (bank))
+            banks.add (bank);
+
+        foldersOf[bank].add (folder);
+    }
+
+    juce::Array<juce::File> leftOut;
+
+    for (const auto& bank : banks)
+    {
+        const auto files = presetfolders::findBankPresetFiles (foldersOf[bank]);
+
+        for (const auto& file : files.listed)
         {
             const auto record = presetfile::readRecord (file, bank);
             bankMap.getReference (bank).add (record);
@@ -146,8 +165,30 @@ void KRPresetHandler::scanUserBanks()
             allPresets.add (record);
         }
 
+        leftOut.addArray (files.leftOut);
         bankNames.addIfNotAlreadyThere (bank);
     }
+
+    reportFilesLeftOut (leftOut);
+}
+
+void KRPresetHandler::reportFilesLeftOut (const juce::Array<juce::File>& leftOut)
+{
+    if (leftOut.isEmpty())
+        return;
+
+    constexpr int namedAtMost = 5;
+    juce::StringArray named;
+
+    for (int i = 0; i < juce::jmin (namedAtMost, leftOut.size()); ++i)
+        named.add ("\"" + leftOut.getReference (i).getParentDirectory().getFileName() + "/" + leftOut.getReference (i).getFileName() + "\"");
+
+    if (leftOut.size() > namedAtMost)
+        named.add ("and " + juce::String (leftOut.size() - namedAtMost) + " more");
+
+    reportProblem ("Preset Library", "Not listed: " + named.joinIntoString (", ") + ". Another file in the same bank has a name "
+                                         + "that reads the same, and one name can stand for only one preset. Rename a file to "
+                                         + "have it listed too.");
 }
 
 void KRPresetHandler::buildTypeMap()

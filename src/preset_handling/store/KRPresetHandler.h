@@ -26,9 +26,9 @@
 
     Index -1 means that no preset is named: the sound playing is not, or no
     longer, that of a listed preset (a selection or program change found
-    none, a restored state named one that is gone, the current preset was
-    deleted, the default preset is not installed). The sound itself is left
-    as it is. With -1 the name and bank queries give empty texts, nothing can
+    none, the file of the one chosen could not be read, a restored state
+    named one that is gone, the current preset was deleted, the default
+    preset is not installed). The sound itself is left as it is. With -1 the name and bank queries give empty texts, nothing can
     be saved over (currentPresetIsSavedUserPreset is false), the header strip
     shows no name, the browser marks no row and shows no details, stepping
     starts at the first preset, and the plug-in state records "presetIndex"
@@ -77,7 +77,8 @@ public:
     virtual void overwritePreset() = 0;
     /** Loads a preset file into the engine and the parameters. Called by
         selectPreset on every selection, also with an empty path when the
-        selection found nothing. */
+        selection found nothing. A load that reads nothing from the file
+        changes nothing of the sound and calls presetCouldNotBeLoaded. */
     virtual void loadPreset (const juce::String& filePath) = 0;
     /** A new element holding the engine data, owned by the caller. */
     virtual std::unique_ptr<juce::XmlElement> getEngineDataAsXml() = 0;
@@ -101,9 +102,11 @@ public:
         map, reads the favourites and the user option files. Never fails.
         Every preset file and bank folder is listed whatever its name holds
         (the name rules guard only what the program writes); a preset file
-        that cannot be parsed is listed with the defaults of a new record. A
-        favourites or option file larger than its bound below is not read,
-        and the problem is reported. */
+        that cannot be parsed is listed with the defaults of a new record.
+        Of user preset files in one bank whose names read the same, one is
+        listed (see presetfolders::findBankPresetFiles) and the player is
+        told which were not. A favourites or option file larger than its
+        bound below is not read, and the problem is reported. */
     void initializePresetsInfo();
 
     /** The most the favourites file may hold: far more than the 500,000
@@ -174,7 +177,9 @@ public:
         selectedPresetFile describe it; when nothing matched (a program change
         past the library's end, a preset that is gone) no preset is named.
         loadPreset(selectedPresetFile) is called in both cases, with an empty
-        path when nothing matched, which leaves the sound as it is. */
+        path when nothing matched, which changes nothing of the sound (held
+        notes ring on, the edits stay). When the chosen file cannot be read,
+        the load names no preset either. */
     void selectPreset (float index, const juce::String& name, const juce::String& bank);
 
     /** Steps by `step` (normally +1 or -1) without wrapping, through all
@@ -186,12 +191,21 @@ public:
         that is there. */
     void stepThroughPresets (int step);
 
-    /** Removes the user preset `p`, whose file the caller has deleted, from
-        allPresets, userPresets, userPresetNames, its bankMap entry and the
-        favourites. The current index and selection stay as they are (the
-        deletions below keep them on the current preset). A record not in the
-        lists changes nothing. */
+    /** Removes the user preset `p` (the store's record of its name and
+        bank), whose file the caller has deleted, from allPresets,
+        userPresets, userPresetNames, its bankMap entry and the favourites.
+        The current index and selection stay as they are (the deletions below
+        keep them on the current preset). A record not in the lists changes
+        nothing. */
     void updatePresetsDataAfterDelete (const preset& p);
+
+    /** To be called by loadPreset when it loaded nothing from `filePath`
+        (none given, gone, damaged, or no preset). Names no preset, so the
+        sound, which stays as it was, is named for no file and "Save" writes
+        into none. For a file that was chosen, tells the player which preset
+        could not be loaded, and when its file is gone, takes that preset off
+        the lists (a favourite of it stays, shown as missing). */
+    void presetCouldNotBeLoaded (juce::String filePath);
 
     /** True when the current preset is a user preset whose file exists: only
         such a preset can be saved over (overwritePreset). */
@@ -203,18 +217,17 @@ public:
     void describeCurrentPreset (juce::ValueTree& presetInfo) const;
 
     /** Makes current, without loading it, the preset a restored plug-in
-        state's "PresetInfo" names, and sets currentPresetName to the saved
-        name. A library scanned anew may number its presets differently (a
-        preset saved since was appended, the next scan sorts it in), so the
-        preset is found by name and bank. A state written before the bank was
-        recorded is matched by name: the preset at the saved index when it
-        still has that name, else the preset of that name nearest to it.
-        When no preset matches (its file was deleted or renamed since), or
-        the state named none ("presetIndex" -1 or no name), no preset is
-        named: the restored sound is not that of any listed preset. The
-        selection (selectedPresetInfo, selectedPresetFile) then describes the
-        current preset, so browsing does not load it again over the restored
-        sound. */
+        state's "PresetInfo" names. A library scanned anew may number its
+        presets differently (a preset saved since was appended, the next scan
+        sorts it in), so the preset is found by name and bank. A state
+        written before the bank was recorded is matched by name alone, and
+        only where exactly one preset carries that name: of two, the one
+        saved may be the one deleted since. When no preset matches (its file
+        was deleted or renamed since), or the state named none ("presetIndex"
+        -1 or no name), no preset is named: the restored sound is not that
+        of any listed preset. The selection (selectedPresetInfo,
+        selectedPresetFile) then describes the current preset, so browsing
+        does not load it again over the restored sound. */
     void restoreCurrentPreset (const juce::ValueTree& presetInfo);
 
     //==============================================================================
@@ -258,7 +271,9 @@ public:
     /** Adds the preset `name` in `bank` to the favourites (a user preset only
         once; a factory preset is appended every time) and raises
         favouritesChangedValue. A name and bank that match no preset are kept
-        as given, so a favourite whose preset is missing for now survives. */
+        as given, so a favourite whose preset is missing for now survives; an
+        empty name names no preset and adds nothing (nor does the scan list
+        a nameless record of the favourites file). */
     void AddToFavourites (juce::String name, juce::String bank);
 
     /** Removes the favourite for `name` in `bank`, if any, and raises
@@ -328,6 +343,9 @@ public:
 
     std::unique_ptr<SearchHelper> searchHelper;
     int currentPresetIndex = 0;
+    /** The name of the preset file loaded last (file name without its
+        extension, trimmed, in Unicode normal form C); set only by a load
+        that read its file. */
     juce::String currentPresetName;
     juce::Value presetChangedValue { juce::var (-1) };    ///< inverted on every preset change
     juce::Value favouritesChangedValue { juce::var (1) }; ///< raised by one on every favourites call
@@ -364,6 +382,8 @@ public:
 private:
     void scanFactoryPresets (const juce::File& resources);
     void scanUserBanks();
+    /** Tells the player which preset files the scan did not list. */
+    void reportFilesLeftOut (const juce::Array<juce::File>& leftOut);
     void buildTypeMap();
     void readFavourites (const juce::File& application, const juce::File& resources);
     void readUserOptions (const juce::File& application, const juce::File& resources);
@@ -378,13 +398,22 @@ private:
         preset has gone; tells the listeners when the current preset changed. */
     void keepCurrentPresetAcross (const std::function<void()>& removal);
 
+    /** The listed preset whose file is `filePath`, or a new record. */
+    preset listedPresetOfFile (const juce::String& filePath) const;
+    /** Takes the listed preset whose file is `filePath` off allPresets and
+        the factory or the user lists and its bank's; not off the favourites.
+        The caller keeps the current index right. */
+    void forgetListedPreset (const juce::String& filePath);
+
     int favouriteStepTarget (int step) const;
-    int findRestoredPreset (int savedIndex, const juce::String& name) const;
+    /** The only preset named `name`, in any bank; -1 when none or several are. */
+    int findRestoredPreset (const juce::String& name) const;
 
     /** The record AddToFavourites keeps for `name` in `bank`, given what the
         library holds for them (`found`, a new record when nothing): the
         library's, or one standing for a missing preset as given. Nothing
-        when the pair could not be read back from the favourites file. */
+        for an empty name (no preset), or when the pair could not be read
+        back from the favourites file. */
     std::optional<preset> favouriteRecordFor (const preset& found, const juce::String& name, const juce::String& bank);
     void raiseFavouritesChanged();
     /** Applies `change` to the favourite lists and, once the library is

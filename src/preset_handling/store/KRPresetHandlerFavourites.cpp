@@ -61,6 +61,12 @@ bool KRPresetHandler::isInFavouritesList (juce::String name, juce::String bank) 
 std::optional<preset> KRPresetHandler::favouriteRecordFor (const preset& found, const juce::String& name,
                                                            const juce::String& bank)
 {
+    // A favourite without a name stands for no preset: "|;" in the file, a
+    // nameless "Missing" row in the list, and a star lit whenever no preset
+    // is named.
+    if (name.isEmpty())
+        return std::nullopt;
+
     if (isFoundRecord (found))
     {
         if (survivesFavouritesFile (found.name, found.bank))

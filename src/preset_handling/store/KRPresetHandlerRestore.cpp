@@ -2,8 +2,6 @@
 
 #include "preset_handling/store/PresetNameRules.h"
 
-#include <cstdlib>
-
 // The current preset in the plug-in state: "PresetInfo" with "presetIndex"
 // and "presetName", and "presetBank" since the bank tells two presets of one
 // name apart. A restart must never name another preset than the one whose
@@ -26,9 +24,8 @@ void KRPresetHandler::describeCurrentPreset (juce::ValueTree& presetInfo) const
 
 void KRPresetHandler::restoreCurrentPreset (const juce::ValueTree& presetInfo)
 {
-    currentPresetName = presetInfo.getProperty (nameProperty, juce::String()).toString();
     const int savedIndex = presetInfo.getProperty (indexProperty, 0);
-    const auto name = presetnames::normalise (currentPresetName);
+    const auto name = presetnames::normalise (presetInfo.getProperty (nameProperty, juce::String()).toString());
 
     int found = -1;
 
@@ -39,7 +36,7 @@ void KRPresetHandler::restoreCurrentPreset (const juce::ValueTree& presetInfo)
         if (presetInfo.hasProperty (bankProperty))
             found = indexOrNone (name, presetnames::normalise (presetInfo[bankProperty].toString()));
         else
-            found = findRestoredPreset (savedIndex, name);
+            found = findRestoredPreset (name);
     }
 
     // Selected as selectPreset would select it, but not loaded: the restored
@@ -47,28 +44,25 @@ void KRPresetHandler::restoreCurrentPreset (const juce::ValueTree& presetInfo)
     nameCurrentPreset (found);
 }
 
-int KRPresetHandler::findRestoredPreset (int savedIndex, const juce::String& name) const
+int KRPresetHandler::findRestoredPreset (const juce::String& name) const
 {
-    if (const auto& atIndex = allPresets[savedIndex]; atIndex.name == name)
-        return indexOrNone (name, atIndex.bank);
+    // Without the bank the name alone must decide: where two presets carry
+    // it (a user and a factory one, two banks), the one saved may be the one
+    // deleted since, and naming the other would have "Save" write this sound
+    // into its file. The saved index cannot tell them apart either: the
+    // library numbers its presets anew at every start.
+    int found = -1, carriers = 0;
 
-    // Every preset of that name, numbered as selectPreset numbers it (a
-    // factory name by its first preset, a user one by its first in its bank).
-    juce::Array<int> candidates;
+    const int count = juce::jmin (factoryPresetNames.size() + userPresetNames.size(), allPresets.size());
 
-    if (const int factory = getPresetIndex (name, {}); factory >= 0)
-        candidates.add (factory);
+    for (int i = 0; i < count; ++i)
+    {
+        if (allPresets.getReference (i).name == name)
+        {
+            found = i;
+            ++carriers;
+        }
+    }
 
-    for (int j = 0; j < userPresets.size(); ++j)
-        if (const auto& p = userPresets.getReference (j); p.name == name && getIndexFromUserPresets (name, p.bank) == j)
-            candidates.add (factoryPresetNames.size() + j);
-
-    const auto distance = [savedIndex] (int index) { return std::abs (static_cast<juce::int64> (index) - savedIndex); };
-    int nearest = -1;
-
-    for (const int candidate : candidates)
-        if (nearest < 0 || distance (candidate) < distance (nearest))
-            nearest = candidate;
-
-    return nearest;
+    return carriers == 1 ? found : -1;
 }

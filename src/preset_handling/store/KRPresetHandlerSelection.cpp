@@ -231,31 +231,13 @@ int KRPresetHandler::favouriteStepTarget (int step) const
 //==============================================================================
 void KRPresetHandler::updatePresetsDataAfterDelete (const preset& p)
 {
-    int inAll = -1;
-
-    for (int i = 0; i < allPresets.size() && inAll < 0; ++i)
-        if (allPresets.getReference (i).name == p.name && allPresets.getReference (i).bank == p.bank)
-            inAll = i;
-
+    // User presets only: the store's own record of the name and bank.
     const int inUser = getIndexFromUserPresets (p.name, p.bank);
 
-    if (inAll < 0 || inUser < 0)
+    if (inUser < 0)
         return;
 
-    const auto record = getPresetFromAllPresets (p.name, p.bank);
-
-    if (record.bank.isNotEmpty())
-        removeFavUserPreset (record);
-    else
-        removeFavFactoryPreset (record);
-
-    allPresets.remove (inAll);
-    userPresets.remove (inUser);
-
-    auto& bankPresets = bankMap.getReference (p.bank);
-
-    if (const int inBank = getPresetIndexIfPreset (p, bankPresets); inBank >= 0)
-        bankPresets.remove (inBank);
-
-    userPresetNames.remove (inUser);
+    const auto record = userPresets[inUser];
+    removeFavUserPreset (record);
+    forgetListedPreset (record.filePath);
 }

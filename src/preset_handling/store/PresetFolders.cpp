@@ -6,6 +6,8 @@
 
 #include <sys/stat.h>
 
+#include <unordered_map>
+
 namespace presetfolders
 {
 namespace
@@ -38,6 +40,41 @@ juce::Array<juce::File> findPresetFilesIn (const juce::File& folder)
 {
     return presetFilesOnly (folder.findChildFiles (juce::File::findFiles, false, "*",
                                                    juce::File::FollowSymlinks::no));
+}
+
+BankFiles findBankPresetFiles (const juce::Array<juce::File>& bankFolders)
+{
+    juce::Array<juce::File> files;
+
+    for (const auto& folder : bankFolders)
+        files.addArray (findPresetFilesIn (folder));
+
+    const auto isBetterFor = [] (const juce::String& name, const juce::File& candidate, const juce::File& kept) {
+        const auto exact = name + ".Velmora";
+        const bool candidateExact = candidate.getFileName() == exact;
+
+        if (candidateExact != (kept.getFileName() == exact))
+            return candidateExact;
+
+        return candidate.getFullPathName() < kept.getFullPathName();
+    };
+
+    std::unordered_map<juce::String, juce::File> kept;
+
+    for (const auto& file : files)
+    {
+        const auto name = presetfile::presetNameOf (file);
+
+        if (auto [at, added] = kept.try_emplace (name, file); ! added && isBetterFor (name, file, at->second))
+            at->second = file;
+    }
+
+    BankFiles found;
+
+    for (const auto& file : files)
+        (kept[presetfile::presetNameOf (file)] == file ? found.listed : found.leftOut).add (file);
+
+    return found;
 }
 
 juce::String bankNameOf (const juce::File& folder)

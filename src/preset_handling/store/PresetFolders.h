@@ -18,6 +18,22 @@ juce::Array<juce::File> findPresetFilesRecursively (const juce::File& folder);
 /** The preset files lying directly in `folder` (not deeper). */
 juce::Array<juce::File> findPresetFilesIn (const juce::File& folder);
 
+/** The preset files of one bank, one per preset name. */
+struct BankFiles
+{
+    juce::Array<juce::File> listed;  ///< in the order the folders list them
+    juce::Array<juce::File> leftOut; ///< files whose name another listed file carries
+};
+
+/** The preset files lying directly in `bankFolders`, the folders of one bank.
+    Files whose names read the same (they differ only in the letter case of
+    the extension, in Unicode form or in blanks at the ends) would all be one
+    preset to every look-up by name and bank, so one of them is listed: the
+    one named exactly <name>.Velmora (what saving writes), else the first by
+    full path. The others are left out, so no action on the listed one's row
+    ever reaches them. */
+BankFiles findBankPresetFiles (const juce::Array<juce::File>& bankFolders);
+
 /** The bank name of the bank folder `folder`: its file name trimmed and in
     Unicode normal form C, as preset names are (`presetnames::normalise`), so
     folders whose names only look different are one bank. */

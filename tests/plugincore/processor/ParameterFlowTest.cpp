@@ -199,7 +199,7 @@ TEST (ParameterFlow, TheDefaultPresetLoadsOnceAndNotAfterARestoredState)
     restored->setStateInformation (state.getData(), (int) state.getSize());
     restored->handleAsyncUpdate();
     EXPECT_EQ (restored->engineDataLoads, 1) << "the state's engine data only";
-    EXPECT_EQ (restored->currentPresetName, "A");
+    EXPECT_EQ (restored->getPresetName(), "A");
     EXPECT_TRUE (restored->pendingDefaultPresetName.isEmpty());
 }
 
@@ -229,7 +229,6 @@ TEST (ParameterFlow, WithoutTheDefaultPresetTheInitialSoundIsSavedUnderNoPresetN
     auto restored = start();
     restored->setStateInformation (state.getData(), (int) state.getSize());
     EXPECT_EQ (restored->getPresetName(), "");
-    EXPECT_EQ (restored->currentPresetName, "");
 }
 
 TEST (ParameterFlow, GetFloatValueReadsInParameterUnitsAndRefusesUnknownIdentifiers)

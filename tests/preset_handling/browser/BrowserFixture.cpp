@@ -10,7 +10,13 @@ namespace browsertest
 void RecordingStore::loadPreset (const juce::String& filePath)
 {
     loadedFiles.add (filePath);
-    presetModified = false;
+
+    // As the processor's load: with no file there is nothing to load.
+    if (filePath.isEmpty() || ! juce::File (filePath).existsAsFile())
+        presetCouldNotBeLoaded (filePath);
+    else
+        presetModified = false;
+
     presetChangedValue = ! (bool) presetChangedValue.getValue();
 }
 

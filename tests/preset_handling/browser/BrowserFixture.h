@@ -12,7 +12,7 @@ using testsupport::pumpUntil;
 
 /** A preset store over the scratch library whose processor side records what
     it is asked to do. A load inverts the preset-changed value, as the
-    processor's does. */
+    processor's does, and one whose file is not there loads nothing. */
 class RecordingStore : public KRPresetHandler
 {
 public:

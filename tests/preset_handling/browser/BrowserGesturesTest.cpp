@@ -167,3 +167,36 @@ TEST_F (BrowserGestures, ARightClickOnAUserBankLeavesTheBankListWhenTheFactoryTh
     EXPECT_EQ (page->listMode, TableListBoxComp::bankList);
     EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus()) << "\"Delete\" is offered";
 }
+
+TEST_F (BrowserGestures, TakingTheStarOffTheCurrentPresetInLikedSelectsNoRowAndReturnLoadsNothing)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void (BrowserGestures&)> unstar;
+    } roads[] = {
+        { "its row's star", [] (BrowserGestures& t) { t.pressCell ("Bass One", {}, 1); } },
+        { "the strip's star", [] (BrowserGestures& t) { t.store->RevomeFromFavourites ("Bass One", {}); } },
+    };
+
+    for (const auto& r : roads)
+    {
+        SCOPED_TRACE (r.what);
+        if (! store->isInFavouritesList ("Bass One", {}))
+            store->AddToFavourites ("Bass One", {});
+        press (*page->leftPanel.likedButton);
+        pressCell ("Bass One", {}, 2); // the row before "Mine"
+        ASSERT_EQ (store->getPresetName(), "Bass One");
+
+        r.unstar (*this);
+        testsupport::deliverPending();
+        ASSERT_FALSE (store->isInFavouritesList ("Bass One", {}));
+
+        const auto& table = page->presetTable->table;
+        EXPECT_EQ (table.getNumSelectedRows(), 0) << "highlighted: " << page->presetTable->rows[table.getSelectedRow()].name;
+        const int loads = store->loadedFiles.size();
+        pressReturn();
+        EXPECT_EQ (store->loadedFiles.size(), loads) << "Return loaded a preset the player did not choose";
+        EXPECT_EQ (store->getPresetName(), "Bass One");
+    }
+}

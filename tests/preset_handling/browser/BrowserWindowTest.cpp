@@ -10,6 +10,7 @@
 #include "preset_handling/browser/KRPresetHeaderComp.h"
 #include "preset_handling/browser/PresetBrowser.h"
 #include "preset_handling/browser/SaveComponent.h"
+#include "support/PeerInput.h"
 #include "support/StagedResources.h"
 
 using namespace browsertest;
@@ -111,6 +112,52 @@ TEST_F (BrowserOnScreen, TheBrowserPageListsTheLibraryAndShowsTheDetails)
     // The centre shows the types (the table is hidden): the focus goes to the side panel.
     page.leftPanel.exploreButton->grabKeyboardFocus();
     EXPECT_TRUE (pumpUntil ([&page] { return page.searchDropDown.getHeight() == 0; })) << "the focus left: the drop-down shrinks away";
+}
+
+TEST_F (BrowserOnScreen, APressOnTheRowOfADamagedPresetNamesNoneAndTheWindowSaysWhich)
+{
+    // A copy that stopped half-way.
+    const auto file = ScratchLibrary::userPresets().getChildFile ("Live Set/Sub Pressure.Velmora");
+    const auto whole = file.loadFileAsString();
+    ASSERT_TRUE (file.replaceWithText (whole.substring (0, whole.length() / 2)));
+    const auto damaged = file.loadFileAsString();
+
+    processor->presetModified = true; // the player's edits of Night Drive
+    const auto volume = processor->getFloatValue ("Master Volume");
+    PresetBrowser page ("PRESETS BROWSER", *processor);
+    KRPresetHeaderComp strip (*processor);
+    auto& window = show (page, { 0, 40, 1200, 620 });
+    show (strip, { 0, 0, 480, 30 });
+
+    auto& table = page.presetTable->table;
+    const int row = page.presetTable->getUserPresetIDByName ("Sub Pressure", "Live Set");
+    ASSERT_GE (row, 0);
+    table.scrollToEnsureRowIsOnscreen (row);
+    testsupport::PeerInput::press (table, table.getCellPosition (2, row, true).getCentre());
+
+    auto& alerts = page.libraryAlerts;
+    ASSERT_TRUE (pumpUntil ([&alerts] { return BrowserTest::openDialog() != nullptr && BrowserTest::openDialog()->getContentComponent() == alerts.alert.get(); }))
+        << "no message";
+    auto& dialog = *BrowserTest::openDialog();
+    EXPECT_EQ (dialog.getName(), "Load Preset");
+    EXPECT_EQ (alerts.alert->messageLabel->getText(),
+               "The preset \"Sub Pressure\" in the bank \"Live Set\" could not be loaded: its file \"Sub Pressure.Velmora\" is "
+               "damaged or is not a preset. The sound was left as it is, and nothing will be saved into that file.");
+    EXPECT_EQ (alerts.getNumWaiting(), 0) << "told once";
+    keepArtefact (dialog.createComponentSnapshot (dialog.getLocalBounds(), true, 2.0f), "damaged-preset-message");
+
+    EXPECT_EQ (processor->getPresetName(), "");
+    EXPECT_EQ (strip.nameLabel.getText(), " *") << "no name; the sound still differs from what was saved";
+    EXPECT_EQ (processor->getFloatValue ("Master Volume"), volume);
+    EXPECT_EQ (table.getNumSelectedRows(), 0);
+    keepArtefact (window.createComponentSnapshot (window.getLocalBounds()), "damaged-preset-page");
+
+    strip.saveButton->triggerClick();
+    processor->performPresetMenuChoice (KRPresetHandler::saveItem, processor->factoryPresetNames.size());
+    EXPECT_EQ (file.loadFileAsString(), damaged) << "Save wrote into the file it could not read";
+
+    alerts.alert->okButton->triggerClick();
+    ASSERT_TRUE (pumpUntil ([] { return BrowserTest::openDialog() == nullptr; }));
 }
 
 TEST_F (BrowserOnScreen, TheSaveDialog)

@@ -266,6 +266,45 @@ TEST_F (BrowserPage, AFavouriteWhosePresetIsGoneShowsAsMissingAndAClickSaysSo)
     EXPECT_EQ (table.getUserPresetIDByName ("Gone", "User"), -1);
 }
 
+TEST_F (BrowserPage, APresetWhoseLoadFindsItsFileGoneLeavesTheListButAFavouriteOfItStaysAsMissing)
+{
+    const struct
+    {
+        juce::Button* list;
+        const char* name;
+        const char* bank;
+        bool staysAsMissing;
+    } cases[] = {
+        { page->leftPanel.exploreButton.get(), "Stage", "Live", false },
+        { page->leftPanel.likedButton.get(), "Mine", "User", true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        c.list->triggerClick();
+        pump();
+        auto& table = *page->presetTable;
+        const int rows = table.getNumRows();
+        const int row = table.getUserPresetIDByName (c.name, c.bank);
+        ASSERT_GE (row, 0);
+        ASSERT_TRUE (juce::File (table.rows[row].filePath).deleteFile()); // by a file manager, while the program runs
+
+        table.table.selectRow (row); // a press on the row
+        pump();
+
+        EXPECT_EQ (store->getPresetName(), "");
+        EXPECT_EQ (table.getUserPresetIDByName (c.name, c.bank) >= 0, c.staysAsMissing) << "the row of a file that is gone";
+        EXPECT_EQ (table.getNumRows(), c.staysAsMissing ? rows : rows - 1);
+        EXPECT_EQ (page->countLabel->getText(), juce::String (table.getNumRows()) + " Presets");
+        EXPECT_EQ (table.table.getNumSelectedRows(), 0);
+        if (c.staysAsMissing)
+        {
+            EXPECT_TRUE (table.isMissing (table.getUserPresetIDByName (c.name, c.bank)));
+        }
+    }
+}
+
 TEST_F (BrowserPage, PressingMyBanksLeavesTheTableAndItsCountToTheListThatWentOff)
 {
     // "Explore" is on; the factory list comes from the bank list, so

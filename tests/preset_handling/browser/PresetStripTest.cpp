@@ -104,6 +104,31 @@ TEST_F (PresetStrip, TheFavouriteButtonAddsAndRemovesTheCurrentPresetAndFollowsT
     }
 }
 
+TEST_F (PresetStrip, WithNoPresetNamedTheStarIsOffAndAClickOnItAddsNothing)
+{
+    // As an earlier star left the file: a nameless favourite.
+    strip.reset();
+    store.reset();
+    const auto favourites = ScratchLibrary::applicationFolder().getChildFile ("Presets/Favorites");
+    ASSERT_TRUE (favourites.replaceWithText ("Bass One|;|;"));
+    store = std::make_unique<RecordingStore>();
+    store->initializePresetsInfo();
+    strip = std::make_unique<KRPresetHeaderComp> (*store);
+
+    select ("Bass One", {});
+    ASSERT_TRUE (strip->favouriteButton->getToggleState());
+
+    select ("Gone", "User"); // as a program change past the library's end: no preset named
+    ASSERT_FALSE (store->hasCurrentPreset());
+    EXPECT_FALSE (strip->favouriteButton->getToggleState()) << "the star is lit for no preset";
+
+    strip->favouriteButton->triggerClick();
+    testsupport::deliverPending();
+    EXPECT_FALSE (strip->favouriteButton->getToggleState());
+    EXPECT_EQ (store->favouritePresetNames, juce::StringArray ("Bass One"));
+    EXPECT_EQ (favourites.loadFileAsString(), "Bass One|;|;") << "a nameless favourite was added";
+}
+
 TEST_F (PresetStrip, SaveOverwritesOnlyAUserPresetWhoseFileExistsAndOtherwiseOpensTheDialog)
 {
     struct Case

@@ -1,5 +1,7 @@
 #include "PresetStoreFixture.h"
 
+#include <tuple>
+
 #include "platform/LinuxFolders.h"
 #include "support/ScopedFileSizeLimit.h"
 #include "support/ScopedUndeletable.h"
@@ -109,20 +111,25 @@ TEST_F (Favourites, UserOptionsRoundTripVerbatimAndOptionFilesAreNamedNowhereEls
                                            "Presets/UserStyles/presetStylesGenres"));
 }
 
-TEST_F (Favourites, AreKeptAcrossAStartWithoutTheResourcesFolder)
+TEST_F (Favourites, AreKeptAcrossAStartWithoutTheResourcesFolderButANamelessOneNever)
 {
-    const juce::String text = "Pad|;Ghost|Old Bank;Lead 1|Drums;|;Odd|b|c;";
-    writeText (favouritesFile(), text);
+    writeText (favouritesFile(), "Pad|;Ghost|Old Bank;Lead 1|Drums;|;Odd|b|c; | ;");
     ASSERT_TRUE (resources().deleteRecursively());
 
     {
         RecordingStore store;
         store.initializePresetsInfo();
-        EXPECT_EQ (store.favouritePresetNames, juce::StringArray ("Pad", "Ghost", "Lead 1", "", "Odd"));
+        EXPECT_EQ (store.favouritePresetNames, juce::StringArray ("Pad", "Ghost", "Lead 1", "Odd"))
+            << "a record without a name stands for no preset";
         EXPECT_TRUE (store.isInFavouritesList ("Ghost", "Old Bank"));
+        EXPECT_FALSE (store.isInFavouritesList ("", ""));
+
+        store.AddToFavourites ("", ""); // no preset named
+        EXPECT_EQ (store.favouritePresetNames.size(), 4);
+        EXPECT_FALSE (store.isInFavouritesList ("", ""));
     }
 
-    EXPECT_EQ (favouritesFile().loadFileAsString(), text);
+    EXPECT_EQ (favouritesFile().loadFileAsString(), "Pad|;Ghost|Old Bank;Lead 1|Drums;Odd|b|c;");
 
     // A kept favourite can still be removed by the pair it is listed under.
     {
@@ -132,7 +139,40 @@ TEST_F (Favourites, AreKeptAcrossAStartWithoutTheResourcesFolder)
         store.RevomeFromFavourites ("Pad", "");
     }
 
-    EXPECT_EQ (favouritesFile().loadFileAsString(), "Lead 1|Drums;|;Odd|b|c;");
+    EXPECT_EQ (favouritesFile().loadFileAsString(), "Lead 1|Drums;Odd|b|c;");
+}
+
+TEST_F (Favourites, AFavouritesOrOptionFileThatIsALinkStaysALinkAndItsTargetGetsTheList)
+{
+    // The lists kept in a synced folder elsewhere.
+    const auto synced = applicationFolder().getParentDirectory().getChildFile ("Synced");
+    const auto favouritesList = synced.getChildFile ("favourites");
+    const auto stylesList = synced.getChildFile ("styles");
+    writeText (favouritesList, "Pad|;");
+    writeText (stylesList, "|Old");
+    optionFile ("presetStyles").getParentDirectory().createDirectory();
+    ASSERT_TRUE (favouritesList.createSymbolicLink (favouritesFile(), false));
+    ASSERT_TRUE (stylesList.createSymbolicLink (optionFile ("presetStyles"), false));
+
+    {
+        RecordingStore store;
+        store.initializePresetsInfo();
+        ASSERT_EQ (store.favouritePresetNames, juce::StringArray ("Pad"));
+        ASSERT_EQ (store.userStyles, "|Old");
+        store.AddToFavourites ("Lead 1", "Drums");
+        store.userStyles << "|New";
+    } // the quit
+
+    for (const auto& [link, list, text] : { std::tuple { favouritesFile(), favouritesList, "Pad|;Lead 1|Drums;" },
+                                            std::tuple { optionFile ("presetStyles"), stylesList, "|Old|New" } })
+    {
+        SCOPED_TRACE (link.getFileName());
+        EXPECT_TRUE (link.isSymbolicLink()) << "replaced by a plain file";
+        EXPECT_EQ (link.getLinkedTarget(), list);
+        EXPECT_EQ (list.loadFileAsString(), text);
+    }
+
+    EXPECT_EQ (synced.getNumberOfChildFiles (juce::File::findFiles, "*"), 2) << "no temporary file left beside the lists";
 }
 
 TEST_F (Favourites, ANearlyFullDiskKeepsTheFilesAndTheListsAsTheyWereAndSaysSo)

@@ -4,6 +4,7 @@
 
 #include "platform/LinuxFolders.h"
 #include "preset_handling/store/PresetVocabularies.h"
+#include "support/ScratchFolders.h"
 
 namespace storetest
 {
@@ -343,6 +344,57 @@ TEST_F (PresetLibraryScan, BankFoldersThatOnlyLookDifferentAreOneBankWhoseFolder
     juce::File file;
     ASSERT_TRUE (KRPresetHandler::getUserPresetFile ("Three", "Drums", file).wasOk());
     EXPECT_EQ (file, userPresets().getChildFile (" Drums /Three.Velmora"));
+}
+
+TEST_F (PresetLibraryScan, OfFilesInOneBankWhoseNamesReadTheSameOneIsListedAndActedOnAndThePlayerIsToldOfTheOthers)
+{
+    const auto composed = juce::String::fromUTF8 ("Caf\xc3\xa9");
+    const auto decomposed = juce::String::fromUTF8 ("Cafe\xcc\x81");
+
+    const struct
+    {
+        const char* what;
+        juce::String listed, leftOut; // below the presets folder
+        juce::String name, bank;
+    } cases[] = {
+        { "the extension's letter case", "Drums/Zulu.Velmora", "Drums/Zulu.velmora", "Zulu", "Drums" },
+        { "the extension's letter case, the file saving writes second", "Drums/Zulu.Velmora", "Drums/Zulu.VELMORA", "Zulu", "Drums" },
+        { "Unicode form", "Drums/" + composed + ".Velmora", "Drums/" + decomposed + ".Velmora", composed, "Drums" },
+        { "blanks at the ends", "Drums/Kick.Velmora", "Drums/ Kick .Velmora", "Kick", "Drums" },
+        { "two folders of one bank, the first by path", " Live /Pad.Velmora", "Live/Pad.Velmora", "Pad", "Live" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ASSERT_TRUE (testsupport::emptyScratchFolders());
+        const auto listed = writePreset (userPresets().getChildFile (c.listed), "<Info Designer=\"Listed\"/>");
+        const auto leftOut = writePreset (userPresets().getChildFile (c.leftOut), "<Info Designer=\"Left out\"/>");
+        const auto leftOutBytes = leftOut.loadFileAsString();
+
+        RecordingStore store;
+        juce::StringArray told;
+        store.setProblemReporter ([&told] (const juce::String& title, const juce::String& message) { told.add (title + ": " + message); });
+        store.initializePresetsInfo();
+
+        ASSERT_EQ (store.userPresets.size(), 1) << "one row, so no row's action reaches another row's file";
+        EXPECT_EQ (store.bankMap[c.bank].size(), 1);
+        const auto record = store.getPresetFromUserPresets (c.name, c.bank);
+        EXPECT_EQ (record.filePath, listed.getFullPathName());
+        EXPECT_EQ (record.designer, "Listed");
+
+        ASSERT_EQ (told.size(), 1);
+        const auto leftOutShown = "\"" + leftOut.getParentDirectory().getFileName() + "/" + leftOut.getFileName() + "\"";
+        EXPECT_TRUE (told[0].startsWith ("Preset Library: Not listed: " + leftOutShown + ".")) << told[0];
+
+        juce::File saveTarget;
+        ASSERT_TRUE (KRPresetHandler::getUserPresetFile (c.name, c.bank, saveTarget).wasOk());
+        EXPECT_EQ (saveTarget, listed) << "Save writes into the listed file";
+
+        EXPECT_TRUE (store.deleteUserPreset (record).wasOk());
+        EXPECT_FALSE (listed.exists());
+        EXPECT_EQ (leftOut.loadFileAsString(), leftOutBytes) << "Delete took the other file";
+    }
 }
 
 TEST_F (PresetLibraryScan, TemporaryFilesOfInterruptedSavesAreRemovedBeforeTheBanksAreTidied)

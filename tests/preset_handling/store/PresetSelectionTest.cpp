@@ -366,11 +366,13 @@ TEST_F (PresetSelection, ARestoredPresetIsFoundByNameAndBankWhereverTheLibraryNo
         { "a name no preset has", 3, "Gone", "User", -1 },
         { "no name", 1, "", "", -1 },
         { "saved naming none", -1, "Solo", "User", -1 },
-        { "without a bank: the index still names it", 7, "Real", noBank, 7 },
-        { "without a bank: moved, the nearest of its name", 4, "Real", noBank, 5 },
-        { "without a bank: moved past the end", 99, "Beat", noBank, 4 },
-        { "without a bank: a user preset, not the factory one", 5, "Pad", noBank, 6 },
-        { "without a bank: a factory preset, not the user one", 1, "Pad", noBank, 2 },
+        // Without the bank, the name alone decides: the one preset carrying
+        // it, or, where several do, none (the one saved may have gone).
+        { "without a bank: the one preset of its name, wherever it is now", 99, "Beat", noBank, 4 },
+        { "without a bank: two banks carry the name, though the index names one", 7, "Real", noBank, -1 },
+        { "without a bank: two banks carry the name, the index names neither", 4, "Real", noBank, -1 },
+        { "without a bank: a user and a factory preset carry the name", 5, "Pad", noBank, -1 },
+        { "without a bank: a factory and a user preset carry the name", 2, "Pad", noBank, -1 },
         { "without a bank: a name no preset has, never the index", 3, "Gone", noBank, -1 },
         { "without a bank: no name, never the index", 1, "", noBank, -1 },
         { "without a bank: saved naming none", -1, "Beat", noBank, -1 },
@@ -395,7 +397,6 @@ TEST_F (PresetSelection, ARestoredPresetIsFoundByNameAndBankWhereverTheLibraryNo
         store.restoreCurrentPreset (info);
 
         EXPECT_EQ (store.currentPresetIndex, c.index);
-        EXPECT_EQ (store.currentPresetName, c.savedName);
         const auto expected = store.allPresets[c.index];
         EXPECT_EQ (store.getPresetName(), expected.name);
         EXPECT_EQ (store.getPresetBank(), expected.bank);

@@ -4,9 +4,11 @@
 #include "AnalogProcessorFixture.h"
 
 #include "analog_engine/AnalogParameterIndex.h"
+#include "support/PumpUntil.h"
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 using processortest::AnalogProcessorFixture;
@@ -62,24 +64,66 @@ struct CurrentPreset : AnalogProcessorFixture
 
     /** A restart: a new processor over the library as the disk now holds
         it, given the state `p` saved. */
-    static std::unique_ptr<AnalogPluginProcessor> restart (AnalogPluginProcessor& p)
+    static std::unique_ptr<AnalogPluginProcessor> restart (AnalogPluginProcessor& p, bool stateWithoutTheBank = false)
     {
         juce::MemoryBlock state;
         p.getStateInformation (state);
+
+        // As the version before the bank was recorded saved it.
+        if (auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize()); stateWithoutTheBank && xml != nullptr)
+        {
+            for (auto* part : xml->getChildIterator())
+                if (auto* info = part->getChildByName ("PresetInfo"))
+                    info->removeAttribute ("presetBank");
+
+            juce::AudioProcessor::copyXmlToBinary (*xml, state);
+        }
+
         auto next = createAnalogPluginProcessor();
         next->setStateInformation (state.getData(), (int) state.getSize());
         next->handleAsyncUpdate();
         return next;
     }
 
-    static void programChange (AnalogPluginProcessor& p, int program)
+    /** One block of the audio thread, with `message` in it if given. */
+    static void playBlock (AnalogPluginProcessor& p, std::optional<juce::MidiMessage> message = {})
     {
-        p.prepareToPlay (44100.0, 32);
         juce::AudioBuffer<float> buffer (2, 32);
         juce::MidiBuffer midi;
-        midi.addEvent (juce::MidiMessage::programChange (1, program), 0);
+        if (message.has_value())
+            midi.addEvent (*message, 0);
         p.processBlock (buffer, midi);
+    }
+
+    static void programChange (AnalogPluginProcessor& p, int program)
+    {
+        playBlock (p, juce::MidiMessage::programChange (1, program));
         p.handleAudioThreadRequests();
+    }
+
+    /** The player holds a key, after whatever the last load asked of the
+        audio thread, with unsaved edits made once that load has ended. */
+    static void holdAKeyOverEdits (AnalogPluginProcessor& p, float volume)
+    {
+        ASSERT_TRUE (testsupport::pumpUntil ([&p] { return ! p.presetLoading; }));
+        edit (p, volume);
+        playBlock (p);
+        playBlock (p, juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100));
+        ASSERT_EQ (p.midiDispatcher->heldNotes.size(), 1);
+    }
+
+    /** What a load that loaded nothing leaves: the sound as it was, the key
+        still held, the edits still marked, and no preset named. */
+    static void expectNothingChanged (AnalogPluginProcessor& p, const Sound& kept)
+    {
+        EXPECT_EQ (p.getPresetName(), "");
+        EXPECT_FALSE (p.hasCurrentPreset());
+        EXPECT_EQ (soundOf (p), kept) << "the sound is left as it is";
+        EXPECT_FALSE (p.presetLoading) << "nothing was loaded";
+        playBlock (p);
+        EXPECT_EQ (p.midiDispatcher->heldNotes.size(), 1) << "the held key rings on";
+        ASSERT_TRUE (testsupport::pumpUntil ([&p] { return ! p.presetLoading; }));
+        EXPECT_TRUE (p.presetModified) << "the strip still shows \" *\": the sound differs from what was saved";
     }
 };
 } // namespace
@@ -145,6 +189,16 @@ TEST_F (CurrentPreset, ARoadThatFindsNoPresetNamesNoneAndSaveWritesIntoNoOtherPr
               return restart (p);
           },
           "", "" },
+        { "a restart of a state saved without the bank, after the current preset's file was deleted, its name still in two other banks",
+          [userBravo] (AnalogPluginProcessor& p, Sound& kept) {
+              saveAs (p, -4.0f, "Bravo", "Live");
+              saveAs (p, -5.0f, "Bravo", "Drums");
+              select (p, "Bravo", "User");
+              kept = soundOf (p);
+              userBravo.deleteFile();
+              return restart (p, true);
+          },
+          "", "" },
         { "a restart after the current factory preset's file was removed",
           [] (AnalogPluginProcessor& p, Sound& kept) {
               select (p, "Beta", {});
@@ -163,6 +217,7 @@ TEST_F (CurrentPreset, ARoadThatFindsNoPresetNamesNoneAndSaveWritesIntoNoOtherPr
         // Bravo first: a restart without it numbers "My Pad" where Bravo was.
         auto first = make ({ "Alpha", "Beta" });
         first->handleAsyncUpdate(); // the default preset is not in this library
+        first->prepareToPlay (44100.0, 32);
         saveAs (*first, -2.0f, "Bravo", "User");
         saveAs (*first, -3.0f, "My Pad", "User");
 
@@ -208,4 +263,131 @@ TEST_F (CurrentPreset, SaveStillOverwritesThePresetLastLoadedAndTheOneFoundAgain
     const auto bravo = juce::parseXML (userPresetsFolder().getChildFile ("User/Bravo.Velmora"));
     ASSERT_NE (bravo, nullptr);
     EXPECT_EQ (bravo->getChildByName ("EngineData")->getChildByName ("CommonData")->getDoubleAttribute ("MasterVolume"), -9.0);
+}
+
+TEST_F (CurrentPreset, ASelectionThatFindsNothingChangesNothing)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void (AnalogPluginProcessor&)> road;
+    } roads[] = {
+        { "a program change past the library's end", [] (AnalogPluginProcessor& p) { programChange (p, 99); } },
+        { "a name no preset has", [] (AnalogPluginProcessor& p) { p.selectPreset (-1.0f, "Gone", "User"); } },
+    };
+
+    for (const auto& r : roads)
+    {
+        SCOPED_TRACE (r.what);
+        auto p = make ({ "Alpha", "Beta" });
+        p->prepareToPlay (44100.0, 32);
+        select (*p, "Alpha", {});
+        holdAKeyOverEdits (*p, -7.0f);
+        const auto kept = soundOf (*p);
+
+        r.road (*p);
+
+        expectNothingChanged (*p, kept);
+    }
+}
+
+TEST_F (CurrentPreset, APresetWhoseFileCannotBeReadIsNeverNamedAndSaveWritesIntoNoFile)
+{
+    using Processor = AnalogPluginProcessor;
+    const auto zulu = userPresetsFolder().getChildFile ("User/Zulu.Velmora");
+
+    enum Damage
+    {
+        cut,
+        huge,
+        otherKind,
+        deleted
+    };
+    const std::function<void()> damage[] = {
+        [zulu] { // a copy that stopped half-way
+            const auto text = zulu.loadFileAsString();
+            zulu.replaceWithText (text.substring (0, text.length() / 2));
+        },
+        [zulu] { zulu.replaceWithText (juce::String::repeatedString ("not a preset ", 800 * 1024)); }, // 10 MB
+        [zulu] { zulu.replaceWithText ("<?xml version=\"1.0\"?>\n<html><body><p>Zulu</p></body></html>\n"); },
+        [zulu] { zulu.deleteFile(); },
+    };
+
+    enum Road
+    {
+        click,
+        stepping,
+        favouritesStepping,
+        program
+    };
+    const struct
+    {
+        std::function<void (Processor&)> before; // what the player did before
+        std::function<void (Processor&)> choose; // the gesture that chooses Zulu
+    } road[] = {
+        { [] (Processor& p) { select (p, "Alpha", {}); }, [] (Processor& p) { p.selectPreset (-1.0f, "Zulu", "User"); } },
+        { [] (Processor& p) { select (p, "Bravo", "User"); }, [] (Processor& p) { p.stepThroughPresets (+1); } },
+        { [] (Processor& p) {
+             p.AddToFavourites ("Bravo", "User");
+             p.AddToFavourites ("Zulu", "User");
+             p.favouritesOnly = true;
+             select (p, "Bravo", "User");
+         },
+          [] (Processor& p) { p.stepThroughPresets (+1); } },
+        { [] (Processor& p) { select (p, "Alpha", {}); }, [] (Processor& p) { programChange (p, p.getPresetIndex ("Zulu", "User")); } },
+    };
+
+    const struct
+    {
+        const char* what;
+        Damage damaged;
+        Road chosenBy;
+    } cases[] = {
+        { "cut in the middle, chosen by a click on its row", cut, click },
+        { "a 10 MB text file, chosen by stepping", huge, stepping },
+        { "an XML document of another kind, chosen by a program change", otherKind, program },
+        { "cut in the middle, chosen by favourites-only stepping", cut, favouritesStepping },
+        { "deleted while the program runs, chosen by favourites-only stepping", deleted, favouritesStepping },
+        { "deleted, chosen by a program change", deleted, program },
+        { "deleted, chosen by its row, still listed", deleted, click },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto& r = road[c.chosenBy];
+        const bool gone = c.damaged == deleted;
+        SCOPED_TRACE (c.what);
+        auto p = make ({ "Alpha", "Beta" });
+        p->handleAsyncUpdate();
+        p->prepareToPlay (44100.0, 32);
+        juce::StringArray told;
+        p->setProblemReporter ([&told] (const juce::String& title, const juce::String& message) { told.add (title + ": " + message); });
+        saveAs (*p, -2.0f, "Bravo", "User");
+        saveAs (*p, -3.0f, "Zulu", "User");
+        const auto saved = zulu.loadFileAsString();
+
+        r.before (*p);
+        holdAKeyOverEdits (*p, -7.0f);
+        const auto kept = soundOf (*p);
+        damage[c.damaged]();
+        const auto filesBefore = userFiles();
+
+        r.choose (*p);
+
+        expectNothingChanged (*p, kept);
+        EXPECT_EQ (told.size(), 1) << "the window says which preset could not be read";
+        EXPECT_TRUE (told[0].startsWith ("Load Preset: The preset \"Zulu\" in the bank \"User\" could not be loaded")) << told[0];
+        EXPECT_EQ (p->getPresetFromUserPresets ("Zulu", "User").name.isEmpty(), gone) << "the list drops a preset whose file is gone";
+
+        edit (*p, -11.0f);
+        p->performPresetMenuChoice (KRPresetHandler::saveItem, p->factoryPresetNames.size());
+        EXPECT_EQ (userFiles(), filesBefore) << "Save wrote the sound into a file it did not read";
+
+        // The file comes back (a sync tool, an undo in the file manager):
+        // the next start names no preset for the sound it restores.
+        zulu.replaceWithText (saved);
+        auto next = restart (*p);
+        EXPECT_EQ (next->getPresetName(), "");
+        EXPECT_FALSE (next->currentPresetIsSavedUserPreset());
+    }
 }

@@ -109,7 +109,7 @@ TEST_F (PluginState, RoundTripRestoresEngineEditorPresetMapsAndMacrosButNotWheel
     EXPECT_EQ (other->editorWidth.load(), 1200.0f);
     EXPECT_EQ (other->editorHeight.load(), 800.0f);
     EXPECT_EQ (other->currentPresetIndex, 1);
-    EXPECT_EQ (other->currentPresetName, "Beta");
+    EXPECT_EQ (other->getPresetName(), "Beta");
     EXPECT_EQ (other->midiMap.midiAssignments, (std::vector<KRUtilities::Vector3D> { { 3, 74, "Filter1 Frequency" } }));
     EXPECT_EQ (other->macroMap.macro2Parameters, (std::vector<juce::String> { "Master Volume" }));
     const auto* voices = other->parameterMap.findRange ("Voices");
@@ -309,6 +309,5 @@ TEST_F (PluginState, ARestartNamesThePresetThatWasCurrentThoughTheLibraryIsNumbe
 
     EXPECT_EQ (second->getPresetName(), "Real");
     EXPECT_EQ (second->getPresetBank(), bank);
-    EXPECT_EQ (second->currentPresetName, "Real");
     EXPECT_EQ (second->selectedPresetFile, user.getChildFile (bank + "/Real.Velmora").getFullPathName());
 }

@@ -250,6 +250,7 @@ TEST_F (PresetFiles, BadFilesLoadNothingOfWhatTheyLack)
     // The framework's parser would loop for ever on this one.
     const auto hanging = writeFile (folder.getChildFile ("Hanging.Velmora"),
                                     "<VelmoraAU><?x?>a<EngineData><CommonData a=\"-7\"/></EngineData></VelmoraAU>");
+    const auto otherKind = writeFile (folder.getChildFile ("OtherKind.Velmora"), "<html><body><p>a page</p></body></html>");
     // The framework's decoder would ask for about 2^64 bytes for the binary value.
     const auto badBinary = writeFile (folder.getChildFile ("BadBinary.Velmora"),
                                       "<VelmoraAU><enginewrapperstate base64:x=\"-18238.VMjLgTyQ\"><MidiCCs/></enginewrapperstate>"
@@ -261,17 +262,19 @@ TEST_F (PresetFiles, BadFilesLoadNothingOfWhatTheyLack)
         juce::String path;
         float masterVolume;
         bool mapsLoaded;
+        bool loads; // false: nothing of the file could be read
     };
 
     const Case cases[] = {
-        { "missing", folder.getChildFile ("Missing.Velmora").getFullPathName(), -1.0f, false },
-        { "empty path", {}, -1.0f, false },
-        { "a folder", folder.getFullPathName(), -1.0f, false },
-        { "not XML", notXml.getFullPathName(), -1.0f, false },
-        { "damaged", hanging.getFullPathName(), -1.0f, false },
-        { "no state element", noState.getFullPathName(), -7.0f, false },
-        { "no EngineData", noEngine.getFullPathName(), -1.0f, true },
-        { "a binary value with a negative byte count", badBinary.getFullPathName(), -7.0f, true },
+        { "missing", folder.getChildFile ("Missing.Velmora").getFullPathName(), -1.0f, false, false },
+        { "empty path", {}, -1.0f, false, false },
+        { "a folder", folder.getFullPathName(), -1.0f, false, false },
+        { "not XML", notXml.getFullPathName(), -1.0f, false, false },
+        { "damaged", hanging.getFullPathName(), -1.0f, false, false },
+        { "an XML document of another kind", otherKind.getFullPathName(), -1.0f, false, false },
+        { "no state element", noState.getFullPathName(), -7.0f, false, true },
+        { "no EngineData", noEngine.getFullPathName(), -1.0f, true, true },
+        { "a binary value with a negative byte count", badBinary.getFullPathName(), -7.0f, true, true },
     };
 
     processor.prepareToPlay (44100.0, 32);
@@ -293,10 +296,11 @@ TEST_F (PresetFiles, BadFilesLoadNothingOfWhatTheyLack)
         EXPECT_EQ (engineValue (AnalogParam::masterVolume), c.masterVolume) << c.what;
         EXPECT_EQ (processor.midiMap.midiAssignments.empty(), c.mapsLoaded) << c.what << ": a state without MIDI trees empties the map";
 
-        // Whatever the file lacks, the load ends as every load does.
-        EXPECT_NE (signal(), before) << c.what << ": the preset strip hears of the load at once";
+        // Whatever the file lacks, a load that read it ends as every load
+        // does; one that read nothing changes nothing but the name.
+        EXPECT_NE (signal(), before) << c.what << ": the preset strip hears of it at once";
         runBlock();
-        EXPECT_TRUE (processor.midiDispatcher->heldNotes.empty()) << c.what << ": the held note is released";
+        EXPECT_EQ (processor.midiDispatcher->heldNotes.empty(), c.loads) << c.what << ": the held note is released only by a load";
     }
 }
 

@@ -1,0 +1,81 @@
+#include "preset_handling/store/KRPresetHandler.h"
+
+#include "preset_handling/store/PresetNameRules.h"
+
+// A preset that was chosen but could not be loaded. Its sound never arrived,
+// so naming it would put its name over another sound, and "Save" would then
+// write that sound into its file: whatever of a damaged file was still there
+// would be gone, and a file that came back later (a sync tool, an undo in the
+// file manager) would be named again at the next start.
+
+void KRPresetHandler::presetCouldNotBeLoaded (const juce::String filePath)
+{
+    // A copy: loadPreset is handed selectedPresetFile, which this empties.
+    clearCurrentPreset();
+
+    // No file was chosen: a selection found no preset, and there is nothing
+    // the player would want to hear about.
+    if (filePath.isEmpty() || ! juce::File::isAbsolutePath (filePath))
+        return;
+
+    const juce::File file (filePath);
+    const auto record = listedPresetOfFile (filePath);
+    const auto name = record.name.isNotEmpty() ? record.name : presetnames::normalise (file.getFileNameWithoutExtension());
+    const auto which = "The preset \"" + name + "\"" + (record.bank.isNotEmpty() ? " in the bank \"" + record.bank + "\"" : juce::String());
+    const auto itsFile = " could not be loaded: its file \"" + file.getFileName() + "\"";
+
+    if (file.exists())
+    {
+        reportProblem ("Load Preset", which + itsFile + " is damaged or is not a preset. The sound was left as it is, "
+                                                        "and nothing will be saved into that file.");
+        return;
+    }
+
+    // Gone from disk: the list drops it, as a start would. A favourite of it
+    // stays, shown as missing, as at a start without its file.
+    forgetListedPreset (filePath);
+    reportProblem ("Load Preset", which + itsFile + " is gone" + (record.name.isNotEmpty() ? ", so it has been taken off the list." : ".")
+                                      + " The sound was left as it is.");
+}
+
+preset KRPresetHandler::listedPresetOfFile (const juce::String& filePath) const
+{
+    const int count = juce::jmin (factoryPresetNames.size() + userPresetNames.size(), allPresets.size());
+
+    for (int i = 0; i < count; ++i)
+        if (allPresets.getReference (i).filePath == filePath)
+            return allPresets[i];
+
+    return {};
+}
+
+void KRPresetHandler::forgetListedPreset (const juce::String& filePath)
+{
+    const int numFactory = factoryPresetNames.size();
+    const int count = juce::jmin (numFactory + userPresetNames.size(), allPresets.size());
+    const auto ofThatFile = [&filePath] (const preset& p) { return p.filePath == filePath; };
+
+    for (int i = 0; i < count; ++i)
+    {
+        if (! ofThatFile (allPresets.getReference (i)))
+            continue;
+
+        const auto record = allPresets.removeAndReturn (i);
+
+        if (i < numFactory)
+        {
+            factoryPresetNames.remove (i);
+            factoryPresets.removeIf (ofThatFile);
+        }
+        else
+        {
+            userPresets.remove (i - numFactory);
+            userPresetNames.remove (i - numFactory);
+
+            if (bankMap.contains (record.bank))
+                bankMap.getReference (record.bank).removeIf (ofThatFile);
+        }
+
+        return;
+    }
+}
