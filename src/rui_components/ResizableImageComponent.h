@@ -38,7 +38,8 @@ class GuiFactory;
 
     Threads: everything is message-thread only; the loader runs in a
     PictureLoader. Destroying a control waits for its loader only a bounded
-    time (see PictureLoader::stop). */
+    time (see PictureLoader::stop), shorter inside a closing window's bound
+    (see ClosingBound). */
 class ResizableImageComponent : public juce::Component,
                                 public juce::ChangeBroadcaster,
                                 public juce::Timer
