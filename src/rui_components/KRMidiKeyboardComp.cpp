@@ -42,7 +42,8 @@ juce::Image rescaled (const juce::Image& picture, float d, juce::Point<float> sc
 }
 
 KRMidiKeyboardComp::KRMidiKeyboardComp (juce::MidiKeyboardState& keyboardState, Orientation keyboardOrientation)
-    : juce::MidiKeyboardComponent (keyboardState, keyboardOrientation)
+    : juce::MidiKeyboardComponent (keyboardState, keyboardOrientation),
+      changedKeys (keyboardState)
 {
 }
 
@@ -271,6 +272,14 @@ void KRMidiKeyboardComp::drawKey (int midiNoteNumber, juce::Graphics& g, bool is
                                                           bounds.getHeight() / (float) picture.getHeight())
                                 .translated (bounds.getX() - (float) control->getX(),
                                              bounds.getY() - (float) control->getY()));
+}
+
+void KRMidiKeyboardComp::repaintChangedKeys()
+{
+    changedKeys.take ([this] (int note) {
+        if (getRangeStart() <= note && note <= getRangeEnd())
+            repaint (getRectangleForKey (note).getSmallestIntegerContainer());
+    });
 }
 
 void KRMidiKeyboardComp::drawWhiteNote (int midiNoteNumber, juce::Graphics& g, juce::Rectangle<float>,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rui_components/GuiXmlParser.h"
+#include "rui_components/KeyChangeMarks.h"
 #include "rui_components/RescaledPictures.h"
 #include "rui_components/ResizableImageBackgroundComp.h"
 
@@ -20,6 +21,10 @@ class GuiFactory;
     controls exist — the same placed bounds are the key's hit area, so a press
     anywhere on a drawn key plays that key (black keys take precedence where
     they overlap white keys, as on a real keyboard).
+
+    Every key whose note turned on or off is repainted at the next frame of
+    the window, however briefly it sounded (see KeyChangeMarks), so each key
+    is drawn as its note is within a frame or two of its last change.
 
     Set-up by the owner: setAvailableRange, then (after the control factory
     made the key controls) setParser; at each layout pass set `targetArea`,
@@ -75,6 +80,7 @@ protected:
 private:
     ResizableImageComponent* keyControl (int keyIndex) const;
     void drawKey (int midiNoteNumber, juce::Graphics& g, bool isDown);
+    void repaintChangedKeys();
     void followDrawnBlackKeys();
     void rescalePictures();
 
@@ -91,6 +97,9 @@ private:
     bool scaledPicturesValid = false;
     juce::Point<float> scaledPicturesScale;
     bool scaledPicturesUse2x = false;
+
+    KeyChangeMarks changedKeys;
+    juce::VBlankAttachment repaintWithFrames { this, [this] { repaintChangedKeys(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KRMidiKeyboardComp)
 };

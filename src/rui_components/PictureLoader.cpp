@@ -1,9 +1,12 @@
 #include "rui_components/PictureLoader.h"
 
+#include "rui_components/ClosingBound.h"
 #include "rui_components/DetachedThread.h"
 #include "rui_components/SkinPictures.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <map>
 
 /** One start of the thread: its stop flag and its end, shared with it. */
@@ -61,7 +64,11 @@ bool PictureLoader::stop (int timeoutMs)
 
     run->shouldExit = true;
 
-    if (run->ended.wait (timeoutMs))
+    const auto now = DetachedThreads::Clock::now();
+    const auto deadline = ClosingBound::limit (now + std::chrono::milliseconds (timeoutMs));
+    const auto waitMs = std::max (0, (int) std::chrono::duration_cast<std::chrono::milliseconds> (deadline - now).count());
+
+    if (run->ended.wait (waitMs))
         return true;
 
     // The thread keeps its own references; from here on it serves a

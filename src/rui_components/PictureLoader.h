@@ -45,8 +45,9 @@ public:
     bool isRunning() const;
 
     /** Asks the thread to stop after the frame it is decoding and waits at
-        most `timeoutMs` for it. Returns false when it had not ended by then:
-        it is let go of, and what it delivers from now on is dropped. */
+        most `timeoutMs` for it, less when a closing window's bound ends
+        sooner (see ClosingBound). Returns false when it had not ended by
+        then: it is let go of, and what it delivers from now on is dropped. */
     bool stop (int timeoutMs = defaultStopTimeoutMs);
 
     /** The name the thread runs under. */

@@ -17,7 +17,6 @@ ResizableImageButtonComp::ResizableImageButtonComp (const juce::String& name, Gu
 
 ResizableImageButtonComp::~ResizableImageButtonComp()
 {
-    stopLoading();
     innerButton.removeListener (this);
     innerButton.removeMouseListener (this);
     innerButton.setLookAndFeel (nullptr);

@@ -38,7 +38,9 @@ class GuiFactory;
 
     Threads: everything is message-thread only; the loader runs in a
     PictureLoader. Destroying a control waits for its loader only a bounded
-    time (see PictureLoader::stop). */
+    time (see PictureLoader::stop), shorter inside a closing window's bound
+    (see ClosingBound). The loader touches nothing of the control, so a
+    derived control need not stop it before its own parts go. */
 class ResizableImageComponent : public juce::Component,
                                 public juce::ChangeBroadcaster,
                                 public juce::Timer

@@ -8,5 +8,4 @@ class ResizableImageFaderComp final : public ResizableImageSequenceComp
 {
 public:
     using ResizableImageSequenceComp::ResizableImageSequenceComp;
-    ~ResizableImageFaderComp() override { stopLoading(); }
 };

@@ -8,5 +8,4 @@ class ResizableImageKnobComp final : public ResizableImageSequenceComp
 {
 public:
     using ResizableImageSequenceComp::ResizableImageSequenceComp;
-    ~ResizableImageKnobComp() override { stopLoading(); }
 };

@@ -18,7 +18,6 @@ ResizableImageSequenceComp::ResizableImageSequenceComp (const juce::String& name
 
 ResizableImageSequenceComp::~ResizableImageSequenceComp()
 {
-    stopLoading();
     ownedFader.removeListener (this);
 }
 

@@ -39,6 +39,8 @@ PluginEditorBase::PluginEditorBase (AudioProcessorBase& p, std::unique_ptr<MainC
 
 PluginEditorBase::~PluginEditorBase()
 {
+    closeBound.start (closeTimeoutMs);
+
     // Nothing of the editor may hold the keyboard focus while its parts go.
     // A focused part deleted while the window shows hands the focus to its
     // parent, and when that parent is a list row the framework is itself

@@ -10,7 +10,9 @@
 #include "preset_handling/browser/PresetBrowser.h"
 #include "preset_handling/browser/SaveComponent.h"
 #include "preset_handling/store/Preset.h"
+#include "rui_components/ClosingBound.h"
 #include "rui_components/KRDialogWindowLookAndFeel.h"
+#include "rui_components/PictureLoader.h"
 #include "rui_components/StatusBar.h"
 #include "rui_components/SynthBrowser.h"
 
@@ -44,6 +46,10 @@ class PluginEditorBase : public juce::AudioProcessorEditor,
                          public PresetViews,
                          private juce::AsyncUpdater
 {
+    /** Bounds the whole close: declared first, so it ends after every part
+        of the editor has gone. */
+    ClosingBound closeBound;
+
 public:
     /** Takes ownership of `mainComponent`, builds the furniture, adds it and
         triggers one asynchronous update (see `handleAsyncUpdate`). */
@@ -51,7 +57,10 @@ public:
 
     /** Takes the keyboard focus from whatever part of the editor (or of its
         save dialog) holds it, closes an open save dialog, deletes the
-        settings panel, then the members go, the main panel last. */
+        settings panel, then the members go, the main panel last. Waiting
+        for the controls' picture loaders and, at the end, for picture
+        decodes still running takes `closeTimeoutMs` at most in all (see
+        ClosingBound). */
     ~PluginEditorBase() override;
 
     /** The product returns its main view, whose `viewedComponent` is the main
@@ -91,6 +100,9 @@ public:
         hides it; hiding also switches the preset strip's save and browse
         toggles off. */
     void showPresetBrowser (bool show) override;
+
+    /** The most the close waits for background threads, in all. */
+    static constexpr int closeTimeoutMs = PictureLoader::defaultStopTimeoutMs;
 
     /** The record the save dialog shows: the preset at the current global
         index, or a default record when the index lies outside the list. */

@@ -11,6 +11,7 @@
 
 #include "FrameworkPaints.h"
 #include "RealPointer.h"
+#include "ScreenPixels.h"
 
 #include "standalone_plugin/QueuedXEventsPoll.h"
 #include "plugincore/editor/TooltipValueText.h"
@@ -239,6 +240,206 @@ struct OnScreenKeysWindow : EditorFixture
     RealPointer pointer;
     std::unique_ptr<KeysWindow> window;
 };
+
+/** One note played from a MIDI source at a moment of a run. */
+struct TimedNote
+{
+    double atMs;
+    int note;
+    bool on;
+};
+
+/** A run played fast from a MIDI source, as in a table row. */
+struct FastRun
+{
+    const char* what;
+    std::vector<TimedNote> notes;
+};
+
+/** Each note `msPerNote` after the one before, held `heldMs` (longer than
+    `msPerNote`: legato, released just after the next note starts). */
+FastRun fastRun (const char* what, const std::vector<int>& notes, double msPerNote, double heldMs)
+{
+    FastRun run { what, {} };
+
+    for (size_t i = 0; i < notes.size(); ++i)
+    {
+        const auto start = (double) i * msPerNote;
+        run.notes.push_back ({ start, notes[i], true });
+        run.notes.push_back ({ start + heldMs, notes[i], false });
+    }
+
+    std::stable_sort (run.notes.begin(), run.notes.end(), [] (const auto& a, const auto& b) { return a.atMs < b.atMs; });
+    return run;
+}
+
+/** Keys 36 to 95 up, then down again. */
+std::vector<int> upAndDown()
+{
+    std::vector<int> notes;
+
+    for (int note = 36; note <= 95; ++note)
+        notes.push_back (note);
+
+    for (int note = 94; note >= 36; --note)
+        notes.push_back (note);
+
+    return notes;
+}
+
+/** The panel's on-screen keys, set up and placed over the skin's key controls
+    as the synth panel does, on the processor's keyboard state; notes reach
+    them as from a MIDI source: through audio blocks and the processor's
+    message-thread poll. */
+struct PanelKeysWindow : EditorWindow
+{
+    void SetUp() override
+    {
+        EditorWindow::SetUp();
+
+        if (panel == nullptr || HasFatalFailure())
+            return;
+
+        processor->prepareToPlay (48000.0, blockSize);
+        keyboard = std::make_unique<KRMidiKeyboardComp> (processor->keyboardState, juce::KeyboardComponentBase::horizontalKeyboard);
+
+        using Keys = juce::MidiKeyboardComponent;
+
+        for (const auto colour : { Keys::whiteNoteColourId, Keys::blackNoteColourId, Keys::keySeparatorLineColourId,
+                                   Keys::mouseOverKeyOverlayColourId, Keys::keyDownOverlayColourId, Keys::textLabelColourId,
+                                   Keys::shadowColourId })
+            keyboard->setColour (colour, juce::Colours::transparentWhite);
+
+        keyboard->setAvailableRange (36, 96);
+        keyboard->setScrollButtonsVisible (false);
+        keyboard->clearKeyMappings();
+        keyboard->sourceArea = panel->getDesignArea();
+        keyboard->setParser (processor->guiXmlParser, *processor->guiFactory);
+
+        juce::Rectangle<float> keys;
+
+        for (const auto& [index, control] : keyboard->keyControls)
+            if (control != nullptr)
+                keys = keys.isEmpty() ? control->floatBounds : keys.getUnion (control->floatBounds);
+
+        ASSERT_FALSE (keys.isEmpty()) << "the skin placed no keys";
+        keyboard->setKeyWidth (keys.getWidth() / 36.0f);
+        keyboard->targetArea = panel->getLocalBounds().toFloat();
+        keyboard->setBounds (keys.getSmallestIntegerContainer());
+        panel->addAndMakeVisible (*keyboard);
+
+        // The pointer away from the keys: hovering repaints them.
+        pointer.moveTo (window->getScreenPosition() + juce::Point<int> (2, 2));
+        ASSERT_TRUE (window->comeToRest());
+        idle = keysOnScreen();
+        ASSERT_TRUE (idle.isValid()) << "the keys are not on the screen";
+    }
+
+    void TearDown() override
+    {
+        keyboard.reset();
+
+        if (processor != nullptr)
+            processor->releaseResources();
+
+        EditorWindow::TearDown();
+    }
+
+    /** One audio block with `notes` at its start, as the audio thread runs it. */
+    void playBlock (const std::vector<TimedNote>& notes)
+    {
+        juce::MidiBuffer midi;
+
+        for (const auto& n : notes)
+            midi.addEvent (n.on ? juce::MidiMessage::noteOn (1, n.note, 0.8f) : juce::MidiMessage::noteOff (1, n.note), 0);
+
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        processor->processBlock (buffer, midi);
+    }
+
+    /** Plays `run` in real time: the notes due at each moment go into one
+        audio block, and the message loop runs (paints, timers, the poll)
+        until the next note is due. Returns how many times the run lit a key. */
+    int play (const FastRun& run)
+    {
+        struct LitKeys : juce::MidiKeyboardState::Listener
+        {
+            void handleNoteOn (juce::MidiKeyboardState*, int, int, float) override { ++count; }
+            void handleNoteOff (juce::MidiKeyboardState*, int, int, float) override {}
+            int count = 0;
+        } lit;
+
+        processor->keyboardState.addListener (&lit);
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        auto next = run.notes.begin();
+
+        while (next != run.notes.end())
+        {
+            while (juce::Time::getMillisecondCounterHiRes() < start + next->atMs)
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+
+            std::vector<TimedNote> due;
+
+            for (; next != run.notes.end() && start + next->atMs <= juce::Time::getMillisecondCounterHiRes(); ++next)
+                due.push_back (*next);
+
+            playBlock (due);
+        }
+
+        processor->keyboardState.removeListener (&lit);
+        return lit.count;
+    }
+
+    /** Runs the message loop for `ms` (timers, the poll and frames included),
+        then until everything asked for is painted. */
+    bool settle (double ms)
+    {
+        const auto end = juce::Time::getMillisecondCounterHiRes() + ms;
+
+        while (juce::Time::getMillisecondCounterHiRes() < end)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+
+        return window->comeToRest();
+    }
+
+    /** The keys as the screen shows them now. */
+    juce::Image keysOnScreen() { return screenPixels (keyboard->getScreenBounds()); }
+
+    /** The notes whose key rectangle holds a pixel that differs between the
+        two pictures of the keys, as text. A key's pressed picture differs
+        from its released one by far more than the level or two that a
+        repaint's edge may change a resampled picture by. */
+    juce::String keysThatDiffer (const juce::Image& a, const juce::Image& b) const
+    {
+        juce::StringArray notes;
+
+        for (int note = keyboard->getRangeStart(); note <= keyboard->getRangeEnd(); ++note)
+        {
+            const auto area = keyboard->getRectangleForKey (note).getSmallestIntegerContainer().getIntersection (a.getBounds());
+            auto differs = false;
+
+            for (int y = area.getY(); y < area.getBottom() && ! differs; ++y)
+                for (int x = area.getX(); x < area.getRight() && ! differs; ++x)
+                    differs = differ (a.getPixelAt (x, y), b.getPixelAt (x, y));
+
+            if (differs)
+                notes.add (juce::String (note));
+        }
+
+        return notes.joinIntoString (" ");
+    }
+
+    static bool differ (juce::Colour a, juce::Colour b)
+    {
+        constexpr int levels = 16;
+        return std::abs (a.getRed() - b.getRed()) > levels || std::abs (a.getGreen() - b.getGreen()) > levels
+            || std::abs (a.getBlue() - b.getBlue()) > levels;
+    }
+
+    static constexpr int blockSize = 64;
+    std::unique_ptr<KRMidiKeyboardComp> keyboard;
+    juce::Image idle;
+};
 } // namespace
 
 TEST_F (EditorWindow, HoveringAKnobShowsItsDescriptionAndItsValueInTheParametersUnits)
@@ -402,4 +603,55 @@ TEST_F (OnScreenKeysWindow, AKeySoundsWhileHeldAndNothingOnceLetGoEvenWhenTheFra
     EXPECT_FALSE (processor->keyboardState.isNoteOn (1, note));
     playBlock();
     EXPECT_TRUE (processor->midiDispatcher->heldNotes.empty()) << "no note sounds once the key is let go";
+}
+
+// The framework keyboard repaints a key when it finds the key's note changed
+// since its last check, 20 times a second. A key turned on and off between two
+// checks was drawn pressed by any paint of a neighbour in between (the keys
+// overlap), and then never repainted: it stayed drawn pressed over silence.
+TEST_F (PanelKeysWindow, AfterFastPlayingEveryKeyIsDrawnAsItSoundsWithinAFrameOrTwo)
+{
+    const auto expectIdleKeys = [this] (const juce::String& what, const juce::String& picture) {
+        ASSERT_TRUE (settle (150.0));
+        const auto shown = keysOnScreen();
+        const auto stale = keysThatDiffer (idle, shown);
+        EXPECT_TRUE (stale.isEmpty()) << what << ": keys left drawn pressed over silence: " << stale;
+        EXPECT_TRUE (processor->midiDispatcher->heldNotes.empty()) << what << ": a note still sounds";
+
+        const auto file = juce::File (VELMORA_TEST_ARTEFACTS_DIR).getChildFile (picture);
+        file.getParentDirectory().createDirectory();
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        juce::PNGImageFormat().writeImageToStream (shown, out);
+    };
+
+    // A black key on and off with no check between, while the white key
+    // above it is painted: the paint draws the black key's right edge pressed.
+    ASSERT_TRUE (window->comeToRest());
+    playBlock ({ { 0.0, 61, true } });
+    processor->handleAudioThreadRequests();
+    ASSERT_TRUE (processor->keyboardState.isNoteOn (1, 61));
+    keyboard->repaint (keyboard->getRectangleForKey (62).getSmallestIntegerContainer());
+    window->getPeer()->performAnyPendingRepaintsNow();
+    syncFrameworkRequests();
+    EXPECT_NE (keysThatDiffer (idle, keysOnScreen()), "") << "the paint between the checks drew no key pressed";
+    playBlock ({ { 0.0, 61, false } });
+    processor->handleAudioThreadRequests();
+    expectIdleKeys ("a key on and off between two checks, its neighbour painted meanwhile", "keys-after-one-key-between-checks.png");
+
+    std::vector<int> trill;
+
+    for (int i = 0; i < 24; ++i)
+        trill.push_back (i % 2 == 0 ? 60 : 62);
+
+    const FastRun runs[] { fastRun ("keys 36-95 up and down, 10 ms per note", upAndDown(), 10.0, 7.0),
+                           fastRun ("keys 36-95 up and down, 25 ms per note", upAndDown(), 25.0, 7.0),
+                           fastRun ("legato up and down, 20 ms per note", upAndDown(), 20.0, 21.0),
+                           fastRun ("a two-key trill, 40 ms per note", trill, 40.0, 7.0) };
+
+    for (size_t i = 0; i < std::size (runs); ++i)
+    {
+        EXPECT_GT (play (runs[i]), 0) << runs[i].what << ": no key was lit";
+        expectIdleKeys (runs[i].what, "keys-after-fast-run-" + juce::String (i + 1) + ".png");
+    }
 }

@@ -12,4 +12,10 @@ int paintsAwaitingCompletion (void* nativeWindow)
 {
     return juce::XWindowSystem::getInstance()->getNumPaintsPendingForWindow ((::Window) nativeWindow);
 }
+
+void syncFrameworkRequests()
+{
+    const juce::XWindowSystemUtilities::ScopedXLock lock;
+    juce::X11Symbols::getInstance()->xSync (juce::XWindowSystem::getInstance()->getDisplay(), False);
+}
 } // namespace editortest
