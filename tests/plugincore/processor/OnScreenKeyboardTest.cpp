@@ -12,7 +12,6 @@
 #include <thread>
 
 using KRPluginCore::KeyboardStateBridge;
-using KRPluginCore::NoteEventFifo;
 using processortest::RecordingEngine;
 using processortest::runBlock;
 
@@ -227,12 +226,12 @@ TEST_F (OnScreenKeyboard, TheAudioThreadPlaysWhileTheMessageThreadHoldsTheKeyboa
 }
 
 // The queue to the audio thread is full while the sound is off for long (the
-// on-screen keys stay queued then) or when keys come faster than blocks: a
-// key pressed then can be lost, a key released never is.
-TEST_F (OnScreenKeyboard, AFullQueueKeepsEveryReleaseAndNeverWaits)
+// on-screen keys stay queued then) or when keys come faster than blocks: no
+// key released is left sounding, and a key still held sounds.
+TEST_F (OnScreenKeyboard, AFullQueueKeepsEveryReleaseAndTheKeysHeldAndNeverWaits)
 {
-    const auto& bridge = processor.getKeyboardBridge();
-    const auto room = NoteEventFifo::capacity - 1;
+    const auto room = (int) KeyboardStateBridge::onScreenQueueCapacity;
+    constexpr int heldKey = 100;
 
     processor.soundOff = true;
     for (int i = 0; i < room + 10; ++i)
@@ -240,7 +239,7 @@ TEST_F (OnScreenKeyboard, AFullQueueKeepsEveryReleaseAndNeverWaits)
         processor.keyboardState.noteOn (1, i % 128, 1.0f);
         processor.keyboardState.noteOff (1, i % 128, 0.0f);
     }
-    EXPECT_GT (bridge.lostOnScreenPresses(), 0);
+    processor.keyboardState.noteOn (1, heldKey, 1.0f);
     runBlock (processor, {});
     EXPECT_TRUE (engine().calls.empty()) << "still queued while the sound is off";
 
@@ -256,8 +255,8 @@ TEST_F (OnScreenKeyboard, AFullQueueKeepsEveryReleaseAndNeverWaits)
         else
             held.erase (call.b);
     }
-    EXPECT_TRUE (held.empty()) << held.size() << " keys left held";
-    EXPECT_TRUE (processor.midiDispatcher->heldNotes.empty());
+    EXPECT_EQ (held, std::set<int> { heldKey });
+    EXPECT_EQ (processor.midiDispatcher->heldNotes.size(), 1);
 
     // The queue works again once drained.
     engine().calls.clear();
