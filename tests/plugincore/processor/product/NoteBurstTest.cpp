@@ -112,3 +112,24 @@ TEST_F (NoteBurst, NoVoiceSoundsAndNoKeyIsShownAfterTheReleaseHoweverTheBurstIsS
         EXPECT_EQ (keysShown(), 0) << split.name;
     }
 }
+
+// The first block after a start may carry a long burst too (one that came
+// while the device started): the engine has not rendered yet, and still
+// takes every note of it. The burst ends with the last round's keys held
+// down.
+TEST_F (NoteBurst, TheFirstBlockAfterAStartLosesNoNote)
+{
+    auto events = burst();
+    events.resize (events.size() - 60); // no releases in the last round
+
+    for (int start = 0; start < 2; ++start)
+    {
+        processor.prepareToPlay (rate, blockSize);
+        playBlock (events, 0, events.size());
+
+        int held = 0;
+        for (int note = 36; note <= 95; ++note)
+            held += processor.synthEngine.getVoiceAllocator().isHeld (note) ? 1 : 0;
+        EXPECT_EQ (held, 60) << "start " << start;
+    }
+}
