@@ -2,6 +2,7 @@
 
 #include "handover/KeepingQueue.h"
 #include "handover/KeptMidi.h"
+#include "support/WaitUntil.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -118,7 +119,8 @@ TEST (KeepingQueue, AReleaseIsNeverHandedOverBeforeItsNoteOnWhenBothAreSentDurin
 
 // A producer floods a queue far too small for it with presses and releases
 // of every key, and at the end presses one round of keys and holds them,
-// while the consumer drains it now and then. Whatever the interleaving, no
+// while the consumer drains it now and then (from the producer's first
+// round on, which alone overfills the queue). Whatever the interleaving, no
 // key is left held that the producer let go; the keys it holds may be down
 // (a press that crossed a hand-over may be lost, never kept past its
 // release). Meant for ThreadSanitizer too.
@@ -126,6 +128,7 @@ TEST (KeepingQueue, NoKeyIsLeftHeldThatWasLetGoHoweverOftenTheQueueIsFullWithThe
 {
     MidiHandOver<16> handOver;
     std::atomic<bool> producing { true };
+    std::atomic<int> roundsSent { 0 };
     std::bitset<16 * 128> heldAtTheEnd;
 
     std::thread producer ([&] {
@@ -141,12 +144,14 @@ TEST (KeepingQueue, NoKeyIsLeftHeldThatWasLetGoHoweverOftenTheQueueIsFullWithThe
                 handOver.send (juce::MidiMessage::noteOff (channel, note));
             if (round % 50 == 49)
                 handOver.send (juce::MidiMessage::allNotesOff (channel));
+            ++roundsSent;
         }
         for (int note = 0; note < 128; note += 3)
             heldAtTheEnd.set ((size_t) ((rounds % 16) * 128 + note));
         producing = false;
     });
 
+    testsupport::waitUntil ([&] { return roundsSent.load() > 0 || ! producing.load(); });
     for (bool last = false; ! last;)
     {
         last = ! producing.load();
