@@ -302,14 +302,19 @@ TEST_F (Bridge, MergedKeysFollowTheHostEventsAtSampleZeroInTheBridgesOwnBuffer)
 
 TEST_F (Bridge, HostEventsThatFillTheReservedRoomLetTheKeysWaitAndNothingIsDropped)
 {
+    // Long events fill the room as thousands of short ones would, without
+    // the buffer's own search for each event's place taking seconds.
+    const std::vector<juce::uint8> payload (1000, 0x10);
+    const auto event = juce::MidiMessage::createSysExMessage (payload.data(), (int) payload.size());
+    const auto count = KeyboardStateBridge::mergeCapacityBytes / (event.getRawDataSize() + 6) + 1; // 6 bytes of header per event
+
     juce::MidiBuffer host;
-    const auto room = KeyboardStateBridge::mergeCapacityBytes / 9; // 3 bytes + 6 of header per event
-    for (int i = 0; i < room + 5; ++i)
-        host.addEvent (juce::MidiMessage::controllerEvent (1, 7, i % 128), i);
+    for (int i = 0; i < count; ++i)
+        host.addEvent (event, i);
     state.noteOn (1, 60, 1.0f);
 
     EXPECT_EQ (&bridge.mergeOnScreenNotes (host), &host) << "the host's events as they are";
-    EXPECT_EQ (host.getNumEvents(), room + 5);
+    EXPECT_EQ (host.getNumEvents(), count);
 
     juce::MidiBuffer next;
     const std::vector<std::pair<int, juce::String>> expected { { 0, juce::MidiMessage::noteOn (1, 60, (juce::uint8) 127).getDescription() } };
