@@ -15,8 +15,8 @@ namespace handover
     The thread that fills such a queue must never wait, so a full queue
     cannot take what comes next. An item that finds it full goes to a store
     of fixed size, `Kept`, which keeps what matters of it (for MIDI: the
-    releases and the latest values, see KeptMidi) and may refuse the rest
-    (lost, as `send` reports). From then on every item goes to the store the
+    releases, the latest values and the keys left down, see KeptMidi) and
+    may refuse the rest (lost, as `send` reports). From then on every item goes to the store the
     same way, until the consumer has taken what was kept, so nothing sent
     later can overtake it. The consumer hands the store's contents over only
     after everything queued before it.
