@@ -121,6 +121,12 @@ void Analog::reset()
     commands.send ({ EngineCommandQueue::Type::reset, 0, 0 });
 }
 
+void Analog::claimRenderThread() noexcept
+{
+    renderThread.store (juce::Thread::getCurrentThreadId(), std::memory_order_relaxed);
+    applyCommands();
+}
+
 bool Analog::isRenderThread() const noexcept
 {
     return juce::Thread::getCurrentThreadId() == renderThread.load (std::memory_order_relaxed);
@@ -249,8 +255,7 @@ void Analog::process (float* left, float* right, int numSamples, double bpm, dou
         return;
     }
 
-    renderThread.store (juce::Thread::getCurrentThreadId(), std::memory_order_relaxed);
-    applyCommands();
+    claimRenderThread();
 
     int written = std::min (numSamples, outputAvailable - outputReadPosition);
     std::copy_n (outputLeft.data() + outputReadPosition, written, left);

@@ -39,7 +39,8 @@
     never overflows. From any other thread they, and every reset, only push a
     command into a lock-free queue that process() applies, in order, at the
     start of its next engine block (see EngineCommandQueue for what a full
-    queue does).
+    queue does). A thread becomes the render's own through process() or
+    claimRenderThread().
     setSampleRate() must not run concurrently with process() (the processor
     calls it while playback is being prepared). process() takes no lock and
     allocates nothing.
@@ -82,6 +83,14 @@ public:
         about 3 ms (AnalogVoice::silence), after the notes sent before this
         call; notes sent after it play at once. */
     void allSoundOff() override;
+
+    /** Audio thread, before a block's notes: the calling thread becomes the
+        render's own, as process() makes it, and what other threads sent is
+        applied. The notes it sends next go straight into the note queue,
+        which cannot overflow, even before the first process() after
+        setSampleRate (the processor calls this before it dispatches each
+        block's MIDI). */
+    void claimRenderThread() noexcept;
 
     /** Audio thread: overwrites numSamples samples of both channels with the
         engine's output at the device rate. `bpm` drives tempo-synced LFOs; a

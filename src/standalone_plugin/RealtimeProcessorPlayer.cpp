@@ -8,8 +8,37 @@ namespace standalone
 {
 namespace
 {
-// The bytes one event takes in a MidiBuffer (position, size, data).
-constexpr int bytesPerShortMidiEvent = (int) (sizeof (juce::int32) + sizeof (juce::uint16) + 3);
+// A MidiBuffer stores each event as its sample position (4 bytes), its size
+// (2 bytes) and its data, in the order of the positions.
+constexpr int eventHeaderBytes = (int) (sizeof (juce::int32) + sizeof (juce::uint16));
+constexpr int bytesPerShortMidiEvent = eventHeaderBytes + 3;
+
+/** Adds a MIDI event at `position` to `buffer`, whose last event lies at
+    `lastPosition` (updated). An event at or after it is appended to the
+    buffer's bytes as MidiBuffer::addEvent would store it; addEvent itself
+    walks every event already there to find the place, which for the
+    thousands of a burst costs millions of steps. */
+void addInOrder (juce::MidiBuffer& buffer, const juce::uint8* data, int numBytes, int position, int& lastPosition)
+{
+    const auto isChannelMessage = numBytes > 0 && data[0] >= 0x80 && data[0] < 0xF0;
+
+    if (! isChannelMessage || position < lastPosition)
+    {
+        buffer.addEvent (data, numBytes, position);
+        lastPosition = std::max (lastPosition, position);
+        return;
+    }
+
+    const auto size = (juce::uint16) std::min (numBytes, juce::MidiMessage::getMessageLengthFromFirstByte (data[0]));
+    juce::uint8 header[eventHeaderBytes];
+    const auto samplePosition = (juce::int32) position;
+    std::memcpy (header, &samplePosition, sizeof (samplePosition));
+    std::memcpy (header + sizeof (samplePosition), &size, sizeof (size));
+
+    buffer.data.addArray (&header[0], eventHeaderBytes);
+    buffer.data.addArray (data, size);
+    lastPosition = position;
+}
 
 /** The channel counts to play `p` with on a device with the given inputs
     and outputs: the device's own layout, else the processor's own inputs
@@ -43,9 +72,8 @@ std::pair<int, int> chooseLayout (const juce::AudioProcessor& p, int deviceIns, 
 }
 
 RealtimeProcessorPlayer::RealtimeProcessorPlayer()
-    : midiSlots ((size_t) midiQueueCapacity)
 {
-    incomingMidi.ensureSize ((size_t) ((2 * midiQueueCapacity + KRPluginCore::KeptReleases::maxMessages) * bytesPerShortMidiEvent));
+    incomingMidi.ensureSize ((midiQueueCapacity + handover::KeptMidi::maxItems) * bytesPerShortMidiEvent);
 }
 
 RealtimeProcessorPlayer::~RealtimeProcessorPlayer()
@@ -138,10 +166,7 @@ void RealtimeProcessorPlayer::audioDeviceAboutToStart (juce::AudioIODevice* devi
 
     // What waited while no device ran would come out as one late chord.
     // No callback runs now: the reader's side is ours.
-    const auto holding = keptReleases.isHolding();
-    midiFifo.read (midiFifo.getNumReady());
-    if (holding)
-        keptReleases.takeAll ([] (const juce::uint8*, int) {});
+    midiQueue.discardAll();
 
     install (makePreparedRoute (processor));
 }
@@ -169,23 +194,12 @@ void RealtimeProcessorPlayer::handleIncomingMidiMessage (juce::MidiInput*, const
     if (size < 1 || size > 3 || message.isSysEx())
         return;
 
-    const std::lock_guard<std::mutex> lock (midiWriters);
+    handover::ShortMidiMessage queued;
+    std::memcpy (queued.bytes.data(), message.getRawData(), (size_t) size);
+    queued.size = (std::uint8_t) size;
+    queued.timeStampSeconds = message.getTimeStamp();
 
-    if (! keptReleases.isHolding())
-    {
-        const auto scope = midiFifo.write (1);
-
-        if (scope.blockSize1 + scope.blockSize2 > 0)
-        {
-            auto& slot = midiSlots[(size_t) (scope.blockSize1 > 0 ? scope.startIndex1 : scope.startIndex2)];
-            std::memcpy (slot.bytes.data(), message.getRawData(), (size_t) size);
-            slot.size = size;
-            slot.timeStampSeconds = message.getTimeStamp();
-            return;
-        }
-    }
-
-    if (! keptReleases.keep (message.getRawData(), size))
+    if (! midiQueue.send (queued))
         dropped.fetch_add (1, std::memory_order_relaxed);
 }
 
@@ -194,28 +208,22 @@ void RealtimeProcessorPlayer::collectMidi (const Route* route, int numSamples)
     incomingMidi.clear();
 
     const auto nowSeconds = juce::Time::getMillisecondCounterHiRes() * 0.001;
-    const auto holding = keptReleases.isHolding(); // before the queue, as KeptReleases asks
     const auto lastSample = std::max (0, numSamples - 1);
+    int lastPosition = 0;
 
-    {
-        const auto scope = midiFifo.read (midiFifo.getNumReady());
+    // What a full queue kept aside is newer than all it held.
+    midiQueue.drain (
+        [&] (const handover::ShortMidiMessage& queued) {
+            if (route == nullptr)
+                return;
 
-        if (route != nullptr)
-        {
-            scope.forEach ([&] (int index) {
-                const auto& slot = midiSlots[(size_t) index];
-                const auto ageInSamples = (nowSeconds - slot.timeStampSeconds) * route->sampleRate;
-                const auto position = juce::jlimit (0.0, (double) lastSample, (double) numSamples - ageInSamples);
-                incomingMidi.addEvent (slot.bytes.data(), slot.size, (int) position);
-            });
-        }
-    }
-
-    // The releases a full queue kept aside are newer than all of it.
-    if (holding)
-        keptReleases.takeAll ([&] (const juce::uint8* data, int numBytes) {
+            const auto ageInSamples = (nowSeconds - queued.timeStampSeconds) * route->sampleRate;
+            const auto position = juce::jlimit (0.0, (double) lastSample, (double) numSamples - ageInSamples);
+            addInOrder (incomingMidi, queued.bytes.data(), queued.size, (int) position, lastPosition);
+        },
+        [&] (const std::uint8_t* data, int numBytes) {
             if (route != nullptr)
-                incomingMidi.addEvent (data, numBytes, lastSample);
+                addInOrder (incomingMidi, data, numBytes, lastSample, lastPosition);
         });
 }
 

@@ -3,9 +3,9 @@
 #include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include "plugincore/processor/KeptReleases.h"
+#include "handover/KeepingQueue.h"
+#include "handover/KeptMidi.h"
 
-#include <array>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -28,13 +28,16 @@ namespace standalone
       before the block's end as it is old (clamped into the block). A block
       longer than the one announced, a missing or suspended processor all
       give silence.
-    - MIDI inputs (any thread) push 1 to 3 byte messages into a fixed-size
-      lock-free queue; system-exclusive data is dropped. A message that finds
-      the queue full is kept aside when it releases notes (a note-off, an
-      all-notes-off, an all-sound-off), and comes after the queued messages at
-      the end of the next block: no burst leaves a note held. Any other
-      message that finds it full is dropped (counted, see
-      `droppedMidiMessages`).
+    - MIDI inputs (any threads) push 1 to 3 byte messages into a fixed-size
+      lock-free queue; system-exclusive data is dropped. When the queue is
+      full, what decides the state a burst leaves is kept aside
+      (handover::KeptMidi: the releases, the latest wheel and controller
+      values, the last program change, the keys left down) and comes after
+      the queued messages at the end of the next block: no burst leaves a
+      note held that the device let go, and the keys, wheels, controllers and
+      program end where the device left them. Any other message that finds
+      the queue full (aftertouch, channel pressure, system messages) is
+      dropped (counted, see `droppedMidiMessages`).
     - `setProcessor` (message thread) prepares the new processor before the
       audio thread sees it, and returns only once the audio thread has left
       the old one, which is then released; the audio thread never waits.
@@ -59,8 +62,8 @@ public:
         this returns. Message thread. */
     void setProcessor (juce::AudioProcessor* processorToPlay);
 
-    /** Device MIDI messages lost to a full queue since construction (the
-        releases it kept aside are not lost). */
+    /** Device MIDI messages lost to a full queue since construction (what
+        it kept aside is not lost). */
     int droppedMidiMessages() const noexcept { return dropped.load (std::memory_order_relaxed); }
 
     void audioDeviceIOCallbackWithContext (const float* const* inputChannelData,
@@ -89,13 +92,6 @@ private:
         juce::AudioBuffer<float> spareChannels;
     };
 
-    struct QueuedMidi
-    {
-        std::array<juce::uint8, 3> bytes {};
-        int size = 0;
-        double timeStampSeconds = 0.0;
-    };
-
     std::unique_ptr<Route> makePreparedRoute (juce::AudioProcessor* p);
     void install (std::unique_ptr<Route> next);
     void waitUntilTheAudioThreadLeavesTheOldRoute();
@@ -117,11 +113,8 @@ private:
     std::atomic<Route*> liveRoute { nullptr };
     std::atomic<juce::uint64> callbacksEntered { 0 };
 
-    // MIDI input threads push (one at a time), the audio thread pops.
-    std::mutex midiWriters;
-    juce::AbstractFifo midiFifo { midiQueueCapacity };
-    std::vector<QueuedMidi> midiSlots;
-    KRPluginCore::KeptReleases keptReleases;
+    // MIDI input threads send, the audio thread drains.
+    handover::KeepingQueue<handover::ShortMidiMessage, (std::size_t) midiQueueCapacity, handover::KeptMidi> midiQueue;
     std::atomic<int> dropped { 0 };
 
     // Audio thread only (and the start notification, outside callbacks).

@@ -79,59 +79,101 @@ TEST_F (PlayerTest, CountsTheMidiAFullQueueDropsAndPlaysTheRest)
 {
     player.setProcessor (&processor);
 
+    // Channel pressure decides nothing a full queue keeps.
     for (int i = 0; i < RealtimeProcessorPlayer::midiQueueCapacity + 10; ++i)
-        player.handleIncomingMidiMessage (nullptr, noteAgedBy (0.0));
+        player.handleIncomingMidiMessage (nullptr, juce::MidiMessage::channelPressureChange (1, i % 128));
 
-    EXPECT_GT (player.droppedMidiMessages(), 10 - 1);
-    EXPECT_LE (player.droppedMidiMessages(), 11);
+    EXPECT_EQ (player.droppedMidiMessages(), 10);
     runBlock();
     EXPECT_EQ (processor.midiEvents, 16); // as many as it records
 }
 
-// A device may send more between two blocks than the queue holds. Whatever
-// is lost then, the releases are not: every key the processor was told to
-// press is let go again, in the order the device sent it.
-TEST_F (PlayerTest, ABurstLongerThanTheQueueLeavesNoKeyHeld)
+// A device may send more between two blocks than the queue holds. The keys
+// still end as it left them: every key the processor was told to press is
+// let go again, in the order the device sent it, and the keys the burst
+// leaves down are down.
+TEST_F (PlayerTest, ABurstLongerThanTheQueueLeavesTheKeysAsTheDeviceLeftThem)
 {
     player.setProcessor (&processor);
+
+    enum class Ending
+    {
+        released,
+        allNotesOff, ///< the last round's keys let go by one all-notes-off
+        held         ///< the last round's keys stay down
+    };
 
     struct Burst
     {
         const char* name;
-        int rounds;          ///< of note-on for keys 36..95 on a channel, then note-off for each
-        bool endsWithAllOff; ///< the last round's releases are one all-notes-off instead
+        int rounds; ///< of note-on for keys 36..95 on a channel, then note-off for each
+        Ending ending;
     };
 
-    for (const auto& burst : { Burst { "1200 events", 10, false }, Burst { "6000 events", 50, false },
-                               Burst { "6000 events, released by all-notes-off", 50, true } })
+    for (const auto& burst : { Burst { "1200 events", 10, Ending::released }, Burst { "6000 events", 50, Ending::released },
+                               Burst { "6000 events, released by all-notes-off", 50, Ending::allNotesOff },
+                               Burst { "6000 events, the last 60 keys held", 50, Ending::held } })
     {
-        const auto droppedBefore = player.droppedMidiMessages();
         for (int round = 0; round < burst.rounds; ++round)
         {
             const auto channel = 1 + round % 3;
             for (int note = 36; note <= 95; ++note)
                 player.handleIncomingMidiMessage (nullptr, juce::MidiMessage::noteOn (channel, note, (juce::uint8) 100));
 
-            if (burst.endsWithAllOff && round == burst.rounds - 1)
-                player.handleIncomingMidiMessage (nullptr, juce::MidiMessage::allNotesOff (channel));
-            else
+            if (round < burst.rounds - 1 || burst.ending == Ending::released)
                 for (int note = 36; note <= 95; ++note)
                     player.handleIncomingMidiMessage (nullptr, juce::MidiMessage::noteOff (channel, note));
+            else if (burst.ending == Ending::allNotesOff)
+                player.handleIncomingMidiMessage (nullptr, juce::MidiMessage::allNotesOff (channel));
         }
 
         runBlock();
         runBlock();
-        EXPECT_EQ (processor.heldKeys.count(), 0u) << burst.name;
-        if (burst.rounds * 120 > RealtimeProcessorPlayer::midiQueueCapacity)
-        {
-            EXPECT_GT (player.droppedMidiMessages(), droppedBefore) << burst.name << ": presses lost to the full queue";
-        }
+        EXPECT_EQ (processor.heldKeys.count(), burst.ending == Ending::held ? 60u : 0u) << burst.name;
+        processor.heldKeys.reset();
     }
+    EXPECT_EQ (player.droppedMidiMessages(), 0);
 
     // The queue takes messages again.
     player.handleIncomingMidiMessage (nullptr, juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100));
     runBlock();
     EXPECT_TRUE (processor.heldKeys.test (60));
+}
+
+// A sequencer's chase or a dump may end a burst longer than the queue with
+// the state it wants: the wheel back at centre, controllers set, a program
+// chosen. Those last values reach the processor, a later one in place of an
+// earlier one, so the state after the burst is the state the device sent.
+TEST_F (PlayerTest, ABurstLongerThanTheQueueEndsWithTheLastBendControllersAndProgramItSent)
+{
+    player.setProcessor (&processor);
+    player.handleIncomingMidiMessage (nullptr, juce::MidiMessage::pitchWheel (1, 16383));
+    player.handleIncomingMidiMessage (nullptr, juce::MidiMessage::controllerEvent (1, 1, 127));
+    runBlock();
+
+    for (int round = 0; round < 50; ++round)
+    {
+        for (int note = 36; note <= 95; ++note)
+            player.handleIncomingMidiMessage (nullptr, juce::MidiMessage::noteOn (1, note, (juce::uint8) 100));
+        for (int note = 36; note <= 95; ++note)
+            player.handleIncomingMidiMessage (nullptr, juce::MidiMessage::noteOff (1, note));
+    }
+
+    for (const auto& last : { juce::MidiMessage::pitchWheel (1, 8192), juce::MidiMessage::pitchWheel (2, 100),
+                              juce::MidiMessage::controllerEvent (1, 1, 0), juce::MidiMessage::controllerEvent (2, 7, 20),
+                              juce::MidiMessage::controllerEvent (2, 7, 30), juce::MidiMessage::programChange (1, 5),
+                              juce::MidiMessage::programChange (3, 9) })
+        player.handleIncomingMidiMessage (nullptr, last);
+
+    runBlock();
+    runBlock();
+
+    EXPECT_EQ (processor.lastPitchWheel[0], 8192) << "the wheel back at centre";
+    EXPECT_EQ (processor.lastPitchWheel[1], 100);
+    EXPECT_EQ (processor.lastController[0][1], 0);
+    EXPECT_EQ (processor.lastController[1][7], 30) << "the later value";
+    EXPECT_EQ (processor.lastProgram, std::make_pair (3, 9)) << "the last program change";
+    EXPECT_EQ (processor.heldKeys.count(), 0u);
 }
 
 TEST_F (PlayerTest, CopiesTheInputClearsUnusedOutputsAndGivesSilenceForOverlongBlocksOrNoProcessor)

@@ -11,8 +11,9 @@ namespace testsupport
 {
 /** A processor that writes down what its host does to it: the order of
     state restore, preparation and processing, the longest block, the
-    loudest input and the first MIDI positions it saw, and blocks it was
-    given after being released. Its state is whatever bytes it was last given
+    loudest input, the first MIDI positions it saw, the keys its MIDI left
+    held and the last bend, controller values and program change it was
+    sent, and blocks it was given after being released. Its state is whatever bytes it was last given
     (initially "default"); it rejects the bytes "reject", and throws
     half-way through the bytes "throw". Its editor, when
     asked for, is resizable within 900 x 520 to 2880 x 1664, like the synth's,
@@ -67,6 +68,7 @@ public:
             if (midiEvents < (int) midiPositions.size())
                 midiPositions[(size_t) midiEvents++] = event.samplePosition;
             followHeldKeys (event.data, event.numBytes);
+            followLatestValues (event.data, event.numBytes);
         }
 
         for (int ch = 0; ch < getTotalNumInputChannels(); ++ch)
@@ -133,11 +135,40 @@ public:
                 heldKeys.reset (first + note);
     }
 
+    /** Keeps `lastPitchWheel`, `lastController` and `lastProgram` up to date
+        with one raw MIDI message. */
+    void followLatestValues (const juce::uint8* data, int numBytes)
+    {
+        if (numBytes < 2)
+            return;
+
+        const auto status = data[0] & 0xF0;
+        const auto channel = (size_t) (data[0] & 0x0F);
+        if (status == 0xE0 && numBytes == 3)
+            lastPitchWheel[channel] = data[1] | (data[2] << 7);
+        else if (status == 0xB0 && numBytes == 3)
+            lastController[channel][data[1]] = data[2];
+        else if (status == 0xC0 && numBytes == 2)
+            lastProgram = { (int) channel + 1, data[1] };
+    }
+
     // Written on the audio thread, without allocating.
     std::atomic<bool> released { false };
     std::atomic<int> blocksWhileReleased { 0 };
     std::array<int, 16> midiPositions {};
     int midiEvents = 0;
-    std::bitset<16 * 128> heldKeys; ///< by (channel - 1) * 128 + note
+    std::bitset<16 * 128> heldKeys;                                                      ///< by (channel - 1) * 128 + note
+    std::array<int, 16> lastPitchWheel = filled<16> (-1);                                ///< by channel - 1; -1: none came
+    std::array<std::array<int, 128>, 16> lastController = filled<16> (filled<128> (-1)); ///< by channel - 1, then number
+    std::pair<int, int> lastProgram { 0, -1 };                                           ///< MIDI channel and program; -1: none came
+
+private:
+    template <size_t size, typename Value>
+    static std::array<Value, size> filled (Value value)
+    {
+        std::array<Value, size> values;
+        values.fill (value);
+        return values;
+    }
 };
 }

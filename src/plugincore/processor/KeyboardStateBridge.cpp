@@ -1,5 +1,7 @@
 #include "plugincore/processor/KeyboardStateBridge.h"
 
+#include <cstring>
+
 namespace KRPluginCore
 {
 namespace
@@ -34,10 +36,7 @@ void KeyboardStateBridge::prepare()
     mergeBuffer.ensureSize (static_cast<size_t> (mergeCapacityBytes));
 
     // No block runs: this thread may take the audio thread's side.
-    const auto holding = keptForAudio.isHolding();
     toAudio.discardAll();
-    if (holding)
-        keptForAudio.takeAll ([] (const juce::uint8*, int) {});
 
     published.fill (0);
     for (auto& note : shownNotes)
@@ -47,11 +46,7 @@ void KeyboardStateBridge::prepare()
 //==============================================================================
 juce::MidiBuffer& KeyboardStateBridge::mergeOnScreenNotes (juce::MidiBuffer& blockMidi) noexcept
 {
-    // Read before the queue, as KeptReleases asks. Taken once: a key pressed
-    // while this block merges waits for the next.
-    const auto holding = keptForAudio.isHolding();
-    const auto pending = toAudio.numReady();
-    if (pending == 0 && ! holding)
+    if (! toAudio.hasWaiting())
         return blockMidi;
 
     // The host's events in one copy of their bytes: adding them one by one
@@ -64,17 +59,12 @@ juce::MidiBuffer& KeyboardStateBridge::mergeOnScreenNotes (juce::MidiBuffer& blo
     mergeBuffer.data.addArray (blockMidi.data);
     mergeBytesUsed = hostBytes;
 
-    int merged = 0;
-    for (NoteEvent event; merged < pending && mergeBytesUsed + shortEventBytes <= mergeCapacityBytes && toAudio.pop (event); ++merged)
-    {
-        const auto bytes = event.toBytes();
-        addToMergeBuffer (bytes.data(), static_cast<int> (bytes.size()), 0);
-    }
-
-    // The kept releases come after every key queued before them, and only
-    // when all of them fit.
-    if (holding && merged == pending && mergeBytesUsed + KeptReleases::maxMessages * shortEventBytes <= mergeCapacityBytes)
-        keptForAudio.takeAll ([this] (const juce::uint8* data, int numBytes) { addToMergeBuffer (data, numBytes, 0); });
+    // As many keys as fit; what a full queue kept comes after every key
+    // queued before it, and only when all of it fits.
+    const auto room = static_cast<std::size_t> ((mergeCapacityBytes - mergeBytesUsed) / shortEventBytes);
+    toAudio.drain ([this] (const handover::ShortMidiMessage& key) { addToMergeBuffer (key.bytes.data(), key.size, 0); },
+                   [this] (const std::uint8_t* data, int numBytes) { addToMergeBuffer (data, numBytes, 0); },
+                   room);
 
     return mergeBuffer;
 }
@@ -140,24 +130,23 @@ void KeyboardStateBridge::applyShownNotes()
 void KeyboardStateBridge::handleNoteOn (juce::MidiKeyboardState*, int midiChannel, int midiNoteNumber, float velocity)
 {
     if (! applyingShownNotes)
-        sendToAudio ({ NoteEvent::Kind::noteOn, static_cast<juce::uint8> (midiChannel), static_cast<juce::uint8> (midiNoteNumber),
-                       juce::MidiMessage::floatValueToMidiByte (velocity) });
+        sendToAudio (juce::MidiMessage::noteOn (midiChannel, midiNoteNumber, velocity));
 }
 
 void KeyboardStateBridge::handleNoteOff (juce::MidiKeyboardState*, int midiChannel, int midiNoteNumber, float)
 {
     // The keyboard state itself queues a key release with velocity 0.
     if (! applyingShownNotes)
-        sendToAudio ({ NoteEvent::Kind::noteOff, static_cast<juce::uint8> (midiChannel), static_cast<juce::uint8> (midiNoteNumber), 0 });
+        sendToAudio (juce::MidiMessage::noteOff (midiChannel, midiNoteNumber));
 }
 
-void KeyboardStateBridge::sendToAudio (const NoteEvent& event) noexcept
+void KeyboardStateBridge::sendToAudio (const juce::MidiMessage& message) noexcept
 {
-    if (! keptForAudio.isHolding() && toAudio.push (event))
-        return;
+    handover::ShortMidiMessage key;
+    key.size = static_cast<std::uint8_t> (juce::jmin (message.getRawDataSize(), static_cast<int> (key.bytes.size())));
+    std::memcpy (key.bytes.data(), message.getRawData(), key.size);
 
-    const auto bytes = event.toBytes();
-    if (! keptForAudio.keep (bytes.data(), static_cast<int> (bytes.size())))
-        lostPresses.fetch_add (1, std::memory_order_relaxed);
+    // A full queue keeps whatever a key does (KeptMidi): nothing is lost.
+    toAudio.send (key);
 }
 } // namespace KRPluginCore

@@ -6,9 +6,9 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include "handover/KeepingQueue.h"
+#include "handover/KeptMidi.h"
 #include "plugincore/processor/HeldNotes.h"
-#include "plugincore/processor/KeptReleases.h"
-#include "plugincore/processor/NoteEventFifo.h"
 
 namespace KRPluginCore
 {
@@ -21,8 +21,9 @@ namespace KRPluginCore
       - on-screen keys -> audio: the bridge listens to the keyboard state; a
         key pressed or released on the message thread is queued, and the next
         block adds it to its MIDI at sample 0 (`mergeOnScreenNotes`). A key
-        released while the queue is full is kept aside (`KeptReleases`) and
-        reaches the block after the queued keys: a release is never lost;
+        pressed or released while the queue is full is kept aside
+        (handover::KeptMidi) and reaches the block after the queued keys: a
+        release is never lost, nor a key still held;
       - sounding notes -> display: after each block's MIDI is dispatched, the
         audio thread publishes the notes the engine now holds
         (`showHeldNotes`), and the message thread brings the keys in line
@@ -42,11 +43,14 @@ namespace KRPluginCore
 class KeyboardStateBridge final : private juce::MidiKeyboardState::Listener
 {
 public:
+    /** On-screen key events that may wait for the next block. */
+    static constexpr std::size_t onScreenQueueCapacity = 512;
+
     /** Bytes reserved for a block's MIDI with the on-screen notes merged in:
-        room for about 7000 three-byte events (9 bytes each in a MidiBuffer),
-        enough for a full device queue, the on-screen queue and every release
-        kept aside. */
-    static constexpr int mergeCapacityBytes = 65536;
+        room for about 18000 three-byte events (9 bytes each in a MidiBuffer),
+        enough for a full device queue with all it keeps aside, and the
+        on-screen queue with all it keeps aside. */
+    static constexpr int mergeCapacityBytes = 163840;
 
     explicit KeyboardStateBridge (juce::MidiKeyboardState& keyboardState);
     ~KeyboardStateBridge() override;
@@ -88,27 +92,18 @@ public:
         processor's message-thread poll. */
     void applyShownNotes();
 
-    //==========================================================================
-    // Any thread.
-
-    /** On-screen key presses lost because the queue to the audio thread was
-        full (releases are kept, never lost). */
-    int lostOnScreenPresses() const noexcept { return lostPresses.load (std::memory_order_relaxed); }
-
 private:
     void handleNoteOn (juce::MidiKeyboardState*, int midiChannel, int midiNoteNumber, float velocity) override;
     void handleNoteOff (juce::MidiKeyboardState*, int midiChannel, int midiNoteNumber, float velocity) override;
 
     /** Message thread: queues an on-screen key for the audio thread. */
-    void sendToAudio (const NoteEvent& event) noexcept;
+    void sendToAudio (const juce::MidiMessage& message) noexcept;
 
     /** Adds the event to `mergeBuffer` unless the buffer would have to grow. */
     bool addToMergeBuffer (const juce::uint8* data, int numBytes, int samplePosition) noexcept;
 
     juce::MidiKeyboardState& state;
-    NoteEventFifo toAudio;
-    KeptReleases keptForAudio;
-    std::atomic<int> lostPresses { 0 };
+    handover::KeepingQueue<handover::ShortMidiMessage, onScreenQueueCapacity, handover::KeptMidi> toAudio;
 
     juce::MidiBuffer mergeBuffer;
     int mergeBytesUsed = 0; ///< audio thread: an upper bound of mergeBuffer's bytes

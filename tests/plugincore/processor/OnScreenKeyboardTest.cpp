@@ -12,7 +12,6 @@
 #include <thread>
 
 using KRPluginCore::KeyboardStateBridge;
-using KRPluginCore::NoteEventFifo;
 using processortest::RecordingEngine;
 using processortest::runBlock;
 
@@ -227,12 +226,12 @@ TEST_F (OnScreenKeyboard, TheAudioThreadPlaysWhileTheMessageThreadHoldsTheKeyboa
 }
 
 // The queue to the audio thread is full while the sound is off for long (the
-// on-screen keys stay queued then) or when keys come faster than blocks: a
-// key pressed then can be lost, a key released never is.
-TEST_F (OnScreenKeyboard, AFullQueueKeepsEveryReleaseAndNeverWaits)
+// on-screen keys stay queued then) or when keys come faster than blocks: no
+// key released is left sounding, and a key still held sounds.
+TEST_F (OnScreenKeyboard, AFullQueueKeepsEveryReleaseAndTheKeysHeldAndNeverWaits)
 {
-    const auto& bridge = processor.getKeyboardBridge();
-    const auto room = NoteEventFifo::capacity - 1;
+    const auto room = (int) KeyboardStateBridge::onScreenQueueCapacity;
+    constexpr int heldKey = 100;
 
     processor.soundOff = true;
     for (int i = 0; i < room + 10; ++i)
@@ -240,7 +239,7 @@ TEST_F (OnScreenKeyboard, AFullQueueKeepsEveryReleaseAndNeverWaits)
         processor.keyboardState.noteOn (1, i % 128, 1.0f);
         processor.keyboardState.noteOff (1, i % 128, 0.0f);
     }
-    EXPECT_GT (bridge.lostOnScreenPresses(), 0);
+    processor.keyboardState.noteOn (1, heldKey, 1.0f);
     runBlock (processor, {});
     EXPECT_TRUE (engine().calls.empty()) << "still queued while the sound is off";
 
@@ -256,8 +255,8 @@ TEST_F (OnScreenKeyboard, AFullQueueKeepsEveryReleaseAndNeverWaits)
         else
             held.erase (call.b);
     }
-    EXPECT_TRUE (held.empty()) << held.size() << " keys left held";
-    EXPECT_TRUE (processor.midiDispatcher->heldNotes.empty());
+    EXPECT_EQ (held, std::set<int> { heldKey });
+    EXPECT_EQ (processor.midiDispatcher->heldNotes.size(), 1);
 
     // The queue works again once drained.
     engine().calls.clear();
@@ -303,14 +302,19 @@ TEST_F (Bridge, MergedKeysFollowTheHostEventsAtSampleZeroInTheBridgesOwnBuffer)
 
 TEST_F (Bridge, HostEventsThatFillTheReservedRoomLetTheKeysWaitAndNothingIsDropped)
 {
+    // Long events fill the room as thousands of short ones would, without
+    // the buffer's own search for each event's place taking seconds.
+    const std::vector<juce::uint8> payload (1000, 0x10);
+    const auto event = juce::MidiMessage::createSysExMessage (payload.data(), (int) payload.size());
+    const auto count = KeyboardStateBridge::mergeCapacityBytes / (event.getRawDataSize() + 6) + 1; // 6 bytes of header per event
+
     juce::MidiBuffer host;
-    const auto room = KeyboardStateBridge::mergeCapacityBytes / 9; // 3 bytes + 6 of header per event
-    for (int i = 0; i < room + 5; ++i)
-        host.addEvent (juce::MidiMessage::controllerEvent (1, 7, i % 128), i);
+    for (int i = 0; i < count; ++i)
+        host.addEvent (event, i);
     state.noteOn (1, 60, 1.0f);
 
     EXPECT_EQ (&bridge.mergeOnScreenNotes (host), &host) << "the host's events as they are";
-    EXPECT_EQ (host.getNumEvents(), room + 5);
+    EXPECT_EQ (host.getNumEvents(), count);
 
     juce::MidiBuffer next;
     const std::vector<std::pair<int, juce::String>> expected { { 0, juce::MidiMessage::noteOn (1, 60, (juce::uint8) 127).getDescription() } };

@@ -2,6 +2,7 @@
 
 #include "analog_engine/AnalogParameterIndex.h"
 
+#include <bitset>
 #include <numeric>
 
 using processortest::AnalogProcessorFixture;
@@ -38,13 +39,24 @@ struct NoteBurst : AnalogProcessorFixture
         return events;
     }
 
-    void playBlock (const std::vector<juce::MidiMessage>& events, size_t from, size_t count)
+    /** Plays `count` events from `from` spread over one block; its loudest sample. */
+    float playBlock (const std::vector<juce::MidiMessage>& events, size_t from, size_t count)
     {
         juce::AudioBuffer<float> buffer (2, blockSize);
         juce::MidiBuffer midi;
         for (size_t i = from; i < from + count; ++i)
             midi.addEvent (events[i], (int) ((i - from) * blockSize / count));
         processor.processBlock (buffer, midi);
+        return buffer.getMagnitude (0, blockSize);
+    }
+
+    /** The keys the first `count` events leave held. */
+    static int keysHeldAfter (const std::vector<juce::MidiMessage>& events, size_t count)
+    {
+        std::bitset<128> held;
+        for (size_t i = 0; i < count; ++i)
+            held.set ((size_t) events[i].getNoteNumber(), events[i].isNoteOn());
+        return (int) held.count();
     }
 
     int soundingVoices() const
@@ -66,10 +78,13 @@ struct NoteBurst : AnalogProcessorFixture
 } // namespace
 
 // However a device's burst is cut into audio blocks - all of it in one, most
-// of it in the first or the last, or spread thin - every note-off reaches
-// the engine: once the release time is over no voice sounds, and no key is
-// drawn pressed.
-TEST_F (NoteBurst, NoVoiceSoundsAndNoKeyIsShownAfterTheReleaseHoweverTheBurstIsSplitIntoBlocks)
+// of it in the first or the last, or spread thin - the keys show what each
+// block left held, and the notes a block left held sound; and every note-off
+// reaches the engine: once the release time is over no voice sounds, and no
+// key is drawn pressed. (A key pressed and released within one block never
+// sounds: the engine keeps one event per key per block. So a split whose
+// blocks all end with every key up plays nothing.)
+TEST_F (NoteBurst, SoundsAndShowsItsKeysThenNoVoiceSoundsAndNoKeyIsShownHoweverTheBurstIsSplitIntoBlocks)
 {
     const auto events = burst();
 
@@ -95,20 +110,53 @@ TEST_F (NoteBurst, NoVoiceSoundsAndNoKeyIsShownAfterTheReleaseHoweverTheBurstIsS
         processor.prepareToPlay (rate, blockSize);
 
         size_t from = 0;
+        float loudest = 0.0f;
+        int mostHeld = 0;
         for (const auto count : split.blockSizes)
         {
-            playBlock (events, from, count);
+            loudest = std::max (loudest, playBlock (events, from, count));
             from += count;
+            processor.handleAudioThreadRequests();
+
+            const auto held = keysHeldAfter (events, from);
+            mostHeld = std::max (mostHeld, held);
+            EXPECT_EQ (keysShown(), held) << split.name << ", after " << from << " events";
         }
 
         // The 50 ms release, then as much again.
         for (int block = 0; block < (int) (0.1 * rate) / blockSize; ++block)
-            playBlock (events, 0, 0);
+            loudest = std::max (loudest, playBlock (events, 0, 0));
         processor.handleAudioThreadRequests();
+
+        if (mostHeld > 0)
+        {
+            EXPECT_GT (loudest, 0.01f) << split.name << ": the burst sounded";
+        }
 
         EXPECT_EQ (soundingVoices(), 0) << split.name;
         EXPECT_EQ (processor.synthEngine.getNoteQueue().getHeldKeyCount(), 0) << split.name;
         EXPECT_TRUE (processor.midiDispatcher->heldNotes.empty()) << split.name;
         EXPECT_EQ (keysShown(), 0) << split.name;
+    }
+}
+
+// The first block after a start may carry a long burst too (one that came
+// while the device started): the engine has not rendered yet, and still
+// takes every note of it. The burst ends with the last round's keys held
+// down.
+TEST_F (NoteBurst, TheFirstBlockAfterAStartLosesNoNote)
+{
+    auto events = burst();
+    events.resize (events.size() - 60); // no releases in the last round
+
+    for (int start = 0; start < 2; ++start)
+    {
+        processor.prepareToPlay (rate, blockSize);
+        playBlock (events, 0, events.size());
+
+        int held = 0;
+        for (int note = 36; note <= 95; ++note)
+            held += processor.synthEngine.getVoiceAllocator().isHeld (note) ? 1 : 0;
+        EXPECT_EQ (held, 60) << "start " << start;
     }
 }
