@@ -10,23 +10,6 @@ namespace
 {
 constexpr double rate = 44100.0;
 constexpr int window = 4096, windows = 8, settle = 11025;
-
-/** Power of one DFT bin of a Hann-windowed stretch (Goertzel). */
-double binPower (const float* x, int n, int bin)
-{
-    const double coeff = 2.0 * std::cos (2.0 * M_PI * bin / (double) n);
-    double s1 = 0.0, s2 = 0.0;
-
-    for (int i = 0; i < n; ++i)
-    {
-        const double hann = 0.5 - 0.5 * std::cos (2.0 * M_PI * (double) i / (double) n);
-        const double s = x[i] * hann + coeff * s1 - s2;
-        s2 = s1;
-        s1 = s;
-    }
-
-    return s1 * s1 + s2 * s2 - coeff * s1 * s2;
-}
 } // namespace
 
 FilterNoiseSpectrum::FilterNoiseSpectrum (int filter, float modeValue, bool filterOn)
@@ -68,7 +51,8 @@ double FilterNoiseSpectrum::bandPower (double fromHz, double toHz) const
         for (int bin = first; bin <= last; bin += stride, ++count)
         {
             const auto start = (size_t) (settle + w * window);
-            sum += binPower (left.data() + start, window, bin) + binPower (right.data() + start, window, bin);
+            sum += engine_rendering::hannBinPower (left.data() + start, window, bin)
+                 + engine_rendering::hannBinPower (right.data() + start, window, bin);
         }
 
     return sum / count;
