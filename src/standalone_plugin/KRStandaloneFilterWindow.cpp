@@ -1,6 +1,7 @@
 #include "standalone_plugin/KRStandaloneFilterWindow.h"
 
 #include "platform/WindowChrome.h"
+#include "plugincore/processor/EditorDefaultSize.h"
 #include "standalone_plugin/SettingsKeys.h"
 #include "standalone_plugin/StartPosition.h"
 
@@ -34,10 +35,12 @@ KRStandaloneFilterWindow::KRStandaloneFilterWindow (const juce::String& title,
     setContentOwned (content, true);
 
     placeAtStartPosition();
-    restoreMaximisedState();
 
     if (auto* editor = pluginHolder->getProcessor()->getActiveEditor())
         setResizable (editor->isResizable(), false);
+
+    // With the frame a resizable window has: the size it keeps from now on.
+    restoreMaximisedState();
 }
 
 KRStandaloneFilterWindow::~KRStandaloneFilterWindow()
@@ -86,18 +89,30 @@ void KRStandaloneFilterWindow::restoreMaximisedState()
 {
     // A window that was maximised at the quit comes back at the maximised size
     // (the editor keeps its size in the processor state): it counts as
-    // maximised, so the first press gives back the bounds it had before.
+    // maximised, so the first press gives back the bounds it had before. One
+    // that fills its display without them (a settings file from before they
+    // were kept, or a damaged one) gets the editor's default size back.
     auto* settings = pluginHolder->getSettings();
+    const auto stored = settings != nullptr ? settings->getValue (keys::windowBoundsBeforeMaximise) : juce::String();
 
-    if (settings == nullptr)
-        return;
-
-    if (const auto bounds = standalone::restoredBoundsBeforeMaximise (settings->getValue (keys::windowBoundsBeforeMaximise),
-                                                                      standalone::currentDisplays()))
+    if (const auto bounds = standalone::boundsBeforeMaximiseAtStart (stored, getBounds(), defaultWindowSize(),
+                                                                     standalone::currentDisplays()))
     {
         boundsBeforeMaximise = *bounds;
         isMaximised = true;
     }
+}
+
+std::optional<juce::Point<int>> KRStandaloneFilterWindow::defaultWindowSize()
+{
+    const auto* content = dynamic_cast<MainContentComponent*> (getContentComponent());
+    const auto* editor = content != nullptr ? dynamic_cast<const KRPluginCore::EditorDefaultSize*> (content->getEditor()) : nullptr;
+
+    if (editor == nullptr)
+        return std::nullopt;
+
+    const auto border = getContentComponentBorder();
+    return editor->getDefaultSize() + juce::Point<int> (border.getLeftAndRight(), border.getTopAndBottom());
 }
 
 void KRStandaloneFilterWindow::closeButtonPressed()

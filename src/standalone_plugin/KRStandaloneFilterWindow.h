@@ -8,6 +8,7 @@
 #include "standalone_plugin/MainContentComponent.h"
 
 #include <memory>
+#include <optional>
 
 /** The program's only top-level window. It creates and owns the host object,
     shows the processor's editor through its content component, sizes itself to
@@ -16,7 +17,9 @@
 
     Its position is restored from "windowX"/"windowY" at start-up (or it is
     centred) and stored when it is deleted, with the bounds the maximise
-    button gives back when it was maximised then. The close button saves the
+    button gives back when it was maximised then. A window that starts
+    filling its display without those bounds counts as maximised too, and
+    the button gives back the editor's default size, centred. The close button saves the
     processor state and ends the message loop; the maximise button toggles
     between the window's own bounds and its display's user area.
 
@@ -62,6 +65,10 @@ public:
 private:
     void placeAtStartPosition();
     void restoreMaximisedState();
+
+    /** The window's size around the editor's default size, when the editor
+        tells it (see `KRPluginCore::EditorDefaultSize`). */
+    std::optional<juce::Point<int>> defaultWindowSize();
 
     // Made before and destroyed after everything that may draw through it.
     KRStandaloneWindowLookAndFeel lookAndFeel;

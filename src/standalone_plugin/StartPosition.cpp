@@ -114,4 +114,23 @@ std::optional<juce::Rectangle<int>> restoredBoundsBeforeMaximise (const juce::St
     bounds.setSize (juce::jmin (bounds.getWidth(), area.getWidth()), juce::jmin (bounds.getHeight(), area.getHeight()));
     return bounds.withPosition (keptOnItsDisplay (bounds, displays));
 }
+
+std::optional<juce::Rectangle<int>> boundsBeforeMaximiseAtStart (const juce::String& stored, juce::Rectangle<int> window,
+                                                                 std::optional<juce::Point<int>> defaultSize,
+                                                                 const std::vector<DisplayArea>& displays)
+{
+    if (const auto kept = restoredBoundsBeforeMaximise (stored, displays))
+        return kept;
+
+    if (! defaultSize.has_value() || displays.empty())
+        return {};
+
+    const auto area = displays[(size_t) findDisplayForBounds (displays, window)].userArea;
+
+    if (window.getWidth() < area.getWidth() || window.getHeight() < area.getHeight())
+        return {};
+
+    const auto w = juce::jmin (defaultSize->x, area.getWidth()), h = juce::jmin (defaultSize->y, area.getHeight());
+    return juce::Rectangle<int> (area.getX() + area.getWidth() / 2 - w / 2, area.getY() + area.getHeight() / 2 - h / 2, w, h);
+}
 }

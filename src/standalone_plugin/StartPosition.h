@@ -45,4 +45,17 @@ juce::Point<int> chooseStartPosition (int savedX, int savedY,
 */
 std::optional<juce::Rectangle<int>> restoredBoundsBeforeMaximise (const juce::String& stored,
                                                                   const std::vector<DisplayArea>& displays);
+
+/** The bounds the maximise button gives back to a window that starts at
+    `window`, and so whether it starts as maximised: the bounds it kept at a
+    maximised quit (`stored`, read by `restoredBoundsBeforeMaximise`). Without
+    them (none stored, or rejected), a window that covers the user area of
+    its display would not change at a press: it gets a window of
+    `defaultSize` (when known; no larger than that area) centred in that
+    area (integer halves). Otherwise nothing: the window is not maximised.
+*/
+std::optional<juce::Rectangle<int>> boundsBeforeMaximiseAtStart (const juce::String& stored,
+                                                                 juce::Rectangle<int> window,
+                                                                 std::optional<juce::Point<int>> defaultSize,
+                                                                 const std::vector<DisplayArea>& displays);
 }

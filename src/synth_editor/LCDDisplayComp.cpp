@@ -94,9 +94,34 @@ LCDDisplayComboBox& LCDDisplayComp::addComboBox (juce::Rectangle<int> bounds, co
     return box;
 }
 
+namespace
+{
+/** Gives the keyboard focus away when a child of `page` inside `area` (in
+    the page's coordinates) has it. */
+void takeKeysFrom (juce::Component& page, juce::Rectangle<int> area)
+{
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+
+    if (focused != nullptr && page.isParentOf (focused)
+        && area.intersects (page.getLocalArea (focused, focused->getLocalBounds())))
+        focused->giveAwayKeyboardFocus();
+}
+} // namespace
+
+void LCDDisplayComp::CoverPress::mouseDown (const juce::MouseEvent& e)
+{
+    // Whatever box had the keys, the player now points at a darkened one.
+    if (auto* page = e.eventComponent->getParentComponent())
+        takeKeysFrom (*page, page->getLocalBounds());
+}
+
 void LCDDisplayComp::makeCover (juce::Label& cover)
 {
     cover.setColour (juce::Label::backgroundColourId, palette::lcdCover);
+    // Left to itself, the framework would hand the keys of a press on the
+    // cover to the page's first box.
+    cover.setMouseClickGrabsKeyboardFocus (false);
+    cover.addMouseListener (&coverPress, false);
     addAndMakeVisible (cover);
     cover.setBounds ({});
 }
@@ -117,6 +142,9 @@ void LCDDisplayComp::showCover (juce::Label& cover, bool show, juce::Rectangle<i
 
     cover.toFront (false);
     cover.setBounds (area);
+
+    if (auto* page = cover.getParentComponent())
+        takeKeysFrom (*page, area);
 }
 
 void LCDDisplayComp::setUIEnabled (bool shouldBeEnabled)

@@ -71,6 +71,16 @@ public:
 
     /** Follows `pageName` + " Enabled" when that parameter exists; never shown. */
     HiddenButton enabled { "Enabled" };
+
+    /** What a press on a cover does, for every cover of the page: it takes
+        the keys from the page, whose widgets it hides. Declared before the
+        covers, so it outlives them. */
+    struct CoverPress final : juce::MouseListener
+    {
+        void mouseDown (const juce::MouseEvent& e) override;
+    };
+
+    CoverPress coverPress;
     juce::Label disabledCover;
     juce::Image displayImage;
 
@@ -114,15 +124,17 @@ protected:
     }
 
     /** Makes `cover` a darkening, click-blocking cover of this page (hidden
-        until `showCover` gives it an area). */
+        until `showCover` gives it an area). A press on it leaves no widget of
+        the page with the keyboard focus: the keys change only what the player
+        can see has them. */
     void makeCover (juce::Label& cover);
 
     /** Makes the section's cover, binds its follower to the parameter it is
         named after and listens to it. */
     void bindSection (SectionSwitch& section);
 
-    /** Brings `cover` to the front over `area` when `show`; shrinks it to
-        nothing otherwise. */
+    /** Brings `cover` to the front over `area` when `show`, taking the
+        keyboard focus from a widget it hides; shrinks it to nothing otherwise. */
     static void showCover (juce::Label& cover, bool show, juce::Rectangle<int> area);
 
 private:

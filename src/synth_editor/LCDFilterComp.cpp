@@ -8,6 +8,19 @@ namespace
 constexpr int firstSlope = 1, secondSlope = 2;
 
 int slopeOfMode (int mode) { return (mode & 1) != 0 ? firstSlope : secondSlope; }
+
+/** The slopes each pair of modes plays, in dB per octave on the falling
+    side(s): the low-passes (1, 2) and high-passes (7, 8) have two and four
+    poles, the band-passes (3, 4) and the formant bands (9, 10) one and two
+    on each side of their peak. The notches (5, 6) fall on neither side and
+    keep the names they have always shown. */
+juce::StringArray slopesOfMode (int mode)
+{
+    const auto pair = (mode - 1) / 2;
+    if (mode >= 1 && (pair == 0 || pair == 3))
+        return { "12 dB", "24 dB" };
+    return { "6 dB", "12 dB" };
+}
 } // namespace
 
 LCDFilterComp::LCDFilterComp (const juce::String& name, AnalogPluginProcessor& owner)
@@ -34,9 +47,7 @@ LCDFilterComp::LCDFilterComp (const juce::String& name, AnalogPluginProcessor& o
 void LCDFilterComp::updateFilterSlopeComboBox()
 {
     const auto mode = static_cast<int> (fltSlpValue.slider.getValue());
-    const juce::StringArray items = mode >= 1 && mode <= 4 ? juce::StringArray { "12 dB", "24 dB" }
-                                                           : juce::StringArray { "6 dB", "12 dB" };
-    slopeBox->addItems (items, slopeOfMode (mode) - 1);
+    slopeBox->addItems (slopesOfMode (mode), slopeOfMode (mode) - 1);
 }
 
 void LCDFilterComp::sliderValueChanged (juce::Slider* slider)

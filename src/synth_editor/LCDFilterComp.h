@@ -10,9 +10,11 @@
 
     The slope is the parity of the mode: the modes come in pairs (1, 2),
     (3, 4) ... (9, 10), the odd one the first slope of its kind and the even one
-    the second. The slope box offers the two slopes of the current kind
-    ("12 dB"/"24 dB" for modes 1 to 4, "6 dB"/"12 dB" for the others) and a
-    choice steps the mode to the member of its pair with that slope. */
+    the second. The slope box offers the two slopes the engine plays for the
+    current kind ("12 dB"/"24 dB" for the low-passes 1, 2 and the high-passes
+    7, 8; "6 dB"/"12 dB" for the band-passes 3, 4, the notches 5, 6 and the
+    formants 9, 10) and a choice steps the mode to the member of its pair
+    with that slope. */
 class LCDFilterComp : public LCDEnvelopePageComp
 {
 public:

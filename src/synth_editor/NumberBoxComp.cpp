@@ -1,5 +1,6 @@
 #include "synth_editor/NumberBoxComp.h"
 
+#include "rui_components/Palette.h"
 #include "synth_editor/NumberBoxText.h"
 
 #include <algorithm>
@@ -57,6 +58,15 @@ void NumberBoxComp::mouseEnter (const juce::MouseEvent& e)
 {
     grabKeyboardFocus();
     juce::Slider::mouseEnter (e);
+}
+
+void NumberBoxComp::paintOverChildren (juce::Graphics& g)
+{
+    if (! hasKeyboardFocus (true))
+        return;
+
+    g.setColour (palette::lcdText.withAlpha (0.8f));
+    g.drawRect (getLocalBounds(), juce::jmax (1, getHeight() / 24));
 }
 
 double NumberBoxComp::arrowKeyStep() const

@@ -23,7 +23,8 @@
     - The box takes the keyboard focus when the mouse enters it, and the up and
       down arrow keys then step the value by a hundredth of its range, or by
       one of its steps when that is more. Every key pressed while it has the
-      focus stops here.
+      focus stops here. While it has the focus (its value field holds it) the
+      box is framed, so the player sees which box the keys change.
 
     Message thread only. */
 class NumberBoxComp : public juce::Slider
@@ -36,6 +37,11 @@ public:
 
     void mouseEnter (const juce::MouseEvent& e) override;
     bool keyPressed (const juce::KeyPress& key) override;
+
+    void paintOverChildren (juce::Graphics& g) override;
+    void focusGained (FocusChangeType) override { repaint(); }
+    void focusLost (FocusChangeType) override { repaint(); }
+    void focusOfChildComponentChanged (FocusChangeType) override { repaint(); }
 
     /** One arrow-key step: 10 ^ log10(range / 100), in single precision, but
         at least the slider's interval. */

@@ -49,6 +49,11 @@ VelmoraAudioProcessorEditor::~VelmoraAudioProcessorEditor()
     header.removeActionListener (this);
 }
 
+juce::Point<int> VelmoraAudioProcessorEditor::getDefaultSize() const
+{
+    return EditorSizeRule::openingSize (0.0f, 0.0f, EditorSizeRule::currentScreens(), maxEditorWidth, maxPanelHeight);
+}
+
 float VelmoraAudioProcessorEditor::mappingPanelHeight (int editorHeight)
 {
     return (float) (editorHeight * 0.06 * 3.0);

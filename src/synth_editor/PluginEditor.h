@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plugincore/editor/PluginEditorBase.h"
+#include "plugincore/processor/EditorDefaultSize.h"
 
 class AnalogPluginProcessor;
 
@@ -15,7 +16,8 @@ class AnalogPluginProcessor;
     GUI-state messages from the header and the macro panel switch the whole
     editor (the base's `setGuiState`) and arm MIDI learn exactly in the
     MIDI-learn state. Message thread only. */
-class VelmoraAudioProcessorEditor : public KRPluginCore::PluginEditorBase
+class VelmoraAudioProcessorEditor : public KRPluginCore::PluginEditorBase,
+                                    public KRPluginCore::EditorDefaultSize
 {
 public:
     explicit VelmoraAudioProcessorEditor (AnalogPluginProcessor& processor);
@@ -30,6 +32,9 @@ public:
     void resized() override;
 
     juce::Component* getMainViewComp() override { return &mainView; }
+
+    /** The size a first editor opens at on these screens (see `EditorSizeRule`). */
+    juce::Point<int> getDefaultSize() const override;
 
     /** "Gui_State_" (any letter case) and a state name: applies the state,
         arms MIDI learn exactly for "MidiMapping" and lays the editor out

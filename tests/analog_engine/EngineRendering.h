@@ -149,4 +149,22 @@ inline void useHeavyPatch (Analog& engine, bool formant)
     set (engine, lfo2Waveform, 2.0f);
     set (engine, lfo2RateFree, 0.7f);
 }
+
+/** The power of DFT bin `bin` of the `n` samples at `x`, Hann-windowed
+    (Goertzel). */
+inline double hannBinPower (const float* x, int n, int bin)
+{
+    const double coeff = 2.0 * std::cos (2.0 * M_PI * bin / (double) n);
+    double s1 = 0.0, s2 = 0.0;
+
+    for (int i = 0; i < n; ++i)
+    {
+        const double hann = 0.5 - 0.5 * std::cos (2.0 * M_PI * (double) i / (double) n);
+        const double s = x[i] * hann + coeff * s1 - s2;
+        s2 = s1;
+        s1 = s;
+    }
+
+    return s1 * s1 + s2 * s2 - coeff * s1 * s2;
+}
 }

@@ -3,6 +3,7 @@
 #include "analog_engine/FastMath.h"
 #include "analog_engine/Osc.h"
 #include "analog_engine/OscResiduals.h"
+#include "EngineRendering.h"
 
 #include <algorithm>
 #include <array>
@@ -67,23 +68,10 @@ std::vector<float> render (Osc& osc, int numSamples, std::vector<float>* sync = 
     return out;
 }
 
-// Magnitude of one DFT bin of a Hann-windowed signal (Goertzel).
+// Magnitude of one DFT bin of a Hann-windowed signal.
 double binMagnitude (const std::vector<float>& x, int bin)
 {
-    const auto n = x.size();
-    const double w = 2.0 * M_PI * bin / (double) n;
-    const double coeff = 2.0 * std::cos (w);
-    double s1 = 0.0, s2 = 0.0;
-
-    for (size_t i = 0; i < n; ++i)
-    {
-        const double hann = 0.5 - 0.5 * std::cos (2.0 * M_PI * (double) i / (double) n);
-        const double s = x[i] * hann + coeff * s1 - s2;
-        s2 = s1;
-        s1 = s;
-    }
-
-    return std::sqrt (s1 * s1 + s2 * s2 - coeff * s1 * s2);
+    return std::sqrt (engine_rendering::hannBinPower (x.data(), (int) x.size(), bin));
 }
 
 int risingZeroCrossings (const std::vector<float>& x)

@@ -7,8 +7,9 @@
 # takes the window off the screen as iconic under the window manager and
 # leaves it where it is on the bare screen, a quit request then still saves,
 # the close button saves and quits, and a window closed maximised starts
-# maximised, its first maximise press giving back its earlier bounds. Pictures of the window are kept in the
-# artefact folder.
+# maximised, its first maximise press giving back its earlier bounds, or,
+# when those are missing or damaged, the editor's default size, centred.
+# Pictures of the window are kept in the artefact folder.
 # Always starts X servers of its own (a window manager must not run on a
 # display other tests share). Every process started here is ended by its id.
 set -eEuo pipefail
@@ -234,8 +235,40 @@ exercise() {
   wait_until_settled
   (( win_w < 1900 && win_h < 1000 )) || fail "the first maximise press after the restart left the window at $(geometry), the screen's size"
   [[ $(geometry) == "$unmaximised" ]] || fail "the first maximise press after the restart put the window at $(geometry), not $unmaximised"
+
+  # Maximised again and quit; then started with the kept bounds gone (a
+  # settings file from before they were kept; on the bare screen) or damaged
+  # (under openbox). The window fills the screen, the first press gives the
+  # editor's default size (the size of a fresh start) centred on the screen,
+  # the second fills the screen again.
+  press_when_lit maximise
+  poll_until 10 window_at_screen_size || fail "run $screen-3: the window did not fill the screen again"
   kill -TERM "$app_pid"
   wait_for_exit "$screen-3"
+  [[ -n $(setting windowBoundsBeforeMaximise) ]] || fail "the maximised quit kept no bounds to come back to"
+  if [[ $screen == bare ]]; then
+    sed -i '/<VALUE name="windowBoundsBeforeMaximise"/d' "$settings"
+  else
+    sed -i 's/\(<VALUE name="windowBoundsBeforeMaximise" val="\)[^"]*"/\11.5 2 3 4"/' "$settings"
+  fi
+  local fresh_w fresh_h centred
+  read -r _ _ fresh_w fresh_h <<< "$unmaximised"
+  centred="$(( 960 - fresh_w / 2 )) $(( 540 - fresh_h / 2 )) $fresh_w $fresh_h "
+  start_app "$screen-4"
+  wait_until_painted
+  window_at_screen_size || fail "the window left maximised without its kept bounds starts at $(geometry), not filling the screen"
+  press_when_lit maximise
+  for _ in $(seq 100); do [[ $(geometry) == "$centred" ]] && break; sleep 0.05; done
+  wait_until_settled
+  (( win_w < 1900 && win_h < 1000 )) \
+    || fail "without kept bounds ($(setting windowBoundsBeforeMaximise)) the first maximise press left the window at $(geometry), the screen's size"
+  [[ $(geometry) == "$centred" ]] \
+    || fail "without kept bounds the first maximise press put the window at $(geometry), not at the default size centred ($centred)"
+  shoot default-size-without-kept-bounds > /dev/null
+  press_when_lit maximise
+  poll_until 10 window_at_screen_size || fail "without kept bounds the second maximise press left the window at $(geometry)"
+  kill -TERM "$app_pid"
+  wait_for_exit "$screen-4"
 }
 
 for screen in bare openbox; do
@@ -244,4 +277,4 @@ for screen in bare openbox; do
   stop_screen
 done
 
-echo "bare screen and openbox: title and buttons drawn, hover amber, maximise and back, minimise (iconic under openbox, kept on the bare screen), quit and close saved, maximised again after a restart and back; pictures in $artefacts"
+echo "bare screen and openbox: title and buttons drawn, hover amber, maximise and back, minimise (iconic under openbox, kept on the bare screen), quit and close saved, maximised again after a restart and back, to the default size without kept bounds; pictures in $artefacts"

@@ -108,3 +108,48 @@ TEST (StartPosition, BoundsBeforeMaximiseComeBackOnADisplayOrNotAtAll)
         EXPECT_EQ (standalone::restoredBoundsBeforeMaximise (c.stored, twoDisplays), c.expected);
     }
 }
+
+// A window that starts filling its display counts as maximised; the first
+// press of the maximise button gives back the bounds kept at the quit, or,
+// without valid ones, the editor's default size centred (else the press
+// would leave the window as it is).
+TEST (StartPosition, AWindowThatStartsFillingItsDisplayGetsTheDefaultSizeBackWithoutKeptBounds)
+{
+    using Rect = juce::Rectangle<int>;
+    const Rect fillsTheLeft (0, 30, 1920, 1050), fillsTheRight (1920, 30, 1280, 994);
+    const juce::Point<int> defaultSize (1728, 802);
+
+    const struct
+    {
+        const char* name;
+        juce::String stored;
+        Rect window;
+        std::optional<juce::Point<int>> defaultSize;
+        std::optional<Rect> expected;
+    } cases[] = {
+        { "kept bounds come back as they are", "100 200 900 554", fillsTheLeft, defaultSize, Rect (100, 200, 900, 554) },
+        { "kept bounds, a window smaller than its display", "100 200 900 554", { 50, 60, 900, 554 }, defaultSize, Rect (100, 200, 900, 554) },
+        // The values a settings file from before the key, or a damaged one, gives.
+        { "nothing stored", "", fillsTheLeft, defaultSize, Rect (96, 30 + 124, 1728, 802) },
+        { "no numbers", "left top wide high", fillsTheLeft, defaultSize, Rect (96, 154, 1728, 802) },
+        { "three numbers", "1 2 3", fillsTheLeft, defaultSize, Rect (96, 154, 1728, 802) },
+        { "a fraction", "1.5 2 3 4", fillsTheLeft, defaultSize, Rect (96, 154, 1728, 802) },
+        { "no width", "1 2 0 4", fillsTheLeft, defaultSize, Rect (96, 154, 1728, 802) },
+        { "a negative height", "1 2 3 -4", fillsTheLeft, defaultSize, Rect (96, 154, 1728, 802) },
+        { "beyond any desktop", "1 2 3 99999999999", fillsTheLeft, defaultSize, Rect (96, 154, 1728, 802) },
+        { "larger than its display", "", { -10, 0, 1940, 1080 }, defaultSize, Rect (96, 154, 1728, 802) },
+        { "on the second display: centred there, no larger than it", "", fillsTheRight, defaultSize,
+          Rect (1920, 30, 1280, 802).withY (30 + 994 / 2 - 802 / 2) },
+        { "narrower than its display: not maximised", "", fillsTheLeft.withTrimmedRight (1), defaultSize, std::nullopt },
+        { "lower than its display: not maximised", "", fillsTheLeft.withTrimmedBottom (1), defaultSize, std::nullopt },
+        { "an editor that tells no default size", "", fillsTheLeft, std::nullopt, std::nullopt },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_EQ (standalone::boundsBeforeMaximiseAtStart (c.stored, c.window, c.defaultSize, twoDisplays), c.expected);
+    }
+
+    EXPECT_EQ (standalone::boundsBeforeMaximiseAtStart ("", fillsTheLeft, defaultSize, {}), std::nullopt) << "no displays";
+}

@@ -138,7 +138,7 @@ TEST_F (PageFixture, APresetLoadRefreshesEveryPage)
     EXPECT_EQ (amp1.loopBox->comboBox.getText(), "ADR - R");
     EXPECT_NEAR (amp1.envelopeEditor().envelope.envelopData.attackTime, 0.4432f, 1.0e-4f);
     EXPECT_FALSE (amp1.envelopeEditor().envelope.curved);
-    EXPECT_EQ (filter1.slopeBox->comboBox.getText(), "24 dB");
+    EXPECT_EQ (filter1.slopeBox->comboBox.getText(), "12 dB") << "the band-pass of two and two poles";
     EXPECT_EQ (filter1.driveBox->comboBox.getText(), "Asym3");
     EXPECT_TRUE (filter2.disabledCover.getBounds().isEmpty()) << "the preset switched the second filter on";
     EXPECT_EQ (osc2.subSyncBox->comboBox.getText(), "Sync");

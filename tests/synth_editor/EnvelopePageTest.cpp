@@ -146,12 +146,14 @@ TEST_F (FilterPage, TheSlopeBoxOffersTheModesSlopesAndStepsTheModeOnlyToAnotherS
     const Case cases[] = {
         { 1, "12 dB", "24 dB" },
         { 2, "12 dB", "24 dB" },
-        { 3, "12 dB", "24 dB" },
-        { 4, "12 dB", "24 dB" },
+        { 3, "6 dB", "12 dB" },
+        { 4, "6 dB", "12 dB" },
         { 5, "6 dB", "12 dB" },
         { 6, "6 dB", "12 dB" },
-        { 7, "6 dB", "12 dB" },
-        { 8, "6 dB", "12 dB" },
+        { 7, "12 dB", "24 dB" },
+        { 8, "12 dB", "24 dB" },
+        { 9, "6 dB", "12 dB" },
+        { 10, "6 dB", "12 dB" },
     };
     auto& box = page.slopeBox->comboBox;
 

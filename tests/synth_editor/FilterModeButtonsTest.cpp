@@ -4,10 +4,8 @@
 
 #include "PanelFixture.h"
 
-#include "analog_engine/EngineRendering.h"
+#include "FilterNoiseSpectrum.h"
 #include "rui_components/ResizableImageButtonComp.h"
-
-#include <cmath>
 
 using namespace displaytest;
 
@@ -79,68 +77,15 @@ Response drawnResponse (const juce::Image& picture)
     return Response::other;
 }
 
-/** Power of one DFT bin of a Hann-windowed stretch (Goertzel). */
-double binPower (const float* x, int n, int bin)
-{
-    const double coeff = 2.0 * std::cos (2.0 * M_PI * bin / (double) n);
-    double s1 = 0.0, s2 = 0.0;
-
-    for (int i = 0; i < n; ++i)
-    {
-        const double hann = 0.5 - 0.5 * std::cos (2.0 * M_PI * (double) i / (double) n);
-        const double s = x[i] * hann + coeff * s1 - s2;
-        s2 = s1;
-        s1 = s;
-    }
-
-    return s1 * s1 + s2 * s2 - coeff * s1 * s2;
-}
-
 /** Where white noise through filter `filter` (1 or 2) at 1 kHz, without
     resonance or modulation, in mode `modeValue`, keeps most energy per
     hertz: 100-300 Hz (low-pass), 700-1400 Hz (band-pass) or 5-12 kHz
-    (high-pass). The noise is oscillator 1's, sent to the filter's path
-    alone. */
+    (high-pass). */
 Response heardResponse (int filter, float modeValue)
 {
-    using namespace AnalogParam;
-    using engine_rendering::set;
-    constexpr float rate = 44100.0f;
-    auto engine = engine_rendering::makeEngine (rate);
-
-    const bool second = filter == 2;
-    set (*engine, osc1Waveform, 4.0f); // noise
-    set (*engine, osc1F1F2, second ? 1.0f : 0.0f);
-    set (*engine, filter1ToF2, 0.0f);
-    set (*engine, second ? filter2Enabled : filter1Enabled, 1.0f);
-    set (*engine, second ? filter2Mode : filter1Mode, modeValue);
-    set (*engine, second ? filter2Frequency : filter1Frequency, 1000.0f);
-    set (*engine, second ? filter2Resonance : filter1Resonance, 0.0f);
-    set (*engine, second ? filter2FreqModEnv : filter1FreqModEnv, 0.0f);
-    set (*engine, filter2Follow, 0.0f);
-    set (*engine, amp2Enabled, second ? 1.0f : 0.0f);
-
-    constexpr int window = 4096, windows = 8, settle = 11025;
-    const auto out = engine_rendering::render (*engine, settle + window * windows, 32, [&engine] (int s) {
-        if (s == 0)
-            engine->noteOn (0, 60, 100);
-    });
-
-    const auto bandPower = [&] (double fromHz, double toHz) {
-        const int first = (int) std::ceil (fromHz * window / rate), last = (int) (toHz * window / rate);
-        const int stride = std::max (1, (last - first) / 24);
-        double sum = 0.0;
-        int count = 0;
-        for (int w = 0; w < windows; ++w)
-            for (int bin = first; bin <= last; bin += stride, ++count)
-            {
-                const auto* x = out.left.data() + settle + w * window;
-                sum += binPower (x, window, bin) + binPower (out.right.data() + settle + w * window, window, bin);
-            }
-        return sum / count;
-    };
-
-    const double low = bandPower (100.0, 300.0), band = bandPower (700.0, 1400.0), high = bandPower (5000.0, 12000.0);
+    const FilterNoiseSpectrum heard (filter, modeValue);
+    const double low = heard.bandPower (100.0, 300.0), band = heard.bandPower (700.0, 1400.0),
+                 high = heard.bandPower (5000.0, 12000.0);
     if (low > band && low > high)
         return Response::lowPass;
     if (high > band && high > low)

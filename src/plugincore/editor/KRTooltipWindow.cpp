@@ -50,27 +50,20 @@ juce::Component* KRTooltipWindow::controlUnderMouse()
     return under != nullptr ? under->getParentComponent() : nullptr;
 }
 
-void KRTooltipWindow::displayTooltipString (bool showNow)
+std::optional<KRTooltipWindow::ValueTip> KRTooltipWindow::valueTipOf (juce::Component& control) const
 {
-    auto* control = controlUnderMouse();
-
-    if (control == nullptr)
-        return;
-
-    const auto key = control->getComponentID();
+    const auto key = control.getComponentID();
     const auto record = sharedData->parameterToolTips.find (key);
 
     if (record == sharedData->parameterToolTips.end() || ! record->second->showValue)
-        return;
+        return std::nullopt;
 
     const auto& parameters = sharedData->processor.parametersById;
     const auto parameter = parameters.find (key);
+    auto* client = tooltipClientOf (control);
 
-    if (parameter == parameters.end() || parameter->second == nullptr)
-        return;
-
-    if (tipPosition.isOrigin())
-        tipPosition = juce::Desktop::getInstance().getMainMouseSource().getScreenPosition();
+    if (parameter == parameters.end() || parameter->second == nullptr || client == nullptr)
+        return std::nullopt;
 
     // A control moved away from the point a macro holds its parameter at
     // shows the macro's value: the processor puts the parameter back there.
@@ -79,16 +72,54 @@ void KRTooltipWindow::displayTooltipString (bool showNow)
                                                  entry != sharedData->toolTipTable.end() ? entry->second
                                                                                          : ToolTipComponentData(),
                                                  MacroHeldValue::settled (sharedData->processor, key, *parameter->second));
+    return ValueTip { text, client };
+}
 
-    auto* client = tooltipClientOf (*control);
+void KRTooltipWindow::displayTooltipString (bool showNow)
+{
+    auto* control = controlUnderMouse();
+    const auto tip = control != nullptr ? valueTipOf (*control) : std::nullopt;
 
-    if (client == nullptr)
+    if (! tip.has_value())
         return;
 
-    client->setTooltip (text);
+    if (tipPosition.isOrigin())
+        tipPosition = juce::Desktop::getInstance().getMainMouseSource().getScreenPosition();
+
+    tip->client->setTooltip (tip->text);
 
     if (showNow)
-        displayTip (tipPosition.roundToInt(), text);
+    {
+        displayTip (tipPosition.roundToInt(), tip->text);
+        shownByGesture = true;
+    }
+
+    valueFollower.startTimer (followIntervalMs);
+}
+
+void KRTooltipWindow::followValue()
+{
+    auto* control = controlUnderMouse();
+    const auto tip = control != nullptr ? valueTipOf (*control) : std::nullopt;
+
+    if (! tip.has_value())
+    {
+        valueFollower.stopTimer();
+        return;
+    }
+
+    if (tip->client->getTooltip() == tip->text)
+        return;
+
+    tip->client->setTooltip (tip->text);
+
+    // A shown box keeps the text it was shown with (the framework's hover box
+    // too, while the mouse rests where it last pressed): show the new one.
+    if (isVisible())
+    {
+        const auto mouse = juce::Desktop::getInstance().getMainMouseSource().getScreenPosition();
+        displayTip ((shownByGesture ? tipPosition : mouse).roundToInt(), tip->text);
+    }
 }
 
 void KRTooltipWindow::mouseEnter (const juce::MouseEvent&)
@@ -109,6 +140,7 @@ void KRTooltipWindow::mouseEnter (const juce::MouseEvent&)
 void KRTooltipWindow::mouseExit (const juce::MouseEvent&)
 {
     tipPosition = {};
+    shownByGesture = false;
     hideTip();
 
     if (sharedData->statusBar != nullptr)

@@ -219,10 +219,8 @@ void AudioProcessorBase::endLoadingGuard()
 
 void AudioProcessorBase::pushParametersTheEngineMissed()
 {
-    // More than the rounding of the parameter's own range conversion: a value
-    // the load itself gave the parameter reads back that close.
-    constexpr float tolerance = 1.0e-5f;
-
+    // A value the load itself gave the parameter reads back within the
+    // rounding of the parameter's own range conversion.
     for (size_t i = 0; i < parameterMap.parameterRanges.size() && i < parametersByIndex.size(); ++i)
     {
         const auto& record = parameterMap.parameterRanges[i];
@@ -234,7 +232,7 @@ void AudioProcessorBase::pushParametersTheEngineMissed()
         const auto fromEngine = engine->getParameterUnmapped (record.engineIndex);
         const auto value = parameter->getValue();
 
-        if (std::abs ((record.inverted ? 1.0f - value : value) - fromEngine) > tolerance)
+        if (std::abs ((record.inverted ? 1.0f - value : value) - fromEngine) > KRUtilities::sameNormalisedValueTolerance)
             pushToEngine (record, *parameter);
     }
 }

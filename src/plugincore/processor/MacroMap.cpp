@@ -106,7 +106,7 @@ void MacroMap::updateState (juce::AudioProcessorValueTreeState& state)
         const auto before = positions (state);
 
         for (size_t i = 0; i < macroGroups.size(); ++i)
-            applyMacro (state, macroGroups[i], macroIds[i]);
+            applyMacro (state, i);
 
         if (positions (state) == before)
             break;
@@ -124,16 +124,17 @@ std::array<float, 4> MacroMap::positions (juce::AudioProcessorValueTreeState& st
     return values;
 }
 
-void MacroMap::applyMacro (juce::AudioProcessorValueTreeState& state, const MacroGroupContainers& group,
-                           const juce::String& macroId)
+void MacroMap::forEachTarget (juce::AudioProcessorValueTreeState& state, size_t macroIndex,
+                              const std::function<void (juce::RangedAudioParameter&, float)>& use) const
 {
+    const auto& group = macroGroups[macroIndex];
     const auto& tree = *group.tree;
     const auto& list = *group.parameters;
 
     if (! tree.isValid() || tree.getNumProperties() == 0 || list.empty())
         return;
 
-    const auto* macroValue = state.getRawParameterValue (macroId);
+    const auto* macroValue = state.getRawParameterValue (macroIds[macroIndex]);
     if (macroValue == nullptr)
         return;
 
@@ -150,26 +151,30 @@ void MacroMap::applyMacro (juce::AudioProcessorValueTreeState& state, const Macr
         if (parameter == nullptr || limit == nullptr || working == nullptr)
             continue;
 
-        const auto v = computeMacroTarget (parameter->getNormalisableRange(), m, limit->macroMin, limit->macroMax,
-                                           working->macroMin, working->macroMax);
-        if (! v.has_value())
-            continue;
+        if (const auto v = computeMacroTarget (parameter->getNormalisableRange(), m, limit->macroMin, limit->macroMax,
+                                               working->macroMin, working->macroMax))
+            use (*parameter, *v);
+    }
+}
 
+void MacroMap::applyMacro (juce::AudioProcessorValueTreeState& state, size_t macroIndex)
+{
+    forEachTarget (state, macroIndex, [&state] (juce::RangedAudioParameter& parameter, float v) {
         // A parameter already there is left alone, judged in normalised units
         // (what the parameter stores) and not to the last bit: a value's trip
         // through a range's conversions need not bring it back, least of all
         // on a skewed range, so a target compared exactly might never be met.
-        const auto wanted = parameter->convertTo0to1 (*v);
-        if (std::abs (parameter->getValue() - wanted) <= sameValueTolerance)
-            continue;
+        const auto wanted = parameter.convertTo0to1 (v);
+        if (std::abs (parameter.getValue() - wanted) <= sameNormalisedValueTolerance)
+            return;
 
         // The tree gets the value the parameter can hold, not the exact
         // target: the framework writes the parameter's own value into the
         // tree whenever its timer comes, and a target a rounding away from it
         // would come back then as a change nobody made (after a preset load:
         // a preset shown as modified).
-        const auto target = parameter->convertFrom0to1 (wanted);
-        auto value = state.getParameterAsValue (id);
+        const auto target = parameter.convertFrom0to1 (wanted);
+        auto value = state.getParameterAsValue (parameter.paramID);
 
         // Right after a load the tree may still hold the previous preset's
         // value (the framework writes the loaded one on its timer). Writing a
@@ -177,10 +182,10 @@ void MacroMap::applyMacro (juce::AudioProcessorValueTreeState& state, const Macr
         // parameter would keep the loaded value: bring the tree up to the
         // parameter first.
         if (static_cast<float> (value.getValue()) == target)
-            value.setValue (static_cast<double> (parameter->convertFrom0to1 (parameter->getValue())));
+            value.setValue (static_cast<double> (parameter.convertFrom0to1 (parameter.getValue())));
 
         value.setValue (static_cast<double> (target));
-    }
+    });
 }
 
 void MacroMap::saveMacro (MacroGroupContainers& group)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -39,19 +40,22 @@ public:
 
     /** Sets every parameter assigned to a macro to the point of its macro range
         that matches the macro's position; a parameter within
-        `sameValueTolerance` of it (normalised) is not written. Setting a value
+        `sameNormalisedValueTolerance` of it is not written. Setting a value
         notifies the parameter's listeners, and the processor's tree listener
         calls this again from there: such a nested call returns at once, and
         the running call makes one more pass when a macro moved another macro
         (at most one pass per macro). */
     void updateState (juce::AudioProcessorValueTreeState& state);
 
-    /** How far from its macro target (in normalised units) a parameter may be
-        and still count as there: over a hundred times what a trip through a
-        range's own conversions loses (at most about 6e-8, on a range skewed
-        by 0.3 as well as on a linear one), and far below what a control can
-        set or show. */
-    static constexpr float sameValueTolerance = 1.0e-5f;
+    /** Calls `use` with each assignment macro `macroIndex` (0..3) drives and
+        the value (in the parameter's own units) its current position gives
+        it, in the order of the macro's list: the first (tree size) entries of
+        the list, when its tree has any; an assignment whose parameter the
+        state or the parameter map lacks, or whose ranges drive nothing, is
+        passed over. What `updateState` applies and what the editor shows for
+        a parameter a macro holds. */
+    void forEachTarget (juce::AudioProcessorValueTreeState& state, size_t macroIndex,
+                        const std::function<void (juce::RangedAudioParameter& parameter, float target)>& use) const;
 
     /** Writes the group's list into its tree as "param" + k. Properties past the
         list's end stay; callers that shrink a list clear the tree first. */
@@ -139,7 +143,7 @@ public:
 
 private:
     std::array<float, 4> positions (juce::AudioProcessorValueTreeState& state) const;
-    void applyMacro (juce::AudioProcessorValueTreeState& state, const MacroGroupContainers& group, const juce::String& macroId);
+    void applyMacro (juce::AudioProcessorValueTreeState& state, size_t macroIndex);
 
     bool applying = false;
 

@@ -4,6 +4,13 @@
 
 namespace KRUtilities
 {
+/** How far apart two values of one parameter may be, in normalised units
+    (0..1), and still count as the same: over a hundred times what a trip
+    through a range's own conversions loses (at most about 6e-8, on a range
+    skewed by 0.3 as well as on a linear one), and far below what a control
+    can set or show. */
+inline constexpr float sameNormalisedValueTolerance = 1.0e-5f;
+
 /** One processor parameter, as the processor base and its mapping models see it.
 
     The processor builds one record per engine parameter (in engine index order)

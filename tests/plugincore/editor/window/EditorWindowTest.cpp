@@ -14,6 +14,7 @@
 #include "ScreenPixels.h"
 
 #include "standalone_plugin/QueuedXEventsPoll.h"
+#include "plugincore/editor/KRTooltipWindowLookAndFeel.h"
 #include "plugincore/editor/TooltipValueText.h"
 #include "plugincore/processor/BaseParameters.h"
 #include "rui_components/ResizableImageButtonComp.h"
@@ -189,6 +190,22 @@ struct EditorWindow : EditorFixture
 
     juce::String helperText() { return panel->statusBar.helperLabel.getText(); }
 
+    /** The text the value tip draws now: empty while it is hidden. */
+    juce::String drawnTip() { return panel->tooltipWindow.isVisible() ? drawnTips.lastText : juce::String(); }
+
+    /** Watches what the value tip draws, in the tip's own look. */
+    struct RecordingTipLook : KRPluginCore::KRTooltipWindowLookAndFeel
+    {
+        void drawTooltip (juce::Graphics& g, const juce::String& text, int width, int height) override
+        {
+            lastText = text;
+            KRTooltipWindowLookAndFeel::drawTooltip (g, text, width, height);
+        }
+
+        juce::String lastText;
+    };
+
+    RecordingTipLook drawnTips;
     RealPointer pointer;
     std::unique_ptr<TestPanel> panel;
     std::unique_ptr<PanelWindow> window;
@@ -532,6 +549,93 @@ TEST_F (EditorWindow, AKnobAMacroHoldsShowsTheMacrosValueInItsTipWhileDragged)
     EXPECT_TRUE (pumpUntil ([&] { return valueOf ("Filter1 Frequency") == held; }, 30000))
         << "the macro keeps its value: " << valueOf ("Filter1 Frequency");
     EXPECT_EQ (sliderOf ("Filter1 Frequency").getTooltip(), heldTip);
+}
+
+// A double click puts a knob back to where it starts (its parameter's
+// default): the tip shows the value the knob then holds, at once and after the
+// pointer has left the knob and come back.
+TEST_F (EditorWindow, AKnobsTipShowsTheValueADoubleClickPutsItBackTo)
+{
+    // Two presses of a loaded machine may lie further apart than a hand's.
+    const auto doubleClickTimeout = juce::MouseEvent::getDoubleClickTimeout();
+    juce::MouseEvent::setDoubleClickTimeout (5000);
+    panel->tooltipWindow.setLookAndFeel (&drawnTips);
+
+    for (const auto& [id, turn] : { std::pair { "Filter1 Frequency", 20 }, std::pair { "Filter1 Resonance", -20 },
+                                    std::pair { "Amp1 Level", -20 } })
+    {
+        SCOPED_TRACE (id);
+        auto& p = parameter (id);
+        // Turned by a drag from a point the double click below is too far
+        // from to count as one more click of it.
+        const auto start = centreOf (id), grab = start.translated (8, 0);
+        pointer.moveTo (grab);
+        pointer.press();
+        pointer.moveTo (grab.translated (0, turn));
+        pointer.release();
+        ASSERT_NE (p.getValue(), p.getDefaultValue()) << "the drag turned the knob";
+        const auto turnedTip = expectedTip (id);
+        pointer.moveTo (start);
+        EXPECT_TRUE (pumpUntil ([&] { return drawnTip() == turnedTip; }, 30000)) << drawnTip() << " for " << turnedTip;
+
+        for (int click = 0; click < 2; ++click)
+        {
+            pointer.press();
+            pointer.release();
+        }
+        ASSERT_EQ (p.getValue(), p.getDefaultValue()) << "the double click put the knob back";
+        const auto resetTip = expectedTip (id);
+        ASSERT_NE (resetTip, turnedTip);
+        EXPECT_TRUE (pumpUntil ([&] { return drawnTip() == resetTip; }, 30000))
+            << "the tip shows \"" << drawnTip() << "\" for a knob at " << resetTip;
+        EXPECT_EQ (sliderOf (id).getTooltip(), resetTip);
+        saveSnapshot (*window, "tip-after-double-click-" + juce::String (id).replaceCharacter (' ', '-') + ".png");
+
+        pointer.moveTo (panel->localPointToGlobal (juce::Point<int> (panel->getWidth() / 2, 4)));
+        EXPECT_TRUE (pumpUntil ([this] { return ! panel->tooltipWindow.isVisible(); }, 30000));
+        pointer.moveTo (start.translated (3, 3));
+        EXPECT_TRUE (pumpUntil ([&] { return drawnTip() == resetTip; }, 30000))
+            << "back on the knob the tip shows \"" << drawnTip() << "\" for a knob at " << resetTip;
+    }
+
+    panel->tooltipWindow.setLookAndFeel (&panel->tooltipWindow.tooltipLookAndFeel);
+    juce::MouseEvent::setDoubleClickTimeout (doubleClickTimeout);
+}
+
+// The tip of the knob the pointer rests on follows every other way its value
+// changes while it shows: a controller mapped to it (its value handed over
+// from the audio thread), a preset load and a macro.
+TEST_F (EditorWindow, TheTipOfTheKnobUnderThePointerFollowsValuesSetElsewhere)
+{
+    panel->tooltipWindow.setLookAndFeel (&drawnTips);
+    const juce::String id = "Filter1 Resonance";
+    pointer.moveTo (centreOf (id));
+    ASSERT_TRUE (pumpUntil ([&] { return drawnTip() == expectedTip (id); }, 30000)) << "the tip shows after the hover delay";
+
+    const auto index = processor->parameterMap.indexOf (id);
+    auto& macros = processor->macroMap;
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        { "a mapped controller", [&] { processor->audioMailbox.postParameterValue (index, 35.0f); } },
+        { "a preset load",
+          [&] { processor->loadPreset (juce::File (VELMORA_TEST_RESOURCES_DIR "/Presets/Factory/Sequence/HN - Acid Ladder.Velmora").getFullPathName()); } },
+        { "a macro",
+          [&] {
+              macros.setMacroGroup (id, id, true, macros.macroGroups[0]);
+              parameter (KRBaseParameters::macro1ID).setValueNotifyingHost (0.25f);
+          } },
+    };
+
+    for (const auto& [change, make] : changes)
+    {
+        SCOPED_TRACE (change);
+        const auto before = valueOf (id);
+        make();
+        ASSERT_TRUE (pumpUntil ([&] { return valueOf (id) != before; }, 30000)) << "the value did not change";
+        EXPECT_TRUE (pumpUntil ([&] { return drawnTip() == expectedTip (id); }, 30000))
+            << "the tip shows \"" << drawnTip() << "\" for a knob at " << expectedTip (id);
+    }
+
+    panel->tooltipWindow.setLookAndFeel (&panel->tooltipWindow.tooltipLookAndFeel);
 }
 
 TEST_F (EditorWindow, ThePitchWheelSpringsBackToItsCentreWhenReleasedAndAfterAWheelStep)
