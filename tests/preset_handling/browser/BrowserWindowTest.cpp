@@ -50,6 +50,9 @@ struct BrowserOnScreen : ::testing::Test
         processor = createAnalogPluginProcessor();
         // The start's default preset loads at the first pass of the message loop.
         pumpUntil ([this] { return ! processor->pendingDefaultPresetActive; });
+        // Each load's guard ends on its own: let the default's end before the
+        // next load, so that a test that waits for the guard waits for that load's.
+        pumpUntil ([this] { return ! processor->presetLoading; });
         processor->selectPreset (-1.0f, "Night Drive", "User");
     }
 
@@ -122,7 +125,10 @@ TEST_F (BrowserOnScreen, APressOnTheRowOfADamagedPresetNamesNoneAndTheWindowSays
     ASSERT_TRUE (file.replaceWithText (whole.substring (0, whole.length() / 2)));
     const auto damaged = file.loadFileAsString();
 
-    processor->presetModified = true; // the player's edits of Night Drive
+    // The player's edits of Night Drive, made once its load has ended (the
+    // end of a load's guard counts what came before as the load's own).
+    ASSERT_TRUE (pumpUntil ([this] { return ! processor->presetLoading; }));
+    processor->presetModified = true;
     const auto volume = processor->getFloatValue ("Master Volume");
     PresetBrowser page ("PRESETS BROWSER", *processor);
     KRPresetHeaderComp strip (*processor);
@@ -147,7 +153,10 @@ TEST_F (BrowserOnScreen, APressOnTheRowOfADamagedPresetNamesNoneAndTheWindowSays
     keepArtefact (dialog.createComponentSnapshot (dialog.getLocalBounds(), true, 2.0f), "damaged-preset-message");
 
     EXPECT_EQ (processor->getPresetName(), "");
-    EXPECT_EQ (strip.nameLabel.getText(), " *") << "no name; the sound still differs from what was saved";
+    // The strip hears of the load through the processor's change signal, a
+    // message that may still wait behind the dialog's.
+    EXPECT_TRUE (pumpUntil ([&strip] { return strip.nameLabel.getText() == " *"; }))
+        << "no name; the sound still differs from what was saved: the strip reads \"" << strip.nameLabel.getText() << "\"";
     EXPECT_EQ (processor->getFloatValue ("Master Volume"), volume);
     EXPECT_EQ (table.getNumSelectedRows(), 0);
     keepArtefact (window.createComponentSnapshot (window.getLocalBounds()), "damaged-preset-page");
