@@ -117,6 +117,32 @@ TEST (KeepingQueue, AReleaseIsNeverHandedOverBeforeItsNoteOnWhenBothAreSentDurin
     }
 }
 
+// A key held down is let go while the consumer hands over what a full queue
+// kept, after the take has passed the place its release is kept in. The
+// store must go on holding, so that a later drain hands the release over:
+// stopping at the end of that take would leave it kept for good, and the key
+// held.
+TEST (KeepingQueue, AReleaseKeptWhileTheKeptAreTakenIsHandedOverByALaterDrain)
+{
+    constexpr std::size_t capacity = 4;
+    constexpr int key = 2;
+    MidiHandOver<capacity> handOver;
+
+    handOver.send (juce::MidiMessage::noteOn (1, key, (juce::uint8) 100));
+    handOver.drain();
+    ASSERT_TRUE (handOver.held.test (key));
+
+    for (std::size_t i = 0; i < capacity; ++i)
+        handOver.send (juce::MidiMessage::noteOff (1, 1));
+    handOver.send (juce::MidiMessage::noteOff (1, 0)); // kept: the queue is full
+
+    handOver.drain ([&handOver] { handOver.send (juce::MidiMessage::noteOff (1, key)); });
+    for (int drain = 0; drain < 3; ++drain)
+        handOver.drain();
+
+    EXPECT_FALSE (handOver.held.test (key)) << "the release kept during the take was never handed over";
+}
+
 // A producer floods a queue far too small for it with presses and releases
 // of every key, and at the end presses one round of keys and holds them,
 // while the consumer drains it now and then (from the producer's first

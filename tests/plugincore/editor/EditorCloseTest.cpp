@@ -204,8 +204,10 @@ TEST_F (EditorClose, WaitsForAPictureStillDecodingInTheBackground)
             std::this_thread::yield();
 
         std::this_thread::sleep_for (std::chrono::milliseconds (500));
-        stalled.release();
+        // Marked first: the decode, and so the close, may end before
+        // release() returns.
         released = true;
+        stalled.release();
     });
 
     closing = true;
