@@ -247,7 +247,10 @@ wait_for_alert
 "$x_shot" "$artefacts/overwrite-question.png" "$qx" "$qy" "$qw" "$qh" > /dev/null
 press_alert_button 2
 wait_for_alert_gone Cancel
-xwininfo -id "$dialog" 2>/dev/null | grep -q IsViewable || fail "answering Cancel closed the save dialog"
+# The dialog is still there: looked for by its title for a few seconds, not
+# read once through the id found when it opened (on a loaded machine that one
+# read once missed a dialog that was on the screen).
+poll_until 5 save_dialog_shown || fail "answering Cancel closed the save dialog"
 "$x_click" $(( cx + 545 )) $(( cy + 613 ))          # CANCEL
 wait_until 10 "the dialog did not close after Cancel" window_gone "$dialog"
 [[ $(stat -c %Y.%s "$user_preset") == "$written" ]] && cmp -s "$user_preset" "$scratch/saved.Velmora" \
