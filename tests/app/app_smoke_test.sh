@@ -40,16 +40,17 @@ export JACK_DEFAULT_SERVER=velmora-smoke-no-server-$$
 app_pid=$!
 
 window=
+shown=
 for _ in $(seq 200); do
   # The window exists before it is shown: the devices open in between.
   window=$(velmora_window)
-  [[ -n $window ]] && xwininfo -id "$window" | grep -q 'Map State: IsViewable' && break
+  [[ -n $window ]] && xwininfo -id "$window" | grep -q 'Map State: IsViewable' && shown=yes && break
   kill -0 "$app_pid" 2>/dev/null || break
   sleep 0.05
 done
 
 [[ -n $window ]] || fail "no window named Velmora appeared"
-xwininfo -id "$window" | grep -q 'Map State: IsViewable' || fail "the window is not shown"
+[[ -n $shown ]] || fail "the window is not shown"
 
 # It says which audio it opened once the device is open (the window may come
 # first): alive after that line, and nothing more on the terminal.
