@@ -86,6 +86,22 @@ void RightPanel::showMissing (const juce::String& name, const juce::String& bank
     resized();
 }
 
+void RightPanel::showUnloadable (const preset& p, const juce::String& why)
+{
+    shownPreset = p;
+    nameLabel->setText (p.name, juce::dontSendNotification);
+    designerLabel->setText ("Could not be loaded", juce::dontSendNotification);
+    descriptionLabel->setText (why, juce::dontSendNotification);
+
+    // What the scan read of a damaged file is no description of it.
+    tagsPane->ownerOptions.clear();
+    tagsPane->updateButtonsUI (true, {});
+    loadButton->setVisible (false);
+    // Otherwise only a file manager could remove it.
+    deleteButton->setVisible (p.bank.isNotEmpty());
+    resized();
+}
+
 void RightPanel::showNoPreset()
 {
     shownPreset = {};

@@ -162,7 +162,7 @@ TEST_F (BrowserOnScreen, APressOnTheRowOfADamagedPresetNamesNoneAndTheWindowSays
     keepArtefact (window.createComponentSnapshot (window.getLocalBounds()), "damaged-preset-page");
 
     strip.saveButton->triggerClick();
-    processor->performPresetMenuChoice (KRPresetHandler::saveItem, processor->factoryPresetNames.size());
+    processor->performPresetMenuChoice (KRPresetHandler::saveItem, {});
     EXPECT_EQ (file.loadFileAsString(), damaged) << "Save wrote into the file it could not read";
 
     alerts.alert->okButton->triggerClick();

@@ -199,15 +199,15 @@ TEST_F (PresetStrip, TheMenuListsEveryPresetAndOffersSaveOnlyForASavedUserPreset
     juce::File (store->selectedPresetFile).deleteFile();
     EXPECT_FALSE (itemsOf (store->buildPresetMenu())["Save"].first) << "its file has gone";
 
-    store->performPresetMenuChoice (KRPresetHandler::favouritesOnlyItem, 4);
+    store->performPresetMenuChoice (KRPresetHandler::favouritesOnlyItem, {});
     EXPECT_TRUE (itemsOf (store->buildPresetMenu())["Browse Favorites Only"].second);
-    store->performPresetMenuChoice (KRPresetHandler::favouritesOnlyItem, 4);
+    store->performPresetMenuChoice (KRPresetHandler::favouritesOnlyItem, {});
     EXPECT_FALSE (store->favouritesOnly);
 }
 
 TEST_F (PresetStrip, MenuChoicesLoadTheRightPresetAndNeverAnEmptyPath)
 {
-    store->performPresetMenuChoice (KRPresetHandler::factoryBase + 1, store->factoryPresetNames.size());
+    store->performPresetMenuChoice (KRPresetHandler::factoryBase + 1, store->presetMenuItems());
     EXPECT_EQ (store->getPresetName(), "Bass One");
     EXPECT_EQ (store->lastLoaded(), store->allPresets[1].filePath);
 
@@ -216,7 +216,7 @@ TEST_F (PresetStrip, MenuChoicesLoadTheRightPresetAndNeverAnEmptyPath)
     for (int j = 0; j < store->userPresets.size(); ++j)
     {
         const auto expected = store->userPresets[j];
-        store->performPresetMenuChoice (KRPresetHandler::userBase + j, store->factoryPresetNames.size());
+        store->performPresetMenuChoice (KRPresetHandler::userBase + j, store->presetMenuItems());
         EXPECT_EQ (store->getPresetName(), expected.name) << j;
         EXPECT_EQ (store->getPresetBank(), expected.bank) << j;
         EXPECT_EQ (store->lastLoaded(), expected.filePath) << j;
@@ -224,11 +224,11 @@ TEST_F (PresetStrip, MenuChoicesLoadTheRightPresetAndNeverAnEmptyPath)
 
     const int loads = store->loadedFiles.size();
     for (const int stale : { KRPresetHandler::userBase + 99, KRPresetHandler::factoryBase + 99, 0 })
-        store->performPresetMenuChoice (stale, store->factoryPresetNames.size());
+        store->performPresetMenuChoice (stale, store->presetMenuItems());
 
     EXPECT_EQ (store->loadedFiles.size(), loads);
 
-    store->performPresetMenuChoice (KRPresetHandler::saveAsItem, 4);
+    store->performPresetMenuChoice (KRPresetHandler::saveAsItem, {});
     EXPECT_EQ (store->saveDialogRequests, 1);
 }
 
@@ -246,7 +246,7 @@ TEST_F (PresetStrip, RevealOpensThePresetsFolderWithTheDesktopsOpener)
     setenv ("PATH", (bin.getFullPathName() + ":" + juce::String (path)).toRawUTF8(), 1);
 
     ScratchLibrary::userPresets().deleteRecursively();
-    store->performPresetMenuChoice (KRPresetHandler::revealFolderItem, 4);
+    store->performPresetMenuChoice (KRPresetHandler::revealFolderItem, {});
 
     for (int i = 0; i < 500 && ! record.existsAsFile(); ++i)
         std::this_thread::sleep_for (std::chrono::milliseconds (10));

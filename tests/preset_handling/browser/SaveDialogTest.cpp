@@ -127,35 +127,45 @@ TEST_F (SaveDialog, ATypedNameLosesTheCharactersAFileNameShouldNotHoldButKeepsIt
     EXPECT_EQ (SaveComponent::cleanName ("a<b>c:d"), "abcd");
 }
 
-TEST_F (SaveDialog, AsksBeforeReplacingAnyFileThatExists)
+TEST_F (SaveDialog, AsksBeforeReplacingAListedPresetAndRefusesAFileThatIsNotListed)
 {
-    // On disk but not in the library (written after the scan).
-    ScratchLibrary::writePreset (ScratchLibrary::userPresets().getChildFile ("User/Late.Velmora"), "Pad");
-    // Listed under a trimmed name.
+    // Listed under a trimmed name (there at the start).
     ScratchLibrary::writePreset (ScratchLibrary::userPresets().getChildFile ("Other/ Spaced .Velmora"), "Pad");
+    processor->initializePresetsInfo();
+    // On disk but not in the library (written after the scan).
+    const auto late = ScratchLibrary::writePreset (ScratchLibrary::userPresets().getChildFile ("User/Late.Velmora"), "Pad");
+    const auto lateBefore = late.loadFileAsString();
 
     struct Case
     {
         const char* name;
         const char* bank;
         bool asks;
+        bool refused;
     };
     const Case cases[] = {
-        { "Mine", "User", true },
-        { "Late", "User", true },
-        { "Spaced", "Other", true },
-        { "Mine?", "User", true },      // saved as Mine
-        { "mine", "User", false },      // another case: another file
-        { "Mine", "Other", false },     // another bank
-        { "Alpha Pad", "User", false }, // a factory name
-        { "New One", "User", false },
+        { "Mine", "User", true, false },
+        { "Late", "User", false, true },
+        { "Spaced", "Other", true, false },
+        { "Mine?", "User", true, false },      // saved as Mine
+        { "mine", "User", false, false },      // another case: another file
+        { "Mine", "Other", false, false },     // another bank
+        { "Alpha Pad", "User", false, false }, // a factory name
+        { "New One", "User", false, false },
     };
 
     for (const auto& c : cases)
     {
         type (c.name, c.bank);
         EXPECT_EQ (dialog->targetExists(), c.asks) << c.name << " in " << c.bank;
+        const auto message = dialog->checkInput();
+        EXPECT_EQ (message.contains ("that is not in the preset list"), c.refused) << c.name << " in " << c.bank << ": " << message;
     }
+
+    type ("Late", "User");
+    EXPECT_FALSE (dialog->onSavePresetBtnClick());
+    EXPECT_EQ (late.loadFileAsString(), lateBefore);
+    reported.clear();
 }
 
 TEST_F (SaveDialog, SavesIntoTheChosenBankAndRefreshesTheLists)

@@ -236,7 +236,7 @@ TEST_F (CurrentPreset, ARoadThatFindsNoPresetNamesNoneAndSaveWritesIntoNoOtherPr
 
         edit (p, -11.0f);
         const auto filesBefore = userFiles();
-        p.performPresetMenuChoice (KRPresetHandler::saveItem, p.factoryPresetNames.size());
+        p.performPresetMenuChoice (KRPresetHandler::saveItem, {});
         EXPECT_EQ (userFiles(), filesBefore) << "Save wrote the sound into another preset's file";
     }
 }
@@ -256,7 +256,7 @@ TEST_F (CurrentPreset, SaveStillOverwritesThePresetLastLoadedAndTheOneFoundAgain
     ASSERT_TRUE (next->currentPresetIsSavedUserPreset());
 
     const auto myPad = userPresetsFolder().getChildFile ("User/My Pad.Velmora").loadFileAsString();
-    next->performPresetMenuChoice (KRPresetHandler::saveItem, next->factoryPresetNames.size());
+    next->performPresetMenuChoice (KRPresetHandler::saveItem, {});
 
     EXPECT_TRUE (next->lastPresetWrite.wasOk());
     EXPECT_EQ (userPresetsFolder().getChildFile ("User/My Pad.Velmora").loadFileAsString(), myPad);
@@ -380,7 +380,7 @@ TEST_F (CurrentPreset, APresetWhoseFileCannotBeReadIsNeverNamedAndSaveWritesInto
         EXPECT_EQ (p->getPresetFromUserPresets ("Zulu", "User").name.isEmpty(), gone) << "the list drops a preset whose file is gone";
 
         edit (*p, -11.0f);
-        p->performPresetMenuChoice (KRPresetHandler::saveItem, p->factoryPresetNames.size());
+        p->performPresetMenuChoice (KRPresetHandler::saveItem, {});
         EXPECT_EQ (userFiles(), filesBefore) << "Save wrote the sound into a file it did not read";
 
         // The file comes back (a sync tool, an undo in the file manager):
