@@ -391,3 +391,121 @@ TEST_F (CurrentPreset, APresetWhoseFileCannotBeReadIsNeverNamedAndSaveWritesInto
         EXPECT_FALSE (next->currentPresetIsSavedUserPreset());
     }
 }
+
+TEST_F (CurrentPreset, AStepAfterAPresetThatCouldNotBeLoadedGoesOnFromItsPlace)
+{
+    using Processor = AnalogPluginProcessor;
+    const auto charlie = userPresetsFolder().getChildFile ("User/Charlie.Velmora");
+
+    // How Charlie, between Lima and Delta, came to be chosen.
+    const struct
+    {
+        const char* what;
+        std::function<void (Processor&)> reach;
+    } roads[] = {
+        { "stepping on from Lima", [] (Processor& p) {
+             select (p, "Lima", "User");
+             p.stepThroughPresets (+1);
+         } },
+        { "stepping back from Delta", [] (Processor& p) {
+             select (p, "Delta", "User");
+             p.stepThroughPresets (-1);
+         } },
+        { "its row", [] (Processor& p) { p.selectPreset (-1.0f, "Charlie", "User"); } },
+        { "a program change", [] (Processor& p) { programChange (p, p.getPresetIndex ("Charlie", "User")); } },
+        { "the preset menu", [] (Processor& p) {
+             p.performPresetMenuChoice (KRPresetHandler::userBase + p.getIndexFromUserPresets ("Charlie", "User"), p.presetMenuItems());
+         } },
+        { "favourites-only stepping on from Lima", [] (Processor& p) {
+             select (p, "Lima", "User");
+             p.stepThroughPresets (+1);
+         } },
+        { "favourites-only stepping back from Delta", [] (Processor& p) {
+             select (p, "Delta", "User");
+             p.stepThroughPresets (-1);
+         } },
+        { "favourites-only stepping from no preset", [] (Processor& p) {
+             programChange (p, 99);
+             p.stepThroughPresets (+1);
+         } },
+    };
+
+    enum Road
+    {
+        stepOn,
+        stepBack,
+        row,
+        program,
+        menu,
+        favouriteOn,
+        favouriteBack,
+        favouriteFromNothing
+    };
+
+    const struct
+    {
+        const char* damage;
+        Road road;
+        std::vector<const char*> favourites; // favourites-only stepping when any
+        int step;
+        const char* reached;
+    } cases[] = {
+        { "cut", stepOn, {}, +1, "Delta" },
+        { "cut", stepOn, {}, +1 + 1, "Echo" },
+        { "cut", stepBack, {}, -1, "Lima" },
+        { "cut", row, {}, +1, "Delta" },
+        { "cut", row, {}, -1, "Lima" },
+        { "cut", program, {}, +1, "Delta" },
+        { "cut", menu, {}, -1, "Lima" },
+        { "gone", stepOn, {}, +1, "Delta" },
+        { "gone", stepBack, {}, -1, "Lima" },
+        { "gone", row, {}, -1, "Lima" },
+        { "cut", favouriteOn, { "Alpha", "Lima", "Charlie", "Echo" }, +1, "Echo" },
+        { "cut", favouriteBack, { "Lima", "Charlie", "Delta" }, -1, "Lima" },
+        { "cut", favouriteFromNothing, { "Charlie", "Echo", "Lima" }, +1, "Echo" },
+        { "cut", row, { "Lima", "Charlie", "Delta" }, -1, "Lima" },
+        { "gone", favouriteOn, { "Lima", "Charlie", "Delta" }, +1, "Delta" },
+        { "gone", favouriteFromNothing, { "Charlie", "Echo" }, +1, "Echo" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.damage) + ", reached by " + roads[c.road].what + ", then a step of " + juce::String (c.step));
+        auto owner = make ({ "Alpha", "Beta" });
+        auto& p = *owner;
+        p.handleAsyncUpdate();
+        p.prepareToPlay (44100.0, 32);
+        float volume = -2.0f;
+        for (const auto* name : { "Lima", "Charlie", "Delta", "Echo" })
+            saveAs (p, volume--, name, "User");
+        p.synthEngine.setParameterValue (AnalogParam::masterVolume, -20.0f); // no preset's
+
+        for (const auto* name : c.favourites)
+            p.AddToFavourites (name, juce::String (name) == "Alpha" ? "" : "User");
+        p.favouritesOnly = ! c.favourites.empty();
+
+        juce::StringArray told;
+        p.setProblemReporter ([&told] (const juce::String& title, const juce::String& message) { told.add (title + ": " + message); });
+
+        if (juce::String (c.damage) == "gone")
+            charlie.deleteFile();
+        else
+            charlie.replaceWithText (charlie.loadFileAsString().substring (0, 200));
+
+        roads[c.road].reach (p);
+        ASSERT_EQ (told.size(), 1);
+        EXPECT_TRUE (told[0].contains ("\"Charlie\"")) << told[0];
+        EXPECT_FALSE (p.hasCurrentPreset()) << "named " << p.getPresetName();
+
+        // One step at a time, as presses of the arrow.
+        for (int i = 0; i != c.step; i += c.step > 0 ? 1 : -1)
+            p.stepThroughPresets (c.step > 0 ? +1 : -1);
+
+        EXPECT_EQ (told.size(), 1) << "the damaged preset was chosen again: " << told.joinIntoString ("\n");
+        EXPECT_EQ (p.getPresetName(), juce::String (c.reached));
+        EXPECT_EQ (p.getPresetBank(), "User");
+        EXPECT_EQ (p.synthEngine.getParamByIndex (AnalogParam::masterVolume).value,
+                   -2.0f - (float) juce::StringArray ({ "Lima", "Charlie", "Delta", "Echo" }).indexOf (c.reached))
+            << "its sound was loaded";
+    }
+}
