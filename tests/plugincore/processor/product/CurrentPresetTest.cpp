@@ -471,8 +471,8 @@ TEST_F (CurrentPreset, AStepAfterAPresetThatCouldNotBeLoadedGoesOnFromItsPlace)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (juce::String (c.damage) + ", reached by " + roads[c.road].what + ", then a step of " + juce::String (c.step));
-        auto owner = make ({ "Alpha", "Beta" });
-        auto& p = *owner;
+        auto made = make ({ "Alpha", "Beta" });
+        auto& p = *made;
         p.handleAsyncUpdate();
         p.prepareToPlay (44100.0, 32);
         float volume = -2.0f;
@@ -508,4 +508,107 @@ TEST_F (CurrentPreset, AStepAfterAPresetThatCouldNotBeLoadedGoesOnFromItsPlace)
                    -2.0f - (float) juce::StringArray ({ "Lima", "Charlie", "Delta", "Echo" }).indexOf (c.reached))
             << "its sound was loaded";
     }
+}
+
+TEST_F (CurrentPreset, APresetWriteNeverGoesThroughALinkIntoTheFactoryPresets)
+{
+    using Processor = AnalogPluginProcessor;
+
+    /** Every factory file with its content. */
+    const auto factoryFiles = [] {
+        std::map<juce::String, juce::String> files;
+        for (const auto& file : processortest::factoryFolder().findChildFiles (juce::File::findFiles, true))
+            files[file.getFileName()] = file.loadFileAsString();
+        return files;
+    };
+
+    const struct
+    {
+        const char* what;
+        std::function<void (Processor&)> reach;
+    } roads[] = {
+        { "its row", [] (Processor& p) { select (p, "Linked", "User"); } },
+        { "stepping", [] (Processor& p) {
+             p.selectPreset ((float) p.getPresetIndex ("Linked", "User") - 1.0f, {}, {});
+             p.stepThroughPresets (+1);
+         } },
+        { "favourites-only stepping", [] (Processor& p) {
+             p.AddToFavourites ("Beta", {});
+             p.AddToFavourites ("Linked", "User");
+             p.favouritesOnly = true;
+             select (p, "Beta", {});
+             p.stepThroughPresets (+1);
+         } },
+        { "a program change", [] (Processor& p) { programChange (p, p.getPresetIndex ("Linked", "User")); } },
+        { "the preset menu", [] (Processor& p) {
+             p.performPresetMenuChoice (KRPresetHandler::userBase + p.getIndexFromUserPresets ("Linked", "User"), p.presetMenuItems());
+         } },
+    };
+
+    const struct
+    {
+        const char* what;
+        std::function<void (Processor&)> write;
+    } writes[] = {
+        { "Save", [] (Processor& p) { p.performPresetMenuChoice (KRPresetHandler::saveItem, {}); } },
+        { "Save As under its own name", [] (Processor& p) { saveAs (p, -11.0f, "Linked", "User"); } },
+    };
+
+    const auto link = userPresetsFolder().getChildFile ("User/Linked.Velmora");
+
+    for (const auto& r : roads)
+    {
+        for (const auto& w : writes)
+        {
+            SCOPED_TRACE (juce::String (w.what) + " after choosing it by " + r.what);
+            auto made = make ({ "Alpha", "Beta" });
+            auto& p = *made;
+            p.prepareToPlay (44100.0, 32);
+            link.getParentDirectory().createDirectory();
+            ASSERT_TRUE (processortest::factoryFolder().getChildFile ("Alpha.Velmora").createSymbolicLink (link, true));
+            p.initializePresetsInfo(); // as at a start with the link in its bank
+            const auto factoryBefore = factoryFiles();
+
+            r.reach (p);
+            ASSERT_EQ (p.getPresetName(), "Linked");
+            ASSERT_TRUE (p.currentPresetIsSavedUserPreset());
+            edit (p, -11.0f);
+            w.write (p);
+
+            EXPECT_TRUE (p.lastPresetWrite.wasOk()) << p.lastPresetWrite.getErrorMessage();
+            EXPECT_EQ (factoryFiles(), factoryBefore) << "a factory preset was written";
+            EXPECT_FALSE (link.isSymbolicLink()) << "still a link: the write went through it";
+            const auto saved = juce::parseXML (link);
+            ASSERT_NE (saved, nullptr);
+            EXPECT_EQ (saved->getChildByName ("EngineData")->getChildByName ("CommonData")->getDoubleAttribute ("MasterVolume"), -11.0);
+        }
+    }
+}
+
+TEST_F (CurrentPreset, ABankThatIsALinkToTheFactoryPresetsIsNeverWrittenAndThePlayerIsToldWhy)
+{
+    auto made = make ({ "Alpha", "Beta" });
+    auto& p = *made;
+    juce::StringArray refused;
+    p.presetErrorReporter = [&refused] (const juce::String& message) { refused.add (message); };
+    ASSERT_TRUE (processortest::factoryFolder().createSymbolicLink (userPresetsFolder().getChildFile ("Shortcut"), true));
+    p.initializePresetsInfo();
+    const auto factoryBefore = processortest::factoryFolder().findChildFiles (juce::File::findFiles, true);
+    const auto alphaBefore = processortest::factoryFolder().getChildFile ("Alpha.Velmora").loadFileAsString();
+
+    select (p, "Alpha", "Shortcut");
+    edit (p, -11.0f);
+    p.performPresetMenuChoice (KRPresetHandler::saveItem, {});
+    preset fresh;
+    fresh.name = "Fresh";
+    fresh.bank = "Shortcut";
+    p.savePreset (fresh);
+
+    ASSERT_EQ (refused.size(), 2);
+    for (const auto& message : refused)
+        EXPECT_TRUE (message.contains ("leads into the factory presets, which are never changed")) << message;
+    EXPECT_EQ (processortest::factoryFolder().getChildFile ("Alpha.Velmora").loadFileAsString(), alphaBefore);
+    EXPECT_EQ (processortest::factoryFolder().findChildFiles (juce::File::findFiles, true).size(), factoryBefore.size());
+    EXPECT_TRUE (p.presetModified) << "nothing was saved";
+    EXPECT_EQ (p.getPresetFromAllPresets ("Fresh", "Shortcut").name, juce::String());
 }
