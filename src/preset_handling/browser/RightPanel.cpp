@@ -162,8 +162,12 @@ void RightPanel::resized()
     saveAsButton->setBounds (10, buttonsY, 50, 22);
     loadButton->setBounds (saveAsButton->getRight() + 10, buttonsY, 65, 22);
 
+    // Beside the last button shown: a preset that cannot be loaded has no
+    // "Load Preset", and a gap would look like a button missing.
+    const auto* beside = loadButton->isVisible() ? loadButton.get() : saveAsButton.get();
+
     if (w >= 225)
-        deleteButton->setBounds (loadButton->getRight() + 10, buttonsY, 70, 22);
+        deleteButton->setBounds (beside->getRight() + 10, buttonsY, 70, 22);
     else
         deleteButton->setBounds (10, tagsPane->getBottom() + 42, 70, 22);
 }
