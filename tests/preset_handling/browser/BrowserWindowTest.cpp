@@ -286,6 +286,58 @@ TEST_F (BrowserOnScreen, TheStripAndItsPresetMenu)
     EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
 }
 
+TEST_F (BrowserOnScreen, TheOpenPresetMenuLoadsThePresetItsItemShowsAfterTheLibraryChanged)
+{
+    KRPresetHeaderComp strip (*processor);
+    auto& window = show (strip, { 40, 40, 480, 30 });
+    processor->prepareToPlay (44100.0, 32);
+    const auto shown = processor->presetMenuItems().user;
+    ASSERT_EQ (shown.size(), 3);
+    const auto gone = processor->getPresetFromAllPresets (shown[0].name, shown[0].bank);
+    const auto chosen = shown[1];
+
+    const auto menusShown = [&window] {
+        juce::Array<juce::Component*> menus;
+        for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+            if (auto* c = juce::Desktop::getInstance().getComponent (i); c != &window && c->isShowing() && juce::String (typeid (*c).name()).contains ("MenuWindow"))
+                menus.add (c);
+        return menus;
+    };
+
+    // The pointer rests on "User Presets" (the third row of the menu, under
+    // a separator), which opens it.
+    BrowserTest::click (strip, strip.nameLabel.getBounds().getCentre());
+    ASSERT_TRUE (pumpUntil ([&] { return menusShown().size() == 1; }));
+    auto& menu = *menusShown().getFirst();
+    ASSERT_GE (menu.getNumChildComponents(), 3);
+    const auto pointerWas = juce::Desktop::getMousePosition();
+    juce::Desktop::setMousePosition (menu.localPointToGlobal (menu.getChildComponent (2)->getBounds().getCentre()));
+    ASSERT_TRUE (pumpUntil ([&] { return menusShown().size() == 2; })) << "\"User Presets\" did not open";
+
+    // Meanwhile a program change onto the first one, whose file is gone.
+    ASSERT_TRUE (juce::File (gone.filePath).deleteFile());
+    juce::AudioBuffer<float> buffer (2, 32);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::programChange (1, processor->getPresetIndex (gone.name, gone.bank)), 0);
+    processor->processBlock (buffer, midi);
+    processor->handleAudioThreadRequests();
+    ASSERT_EQ (processor->getPresetFromAllPresets (gone.name, gone.bank).name, juce::String()) << "taken off the list";
+    ASSERT_TRUE (testsupport::deliverPending());
+    auto* userMenu = menusShown().getLast();
+    keepArtefact (userMenu->createComponentSnapshot (userMenu->getLocalBounds()), "preset-menu-user-presets");
+
+    // The second item, as the menu shows it, chosen from the keyboard (the
+    // open submenu takes the keys).
+    for (const auto key : { juce::KeyPress::downKey, juce::KeyPress::downKey, juce::KeyPress::returnKey })
+        testsupport::PeerInput::key (menu, juce::KeyPress (key));
+    ASSERT_TRUE (pumpUntil ([&] { return menusShown().isEmpty(); }));
+    EXPECT_TRUE (pumpUntil ([&] { return processor->getPresetName() == chosen.name; }))
+        << "the item of " << chosen.name << " loaded \"" << processor->getPresetName() << "\"";
+    EXPECT_EQ (processor->getPresetBank(), chosen.bank);
+    EXPECT_TRUE (pumpUntil ([&] { return strip.nameLabel.getText() == chosen.name; }));
+    juce::Desktop::setMousePosition (pointerWas);
+}
+
 TEST_F (BrowserOnScreen, TheSaveButtonShowsTheMessageOrAsksOrSavesInAWindow)
 {
     PresetBrowser page ("PRESETS BROWSER", *processor);
