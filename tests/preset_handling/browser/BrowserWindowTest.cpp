@@ -369,6 +369,22 @@ TEST_F (BrowserOnScreen, TheSaveButtonShowsTheMessageOrAsksOrSavesInAWindow)
     ASSERT_TRUE (pumpUntil ([&] { return alertWindow() == nullptr; }));
     EXPECT_EQ (closedWith, -1);
 
+    // A file of that name the library does not list (it came after the
+    // start): the message, the dialog stays, the file is left as it is.
+    const auto late = ScratchLibrary::writePreset (ScratchLibrary::userPresets().getChildFile ("User/Late Arrival.Velmora"), "Pad");
+    const auto lateBefore = late.loadFileAsString();
+    type ("Late Arrival");
+    dialog.saveButton->triggerClick();
+    ASSERT_TRUE (pumpUntil ([&] { return alertWindow() != nullptr; }));
+    EXPECT_TRUE (dialog.alert->messageLabel->getText().contains ("that is not in the preset list")) << dialog.alert->messageLabel->getText();
+    EXPECT_FALSE (dialog.alert->cancelButton->isVisible());
+    ASSERT_TRUE (testsupport::deliverPending());
+    keepArtefact (alertWindow()->createComponentSnapshot (alertWindow()->getLocalBounds(), true, 2.0f), "save-refused-not-listed");
+    dialog.alert->okButton->triggerClick();
+    ASSERT_TRUE (pumpUntil ([&] { return alertWindow() == nullptr; }));
+    EXPECT_EQ (closedWith, -1);
+    EXPECT_EQ (late.loadFileAsString(), lateBefore);
+
     // An existing name: the question; Cancel writes nothing and keeps the dialog.
     const auto existing = juce::File (processor->getPresetFromAllPresets ("Night Drive", "User").filePath);
     const auto existingBefore = existing.getLastModificationTime();
@@ -389,6 +405,38 @@ TEST_F (BrowserOnScreen, TheSaveButtonShowsTheMessageOrAsksOrSavesInAWindow)
     EXPECT_EQ (closedWith, 1);
     EXPECT_TRUE (reported.isEmpty());
     EXPECT_TRUE (pumpUntil ([&dialog] { return dialog.getParentComponent() == nullptr; })) << "the closed window let go of the content it did not own";
+}
+
+TEST_F (BrowserOnScreen, ASaveIntoABankThatLeadsToTheFactoryPresetsIsRefusedInAWindow)
+{
+    const auto factory = ScratchLibrary::factoryFolder();
+    ASSERT_TRUE (factory.createSymbolicLink (ScratchLibrary::userPresets().getChildFile ("Factory Copy"), true));
+    auto next = createAnalogPluginProcessor(); // a start with that bank
+    const auto fresh = factory.getChildFile ("Fresh.Velmora");
+    const auto factoryBefore = ScratchLibrary::listing (factory);
+
+    preset p;
+    p.name = "Fresh";
+    p.bank = "Factory Copy";
+    next->savePreset (p);
+
+    const auto alert = []() -> juce::AlertWindow* {
+        for (int i = juce::Desktop::getInstance().getNumComponents(); --i >= 0;)
+            if (auto* window = dynamic_cast<juce::AlertWindow*> (juce::Desktop::getInstance().getComponent (i)))
+                return window;
+        return nullptr;
+    };
+
+    EXPECT_TRUE (next->lastPresetWrite.getErrorMessage().contains ("leads into the factory presets, which are never changed"))
+        << next->lastPresetWrite.getErrorMessage();
+    EXPECT_FALSE (fresh.exists()) << "written among the factory presets";
+    fresh.deleteFile(); // the staged factory presets are the build's
+    EXPECT_EQ (ScratchLibrary::listing (factory), factoryBefore);
+    ASSERT_TRUE (pumpUntil ([&] { return alert() != nullptr && alert()->isShowing(); })) << "no message";
+    ASSERT_TRUE (testsupport::deliverPending());
+    keepArtefact (alert()->createComponentSnapshot (alert()->getLocalBounds(), true, 2.0f), "save-refused-factory-bank");
+    alert()->exitModalState (0);
+    ASSERT_TRUE (pumpUntil ([&] { return alert() == nullptr; }));
 }
 
 namespace
