@@ -30,8 +30,10 @@
     named one that is gone, the current preset was deleted, the default
     preset is not installed). The sound itself is left as it is. With -1 the name and bank queries give empty texts, nothing can
     be saved over (currentPresetIsSavedUserPreset is false), the header strip
-    shows no name, the browser marks no row and shows no details, stepping
-    starts at the first preset, and the plug-in state records "presetIndex"
+    shows no name, the browser marks no row and shows no details (but those
+    of a chosen preset whose file could not be read, and why), stepping
+    goes on from the place of the preset whose load failed or else starts
+    at the first preset, and the plug-in state records "presetIndex"
     -1 with an empty "presetName". The store never leaves another index
     outside 0..F+U-1 behind (a failed lookup sets -1), and whatever changes
     the lists keeps the index on the same preset, or sets -1 when that preset
