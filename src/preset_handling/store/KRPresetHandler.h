@@ -495,8 +495,8 @@ private:
         when it leaves the lists by a deletion. */
     struct UnloadedChoice
     {
-        preset record; ///< the store's record (name, bank, file)
-        int place = -1; ///< its global index when the load failed
+        preset record;    ///< the store's record (name, bank, file)
+        int place = -1;   ///< its global index when the load failed
         juce::String why; ///< for the player; empty when its file is gone
     };
 

@@ -119,7 +119,7 @@ TEST_F (PresetFiles, NamesAreSavedTrimmedComposedAndOnceWhateverFormTheyCameIn)
     const auto composed = juce::String::fromUTF8 ("Caf\xc3\xa9");
     const auto decomposed = juce::String::fromUTF8 ("Cafe\xcc\x81");
     writeFile (bank.getChildFile (" Bass.Velmora"), "<VelmoraAU/>"); // from an earlier version
-    processor.initializePresetsInfo();                                // and listed at the start
+    processor.initializePresetsInfo();                               // and listed at the start
 
     for (const auto& name : { juce::String (" Lead"), juce::String ("Lead "), decomposed, composed, juce::String ("Bass") })
         processor.savePreset (userRecord (name, "User"));
