@@ -97,11 +97,11 @@ int writeAll (int fd, const char* data, size_t numBytes)
 }
 }
 
-juce::Result replaceWith (const juce::File& target, const void* data, size_t numBytes)
+juce::Result replaceWith (const juce::File& target, const void* data, size_t numBytes, Links links)
 {
-    juce::File file;
+    juce::File file (target);
 
-    if (! followLinks (target, file))
+    if (links == Links::follow && ! followLinks (target, file))
         return failure (target, "its symbolic links lead round in a circle");
 
     if (! file.getParentDirectory().isDirectory())
@@ -141,9 +141,9 @@ juce::Result replaceWith (const juce::File& target, const void* data, size_t num
     return juce::Result::ok();
 }
 
-juce::Result replaceWithText (const juce::File& target, const juce::String& text)
+juce::Result replaceWithText (const juce::File& target, const juce::String& text, Links links)
 {
-    return replaceWith (target, text.toRawUTF8(), text.getNumBytesAsUTF8());
+    return replaceWith (target, text.toRawUTF8(), text.getNumBytesAsUTF8(), links);
 }
 
 bool isLeftoverTemporary (const juce::File& file)

@@ -14,7 +14,9 @@
 
     When the target is a symbolic link, the file it leads to (through any
     further links) is the one replaced, the same way, with the temporary file
-    beside it: the link stays. A chain of links that never ends fails.
+    beside it: the link stays. A chain of links that never ends fails. Asked
+    not to follow links (`Links::replace`), the writer replaces the link
+    itself with the new file and leaves what it led to as it was.
 
     A temporary file that a kill left behind is recognised by its name alone
     (`isLeftoverTemporary`) and removed by `removeLeftoverTemporaries`, which
@@ -29,13 +31,20 @@ namespace platform::atomicfile
     still fits the file system's limit of 255 bytes per name. */
 constexpr int maxTargetNameBytes = 255 - 14;
 
+/** What a write does with a target that is a symbolic link. */
+enum class Links
+{
+    follow, ///< the file the link leads to gets the content; the link stays
+    replace ///< the link itself is replaced by the new file
+};
+
 /** Replaces the whole content of `target` with `numBytes` bytes at `data`.
     The target's folder must exist. On failure the result's message names the
     file and what went wrong, in words fit for the user. */
-juce::Result replaceWith (const juce::File& target, const void* data, size_t numBytes);
+juce::Result replaceWith (const juce::File& target, const void* data, size_t numBytes, Links links = Links::follow);
 
 /** The same with `text` as UTF-8, without a byte-order mark, line ends as they are. */
-juce::Result replaceWithText (const juce::File& target, const juce::String& text);
+juce::Result replaceWithText (const juce::File& target, const juce::String& text, Links links = Links::follow);
 
 /** True when `file` has the name of a temporary file this writer makes. */
 bool isLeftoverTemporary (const juce::File& file);

@@ -187,7 +187,6 @@ TEST (FactoryLibrary, AFreshStartLoadsQuillonAsTheFirstPreset)
     auto processor = startProcessor();
 
     EXPECT_EQ (processor->getPresetName(), "HN - Quillon");
-    EXPECT_EQ (processor->currentPresetName, "HN - Quillon");
     EXPECT_EQ (processor->currentPresetIndex, processor->factoryPresetNames.indexOf ("HN - Quillon"));
     expectLoaded (*processor, *findSource ("HN - Quillon"));
 }
@@ -225,7 +224,7 @@ TEST (FactoryLibrary, EveryPresetLoadsWithItsValuesMacrosAndLabels)
     {
         processor->selectPreset ((float) i, {}, {});
         const auto name = processor->factoryPresetNames[i];
-        EXPECT_EQ (processor->currentPresetName, name);
+        EXPECT_EQ (processor->getPresetName(), name);
         EXPECT_EQ (processor->currentPresetIndex, i);
         expectLoaded (*processor, *findSource (name));
     }

@@ -28,7 +28,7 @@ TEST (FactorySoundCheck, EveryPresetIsAudibleCleanBoundedAndLevelMatched)
     {
         const auto& source = presets[i];
         processor->selectPreset (-1.0f, source.name, {});
-        ASSERT_EQ (processor->currentPresetName, source.name);
+        ASSERT_EQ (processor->getPresetName(), source.name);
 
         const auto m = soundcheck::play (*processor, soundcheck::performanceFor (source.check), source.tailSeconds);
         rows.push_back ({ source.name, m });
@@ -61,7 +61,7 @@ TEST (FactorySoundCheck, TheCutoffKnobDarkensAndBrightensTheDefaultPreset)
 {
     installStagedLibrary();
     auto processor = startProcessor();
-    ASSERT_EQ (processor->currentPresetName, "HN - Quillon");
+    ASSERT_EQ (processor->getPresetName(), "HN - Quillon");
     // A player's first turn comes after the preset has finished loading
     // (until then the processor keeps parameter changes from the engine).
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! processor->presetLoading; }));

@@ -83,6 +83,26 @@ TEST_F (AtomicFileTest, ALinkStaysALinkAndTheFileItLeadsToIsReplacedBesideItself
     EXPECT_EQ (list.loadFileAsString(), "Pad|;Lead 1|Drums;");
 }
 
+TEST_F (AtomicFileTest, AskedNotToFollowLinksItReplacesTheLinkAndLeavesWhatItLedTo)
+{
+    const auto other = folder.getChildFile ("other.txt");
+    ASSERT_TRUE (other.replaceWithText ("kept"));
+    ASSERT_TRUE (other.createSymbolicLink (target, false));
+
+    EXPECT_TRUE (atomicfile::replaceWithText (target, "new", atomicfile::Links::replace).wasOk());
+
+    EXPECT_FALSE (target.isSymbolicLink());
+    EXPECT_EQ (target.loadFileAsString(), "new");
+    EXPECT_EQ (other.loadFileAsString(), "kept");
+    EXPECT_EQ (numberOfEntries(), 2) << "no temporary file left";
+
+    // A link that leads round in a circle is replaced all the same.
+    ASSERT_TRUE (target.deleteFile());
+    ASSERT_TRUE (target.createSymbolicLink (target, false));
+    EXPECT_TRUE (atomicfile::replaceWithText (target, "again", atomicfile::Links::replace).wasOk());
+    EXPECT_EQ (target.loadFileAsString(), "again");
+}
+
 TEST_F (AtomicFileTest, RefusesANameWhoseTemporaryNameWouldNotFit)
 {
     const auto longest = folder.getChildFile (juce::String::repeatedString ("n", atomicfile::maxTargetNameBytes));

@@ -267,6 +267,12 @@ private:
     /** A plug-in state's own part: the editor size and the current preset. */
     void restoreEditorAndPreset (juce::ValueTree& saved);
 
+    /** Writes preset `p` into `file`. A preset file that is a symbolic link
+        is replaced by the new file, never written through: a link in a bank
+        may lead to a factory preset, or to another preset's file. A file
+        whose folder, links followed, lies among the factory presets (a bank
+        that is a link there) is refused, saying so: factory presets are
+        never written. */
     juce::Result writePresetFile (const preset& p, const juce::File& file);
     /** The preset document at `filePath`, or null when there is none to load:
         no path, no such file, a file the guarded reader refuses or that does

@@ -3,8 +3,12 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/UntrustedXml.h"
+#include "plugincore/processor/PluginUtilis.h"
 #include "plugincore/processor/XmlLookup.h"
 #include "preset_handling/store/PresetNameRules.h"
+
+#include <climits>
+#include <cstdlib>
 
 // Preset files: writing a new user preset, overwriting the current one,
 // loading a file into the engine, the parameters and the mapping models, and
@@ -21,10 +25,10 @@ namespace
 /** The file of preset `name` (normalised) in user bank `bank`, its bank
     folder created. Names come from the user, so neither may leave the
     presets folder (the store's lookup checks both). */
-juce::Result resolveUserPresetFile (const juce::String& name, const juce::String& bank, juce::File& file)
+juce::Result resolveUserPresetFile (const KRPresetHandler& store, const juce::String& name, const juce::String& bank, juce::File& file)
 {
     juce::File target;
-    if (auto result = KRPresetHandler::getUserPresetFile (name, bank, target); result.failed())
+    if (auto result = store.getUserPresetFile (name, bank, target); result.failed())
         return result;
 
     // Said up front, rather than as a failed write.
@@ -38,10 +42,33 @@ juce::Result resolveUserPresetFile (const juce::String& name, const juce::String
     file = target;
     return juce::Result::ok();
 }
+
+/** `folder` with every symbolic link on its path followed; `folder` itself
+    when that cannot be found out (it does not exist, say). */
+juce::File withLinksFollowed (const juce::File& folder)
+{
+    char resolved[PATH_MAX];
+
+    if (::realpath (folder.getFullPathName().toRawUTF8(), resolved) == nullptr)
+        return folder;
+
+    return juce::File (juce::String::fromUTF8 (resolved));
+}
+
+bool liesAmongFactoryPresets (const juce::File& file)
+{
+    const auto factory = withLinksFollowed (PluginUtilis::Singleton::getInstance().getResourcesDirectory().getChildFile ("Presets/Factory"));
+    const auto folder = withLinksFollowed (file.getParentDirectory());
+    return folder == factory || folder.isAChildOf (factory);
+}
 } // namespace
 
 juce::Result AudioProcessorBase::writePresetFile (const preset& p, const juce::File& file)
 {
+    if (liesAmongFactoryPresets (file))
+        return juce::Result::fail ("The preset \"" + p.name + "\" was not saved: the bank \"" + p.bank
+                                   + "\" leads into the factory presets, which are never changed. Please save it in another bank.");
+
     macroMap.saveState (*valueTreeState);
     midiMap.saveState (*valueTreeState);
     parameterMap.saveState (*valueTreeState);
@@ -63,8 +90,9 @@ juce::Result AudioProcessorBase::writePresetFile (const preset& p, const juce::F
             root.addChildElement (element);
 
     // Through a temporary file with every byte checked: a full disk leaves
-    // an earlier file of that name as it was.
-    const auto written = platform::atomicfile::replaceWithText (file, root.toString());
+    // an earlier file of that name as it was. A preset file that is a link
+    // becomes a file of its own, and what it led to stays as it was.
+    const auto written = platform::atomicfile::replaceWithText (file, root.toString(), platform::atomicfile::Links::replace);
 
     for (auto* element : presetXmlElements)
         if (element != nullptr)
@@ -84,7 +112,7 @@ void AudioProcessorBase::savePreset (const preset& p)
     record.bank = presetnames::normalise (p.bank);
 
     juce::File file;
-    auto result = resolveUserPresetFile (record.name, record.bank, file);
+    auto result = resolveUserPresetFile (*this, record.name, record.bank, file);
     if (result.wasOk())
         result = writePresetFile (record, file);
 
@@ -167,7 +195,6 @@ void AudioProcessorBase::loadPreset (const juce::String& filePath)
     }
 
     beginLoadingGuard();
-    currentPresetName = presetnames::normalise (juce::File (filePath).getFileNameWithoutExtension());
     loadDocument (document.get(), LoadSource::presetFile);
 }
 

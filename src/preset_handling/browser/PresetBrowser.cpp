@@ -449,9 +449,14 @@ void PresetBrowser::updateUIAfterLoad()
 
     if (! store->hasCurrentPreset())
     {
-        // The sound is no listed preset's: nothing to describe, load or
-        // delete, but it can still be saved as a new preset.
-        detailsColumn.panel.showNoPreset();
+        // The sound is no listed preset's: nothing to describe or load, but
+        // it can still be saved as a new preset. A preset that was chosen and
+        // could not be loaded is described with why, and can be deleted.
+        if (const auto unloadable = store->getUnloadablePreset(); unloadable.name.isNotEmpty())
+            detailsColumn.panel.showUnloadable (unloadable, store->whyNotLoaded());
+        else
+            detailsColumn.panel.showNoPreset();
+
         detailsColumn.fitPanel();
         return;
     }

@@ -51,7 +51,9 @@ public:
     void cellDoubleClicked (int row, int columnId, const juce::String& name, const juce::String& bank) override;
 
     /** Selects the current preset's row (none when it is not listed) and
-        shows its details, or that no preset is current. */
+        shows its details, or that no preset is current; after a selection
+        that could not be loaded, that preset and why (no row is selected:
+        a selected row would load it again). */
     void updateUIAfterLoad();
 
     /** Back to the preset table, with the preset count. */

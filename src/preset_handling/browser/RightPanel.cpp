@@ -86,6 +86,22 @@ void RightPanel::showMissing (const juce::String& name, const juce::String& bank
     resized();
 }
 
+void RightPanel::showUnloadable (const preset& p, const juce::String& why)
+{
+    shownPreset = p;
+    nameLabel->setText (p.name, juce::dontSendNotification);
+    designerLabel->setText ("Could not be loaded", juce::dontSendNotification);
+    descriptionLabel->setText (why, juce::dontSendNotification);
+
+    // What the scan read of a damaged file is no description of it.
+    tagsPane->ownerOptions.clear();
+    tagsPane->updateButtonsUI (true, {});
+    loadButton->setVisible (false);
+    // Otherwise only a file manager could remove it.
+    deleteButton->setVisible (p.bank.isNotEmpty());
+    resized();
+}
+
 void RightPanel::showNoPreset()
 {
     shownPreset = {};
@@ -146,8 +162,12 @@ void RightPanel::resized()
     saveAsButton->setBounds (10, buttonsY, 50, 22);
     loadButton->setBounds (saveAsButton->getRight() + 10, buttonsY, 65, 22);
 
+    // Beside the last button shown: a preset that cannot be loaded has no
+    // "Load Preset", and a gap would look like a button missing.
+    const auto* beside = loadButton->isVisible() ? loadButton.get() : saveAsButton.get();
+
     if (w >= 225)
-        deleteButton->setBounds (loadButton->getRight() + 10, buttonsY, 70, 22);
+        deleteButton->setBounds (beside->getRight() + 10, buttonsY, 70, 22);
     else
         deleteButton->setBounds (10, tagsPane->getBottom() + 42, 70, 22);
 }

@@ -27,6 +27,12 @@ public:
         nothing to load or delete; then lays the panel out. */
     void showMissing (const juce::String& name, const juce::String& bank);
 
+    /** Shows the listed preset `p`, whose file could not be loaded: its
+        name, "Could not be loaded" and `why`, with nothing to load and, for
+        a user preset, "Delete Preset" (the same question as for any user
+        preset); then lays the panel out. */
+    void showUnloadable (const preset& p, const juce::String& why);
+
     /** Shows that no preset is current (the sound is no listed preset's):
         no name, designer, description or tags, and only "Save As"; then lays
         the panel out. */

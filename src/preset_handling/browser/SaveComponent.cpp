@@ -168,6 +168,13 @@ juce::String SaveComponent::checkInput() const
     if (typePicker->getText().trim().isEmpty())
         message = "Type should not be empty. Please choose \n an option from Types dropdown.";
 
+    // Where the input is fine, the file it would write must be one the
+    // library lists or a new one: a file of that name the list does not
+    // show is never written (said before any question about overwriting).
+    if (juce::File file; message.isEmpty())
+        if (auto target = store->getUserPresetFile (cleanName (typed), bank, file); target.failed())
+            message = target.getErrorMessage();
+
     return message;
 }
 
@@ -180,7 +187,7 @@ bool SaveComponent::targetExists() const
         return true;
 
     juce::File file;
-    return KRPresetHandler::getUserPresetFile (name, bank, file).wasOk() && file.exists();
+    return store->getUserPresetFile (name, bank, file).wasOk() && file.exists();
 }
 
 preset SaveComponent::recordFromFields() const
@@ -197,7 +204,7 @@ preset SaveComponent::recordFromFields() const
     p.bank = bankPicker.bankList->getText();
 
     juce::File file;
-    if (KRPresetHandler::getUserPresetFile (p.name, p.bank, file).wasOk())
+    if (store->getUserPresetFile (p.name, p.bank, file).wasOk())
         p.filePath = file.getFullPathName();
 
     return p;

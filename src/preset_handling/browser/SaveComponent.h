@@ -12,8 +12,10 @@
     "SAVE" checks the input (every message in the dialog's own alert; with
     several failures the last one shows): empty fields, and names that the
     name rules refuse. A name of only the characters "/:*?<>|" is refused;
-    ":*?<>" elsewhere in a name are dropped. When the file the save would
-    write exists already, it asks whether to overwrite it. The store's
+    ":*?<>" elsewhere in a name are dropped. A name whose file the library
+    does not list but that is there all the same is refused too (such a file
+    is never written). When the file the save would write exists already, it
+    asks whether to overwrite it. The store's
     savePreset then writes it; a failed write is reported by the processor,
     the dialog stays open and the store's selection stays as it was. After a
     save the browser page's lists are refreshed and the dialog closes.

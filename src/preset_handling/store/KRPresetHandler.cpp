@@ -48,7 +48,7 @@ juce::File KRPresetHandler::getPresetsFolder()
     return folder;
 }
 
-juce::Result KRPresetHandler::getUserPresetFile (const juce::String& name, const juce::String& bank, juce::File& file)
+juce::Result KRPresetHandler::getUserPresetFile (const juce::String& name, const juce::String& bank, juce::File& file) const
 {
     juce::File bankFolder;
     if (auto result = getBankFolder (bank, bankFolder); result.failed())
@@ -58,21 +58,28 @@ juce::Result KRPresetHandler::getUserPresetFile (const juce::String& name, const
     if (auto result = presetnames::checkName (wanted, "preset name"); result.failed())
         return result;
 
-    // A file the library lists under this very name is this preset: it is
-    // replaced rather than joined by a second one nobody could tell apart.
-    // Of files whose names read the same, only the one listed is reached.
-    const auto folders = presetfolders::findBankFolders (getPresetsFolder(), presetnames::normalise (bank));
-
-    for (const auto& existing : presetfolders::findBankPresetFiles (folders).listed)
+    // The preset the library lists under this very name is replaced rather
+    // than joined by a second one nobody could tell apart; its file may be
+    // a look-alike of <name>.Velmora. Only what is listed is looked at: a
+    // look-alike the scan left out, or that came after it, was never loaded,
+    // and writing it would destroy a preset the player never saw.
+    if (const auto listed = getPresetFromUserPresets (wanted, presetnames::normalise (bank)); listed.filePath.isNotEmpty())
     {
-        if (presetfile::presetNameOf (existing) == wanted)
-        {
-            file = existing;
-            return juce::Result::ok();
-        }
+        file = juce::File (listed.filePath);
+        return juce::Result::ok();
     }
 
-    return presetnames::childInside (bankFolder, wanted + ".Velmora", "preset name", file);
+    juce::File target;
+    if (auto result = presetnames::childInside (bankFolder, wanted + ".Velmora", "preset name", target); result.failed())
+        return result;
+
+    if (target.exists())
+        return juce::Result::fail ("The bank \"" + presetnames::normalise (bank) + "\" holds a file \"" + target.getFileName()
+                                   + "\" that is not in the preset list. It is left as it is: please choose another name, "
+                                   + "or move that file away first.");
+
+    file = target;
+    return juce::Result::ok();
 }
 
 void KRPresetHandler::setInfoElement (juce::XmlElement& info, const preset& p)

@@ -30,8 +30,10 @@
     named one that is gone, the current preset was deleted, the default
     preset is not installed). The sound itself is left as it is. With -1 the name and bank queries give empty texts, nothing can
     be saved over (currentPresetIsSavedUserPreset is false), the header strip
-    shows no name, the browser marks no row and shows no details, stepping
-    starts at the first preset, and the plug-in state records "presetIndex"
+    shows no name, the browser marks no row and shows no details (but those
+    of a chosen preset whose file could not be read, and why), stepping
+    goes on from the place of the preset whose load failed or else starts
+    at the first preset, and the plug-in state records "presetIndex"
     -1 with an empty "presetName". The store never leaves another index
     outside 0..F+U-1 behind (a failed lookup sets -1), and whatever changes
     the lists keeps the index on the same preset, or sets -1 when that preset
@@ -124,15 +126,18 @@ public:
         presetnames::childInside so that no name can leave it. */
     static juce::File getPresetsFolder();
 
-    /** The file that saving the user preset `name` in `bank` writes: a file
-        of that bank the library lists under that name (saved with blanks
-        around it, in another Unicode form or with another case of the
-        extension), else <bank folder>/<name>.Velmora, the bank folder as
-        getBankFolder gives it. `name` must pass the name rules (as
-        normalised); otherwise the failure says why and `file` is left as it
-        was. Creates nothing. Names that differ only in letter case name
-        different files. */
-    static juce::Result getUserPresetFile (const juce::String& name, const juce::String& bank, juce::File& file);
+    /** The file that saving the user preset `name` in `bank` writes: the
+        file of the preset the library lists under that name and bank (which
+        may have been saved with blanks around its name, in another Unicode
+        form or with another case of the extension), else
+        <bank folder>/<name>.Velmora, the bank folder as getBankFolder gives
+        it. A file that is not listed is never chosen: when no preset of that
+        name is listed and <name>.Velmora is there all the same (a file left
+        out by the scan, or one that came after it), this fails, saying so.
+        `name` must pass the name rules (as normalised); otherwise the failure
+        says why. On failure `file` is left as it was. Creates nothing. Names
+        that differ only in letter case name different files. */
+    juce::Result getUserPresetFile (const juce::String& name, const juce::String& bank, juce::File& file) const;
 
     /** The folder of user bank `bank`: the existing bank folder the library
         lists under that name (whatever its name holds, found by listing, so
@@ -186,9 +191,12 @@ public:
         presets or, with favouritesOnly, through the favourites in their list
         order, passing over favourites whose preset is gone (or that stand for
         the current preset again); at either end the end preset is selected
-        and loaded again. From no preset, stepping through all presets starts
-        at the first one, and through the favourites at the first favourite
-        that is there. */
+        and loaded again. After a selection whose file could not be loaded,
+        the step goes on from that preset's place in the list it steps
+        through (where it was, when it has left the list since), so a damaged
+        preset is stepped past like any other. From no preset otherwise,
+        stepping through all presets starts at the first one, and through the
+        favourites at the first favourite that is there. */
     void stepThroughPresets (int step);
 
     /** Removes the user preset `p` (the store's record of its name and
@@ -200,12 +208,26 @@ public:
     void updatePresetsDataAfterDelete (const preset& p);
 
     /** To be called by loadPreset when it loaded nothing from `filePath`
-        (none given, gone, damaged, or no preset). Names no preset, so the
-        sound, which stays as it was, is named for no file and "Save" writes
-        into none. For a file that was chosen, tells the player which preset
-        could not be loaded, and when its file is gone, takes that preset off
-        the lists (a favourite of it stays, shown as missing). */
+        (none given, gone, damaged, not readable, or no preset). Names no
+        preset, so the sound, which stays as it was, is named for no file and
+        "Save" writes into none. For a file that was chosen, tells the player
+        which preset could not be loaded and why (a file that may not be read
+        with the system's reason, not as damaged), and when its file is gone,
+        takes that preset off the lists (a favourite of it stays, shown as
+        missing). The preset stays the place stepping goes on from. */
     void presetCouldNotBeLoaded (juce::String filePath);
+
+    /** The listed preset the last selection chose but could not load (its
+        file is there, but damaged, not a preset or not readable), while no
+        preset has been named since and it has not left the lists; a new
+        record (empty name) otherwise. The browser describes it and offers
+        to delete it like any user preset. */
+    preset getUnloadablePreset() const;
+
+    /** Why getUnloadablePreset could not be loaded, in words for the player
+        ("Its file "Zulu.Velmora" is damaged or is not a preset."); empty
+        when there is no such preset. */
+    juce::String whyNotLoaded() const;
 
     /** True when the current preset is a user preset whose file exists: only
         such a preset can be saved over (overwritePreset). */
@@ -251,16 +273,34 @@ public:
         still open when the store goes away does nothing. */
     void select();
 
-    /** The preset menu: "Factory Presets" and "User Presets" sub-menus, then
-        "Save" (only for currentPresetIsSavedUserPreset), "Save as...",
-        "Browse Favorites Only" (ticked while favouritesOnly) and "Reveal
-        Preset Folder", drawn with presetMenuLookAndFeel. */
-    juce::PopupMenu buildPresetMenu();
+    /** The presets the items of a preset menu show, as the library holds
+        them when it is built: item factoryBase + i shows factory[i], item
+        userBase + j shows user[j]. The library may change while the menu is
+        open (a program change onto a preset whose file is gone takes it off
+        the lists), so an item is carried out by what it shows, never by a
+        position in the lists of the moment. */
+    struct PresetMenuItems
+    {
+        juce::StringArray factory;
+        juce::Array<KRSelectedPresetInfo> user;
+    };
 
-    /** Carries out item `id` of a preset menu that was built while the
-        library held `factoryCount` factory presets; 0 (dismissed) and ids
-        that name no item or no preset any more do nothing. */
-    void performPresetMenuChoice (int id, int factoryCount);
+    /** The items a preset menu built now shows. */
+    PresetMenuItems presetMenuItems() const;
+
+    /** The preset menu: "Factory Presets" and "User Presets" sub-menus
+        (`shown`, or the library as it is now), then "Save" (only for
+        currentPresetIsSavedUserPreset), "Save as...", "Browse Favorites
+        Only" (ticked while favouritesOnly) and "Reveal Preset Folder", drawn
+        with presetMenuLookAndFeel. */
+    juce::PopupMenu buildPresetMenu();
+    juce::PopupMenu buildPresetMenu (const PresetMenuItems& shown);
+
+    /** Carries out item `id` of a preset menu whose items showed `shown`:
+        a preset item selects the preset it showed, by name and bank, and
+        does nothing when that preset has gone meanwhile; 0 (dismissed) and
+        ids that name no item do nothing. */
+    void performPresetMenuChoice (int id, const PresetMenuItems& shown);
 
     //==============================================================================
     // Favourites and user option files.
@@ -343,10 +383,6 @@ public:
 
     std::unique_ptr<SearchHelper> searchHelper;
     int currentPresetIndex = 0;
-    /** The name of the preset file loaded last (file name without its
-        extension, trimmed, in Unicode normal form C); set only by a load
-        that read its file. */
-    juce::String currentPresetName;
     juce::Value presetChangedValue { juce::var (-1) };    ///< inverted on every preset change
     juce::Value favouritesChangedValue { juce::var (1) }; ///< raised by one on every favourites call
     bool favouritesOnly = false;
@@ -398,6 +434,10 @@ private:
         preset has gone; tells the listeners when the current preset changed. */
     void keepCurrentPresetAcross (const std::function<void()>& removal);
 
+    /** Why the existing `file` gave no preset, to follow "its file ...":
+        "could not be read: " and the system's reason when it may not be
+        opened, else "is damaged or is not a preset". */
+    static juce::String whyFileCouldNotBeRead (const juce::File& file);
     /** The listed preset whose file is `filePath`, or a new record. */
     preset listedPresetOfFile (const juce::String& filePath) const;
     /** Takes the listed preset whose file is `filePath` off allPresets and
@@ -405,6 +445,14 @@ private:
         The caller keeps the current index right. */
     void forgetListedPreset (const juce::String& filePath);
 
+    /** The global index a step through all presets goes to from no preset
+        named: on from the place of the preset that could not be loaded, or
+        from before the first preset. */
+    int stepTargetFromNoPreset (int step) const;
+    /** Position in the favourites of the current preset, or, with none
+        named, of the preset that could not be loaded; -1 when neither is a
+        favourite. */
+    int favouriteStepOrigin() const;
     int favouriteStepTarget (int step) const;
     /** The only preset named `name`, in any bank; -1 when none or several are. */
     int findRestoredPreset (const juce::String& name) const;
@@ -439,6 +487,20 @@ private:
     /** Set once the scan has read the favourites and option files; until then
         nothing of theirs is written. */
     bool libraryScanned = false;
+
+    /** The preset the last selection chose and could not load, kept while
+        no preset is named: stepping goes on from it, and while it is still
+        listed the browser offers to delete it. Dropped when a preset is
+        named or none is named for another reason (clearCurrentPreset), and
+        when it leaves the lists by a deletion. */
+    struct UnloadedChoice
+    {
+        preset record;    ///< the store's record (name, bank, file)
+        int place = -1;   ///< its global index when the load failed
+        juce::String why; ///< for the player; empty when its file is gone
+    };
+
+    std::optional<UnloadedChoice> unloadedChoice;
 
     /** A list whose file the scan found but refused to read: the file the
         list is written to, and the one that was not read (the same file, or

@@ -106,6 +106,12 @@ void KRPresetHandler::keepCurrentPresetAcross (const std::function<void()>& remo
 
     removal();
 
+    // The preset that could not be loaded is off the lists (deleted now, or
+    // its file found gone before): the place it left may have moved with
+    // this deletion, so stepping starts afresh.
+    if (unloadedChoice.has_value() && indexOrNone (unloadedChoice->record.name, unloadedChoice->record.bank) < 0)
+        unloadedChoice.reset();
+
     if (! hadPreset)
         return;
 

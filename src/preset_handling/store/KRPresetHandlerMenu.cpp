@@ -14,15 +14,31 @@ bool KRPresetHandler::currentPresetIsSavedUserPreset() const
     return record.bank.isNotEmpty() && record.name.isNotEmpty() && juce::File (record.filePath).existsAsFile();
 }
 
+KRPresetHandler::PresetMenuItems KRPresetHandler::presetMenuItems() const
+{
+    PresetMenuItems items;
+    items.factory = factoryPresetNames;
+
+    for (const auto& p : userPresets)
+        items.user.add ({ p.name, p.bank });
+
+    return items;
+}
+
 juce::PopupMenu KRPresetHandler::buildPresetMenu()
+{
+    return buildPresetMenu (presetMenuItems());
+}
+
+juce::PopupMenu KRPresetHandler::buildPresetMenu (const PresetMenuItems& shown)
 {
     juce::PopupMenu factory, user, menu;
 
-    for (int i = 0; i < factoryPresetNames.size(); ++i)
-        factory.addItem (factoryBase + i, factoryPresetNames[i]);
+    for (int i = 0; i < shown.factory.size(); ++i)
+        factory.addItem (factoryBase + i, shown.factory[i]);
 
-    for (int j = 0; j < userPresetNames.size(); ++j)
-        user.addItem (userBase + j, userPresetNames[j]);
+    for (int j = 0; j < shown.user.size(); ++j)
+        user.addItem (userBase + j, shown.user.getReference (j).name);
 
     menu.setLookAndFeel (&presetMenuLookAndFeel);
     menu.addSubMenu ("Factory Presets", factory);
@@ -42,15 +58,15 @@ juce::PopupMenu KRPresetHandler::buildPresetMenu()
 void KRPresetHandler::select()
 {
     juce::WeakReference<KRPresetHandler> store (this);
-    const int factoryCount = factoryPresetNames.size();
+    auto shown = presetMenuItems();
 
-    buildPresetMenu().showMenuAsync (juce::PopupMenu::Options(), [store, factoryCount] (int id) {
+    buildPresetMenu (shown).showMenuAsync (juce::PopupMenu::Options(), [store, shown] (int id) {
         if (auto* s = store.get())
-            s->performPresetMenuChoice (id, factoryCount);
+            s->performPresetMenuChoice (id, shown);
     });
 }
 
-void KRPresetHandler::performPresetMenuChoice (int id, int factoryCount)
+void KRPresetHandler::performPresetMenuChoice (int id, const PresetMenuItems& shown)
 {
     switch (id)
     {
@@ -88,18 +104,16 @@ void KRPresetHandler::performPresetMenuChoice (int id, int factoryCount)
             break;
     }
 
-    if (id >= factoryBase && id < userBase)
-    {
-        if (id - factoryBase < factoryPresetNames.size())
-            selectPreset (static_cast<float> (id - factoryBase), {}, {});
-        return;
-    }
+    // The preset the item showed, looked up afresh by name and bank: one
+    // that has gone since loads nothing, and never the preset that took its
+    // place in the lists.
+    KRSelectedPresetInfo item;
 
-    // A user item: the record is looked up afresh, and an item that names no
-    // user preset any more loads nothing (never an empty path).
-    const int j = id - userBase;
-    const auto record = userPresets[j];
+    if (id >= factoryBase && id < userBase && id - factoryBase < shown.factory.size())
+        item = { shown.factory[id - factoryBase], {} };
+    else if (id >= userBase && id - userBase < shown.user.size())
+        item = shown.user[id - userBase];
 
-    if (j >= 0 && record.name.isNotEmpty())
-        selectPreset (static_cast<float> (j + factoryCount), record.name, record.bank);
+    if (item.name.isNotEmpty() && getPresetFromAllPresets (item.name, item.bank).name.isNotEmpty())
+        selectPreset (-1.0f, item.name, item.bank);
 }

@@ -49,10 +49,12 @@ void KRPresetHandler::clearCurrentPreset()
     currentPresetIndex = -1;
     selectedPresetInfo = {};
     selectedPresetFile.clear();
+    unloadedChoice.reset();
 }
 
 void KRPresetHandler::nameCurrentPreset (int index)
 {
+    unloadedChoice.reset();
     currentPresetIndex = index;
 
     if (! hasCurrentPreset())
@@ -131,6 +133,7 @@ void KRPresetHandler::selectPreset (float index, const juce::String& name, const
     // Truncated toward zero; a value no int can hold (or NaN) names no preset.
     const bool representable = std::isfinite (index) && std::abs (index) < 2.0e9f;
     currentPresetIndex = representable ? static_cast<int> (index) : -1;
+    unloadedChoice.reset();
 
     const auto atIndex = allPresets[currentPresetIndex];
     preset chosen;
@@ -172,7 +175,7 @@ void KRPresetHandler::stepThroughPresets (int step)
     if (! favouritesOnly)
     {
         const int last = factoryPresetNames.size() + userPresetNames.size() - 1;
-        const int wanted = currentPresetIndex + step;
+        const int wanted = hasCurrentPreset() ? currentPresetIndex + step : stepTargetFromNoPreset (step);
         currentPresetIndex = wanted < 0 ? 0 : juce::jmin (wanted, last);
         selectPreset (static_cast<float> (currentPresetIndex), getPresetName(), getPresetBank());
         return;
@@ -181,23 +184,65 @@ void KRPresetHandler::stepThroughPresets (int step)
     if (const int target = favouriteStepTarget (step); target >= 0)
         return selectPreset (-1.0f, favouritePresetNames[target], favouritePresets.getReference (target).bank);
 
-    // No favourite to go to: the current preset is loaded again, and with no
-    // preset named there is nothing to load.
+    // No favourite to go to: the current preset is loaded again, or the one
+    // that could not be loaded, as stepping through all presets does at an
+    // end; with neither there is nothing to load.
     if (hasCurrentPreset())
         selectPreset (static_cast<float> (currentPresetIndex), getPresetName(), getPresetBank());
+    else if (const auto unloadable = getUnloadablePreset(); unloadable.name.isNotEmpty())
+        selectPreset (-1.0f, unloadable.name, unloadable.bank);
+}
+
+int KRPresetHandler::stepTargetFromNoPreset (int step) const
+{
+    if (! unloadedChoice.has_value())
+        return -1 + step;
+
+    // Still listed: on from where it stands now. Gone (its file was found
+    // missing and the list closed up behind it): the preset that followed
+    // it stands at its place.
+    if (const int at = indexOrNone (unloadedChoice->record.name, unloadedChoice->record.bank); at >= 0)
+        return at + step;
+
+    return step > 0 ? unloadedChoice->place + step - 1 : unloadedChoice->place + step;
+}
+
+int KRPresetHandler::favouriteStepOrigin() const
+{
+    const int count = juce::jmin (favouritePresetNames.size(), favouritePresets.size());
+
+    // By name and bank: a user preset and a factory preset of one name are
+    // two favourites, and stepping from one must reach the other. A
+    // favourite that could not be loaded is found too, also once its file
+    // is gone (the favourite stays, shown as missing).
+    juce::String name, bank;
+
+    if (hasCurrentPreset())
+    {
+        name = getPresetName();
+        bank = getPresetBank();
+    }
+    else if (unloadedChoice.has_value())
+    {
+        name = unloadedChoice->record.name;
+        bank = unloadedChoice->record.bank;
+    }
+    else
+    {
+        return -1;
+    }
+
+    for (int i = 0; i < count; ++i)
+        if (favouritePresetNames[i] == name && favouritePresets.getReference (i).bank == bank)
+            return i;
+
+    return -1;
 }
 
 int KRPresetHandler::favouriteStepTarget (int step) const
 {
     const int count = juce::jmin (favouritePresetNames.size(), favouritePresets.size());
-
-    // By name and bank: a user preset and a factory preset of one name are
-    // two favourites, and stepping from one must reach the other.
-    int current = -1;
-
-    for (int i = 0; i < count && current < 0 && hasCurrentPreset(); ++i)
-        if (favouritePresetNames[i] == getPresetName() && favouritePresets.getReference (i).bank == getPresetBank())
-            current = i;
+    const int current = favouriteStepOrigin();
 
     // A favourite whose preset is gone is passed over, and so is one that
     // stands for the current preset again (a factory favourite added twice):

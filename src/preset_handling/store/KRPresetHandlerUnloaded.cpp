@@ -22,20 +22,61 @@ void KRPresetHandler::presetCouldNotBeLoaded (const juce::String filePath)
     const auto record = listedPresetOfFile (filePath);
     const auto name = record.name.isNotEmpty() ? record.name : presetnames::normalise (file.getFileNameWithoutExtension());
     const auto which = "The preset \"" + name + "\"" + (record.bank.isNotEmpty() ? " in the bank \"" + record.bank + "\"" : juce::String());
-    const auto itsFile = " could not be loaded: its file \"" + file.getFileName() + "\"";
+    const auto itsFile = "its file \"" + file.getFileName() + "\"";
+
+    // Stepping goes on from here, whatever became of the file.
+    if (record.name.isNotEmpty())
+        unloadedChoice = UnloadedChoice { record, getPresetIndex (record.name, record.bank), {} };
 
     if (file.exists())
     {
-        reportProblem ("Load Preset", which + itsFile + " is damaged or is not a preset. The sound was left as it is, "
-                                                        "and nothing will be saved into that file.");
+        const auto why = whyFileCouldNotBeRead (file);
+
+        if (unloadedChoice.has_value())
+            unloadedChoice->why = "Its file \"" + file.getFileName() + "\" " + why + ".";
+
+        reportProblem ("Load Preset", which + " could not be loaded: " + itsFile + " " + why
+                                          + ". The sound was left as it is, and nothing will be saved into that file.");
         return;
     }
 
     // Gone from disk: the list drops it, as a start would. A favourite of it
     // stays, shown as missing, as at a start without its file.
     forgetListedPreset (filePath);
-    reportProblem ("Load Preset", which + itsFile + " is gone" + (record.name.isNotEmpty() ? ", so it has been taken off the list." : ".")
+    reportProblem ("Load Preset", which + " could not be loaded: " + itsFile + " is gone"
+                                      + (record.name.isNotEmpty() ? ", so it has been taken off the list." : ".")
                                       + " The sound was left as it is.");
+}
+
+juce::String KRPresetHandler::whyFileCouldNotBeRead (const juce::File& file)
+{
+    // A file kept out by its permissions is intact: called damaged, it
+    // could be deleted for nothing.
+    if (file.existsAsFile())
+    {
+        if (juce::FileInputStream in (file); ! in.openedOk())
+        {
+            const auto reason = in.getStatus().getErrorMessage();
+            return "could not be read: " + reason.substring (0, 1).toLowerCase() + reason.substring (1);
+        }
+    }
+
+    return "is damaged or is not a preset";
+}
+
+preset KRPresetHandler::getUnloadablePreset() const
+{
+    if (hasCurrentPreset() || ! unloadedChoice.has_value() || unloadedChoice->why.isEmpty())
+        return {};
+
+    // Only while the store still lists it (a deletion drops it).
+    const auto listed = getPresetFromAllPresets (unloadedChoice->record.name, unloadedChoice->record.bank);
+    return listed.filePath == unloadedChoice->record.filePath ? listed : preset();
+}
+
+juce::String KRPresetHandler::whyNotLoaded() const
+{
+    return getUnloadablePreset().name.isNotEmpty() ? unloadedChoice->why : juce::String();
 }
 
 preset KRPresetHandler::listedPresetOfFile (const juce::String& filePath) const

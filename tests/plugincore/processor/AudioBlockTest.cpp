@@ -178,7 +178,7 @@ TEST_F (AudioBlock, ProgramChangeSelectsThePresetOnTheMessageThread)
 
     processor.handleAudioThreadRequests();
     EXPECT_EQ (processor.currentPresetIndex, 3);
-    EXPECT_EQ (processor.currentPresetName, "D");
+    EXPECT_EQ (processor.getPresetName(), "D");
     EXPECT_EQ (processor.engineDataLoads, 1);
 }
 

@@ -188,7 +188,7 @@ TEST (ParameterFlow, TheDefaultPresetLoadsOnceAndNotAfterARestoredState)
     p.handleAsyncUpdate();
     p.handleAsyncUpdate();
     EXPECT_EQ (p.engineDataLoads, 1);
-    EXPECT_EQ (p.currentPresetName, "HN - Quillon");
+    EXPECT_EQ (p.getPresetName(), "HN - Quillon");
     EXPECT_FALSE (p.pendingDefaultPresetActive);
 
     p.selectPreset (-1.0f, "A", {});

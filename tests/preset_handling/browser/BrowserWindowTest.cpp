@@ -11,6 +11,7 @@
 #include "preset_handling/browser/PresetBrowser.h"
 #include "preset_handling/browser/SaveComponent.h"
 #include "support/PeerInput.h"
+#include "support/ScopedUnreadable.h"
 #include "support/StagedResources.h"
 
 using namespace browsertest;
@@ -117,56 +118,117 @@ TEST_F (BrowserOnScreen, TheBrowserPageListsTheLibraryAndShowsTheDetails)
     EXPECT_TRUE (pumpUntil ([&page] { return page.searchDropDown.getHeight() == 0; })) << "the focus left: the drop-down shrinks away";
 }
 
-TEST_F (BrowserOnScreen, APressOnTheRowOfADamagedPresetNamesNoneAndTheWindowSaysWhich)
+TEST_F (BrowserOnScreen, APressOnTheRowOfADamagedPresetNamesNoneSaysWhyAndItsRowCanBeDeleted)
 {
-    // A copy that stopped half-way.
-    const auto file = ScratchLibrary::userPresets().getChildFile ("Live Set/Sub Pressure.Velmora");
-    const auto whole = file.loadFileAsString();
-    ASSERT_TRUE (file.replaceWithText (whole.substring (0, whole.length() / 2)));
-    const auto damaged = file.loadFileAsString();
+    const struct
+    {
+        const char* what;
+        bool unreadable; // else cut short
+        const char* why;
+    } cases[] = {
+        { "damaged", false, "is damaged or is not a preset" },
+        { "unreadable", true, "could not be read: permission denied" },
+    };
 
-    // The player's edits of Night Drive, made once its load has ended (the
-    // end of a load's guard counts what came before as the load's own).
-    ASSERT_TRUE (pumpUntil ([this] { return ! processor->presetLoading; }));
-    processor->presetModified = true;
-    const auto volume = processor->getFloatValue ("Master Volume");
-    PresetBrowser page ("PRESETS BROWSER", *processor);
-    KRPresetHeaderComp strip (*processor);
-    auto& window = show (page, { 0, 40, 1200, 620 });
-    show (strip, { 0, 0, 480, 30 });
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TearDown();
+        SetUp();
 
-    auto& table = page.presetTable->table;
-    const int row = page.presetTable->getUserPresetIDByName ("Sub Pressure", "Live Set");
-    ASSERT_GE (row, 0);
-    table.scrollToEnsureRowIsOnscreen (row);
-    testsupport::PeerInput::press (table, table.getCellPosition (2, row, true).getCentre());
+        const auto file = ScratchLibrary::userPresets().getChildFile ("Live Set/Sub Pressure.Velmora");
+        std::unique_ptr<testsupport::ScopedUnreadable> locked;
+        juce::String kept; // what the file holds, damaged or not
 
-    auto& alerts = page.libraryAlerts;
-    ASSERT_TRUE (pumpUntil ([&alerts] { return BrowserTest::openDialog() != nullptr && BrowserTest::openDialog()->getContentComponent() == alerts.alert.get(); }))
-        << "no message";
-    auto& dialog = *BrowserTest::openDialog();
-    EXPECT_EQ (dialog.getName(), "Load Preset");
-    EXPECT_EQ (alerts.alert->messageLabel->getText(),
-               "The preset \"Sub Pressure\" in the bank \"Live Set\" could not be loaded: its file \"Sub Pressure.Velmora\" is "
-               "damaged or is not a preset. The sound was left as it is, and nothing will be saved into that file.");
-    EXPECT_EQ (alerts.getNumWaiting(), 0) << "told once";
-    keepArtefact (dialog.createComponentSnapshot (dialog.getLocalBounds(), true, 2.0f), "damaged-preset-message");
+        if (c.unreadable)
+        {
+            kept = file.loadFileAsString();
+            locked = std::make_unique<testsupport::ScopedUnreadable> (file);
+            if (! locked->active)
+            {
+                std::cout << "[  SKIPPED ] this file system lets every file be read\n";
+                continue;
+            }
+        }
+        else
+        {
+            // A copy that stopped half-way.
+            const auto whole = file.loadFileAsString();
+            ASSERT_TRUE (file.replaceWithText (whole.substring (0, whole.length() / 2)));
+            kept = file.loadFileAsString();
+        }
 
-    EXPECT_EQ (processor->getPresetName(), "");
-    // The strip hears of the load through the processor's change signal, a
-    // message that may still wait behind the dialog's.
-    EXPECT_TRUE (pumpUntil ([&strip] { return strip.nameLabel.getText() == " *"; }))
-        << "no name; the sound still differs from what was saved: the strip reads \"" << strip.nameLabel.getText() << "\"";
-    EXPECT_EQ (processor->getFloatValue ("Master Volume"), volume);
-    EXPECT_EQ (table.getNumSelectedRows(), 0);
-    keepArtefact (window.createComponentSnapshot (window.getLocalBounds()), "damaged-preset-page");
+        // The player's edits of Night Drive, made once its load has ended (the
+        // end of a load's guard counts what came before as the load's own).
+        ASSERT_TRUE (pumpUntil ([this] { return ! processor->presetLoading; }));
+        processor->presetModified = true;
+        const auto volume = processor->getFloatValue ("Master Volume");
+        PresetBrowser page ("PRESETS BROWSER", *processor);
+        KRPresetHeaderComp strip (*processor);
+        auto& window = show (page, { 0, 40, 1200, 620 });
+        show (strip, { 0, 0, 480, 30 });
 
-    strip.saveButton->triggerClick();
-    processor->performPresetMenuChoice (KRPresetHandler::saveItem, processor->factoryPresetNames.size());
-    EXPECT_EQ (file.loadFileAsString(), damaged) << "Save wrote into the file it could not read";
+        auto& table = page.presetTable->table;
+        const int row = page.presetTable->getUserPresetIDByName ("Sub Pressure", "Live Set");
+        ASSERT_GE (row, 0);
+        table.scrollToEnsureRowIsOnscreen (row);
+        testsupport::PeerInput::press (table, table.getCellPosition (2, row, true).getCentre());
 
-    alerts.alert->okButton->triggerClick();
-    ASSERT_TRUE (pumpUntil ([] { return BrowserTest::openDialog() == nullptr; }));
+        auto& alerts = page.libraryAlerts;
+        ASSERT_TRUE (pumpUntil ([&alerts] { return BrowserTest::openDialog() != nullptr && BrowserTest::openDialog()->getContentComponent() == alerts.alert.get(); }))
+            << "no message";
+        auto& dialog = *BrowserTest::openDialog();
+        EXPECT_EQ (dialog.getName(), "Load Preset");
+        EXPECT_EQ (alerts.alert->messageLabel->getText(),
+                   "The preset \"Sub Pressure\" in the bank \"Live Set\" could not be loaded: its file \"Sub Pressure.Velmora\" "
+                       + juce::String (c.why) + ". The sound was left as it is, and nothing will be saved into that file.");
+        EXPECT_EQ (alerts.getNumWaiting(), 0) << "told once";
+        keepArtefact (dialog.createComponentSnapshot (dialog.getLocalBounds(), true, 2.0f), juce::String (c.what) + "-preset-message");
+
+        EXPECT_EQ (processor->getPresetName(), "");
+        // The strip hears of the load through the processor's change signal, a
+        // message that may still wait behind the dialog's.
+        EXPECT_TRUE (pumpUntil ([&strip] { return strip.nameLabel.getText() == " *"; }))
+            << "no name; the sound still differs from what was saved: the strip reads \"" << strip.nameLabel.getText() << "\"";
+        EXPECT_EQ (processor->getFloatValue ("Master Volume"), volume);
+        EXPECT_EQ (table.getNumSelectedRows(), 0);
+
+        alerts.alert->okButton->triggerClick();
+        ASSERT_TRUE (pumpUntil ([] { return BrowserTest::openDialog() == nullptr; }));
+
+        // The details column says which preset and why, and offers to delete it.
+        auto& details = page.detailsColumn.panel;
+        EXPECT_TRUE (pumpUntil ([&details] { return details.nameLabel->getText() == "Sub Pressure"; }));
+        EXPECT_EQ (details.designerLabel->getText(), "Could not be loaded");
+        EXPECT_EQ (details.descriptionLabel->getText(), "Its file \"Sub Pressure.Velmora\" " + juce::String (c.why) + ".");
+        EXPECT_FALSE (details.loadButton->isShowing());
+        ASSERT_TRUE (details.deleteButton->isShowing());
+        keepArtefact (window.createComponentSnapshot (window.getLocalBounds()), juce::String (c.what) + "-preset-page");
+
+        strip.saveButton->triggerClick();
+        processor->performPresetMenuChoice (KRPresetHandler::saveItem, {});
+        locked.reset();
+        EXPECT_EQ (file.loadFileAsString(), kept) << "Save wrote into the file it could not read";
+
+        // "Delete Preset", with the question any user preset gets; "Yes".
+        testsupport::PeerInput::press (*details.deleteButton, details.deleteButton->getLocalBounds().getCentre());
+        ASSERT_TRUE (pumpUntil ([&details] { return details.dialog.getWindow() != nullptr && details.dialog.getWindow()->isShowing(); }))
+            << "no question";
+        auto& question = *details.dialog.getWindow();
+        EXPECT_EQ (question.getName(), "Delete Preset");
+        EXPECT_EQ (details.alert->messageLabel->getText(), "Are you sure you want to delete the preset?");
+        ASSERT_TRUE (testsupport::deliverPending());
+        keepArtefact (question.createComponentSnapshot (question.getLocalBounds(), true, 2.0f), juce::String (c.what) + "-preset-delete-question");
+        testsupport::PeerInput::press (*details.alert->yesButton, details.alert->yesButton->getLocalBounds().getCentre());
+
+        EXPECT_TRUE (pumpUntil ([&file] { return ! file.exists(); })) << "the file is still there";
+        EXPECT_TRUE (pumpUntil ([&page] { return page.presetTable->getUserPresetIDByName ("Sub Pressure", "Live Set") < 0; }))
+            << "its row is still there";
+        EXPECT_EQ (processor->getFloatValue ("Master Volume"), volume) << "the sound was left as it is";
+        EXPECT_TRUE (pumpUntil ([&details] { return details.nameLabel->getText().isEmpty(); }));
+        keepArtefact (window.createComponentSnapshot (window.getLocalBounds()), juce::String (c.what) + "-preset-deleted");
+        ASSERT_TRUE (pumpUntil ([] { return BrowserTest::openDialog() == nullptr; }));
+    }
 }
 
 TEST_F (BrowserOnScreen, TheSaveDialog)
@@ -224,6 +286,58 @@ TEST_F (BrowserOnScreen, TheStripAndItsPresetMenu)
     EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
 }
 
+TEST_F (BrowserOnScreen, TheOpenPresetMenuLoadsThePresetItsItemShowsAfterTheLibraryChanged)
+{
+    KRPresetHeaderComp strip (*processor);
+    auto& window = show (strip, { 40, 40, 480, 30 });
+    processor->prepareToPlay (44100.0, 32);
+    const auto shown = processor->presetMenuItems().user;
+    ASSERT_EQ (shown.size(), 3);
+    const auto gone = processor->getPresetFromAllPresets (shown[0].name, shown[0].bank);
+    const auto chosen = shown[1];
+
+    const auto menusShown = [&window] {
+        juce::Array<juce::Component*> menus;
+        for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+            if (auto* c = juce::Desktop::getInstance().getComponent (i); c != &window && c->isShowing() && juce::String (typeid (*c).name()).contains ("MenuWindow"))
+                menus.add (c);
+        return menus;
+    };
+
+    // The pointer rests on "User Presets" (the third row of the menu, under
+    // a separator), which opens it.
+    BrowserTest::click (strip, strip.nameLabel.getBounds().getCentre());
+    ASSERT_TRUE (pumpUntil ([&] { return menusShown().size() == 1; }));
+    auto& menu = *menusShown().getFirst();
+    ASSERT_GE (menu.getNumChildComponents(), 3);
+    const auto pointerWas = juce::Desktop::getMousePosition();
+    juce::Desktop::setMousePosition (menu.localPointToGlobal (menu.getChildComponent (2)->getBounds().getCentre()));
+    ASSERT_TRUE (pumpUntil ([&] { return menusShown().size() == 2; })) << "\"User Presets\" did not open";
+
+    // Meanwhile a program change onto the first one, whose file is gone.
+    ASSERT_TRUE (juce::File (gone.filePath).deleteFile());
+    juce::AudioBuffer<float> buffer (2, 32);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::programChange (1, processor->getPresetIndex (gone.name, gone.bank)), 0);
+    processor->processBlock (buffer, midi);
+    processor->handleAudioThreadRequests();
+    ASSERT_EQ (processor->getPresetFromAllPresets (gone.name, gone.bank).name, juce::String()) << "taken off the list";
+    ASSERT_TRUE (testsupport::deliverPending());
+    auto* userMenu = menusShown().getLast();
+    keepArtefact (userMenu->createComponentSnapshot (userMenu->getLocalBounds()), "preset-menu-user-presets");
+
+    // The second item, as the menu shows it, chosen from the keyboard (the
+    // open submenu takes the keys).
+    for (const auto key : { juce::KeyPress::downKey, juce::KeyPress::downKey, juce::KeyPress::returnKey })
+        testsupport::PeerInput::key (menu, juce::KeyPress (key));
+    ASSERT_TRUE (pumpUntil ([&] { return menusShown().isEmpty(); }));
+    EXPECT_TRUE (pumpUntil ([&] { return processor->getPresetName() == chosen.name; }))
+        << "the item of " << chosen.name << " loaded \"" << processor->getPresetName() << "\"";
+    EXPECT_EQ (processor->getPresetBank(), chosen.bank);
+    EXPECT_TRUE (pumpUntil ([&] { return strip.nameLabel.getText() == chosen.name; }));
+    juce::Desktop::setMousePosition (pointerWas);
+}
+
 TEST_F (BrowserOnScreen, TheSaveButtonShowsTheMessageOrAsksOrSavesInAWindow)
 {
     PresetBrowser page ("PRESETS BROWSER", *processor);
@@ -255,6 +369,22 @@ TEST_F (BrowserOnScreen, TheSaveButtonShowsTheMessageOrAsksOrSavesInAWindow)
     ASSERT_TRUE (pumpUntil ([&] { return alertWindow() == nullptr; }));
     EXPECT_EQ (closedWith, -1);
 
+    // A file of that name the library does not list (it came after the
+    // start): the message, the dialog stays, the file is left as it is.
+    const auto late = ScratchLibrary::writePreset (ScratchLibrary::userPresets().getChildFile ("User/Late Arrival.Velmora"), "Pad");
+    const auto lateBefore = late.loadFileAsString();
+    type ("Late Arrival");
+    dialog.saveButton->triggerClick();
+    ASSERT_TRUE (pumpUntil ([&] { return alertWindow() != nullptr; }));
+    EXPECT_TRUE (dialog.alert->messageLabel->getText().contains ("that is not in the preset list")) << dialog.alert->messageLabel->getText();
+    EXPECT_FALSE (dialog.alert->cancelButton->isVisible());
+    ASSERT_TRUE (testsupport::deliverPending());
+    keepArtefact (alertWindow()->createComponentSnapshot (alertWindow()->getLocalBounds(), true, 2.0f), "save-refused-not-listed");
+    dialog.alert->okButton->triggerClick();
+    ASSERT_TRUE (pumpUntil ([&] { return alertWindow() == nullptr; }));
+    EXPECT_EQ (closedWith, -1);
+    EXPECT_EQ (late.loadFileAsString(), lateBefore);
+
     // An existing name: the question; Cancel writes nothing and keeps the dialog.
     const auto existing = juce::File (processor->getPresetFromAllPresets ("Night Drive", "User").filePath);
     const auto existingBefore = existing.getLastModificationTime();
@@ -275,6 +405,38 @@ TEST_F (BrowserOnScreen, TheSaveButtonShowsTheMessageOrAsksOrSavesInAWindow)
     EXPECT_EQ (closedWith, 1);
     EXPECT_TRUE (reported.isEmpty());
     EXPECT_TRUE (pumpUntil ([&dialog] { return dialog.getParentComponent() == nullptr; })) << "the closed window let go of the content it did not own";
+}
+
+TEST_F (BrowserOnScreen, ASaveIntoABankThatLeadsToTheFactoryPresetsIsRefusedInAWindow)
+{
+    const auto factory = ScratchLibrary::factoryFolder();
+    ASSERT_TRUE (factory.createSymbolicLink (ScratchLibrary::userPresets().getChildFile ("Factory Copy"), true));
+    auto next = createAnalogPluginProcessor(); // a start with that bank
+    const auto fresh = factory.getChildFile ("Fresh.Velmora");
+    const auto factoryBefore = ScratchLibrary::listing (factory);
+
+    preset p;
+    p.name = "Fresh";
+    p.bank = "Factory Copy";
+    next->savePreset (p);
+
+    const auto alert = []() -> juce::AlertWindow* {
+        for (int i = juce::Desktop::getInstance().getNumComponents(); --i >= 0;)
+            if (auto* window = dynamic_cast<juce::AlertWindow*> (juce::Desktop::getInstance().getComponent (i)))
+                return window;
+        return nullptr;
+    };
+
+    EXPECT_TRUE (next->lastPresetWrite.getErrorMessage().contains ("leads into the factory presets, which are never changed"))
+        << next->lastPresetWrite.getErrorMessage();
+    EXPECT_FALSE (fresh.exists()) << "written among the factory presets";
+    fresh.deleteFile(); // the staged factory presets are the build's
+    EXPECT_EQ (ScratchLibrary::listing (factory), factoryBefore);
+    ASSERT_TRUE (pumpUntil ([&] { return alert() != nullptr && alert()->isShowing(); })) << "no message";
+    ASSERT_TRUE (testsupport::deliverPending());
+    keepArtefact (alert()->createComponentSnapshot (alert()->getLocalBounds(), true, 2.0f), "save-refused-factory-bank");
+    alert()->exitModalState (0);
+    ASSERT_TRUE (pumpUntil ([&] { return alert() == nullptr; }));
 }
 
 namespace

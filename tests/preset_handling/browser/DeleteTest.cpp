@@ -6,6 +6,9 @@
 #include "preset_handling/browser/BankUserOptionHolderComp.h"
 #include "preset_handling/browser/KRPresetHeaderComp.h"
 #include "preset_handling/browser/PresetBrowser.h"
+#include "plugincore/processor/product/AnalogPluginProcessor.h"
+#include "plugincore/processor/product/PluginFactory.h"
+#include "support/ScopedUnreadable.h"
 
 using namespace browsertest;
 
@@ -195,4 +198,187 @@ TEST_F (Deleting, AfterABankDeletionTheListsShowNothingOfIt)
     page->leftPanel.savedButton->triggerClick();
     testsupport::deliverPending();
     EXPECT_EQ (page->presetTable->getNumRows(), 3);
+}
+
+namespace
+{
+/** The page, the strip and the synth's own processor, whose loads read the
+    preset files, over the scratch library. */
+struct APresetThatCannotBeLoaded : ::testing::Test
+{
+    void SetUp() override
+    {
+        ScratchLibrary::write();
+        processor = createAnalogPluginProcessor();
+        pumpUntil ([this] { return ! processor->pendingDefaultPresetActive; });
+        processor->prepareToPlay (44100.0, 32);
+        page = std::make_unique<PresetBrowser> ("PRESETS BROWSER", *processor);
+        page->setBounds (0, 0, 1000, 600);
+        page->setVisible (true);
+        strip = std::make_unique<KRPresetHeaderComp> (*processor);
+        told.clear();
+        processor->setProblemReporter ([this] (const juce::String& title, const juce::String& message) { told.add (title + ": " + message); });
+    }
+
+    void TearDown() override
+    {
+        strip.reset();
+        page.reset();
+        processor.reset();
+    }
+
+    void programChange (int program)
+    {
+        juce::AudioBuffer<float> buffer (2, 32);
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::programChange (1, program), 0);
+        processor->processBlock (buffer, midi);
+        processor->handleAudioThreadRequests();
+    }
+
+    RightPanel& details() { return page->detailsColumn.panel; }
+
+    std::unique_ptr<AnalogPluginProcessor> processor;
+    std::unique_ptr<PresetBrowser> page;
+    std::unique_ptr<KRPresetHeaderComp> strip;
+    juce::StringArray told;
+};
+}
+
+TEST_F (APresetThatCannotBeLoaded, IsDescribedWithWhyAndAUserPresetCanBeDeletedFromItsRow)
+{
+    using Self = APresetThatCannotBeLoaded;
+
+    enum Damage
+    {
+        cut,
+        text,
+        otherDocument,
+        unreadable
+    };
+
+    const struct
+    {
+        const char* what;
+        std::function<void (Self&, const juce::String& name, const juce::String& bank)> choose;
+    } roads[] = {
+        { "its row", [] (Self& t, const juce::String& name, const juce::String& bank) {
+             t.page->leftPanel.exploreButton->triggerClick();
+             testsupport::deliverPending();
+             t.page->presetTable->table.selectRow (t.page->presetTable->getUserPresetIDByName (name, bank));
+         } },
+        { "the strip's next arrow", [] (Self& t, const juce::String& name, const juce::String& bank) {
+             t.processor->selectPreset ((float) t.processor->getPresetIndex (name, bank) - 1.0f, {}, {});
+             t.strip->nextButton.triggerClick();
+         } },
+        { "the next arrow through the favourites", [] (Self& t, const juce::String&, const juce::String&) {
+             t.processor->selectPreset (-1.0f, "Bass One", {});
+             t.processor->favouritesOnly = true;
+             t.strip->nextButton.triggerClick();
+         } },
+        { "a program change", [] (Self& t, const juce::String& name, const juce::String& bank) { t.programChange (t.processor->getPresetIndex (name, bank)); } },
+        { "the preset menu", [] (Self& t, const juce::String& name, const juce::String& bank) {
+             const auto items = t.processor->presetMenuItems();
+             const int id = bank.isEmpty() ? KRPresetHandler::factoryBase + items.factory.indexOf (name)
+                                           : KRPresetHandler::userBase + t.processor->getIndexFromUserPresets (name, bank);
+             t.processor->performPresetMenuChoice (id, items);
+         } },
+    };
+
+    enum Road
+    {
+        row,
+        next,
+        favouritesNext,
+        program,
+        menu
+    };
+
+    const struct
+    {
+        Damage damage;
+        Road road;
+        const char* name;
+        const char* bank;
+    } cases[] = {
+        { cut, row, "Mine", "User" },
+        { text, next, "Mine", "User" },
+        { otherDocument, favouritesNext, "Mine", "User" },
+        { unreadable, program, "Mine", "User" },
+        { unreadable, row, "Mine", "User" },
+        { cut, menu, "Mine", "User" },
+        { unreadable, favouritesNext, "Mine", "User" },
+        { cut, row, "Lead Saw", "" },
+        { unreadable, menu, "Lead Saw", "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const char* damages[] = { "cut short", "plain text", "another document", "not readable" };
+        SCOPED_TRACE (juce::String (c.name) + ", " + damages[c.damage] + ", chosen by " + roads[c.road].what);
+        TearDown();
+        SetUp();
+
+        const juce::File file (processor->getPresetFromAllPresets (c.name, c.bank).filePath);
+        const bool userPreset = juce::String (c.bank).isNotEmpty();
+        std::unique_ptr<testsupport::ScopedUnreadable> locked;
+
+        switch (c.damage)
+        {
+            case cut: file.replaceWithText (file.loadFileAsString().dropLastCharacters (20)); break;
+            case text: file.replaceWithText ("Pad, warm, slow attack\n"); break;
+            case otherDocument: file.replaceWithText ("<html><body>Mine</body></html>"); break;
+            case unreadable: locked = std::make_unique<testsupport::ScopedUnreadable> (file); break;
+        }
+
+        if (locked != nullptr && ! locked->active)
+        {
+            std::cout << "[  SKIPPED ] this file system lets every file be read\n";
+            continue;
+        }
+
+        const auto why = c.damage == unreadable ? juce::String ("could not be read: permission denied") : juce::String ("is damaged or is not a preset");
+
+        roads[c.road].choose (*this, c.name, c.bank);
+        testsupport::deliverPending();
+
+        EXPECT_FALSE (processor->hasCurrentPreset());
+        ASSERT_EQ (told.size(), 1) << told.joinIntoString ("\n");
+        EXPECT_TRUE (told[0].contains ("its file \"" + file.getFileName() + "\" " + why + ".")) << told[0];
+        EXPECT_EQ (told[0].contains ("damaged"), c.damage != unreadable) << "an intact file called damaged: " << told[0];
+
+        EXPECT_EQ (details().nameLabel->getText(), juce::String (c.name));
+        EXPECT_EQ (details().designerLabel->getText(), "Could not be loaded");
+        EXPECT_EQ (details().descriptionLabel->getText(), "Its file \"" + file.getFileName() + "\" " + why + ".");
+        EXPECT_FALSE (details().loadButton->isVisible());
+        EXPECT_TRUE (details().saveAsButton->isVisible());
+        EXPECT_EQ (details().deleteButton->isVisible(), userPreset) << "a factory preset is never deleted";
+        EXPECT_EQ (page->presetTable->table.getNumSelectedRows(), 0) << "a selected row would load it again";
+
+        if (! userPreset)
+            continue;
+
+        const bool wasFavourite = processor->isInFavouritesList (c.name, c.bank);
+        const int loads = told.size();
+        page->leftPanel.savedButton->triggerClick();
+        testsupport::deliverPending();
+        ASSERT_GE (page->presetTable->getUserPresetIDByName (c.name, c.bank), 0);
+
+        locked.reset();
+        EXPECT_TRUE (details().deletePreset (details().shownPreset));
+        testsupport::deliverPending();
+
+        EXPECT_FALSE (file.exists());
+        EXPECT_EQ (processor->getPresetFromAllPresets (c.name, c.bank).name, juce::String());
+        EXPECT_EQ (page->presetTable->getUserPresetIDByName (c.name, c.bank), -1) << "its row is still there";
+        EXPECT_FALSE (processor->isInFavouritesList (c.name, c.bank));
+        if (wasFavourite)
+        {
+            EXPECT_FALSE (ScratchLibrary::applicationFolder().getChildFile ("Presets/Favorites").loadFileAsString().contains (juce::String (c.name) + "|"));
+        }
+        EXPECT_EQ (told.size(), loads) << told.joinIntoString ("\n");
+        EXPECT_FALSE (processor->hasCurrentPreset());
+        EXPECT_EQ (details().nameLabel->getText(), "") << "the deleted preset is still described";
+        EXPECT_FALSE (details().deleteButton->isVisible());
+    }
 }

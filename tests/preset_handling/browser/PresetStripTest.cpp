@@ -199,15 +199,15 @@ TEST_F (PresetStrip, TheMenuListsEveryPresetAndOffersSaveOnlyForASavedUserPreset
     juce::File (store->selectedPresetFile).deleteFile();
     EXPECT_FALSE (itemsOf (store->buildPresetMenu())["Save"].first) << "its file has gone";
 
-    store->performPresetMenuChoice (KRPresetHandler::favouritesOnlyItem, 4);
+    store->performPresetMenuChoice (KRPresetHandler::favouritesOnlyItem, {});
     EXPECT_TRUE (itemsOf (store->buildPresetMenu())["Browse Favorites Only"].second);
-    store->performPresetMenuChoice (KRPresetHandler::favouritesOnlyItem, 4);
+    store->performPresetMenuChoice (KRPresetHandler::favouritesOnlyItem, {});
     EXPECT_FALSE (store->favouritesOnly);
 }
 
 TEST_F (PresetStrip, MenuChoicesLoadTheRightPresetAndNeverAnEmptyPath)
 {
-    store->performPresetMenuChoice (KRPresetHandler::factoryBase + 1, store->factoryPresetNames.size());
+    store->performPresetMenuChoice (KRPresetHandler::factoryBase + 1, store->presetMenuItems());
     EXPECT_EQ (store->getPresetName(), "Bass One");
     EXPECT_EQ (store->lastLoaded(), store->allPresets[1].filePath);
 
@@ -216,7 +216,7 @@ TEST_F (PresetStrip, MenuChoicesLoadTheRightPresetAndNeverAnEmptyPath)
     for (int j = 0; j < store->userPresets.size(); ++j)
     {
         const auto expected = store->userPresets[j];
-        store->performPresetMenuChoice (KRPresetHandler::userBase + j, store->factoryPresetNames.size());
+        store->performPresetMenuChoice (KRPresetHandler::userBase + j, store->presetMenuItems());
         EXPECT_EQ (store->getPresetName(), expected.name) << j;
         EXPECT_EQ (store->getPresetBank(), expected.bank) << j;
         EXPECT_EQ (store->lastLoaded(), expected.filePath) << j;
@@ -224,11 +224,11 @@ TEST_F (PresetStrip, MenuChoicesLoadTheRightPresetAndNeverAnEmptyPath)
 
     const int loads = store->loadedFiles.size();
     for (const int stale : { KRPresetHandler::userBase + 99, KRPresetHandler::factoryBase + 99, 0 })
-        store->performPresetMenuChoice (stale, store->factoryPresetNames.size());
+        store->performPresetMenuChoice (stale, store->presetMenuItems());
 
     EXPECT_EQ (store->loadedFiles.size(), loads);
 
-    store->performPresetMenuChoice (KRPresetHandler::saveAsItem, 4);
+    store->performPresetMenuChoice (KRPresetHandler::saveAsItem, {});
     EXPECT_EQ (store->saveDialogRequests, 1);
 }
 
@@ -246,7 +246,7 @@ TEST_F (PresetStrip, RevealOpensThePresetsFolderWithTheDesktopsOpener)
     setenv ("PATH", (bin.getFullPathName() + ":" + juce::String (path)).toRawUTF8(), 1);
 
     ScratchLibrary::userPresets().deleteRecursively();
-    store->performPresetMenuChoice (KRPresetHandler::revealFolderItem, 4);
+    store->performPresetMenuChoice (KRPresetHandler::revealFolderItem, {});
 
     for (int i = 0; i < 500 && ! record.existsAsFile(); ++i)
         std::this_thread::sleep_for (std::chrono::milliseconds (10));
@@ -268,4 +268,75 @@ TEST_F (PresetStrip, LaysItsButtonsOutAlongTheHeaderStrip)
     EXPECT_EQ (strip->saveButton->getBounds(), juce::Rectangle<int> (270, 0, 30, 30));
     EXPECT_EQ (strip->favouriteButton->getBounds(), juce::Rectangle<int> (298, 0, 30, 30));
     EXPECT_EQ (strip->nameLabel.getFont().getHeight(), 12.0f);
+}
+
+TEST_F (PresetStrip, AMenuItemChoosesThePresetItShowedAfterTheLibraryChangedWhileTheMenuWasOpen)
+{
+    // Each road takes one preset off the lists while a menu built before is open.
+    const struct
+    {
+        const char* what;
+        bool factory; // the preset taken off: the second factory preset, else the second user preset
+        std::function<void (RecordingStore&, const preset& gone)> road;
+    } roads[] = {
+        { "a program change onto a user preset whose file is gone", false,
+          [] (RecordingStore& s, const preset& gone) { s.selectPreset ((float) s.getPresetIndex (gone.name, gone.bank), {}, {}); } },
+        { "a program change onto a factory preset whose file is gone", true,
+          [] (RecordingStore& s, const preset& gone) { s.selectPreset ((float) s.getPresetIndex (gone.name, gone.bank), {}, {}); } },
+        { "a click on the row of a preset whose file is gone", false,
+          [] (RecordingStore& s, const preset& gone) { s.selectPreset (-1.0f, gone.name, gone.bank); } },
+        { "stepping onto a preset whose file is gone", false, [] (RecordingStore& s, const preset& gone) {
+             s.selectPreset ((float) s.getPresetIndex (gone.name, gone.bank) - 1.0f, {}, {});
+             s.stepThroughPresets (+1);
+         } },
+        { "favourites-only stepping onto a preset whose file is gone", false, [] (RecordingStore& s, const preset& gone) {
+             s.AddToFavourites (gone.name, gone.bank);
+             s.favouritesOnly = true;
+             s.selectPreset (-1.0f, "Mine", "User");
+             s.stepThroughPresets (+1);
+         } },
+        { "a deletion in the browser", false, [] (RecordingStore& s, const preset& gone) {
+             juce::File (gone.filePath).replaceWithText ("<VelmoraAU/>"); // there again, to be deleted
+             EXPECT_TRUE (s.deleteUserPreset (gone).wasOk());
+         } },
+    };
+
+    for (const auto& r : roads)
+    {
+        SCOPED_TRACE (r.what);
+        strip.reset();
+        SetUp();
+
+        const auto gone = r.factory ? store->allPresets[1] : store->userPresets[1];
+        const auto shown = store->presetMenuItems();
+        const auto menu = store->buildPresetMenu (shown);
+        ASSERT_EQ (subMenuNames (menu, r.factory ? "Factory Presets" : "User Presets")[1], gone.name);
+
+        juce::File (gone.filePath).deleteFile();
+        r.road (*store, gone);
+        ASSERT_EQ (store->getPresetFromAllPresets (gone.name, gone.bank).name, juce::String()) << "taken off the lists";
+
+        // Every item of the menu still open, chosen in turn.
+        const auto choose = [&] (int id, const juce::String& name, const juce::String& bank) {
+            SCOPED_TRACE (name + " in \"" + bank + "\"");
+            const int loads = store->loadedFiles.size();
+            store->performPresetMenuChoice (id, shown);
+
+            if (name == gone.name && bank == gone.bank)
+            {
+                EXPECT_EQ (store->loadedFiles.size(), loads) << "the item of the preset gone loaded " << store->lastLoaded();
+                return;
+            }
+
+            EXPECT_EQ (store->getPresetName(), name);
+            EXPECT_EQ (store->getPresetBank(), bank);
+            EXPECT_EQ (store->lastLoaded(), store->getPresetFromAllPresets (name, bank).filePath);
+        };
+
+        for (int i = 0; i < shown.factory.size(); ++i)
+            choose (KRPresetHandler::factoryBase + i, shown.factory[i], {});
+
+        for (int j = 0; j < shown.user.size(); ++j)
+            choose (KRPresetHandler::userBase + j, shown.user[j].name, shown.user[j].bank);
+    }
 }

@@ -127,35 +127,45 @@ TEST_F (SaveDialog, ATypedNameLosesTheCharactersAFileNameShouldNotHoldButKeepsIt
     EXPECT_EQ (SaveComponent::cleanName ("a<b>c:d"), "abcd");
 }
 
-TEST_F (SaveDialog, AsksBeforeReplacingAnyFileThatExists)
+TEST_F (SaveDialog, AsksBeforeReplacingAListedPresetAndRefusesAFileThatIsNotListed)
 {
-    // On disk but not in the library (written after the scan).
-    ScratchLibrary::writePreset (ScratchLibrary::userPresets().getChildFile ("User/Late.Velmora"), "Pad");
-    // Listed under a trimmed name.
+    // Listed under a trimmed name (there at the start).
     ScratchLibrary::writePreset (ScratchLibrary::userPresets().getChildFile ("Other/ Spaced .Velmora"), "Pad");
+    processor->initializePresetsInfo();
+    // On disk but not in the library (written after the scan).
+    const auto late = ScratchLibrary::writePreset (ScratchLibrary::userPresets().getChildFile ("User/Late.Velmora"), "Pad");
+    const auto lateBefore = late.loadFileAsString();
 
     struct Case
     {
         const char* name;
         const char* bank;
         bool asks;
+        bool refused;
     };
     const Case cases[] = {
-        { "Mine", "User", true },
-        { "Late", "User", true },
-        { "Spaced", "Other", true },
-        { "Mine?", "User", true },      // saved as Mine
-        { "mine", "User", false },      // another case: another file
-        { "Mine", "Other", false },     // another bank
-        { "Alpha Pad", "User", false }, // a factory name
-        { "New One", "User", false },
+        { "Mine", "User", true, false },
+        { "Late", "User", false, true },
+        { "Spaced", "Other", true, false },
+        { "Mine?", "User", true, false },      // saved as Mine
+        { "mine", "User", false, false },      // another case: another file
+        { "Mine", "Other", false, false },     // another bank
+        { "Alpha Pad", "User", false, false }, // a factory name
+        { "New One", "User", false, false },
     };
 
     for (const auto& c : cases)
     {
         type (c.name, c.bank);
         EXPECT_EQ (dialog->targetExists(), c.asks) << c.name << " in " << c.bank;
+        const auto message = dialog->checkInput();
+        EXPECT_EQ (message.contains ("that is not in the preset list"), c.refused) << c.name << " in " << c.bank << ": " << message;
     }
+
+    type ("Late", "User");
+    EXPECT_FALSE (dialog->onSavePresetBtnClick());
+    EXPECT_EQ (late.loadFileAsString(), lateBefore);
+    reported.clear();
 }
 
 TEST_F (SaveDialog, SavesIntoTheChosenBankAndRefreshesTheLists)
@@ -249,4 +259,77 @@ TEST_F (SaveDialog, ANewBankMustPassTheNameRulesBeforeAnythingIsCreated)
     EXPECT_EQ (processor->bankNames.size(), 4) << "no second entry";
     enter ("night set");
     EXPECT_EQ (processor->bankNames.size(), 5) << "another case is another bank";
+}
+
+TEST_F (SaveDialog, SavingANameWhoseListedFileWentWritesItsOwnFileNeverALookAlikeThatWasNotListed)
+{
+    const auto bank = ScratchLibrary::userPresets().getChildFile ("User");
+    const auto listed = ScratchLibrary::writePreset (bank.getChildFile ("Zulu.Velmora"), "Pad");
+    const juce::File lookAlikes[] = { ScratchLibrary::writePreset (bank.getChildFile ("Zulu.velmora"), "Lead"),
+                                      ScratchLibrary::writePreset (bank.getChildFile ("Zulu.VELMORA"), "Bass") };
+
+    // How the listed file went; whether the store lists it still.
+    const struct
+    {
+        const char* what;
+        std::function<void (SaveDialog&)> road;
+        bool stillListed;
+    } roads[] = {
+        { "deleted in the browser", [] (SaveDialog& t) {
+             EXPECT_TRUE (t.page->detailsColumn.panel.deletePreset (t.processor->getPresetFromAllPresets ("Zulu", "User")));
+         },
+          false },
+        { "deleted on disk, then its row clicked", [] (SaveDialog& t) { t.processor->selectPreset (-1.0f, "Zulu", "User"); }, false },
+        { "deleted on disk, then stepped onto", [] (SaveDialog& t) {
+             t.processor->selectPreset ((float) t.processor->getPresetIndex ("Zulu", "User") - 1.0f, {}, {});
+             t.processor->stepThroughPresets (+1);
+         },
+          false },
+        { "deleted on disk, then chosen by a program change", [] (SaveDialog& t) {
+             t.processor->setCurrentProgram (t.processor->getPresetIndex ("Zulu", "User"));
+         },
+          false },
+        { "deleted on disk, then chosen in the preset menu", [] (SaveDialog& t) {
+             t.processor->performPresetMenuChoice (KRPresetHandler::userBase + t.processor->getIndexFromUserPresets ("Zulu", "User"),
+                                                   t.processor->presetMenuItems());
+         },
+          false },
+        { "deleted on disk, still listed", [] (SaveDialog&) {}, true },
+    };
+
+    juce::StringArray told;
+    processor->setProblemReporter ([&told] (const juce::String& title, const juce::String& message) { told.add (title + ": " + message); });
+
+    for (const auto& r : roads)
+    {
+        SCOPED_TRACE (r.what);
+        ScratchLibrary::writePreset (listed, "Pad");
+        processor->initializePresetsInfo(); // as at a start with these files
+        ASSERT_EQ (processor->getPresetFromAllPresets ("Zulu", "User").filePath, listed.getFullPathName());
+        ASSERT_EQ (told.size(), 1);
+        EXPECT_TRUE (told[0].contains ("\"User/Zulu.VELMORA\"") && told[0].contains ("\"User/Zulu.velmora\"")) << told[0];
+        juce::StringArray before;
+        for (const auto& f : lookAlikes)
+            before.add (f.loadFileAsString());
+
+        if (juce::String (r.what).startsWith ("deleted on disk"))
+            listed.deleteFile();
+        r.road (*this);
+        ASSERT_FALSE (listed.exists());
+        EXPECT_EQ (processor->getPresetFromAllPresets ("Zulu", "User").name.isNotEmpty(), r.stillListed);
+
+        type ("Zulu", "User");
+        EXPECT_EQ (dialog->checkInput(), juce::String());
+        EXPECT_EQ (dialog->targetExists(), r.stillListed) << "asked to overwrite a preset that has no row";
+        EXPECT_TRUE (dialog->onSavePresetBtnClick());
+
+        EXPECT_TRUE (listed.existsAsFile()) << "Save As writes <name>.Velmora";
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ (lookAlikes[i].loadFileAsString(), before[i]) << lookAlikes[i].getFileName() << ", not listed, was written";
+        EXPECT_EQ (processor->getPresetFromAllPresets ("Zulu", "User").filePath, listed.getFullPathName());
+        EXPECT_EQ (processor->getPresetName(), "Zulu");
+        told.clear();
+    }
+
+    EXPECT_TRUE (reported.isEmpty()) << reported.joinIntoString ("\n");
 }

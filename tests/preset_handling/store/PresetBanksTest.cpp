@@ -39,7 +39,7 @@ TEST_F (PresetBanks, ABankListedFromDiskIsFoundAgainByListingNeverByItsNameAsAPa
     store.initializePresetsInfo();
 
     juce::File file;
-    ASSERT_TRUE (KRPresetHandler::getUserPresetFile ("New", "~nobody", file).wasOk());
+    ASSERT_TRUE (store.getUserPresetFile ("New", "~nobody", file).wasOk());
     EXPECT_EQ (file.getParentDirectory(), odd);
 
     EXPECT_TRUE (store.deleteUserBank ("~nobody").wasOk());

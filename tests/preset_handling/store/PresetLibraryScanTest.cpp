@@ -342,7 +342,7 @@ TEST_F (PresetLibraryScan, BankFoldersThatOnlyLookDifferentAreOneBankWhoseFolder
     }
 
     juce::File file;
-    ASSERT_TRUE (KRPresetHandler::getUserPresetFile ("Three", "Drums", file).wasOk());
+    ASSERT_TRUE (store.getUserPresetFile ("Three", "Drums", file).wasOk());
     EXPECT_EQ (file, userPresets().getChildFile (" Drums /Three.Velmora"));
 }
 
@@ -388,7 +388,7 @@ TEST_F (PresetLibraryScan, OfFilesInOneBankWhoseNamesReadTheSameOneIsListedAndAc
         EXPECT_TRUE (told[0].startsWith ("Preset Library: Not listed: " + leftOutShown + ".")) << told[0];
 
         juce::File saveTarget;
-        ASSERT_TRUE (KRPresetHandler::getUserPresetFile (c.name, c.bank, saveTarget).wasOk());
+        ASSERT_TRUE (store.getUserPresetFile (c.name, c.bank, saveTarget).wasOk());
         EXPECT_EQ (saveTarget, listed) << "Save writes into the listed file";
 
         EXPECT_TRUE (store.deleteUserPreset (record).wasOk());

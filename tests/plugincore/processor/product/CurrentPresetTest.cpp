@@ -236,7 +236,7 @@ TEST_F (CurrentPreset, ARoadThatFindsNoPresetNamesNoneAndSaveWritesIntoNoOtherPr
 
         edit (p, -11.0f);
         const auto filesBefore = userFiles();
-        p.performPresetMenuChoice (KRPresetHandler::saveItem, p.factoryPresetNames.size());
+        p.performPresetMenuChoice (KRPresetHandler::saveItem, {});
         EXPECT_EQ (userFiles(), filesBefore) << "Save wrote the sound into another preset's file";
     }
 }
@@ -256,7 +256,7 @@ TEST_F (CurrentPreset, SaveStillOverwritesThePresetLastLoadedAndTheOneFoundAgain
     ASSERT_TRUE (next->currentPresetIsSavedUserPreset());
 
     const auto myPad = userPresetsFolder().getChildFile ("User/My Pad.Velmora").loadFileAsString();
-    next->performPresetMenuChoice (KRPresetHandler::saveItem, next->factoryPresetNames.size());
+    next->performPresetMenuChoice (KRPresetHandler::saveItem, {});
 
     EXPECT_TRUE (next->lastPresetWrite.wasOk());
     EXPECT_EQ (userPresetsFolder().getChildFile ("User/My Pad.Velmora").loadFileAsString(), myPad);
@@ -380,7 +380,7 @@ TEST_F (CurrentPreset, APresetWhoseFileCannotBeReadIsNeverNamedAndSaveWritesInto
         EXPECT_EQ (p->getPresetFromUserPresets ("Zulu", "User").name.isEmpty(), gone) << "the list drops a preset whose file is gone";
 
         edit (*p, -11.0f);
-        p->performPresetMenuChoice (KRPresetHandler::saveItem, p->factoryPresetNames.size());
+        p->performPresetMenuChoice (KRPresetHandler::saveItem, {});
         EXPECT_EQ (userFiles(), filesBefore) << "Save wrote the sound into a file it did not read";
 
         // The file comes back (a sync tool, an undo in the file manager):
@@ -390,4 +390,225 @@ TEST_F (CurrentPreset, APresetWhoseFileCannotBeReadIsNeverNamedAndSaveWritesInto
         EXPECT_EQ (next->getPresetName(), "");
         EXPECT_FALSE (next->currentPresetIsSavedUserPreset());
     }
+}
+
+TEST_F (CurrentPreset, AStepAfterAPresetThatCouldNotBeLoadedGoesOnFromItsPlace)
+{
+    using Processor = AnalogPluginProcessor;
+    const auto charlie = userPresetsFolder().getChildFile ("User/Charlie.Velmora");
+
+    // How Charlie, between Lima and Delta, came to be chosen.
+    const struct
+    {
+        const char* what;
+        std::function<void (Processor&)> reach;
+    } roads[] = {
+        { "stepping on from Lima", [] (Processor& p) {
+             select (p, "Lima", "User");
+             p.stepThroughPresets (+1);
+         } },
+        { "stepping back from Delta", [] (Processor& p) {
+             select (p, "Delta", "User");
+             p.stepThroughPresets (-1);
+         } },
+        { "its row", [] (Processor& p) { p.selectPreset (-1.0f, "Charlie", "User"); } },
+        { "a program change", [] (Processor& p) { programChange (p, p.getPresetIndex ("Charlie", "User")); } },
+        { "the preset menu", [] (Processor& p) {
+             p.performPresetMenuChoice (KRPresetHandler::userBase + p.getIndexFromUserPresets ("Charlie", "User"), p.presetMenuItems());
+         } },
+        { "favourites-only stepping on from Lima", [] (Processor& p) {
+             select (p, "Lima", "User");
+             p.stepThroughPresets (+1);
+         } },
+        { "favourites-only stepping back from Delta", [] (Processor& p) {
+             select (p, "Delta", "User");
+             p.stepThroughPresets (-1);
+         } },
+        { "favourites-only stepping from no preset", [] (Processor& p) {
+             programChange (p, 99);
+             p.stepThroughPresets (+1);
+         } },
+    };
+
+    enum Road
+    {
+        stepOn,
+        stepBack,
+        row,
+        program,
+        menu,
+        favouriteOn,
+        favouriteBack,
+        favouriteFromNothing
+    };
+
+    const struct
+    {
+        const char* damage;
+        Road road;
+        std::vector<const char*> favourites; // favourites-only stepping when any
+        int step;
+        const char* reached;
+    } cases[] = {
+        { "cut", stepOn, {}, +1, "Delta" },
+        { "cut", stepOn, {}, +1 + 1, "Echo" },
+        { "cut", stepBack, {}, -1, "Lima" },
+        { "cut", row, {}, +1, "Delta" },
+        { "cut", row, {}, -1, "Lima" },
+        { "cut", program, {}, +1, "Delta" },
+        { "cut", menu, {}, -1, "Lima" },
+        { "gone", stepOn, {}, +1, "Delta" },
+        { "gone", stepBack, {}, -1, "Lima" },
+        { "gone", row, {}, -1, "Lima" },
+        { "cut", favouriteOn, { "Alpha", "Lima", "Charlie", "Echo" }, +1, "Echo" },
+        { "cut", favouriteBack, { "Lima", "Charlie", "Delta" }, -1, "Lima" },
+        { "cut", favouriteFromNothing, { "Charlie", "Echo", "Lima" }, +1, "Echo" },
+        { "cut", row, { "Lima", "Charlie", "Delta" }, -1, "Lima" },
+        { "gone", favouriteOn, { "Lima", "Charlie", "Delta" }, +1, "Delta" },
+        { "gone", favouriteFromNothing, { "Charlie", "Echo" }, +1, "Echo" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.damage) + ", reached by " + roads[c.road].what + ", then a step of " + juce::String (c.step));
+        auto made = make ({ "Alpha", "Beta" });
+        auto& p = *made;
+        p.handleAsyncUpdate();
+        p.prepareToPlay (44100.0, 32);
+        float volume = -2.0f;
+        for (const auto* name : { "Lima", "Charlie", "Delta", "Echo" })
+            saveAs (p, volume--, name, "User");
+        p.synthEngine.setParameterValue (AnalogParam::masterVolume, -20.0f); // no preset's
+
+        for (const auto* name : c.favourites)
+            p.AddToFavourites (name, juce::String (name) == "Alpha" ? "" : "User");
+        p.favouritesOnly = ! c.favourites.empty();
+
+        juce::StringArray told;
+        p.setProblemReporter ([&told] (const juce::String& title, const juce::String& message) { told.add (title + ": " + message); });
+
+        if (juce::String (c.damage) == "gone")
+            charlie.deleteFile();
+        else
+            charlie.replaceWithText (charlie.loadFileAsString().substring (0, 200));
+
+        roads[c.road].reach (p);
+        ASSERT_EQ (told.size(), 1);
+        EXPECT_TRUE (told[0].contains ("\"Charlie\"")) << told[0];
+        EXPECT_FALSE (p.hasCurrentPreset()) << "named " << p.getPresetName();
+
+        // One step at a time, as presses of the arrow.
+        for (int i = 0; i != c.step; i += c.step > 0 ? 1 : -1)
+            p.stepThroughPresets (c.step > 0 ? +1 : -1);
+
+        EXPECT_EQ (told.size(), 1) << "the damaged preset was chosen again: " << told.joinIntoString ("\n");
+        EXPECT_EQ (p.getPresetName(), juce::String (c.reached));
+        EXPECT_EQ (p.getPresetBank(), "User");
+        EXPECT_EQ (p.synthEngine.getParamByIndex (AnalogParam::masterVolume).value,
+                   -2.0f - (float) juce::StringArray ({ "Lima", "Charlie", "Delta", "Echo" }).indexOf (c.reached))
+            << "its sound was loaded";
+    }
+}
+
+TEST_F (CurrentPreset, APresetWriteNeverGoesThroughALinkIntoTheFactoryPresets)
+{
+    using Processor = AnalogPluginProcessor;
+
+    /** Every factory file with its content. */
+    const auto factoryFiles = [] {
+        std::map<juce::String, juce::String> files;
+        for (const auto& file : processortest::factoryFolder().findChildFiles (juce::File::findFiles, true))
+            files[file.getFileName()] = file.loadFileAsString();
+        return files;
+    };
+
+    const struct
+    {
+        const char* what;
+        std::function<void (Processor&)> reach;
+    } roads[] = {
+        { "its row", [] (Processor& p) { select (p, "Linked", "User"); } },
+        { "stepping", [] (Processor& p) {
+             p.selectPreset ((float) p.getPresetIndex ("Linked", "User") - 1.0f, {}, {});
+             p.stepThroughPresets (+1);
+         } },
+        { "favourites-only stepping", [] (Processor& p) {
+             p.AddToFavourites ("Beta", {});
+             p.AddToFavourites ("Linked", "User");
+             p.favouritesOnly = true;
+             select (p, "Beta", {});
+             p.stepThroughPresets (+1);
+         } },
+        { "a program change", [] (Processor& p) { programChange (p, p.getPresetIndex ("Linked", "User")); } },
+        { "the preset menu", [] (Processor& p) {
+             p.performPresetMenuChoice (KRPresetHandler::userBase + p.getIndexFromUserPresets ("Linked", "User"), p.presetMenuItems());
+         } },
+    };
+
+    const struct
+    {
+        const char* what;
+        std::function<void (Processor&)> write;
+    } writes[] = {
+        { "Save", [] (Processor& p) { p.performPresetMenuChoice (KRPresetHandler::saveItem, {}); } },
+        { "Save As under its own name", [] (Processor& p) { saveAs (p, -11.0f, "Linked", "User"); } },
+    };
+
+    const auto link = userPresetsFolder().getChildFile ("User/Linked.Velmora");
+
+    for (const auto& r : roads)
+    {
+        for (const auto& w : writes)
+        {
+            SCOPED_TRACE (juce::String (w.what) + " after choosing it by " + r.what);
+            auto made = make ({ "Alpha", "Beta" });
+            auto& p = *made;
+            p.prepareToPlay (44100.0, 32);
+            link.getParentDirectory().createDirectory();
+            ASSERT_TRUE (processortest::factoryFolder().getChildFile ("Alpha.Velmora").createSymbolicLink (link, true));
+            p.initializePresetsInfo(); // as at a start with the link in its bank
+            const auto factoryBefore = factoryFiles();
+
+            r.reach (p);
+            ASSERT_EQ (p.getPresetName(), "Linked");
+            ASSERT_TRUE (p.currentPresetIsSavedUserPreset());
+            edit (p, -11.0f);
+            w.write (p);
+
+            EXPECT_TRUE (p.lastPresetWrite.wasOk()) << p.lastPresetWrite.getErrorMessage();
+            EXPECT_EQ (factoryFiles(), factoryBefore) << "a factory preset was written";
+            EXPECT_FALSE (link.isSymbolicLink()) << "still a link: the write went through it";
+            const auto saved = juce::parseXML (link);
+            ASSERT_NE (saved, nullptr);
+            EXPECT_EQ (saved->getChildByName ("EngineData")->getChildByName ("CommonData")->getDoubleAttribute ("MasterVolume"), -11.0);
+        }
+    }
+}
+
+TEST_F (CurrentPreset, ABankThatIsALinkToTheFactoryPresetsIsNeverWrittenAndThePlayerIsToldWhy)
+{
+    auto made = make ({ "Alpha", "Beta" });
+    auto& p = *made;
+    juce::StringArray refused;
+    p.presetErrorReporter = [&refused] (const juce::String& message) { refused.add (message); };
+    ASSERT_TRUE (processortest::factoryFolder().createSymbolicLink (userPresetsFolder().getChildFile ("Shortcut"), true));
+    p.initializePresetsInfo();
+    const auto factoryBefore = processortest::factoryFolder().findChildFiles (juce::File::findFiles, true);
+    const auto alphaBefore = processortest::factoryFolder().getChildFile ("Alpha.Velmora").loadFileAsString();
+
+    select (p, "Alpha", "Shortcut");
+    edit (p, -11.0f);
+    p.performPresetMenuChoice (KRPresetHandler::saveItem, {});
+    preset fresh;
+    fresh.name = "Fresh";
+    fresh.bank = "Shortcut";
+    p.savePreset (fresh);
+
+    ASSERT_EQ (refused.size(), 2);
+    for (const auto& message : refused)
+        EXPECT_TRUE (message.contains ("leads into the factory presets, which are never changed")) << message;
+    EXPECT_EQ (processortest::factoryFolder().getChildFile ("Alpha.Velmora").loadFileAsString(), alphaBefore);
+    EXPECT_EQ (processortest::factoryFolder().findChildFiles (juce::File::findFiles, true).size(), factoryBefore.size());
+    EXPECT_TRUE (p.presetModified) << "nothing was saved";
+    EXPECT_EQ (p.getPresetFromAllPresets ("Fresh", "Shortcut").name, juce::String());
 }

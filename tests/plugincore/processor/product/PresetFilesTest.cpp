@@ -119,12 +119,13 @@ TEST_F (PresetFiles, NamesAreSavedTrimmedComposedAndOnceWhateverFormTheyCameIn)
     const auto composed = juce::String::fromUTF8 ("Caf\xc3\xa9");
     const auto decomposed = juce::String::fromUTF8 ("Cafe\xcc\x81");
     writeFile (bank.getChildFile (" Bass.Velmora"), "<VelmoraAU/>"); // from an earlier version
+    processor.initializePresetsInfo();                               // and listed at the start
 
     for (const auto& name : { juce::String (" Lead"), juce::String ("Lead "), decomposed, composed, juce::String ("Bass") })
         processor.savePreset (userRecord (name, "User"));
 
     EXPECT_TRUE (errors.isEmpty()) << errors.joinIntoString ("\n");
-    EXPECT_EQ (processor.userPresetNames, juce::StringArray ("Lead", composed, "Bass"));
+    EXPECT_EQ (processor.userPresetNames, juce::StringArray ("Bass", "Lead", composed));
 
     juce::StringArray files;
     for (const auto& f : bank.findChildFiles (juce::File::findFiles, false))
@@ -153,7 +154,6 @@ TEST_F (PresetFiles, OverwriteRewritesTheCurrentUserPresetAlsoRightAfterSavingIt
     // Playing a factory preset, then saving the sound as a new preset: the new
     // one is current, and "overwrite" rewrites it at once, editor open or not.
     processor.currentPresetIndex = 0;
-    processor.currentPresetName = "Alpha";
     processor.savePreset (userRecord ("Pad", "User"));
     const auto file = userPresetsFolder().getChildFile ("User/Pad.Velmora");
     ASSERT_EQ (processor.getPresetName(), "Pad");
@@ -213,7 +213,6 @@ TEST_F (PresetFiles, LoadingRestoresEngineMapsAndMacrosKeepsWheelsAndReleasesNot
     const auto before = signal();
     processor.loadPreset (userPresetsFolder().getChildFile ("User/Keys.Velmora").getFullPathName());
 
-    EXPECT_EQ (processor.currentPresetName, "Keys");
     EXPECT_EQ (engineValue (AnalogParam::voices), 7.0f);
     EXPECT_NEAR (processor.getFloatValue ("Voices"), 7.0f, 1e-4);
     EXPECT_EQ (processor.midiMap.midiAssignments, (std::vector<KRUtilities::Vector3D> { { 2, 30, "Voices" } }));
@@ -329,7 +328,6 @@ TEST_F (PresetFiles, OverwritingOnANearlyFullDiskKeepsTheOldFileAndTellsThePlaye
     const auto saved = file.loadFileAsString();
     ASSERT_GT (saved.getNumBytesAsUTF8(), 4096u);
 
-    processor.currentPresetName = "Pad";
     processor.presetModified = true;
     {
         testsupport::ScopedFileSizeLimit nearlyFull (4096);
