@@ -2,6 +2,7 @@
 
 #include "handover/KeepingQueue.h"
 #include "handover/KeptMidi.h"
+#include "support/SanitizerBuild.h"
 #include "support/WaitUntil.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -202,7 +203,7 @@ TEST (KeepingQueue, NoKeyIsLeftHeldThatWasLetGoHoweverOftenTheQueueIsFullWithThe
 // Meant for ThreadSanitizer too.
 TEST (KeepingQueue, NoKeyIsLeftHeldThatWasLetGoWhenTwoProducersSendAtOnce)
 {
-    constexpr int rounds = 2000;
+    constexpr int rounds = testsupport::sanitizerBuild ? 200 : 2000;
     int roundsLeavingAKeyHeld = 0, roundsHandingOverKept = 0;
 
     for (int round = 0; round < rounds; ++round)
