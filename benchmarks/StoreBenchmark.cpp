@@ -8,7 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "plugincore/processor/PluginUtilis.h"
+#include "folders/PluginUtilis.h"
 #include "support/InertStore.h"
 #include "support/TestSandbox.h"
 

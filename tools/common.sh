@@ -68,13 +68,15 @@ apt_lock_retry_seconds=${apt_lock_retry_seconds:-5}
 # Runs apt-get as root with the given arguments. While another package manager
 # holds apt's lock (apt-get then ends with 100 and "Could not get lock") it
 # says so and tries again, for at most $apt_lock_wait_seconds; any other
-# failure stops at once with apt's own message.
+# failure stops at once with apt's own message. apt-get speaks English here
+# (LC_ALL=C), so that its lock message is recognised in any locale. The wait
+# is said on standard error: callers silence apt-get's standard output.
 apt_get() {
   local errors status waited=0
   errors=$(mktemp "${TMPDIR:-/tmp}/velmora-apt-XXXXXX")
   while true; do
     status=0
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get "$@" 2>"$errors" || status=$?
+    as_root env DEBIAN_FRONTEND=noninteractive LC_ALL=C apt-get "$@" 2>"$errors" || status=$?
     if ((status != 100)) || ! grep -q "Could not get lock" "$errors"; then
       cat "$errors" >&2
       rm -f "$errors"
@@ -89,7 +91,7 @@ apt_get() {
     fi
     if ((waited % 60 == 0)); then
       echo "== another package manager is using apt ($(grep -o 'held by process.*' "$errors" | head -n 1 ||
-        echo 'its lock is taken')); waiting for it (${waited} of at most ${apt_lock_wait_seconds} s)"
+        echo 'its lock is taken')); waiting for it (${waited} of at most ${apt_lock_wait_seconds} s)" >&2
     fi
     sleep "$apt_lock_retry_seconds"
     waited=$((waited + apt_lock_retry_seconds))

@@ -55,7 +55,7 @@ public:
     void send (const Command& command) noexcept
     {
         if (command.type == Type::reset)
-            queue.sendUnlessRepeated (command);
+            queue.sendUnlessPreviousWaitsLast (command);
         else
             queue.send (command);
     }

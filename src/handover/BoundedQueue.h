@@ -15,7 +15,7 @@ namespace handover
     The consumer never waits either: a cell claimed but not yet filled ends
     its pops for now.
 
-    Threads: `push` and `pushUnlessRepeated` from any thread; `pop` and
+    Threads: `push` and `pushUnlessPreviousWaitsLast` from any thread; `pop` and
     `isEmpty` from one consumer thread at a time. Nothing here allocates,
     locks or throws.
 */
@@ -38,19 +38,20 @@ public:
         return pushAt (item, position);
     }
 
-    /** As `push`, unless the newest item in the queue came through this call
-        and the consumer has not taken it yet: then nothing is queued and the
-        waiting item stands for both (true). For an item whose repetition
-        changes nothing, so that a producer that sends it again and again
-        while nothing is taken cannot fill the queue.
+    /** As `push`, unless the previous item pushed through this call is still
+        the newest in the queue and the consumer has not taken it yet: then
+        nothing is queued and the waiting item stands for both (true). The
+        items are not compared: push only one kind of item through here, one
+        whose repetition changes nothing, so that a producer that pushes it
+        again and again while nothing is taken cannot fill the queue.
 
         The check is conservative: when another producer pushes at the same
         moment, or the consumer is taking the earlier item, the item is
         pushed. It is skipped only while the earlier one still waits with
         nothing behind it, so it takes effect after this call as well. */
-    bool pushUnlessRepeated (const Item& item) noexcept
+    bool pushUnlessPreviousWaitsLast (const Item& item) noexcept
     {
-        const auto last = lastRepeatablePosition.load (std::memory_order_acquire);
+        const auto last = previousPosition.load (std::memory_order_acquire);
 
         if (last != noPosition
             && cells[last & mask].sequence.load (std::memory_order_acquire) <= last + 1
@@ -61,7 +62,7 @@ public:
         if (! pushAt (item, position))
             return false;
 
-        lastRepeatablePosition.store (position, std::memory_order_release);
+        previousPosition.store (position, std::memory_order_release);
         return true;
     }
 
@@ -126,7 +127,7 @@ private:
 
     std::array<Cell, capacity> cells;
     alignas (64) std::atomic<std::size_t> writePosition { 0 };
-    std::atomic<std::size_t> lastRepeatablePosition { noPosition }; ///< where the newest repeatable item went
+    std::atomic<std::size_t> previousPosition { noPosition }; ///< where pushUnlessPreviousWaitsLast last pushed
 
     alignas (64) std::size_t readPosition = 0;
 };

@@ -24,10 +24,15 @@ namespace handover
     The order of those steps is what makes a note's release never arrive
     before the note itself, and it is written here once: the consumer reads
     whether the store holds anything before it looks at the queue; it takes
-    the store only when the queue is then empty; and the store stops holding
-    only if nothing was kept while it was being taken. (Stopping earlier would
-    let a producer queue a note and then keep its release, which the ongoing
-    take could hand over ahead of the note.)
+    the store only when the queue is then empty and no producer is between
+    its look at the store and the end of its push; and the store stops
+    holding only if nothing was kept while it was being taken. A producer
+    looks at the store and announces its push in one atomic step, so when
+    one saw the store empty just before another producer made it hold, the
+    consumer sees that push under way and leaves the store for a later
+    drain, after the pushed item. (Otherwise a producer could queue a note
+    after a take began and then keep its release, which the ongoing take
+    would hand over ahead of the note.)
 
     `Kept` provides:
       - `bool keep (const Item&) noexcept`: keeps what it can of the item
@@ -37,10 +42,12 @@ namespace handover
         consumer); what is kept meanwhile may be handed out now or later;
       - `static constexpr std::size_t maxItems`: the most `takeAll` hands out.
 
-    Threads: `send` and `sendUnlessRepeated` from any thread; `drain`,
-    `hasWaiting` and `discardAll` from one consumer thread at a time (or a
-    thread that owns the consumer's side while no consumer runs). Nothing here
-    locks, allocates or waits.
+    Threads: `send` and `sendUnlessPreviousWaitsLast` from any number of
+    threads at once; `drain`, `hasWaiting` and `discardAll` from one consumer
+    thread at a time (or a thread that owns the consumer's side while no
+    consumer runs). Nothing here locks, allocates or waits: a producer caught
+    between its look and its push only makes the store wait for a later
+    drain.
 */
 template <typename Item, std::size_t capacity, typename Kept>
 class KeepingQueue
@@ -55,24 +62,20 @@ public:
         queued; false when it was lost. */
     bool send (const Item& item) noexcept
     {
-        if (! isHolding() && queue.push (item))
-            return true;
-
-        return keep (item);
+        return sendThrough (item, [this] (const Item& i) { return queue.push (i); });
     }
 
-    /** As `send`, through `BoundedQueue::pushUnlessRepeated`: an item that
-        repeats one still waiting with nothing behind it takes no place. */
-    bool sendUnlessRepeated (const Item& item) noexcept
+    /** As `send`, through `BoundedQueue::pushUnlessPreviousWaitsLast`: while
+        the previous item sent through this call still waits last in the
+        queue, the item takes no place. Items are not compared: only one kind
+        of item, one whose repetition changes nothing, may be sent this way. */
+    bool sendUnlessPreviousWaitsLast (const Item& item) noexcept
     {
-        if (! isHolding() && queue.pushUnlessRepeated (item))
-            return true;
-
-        return keep (item);
+        return sendThrough (item, [this] (const Item& i) { return queue.pushUnlessPreviousWaitsLast (i); });
     }
 
     /** True from the first item kept until the consumer has taken it. */
-    bool isHolding() const noexcept { return keptSinceTaken.load (std::memory_order_acquire) != 0; }
+    bool isHolding() const noexcept { return (state.load (std::memory_order_acquire) & keptMask) != 0; }
 
     //==========================================================================
     // Consumer.
@@ -90,19 +93,25 @@ public:
     {
         // Read before the queue: whatever was queued before something was
         // kept is then visible to the pops below.
-        auto keptBefore = keptSinceTaken.load (std::memory_order_acquire);
+        auto keptBefore = state.load (std::memory_order_acquire) & keptMask;
 
         std::size_t taken = 0;
         for (Item item; taken < budget && queue.pop (item); ++taken)
             takeQueued (std::as_const (item));
 
-        // Items left (the budget, or a producer still filling a cell) keep
-        // the store waiting.
-        if (keptBefore == 0 || ! queue.isEmpty() || budget - taken < Kept::maxItems)
+        if (keptBefore == 0 || budget - taken < Kept::maxItems)
             return;
 
+        // A producer still about to push, or items left (the budget, or a
+        // producer still filling a cell), keep the store waiting. The pushes
+        // are looked at first: one that ended since has queued its item,
+        // which the queue then shows.
+        if ((state.load (std::memory_order_acquire) & pushingMask) != 0 || ! queue.isEmpty())
+            return;
+
+        // No push can begin while the store holds: `state` is now the count alone.
         kept.takeAll (takeKept);
-        keptSinceTaken.compare_exchange_strong (keptBefore, 0, std::memory_order_acq_rel, std::memory_order_relaxed);
+        state.compare_exchange_strong (keptBefore, 0, std::memory_order_acq_rel, std::memory_order_relaxed);
     }
 
     /** `drain` with one callable for both forms. */
@@ -119,17 +128,54 @@ public:
     }
 
 private:
+    // `state`: in the low half, the producers between their look at the
+    // store and the end of their push; in the high half, the items kept
+    // since the consumer last took them all (a count that wraps without
+    // touching the low half).
+    static constexpr std::uint64_t pushingOne = 1, keptOne = std::uint64_t { 1 } << 32;
+    static constexpr std::uint64_t pushingMask = keptOne - 1, keptMask = ~pushingMask;
+
+    /** Queues through `push` unless the store holds something, else keeps. */
+    template <typename Push>
+    bool sendThrough (const Item& item, Push&& push) noexcept
+    {
+        if (beginPush())
+        {
+            const auto queued = push (item);
+            state.fetch_sub (pushingOne, std::memory_order_release);
+            if (queued)
+                return true;
+        }
+
+        return keep (item);
+    }
+
+    /** Announces a push unless the store holds something; both in one step,
+        so the store cannot start holding between the look and the push
+        without the consumer seeing the push coming. */
+    bool beginPush() noexcept
+    {
+        auto current = state.load (std::memory_order_relaxed);
+        do
+        {
+            if ((current & keptMask) != 0)
+                return false;
+        } while (! state.compare_exchange_weak (current, current + pushingOne, std::memory_order_acquire, std::memory_order_relaxed));
+
+        return true;
+    }
+
     bool keep (const Item& item) noexcept
     {
         if (! kept.keep (item))
             return false;
 
-        keptSinceTaken.fetch_add (1, std::memory_order_release);
+        state.fetch_add (keptOne, std::memory_order_release);
         return true;
     }
 
     BoundedQueue<Item, capacity> queue;
     Kept kept;
-    std::atomic<std::uint32_t> keptSinceTaken { 0 }; ///< items kept since the consumer last took them all
+    std::atomic<std::uint64_t> state { 0 };
 };
 } // namespace handover

@@ -1,6 +1,6 @@
 #include "rui_components/SkinPictures.h"
 
-#include "plugincore/processor/PluginUtilis.h"
+#include "folders/PluginUtilis.h"
 
 namespace SkinPictures
 {

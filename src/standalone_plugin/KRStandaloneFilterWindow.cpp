@@ -1,7 +1,7 @@
 #include "standalone_plugin/KRStandaloneFilterWindow.h"
 
 #include "platform/WindowChrome.h"
-#include "plugincore/processor/EditorDefaultSize.h"
+#include "standalone_plugin/EditorDefaultSize.h"
 #include "standalone_plugin/SettingsKeys.h"
 #include "standalone_plugin/StartPosition.h"
 

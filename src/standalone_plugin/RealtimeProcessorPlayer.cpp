@@ -1,5 +1,7 @@
 #include "standalone_plugin/RealtimeProcessorPlayer.h"
 
+#include "plugincore/processor/MidiBufferLayout.h"
+
 #include <algorithm>
 #include <cstring>
 #include <thread>
@@ -8,16 +10,10 @@ namespace standalone
 {
 namespace
 {
-// A MidiBuffer stores each event as its sample position (4 bytes), its size
-// (2 bytes) and its data, in the order of the positions.
-constexpr int eventHeaderBytes = (int) (sizeof (juce::int32) + sizeof (juce::uint16));
-constexpr int bytesPerShortMidiEvent = eventHeaderBytes + 3;
-
 /** Adds a MIDI event at `position` to `buffer`, whose last event lies at
-    `lastPosition` (updated). An event at or after it is appended to the
-    buffer's bytes as MidiBuffer::addEvent would store it; addEvent itself
-    walks every event already there to find the place, which for the
-    thousands of a burst costs millions of steps. */
+    `lastPosition` (updated). A channel message at or after it is appended
+    to the buffer's bytes; addEvent itself would walk every event already
+    there to find the place. */
 void addInOrder (juce::MidiBuffer& buffer, const juce::uint8* data, int numBytes, int position, int& lastPosition)
 {
     const auto isChannelMessage = numBytes > 0 && data[0] >= 0x80 && data[0] < 0xF0;
@@ -29,14 +25,8 @@ void addInOrder (juce::MidiBuffer& buffer, const juce::uint8* data, int numBytes
         return;
     }
 
-    const auto size = (juce::uint16) std::min (numBytes, juce::MidiMessage::getMessageLengthFromFirstByte (data[0]));
-    juce::uint8 header[eventHeaderBytes];
-    const auto samplePosition = (juce::int32) position;
-    std::memcpy (header, &samplePosition, sizeof (samplePosition));
-    std::memcpy (header + sizeof (samplePosition), &size, sizeof (size));
-
-    buffer.data.addArray (&header[0], eventHeaderBytes);
-    buffer.data.addArray (data, size);
+    const auto size = std::min (numBytes, juce::MidiMessage::getMessageLengthFromFirstByte (data[0]));
+    KRPluginCore::midibuffer::appendEvent (buffer, data, size, position);
     lastPosition = position;
 }
 
@@ -73,7 +63,7 @@ std::pair<int, int> chooseLayout (const juce::AudioProcessor& p, int deviceIns, 
 
 RealtimeProcessorPlayer::RealtimeProcessorPlayer()
 {
-    incomingMidi.ensureSize ((midiQueueCapacity + handover::KeptMidi::maxItems) * bytesPerShortMidiEvent);
+    incomingMidi.ensureSize ((size_t) ((midiQueueCapacity + (int) handover::KeptMidi::maxItems) * KRPluginCore::midibuffer::eventBytes (3)));
 }
 
 RealtimeProcessorPlayer::~RealtimeProcessorPlayer()

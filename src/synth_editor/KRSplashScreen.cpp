@@ -1,7 +1,7 @@
 #include "synth_editor/KRSplashScreen.h"
 
 #include "VelmoraVersion.h"
-#include "plugincore/processor/PluginUtilis.h"
+#include "folders/PluginUtilis.h"
 #include "rui_components/LazyPicture.h"
 #include "rui_components/Palette.h"
 

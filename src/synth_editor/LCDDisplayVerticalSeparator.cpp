@@ -1,6 +1,6 @@
 #include "synth_editor/LCDDisplayVerticalSeparator.h"
 
-#include "plugincore/processor/PluginUtilis.h"
+#include "folders/PluginUtilis.h"
 
 LCDDisplayVerticalSeparator::LCDDisplayVerticalSeparator (const juce::String& name, int pictureNumber)
     : LCDDisplayChildComp (name)

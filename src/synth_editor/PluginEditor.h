@@ -1,7 +1,7 @@
 #pragma once
 
 #include "plugincore/editor/PluginEditorBase.h"
-#include "plugincore/processor/EditorDefaultSize.h"
+#include "standalone_plugin/EditorDefaultSize.h"
 
 class AnalogPluginProcessor;
 

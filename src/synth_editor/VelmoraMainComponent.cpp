@@ -3,7 +3,7 @@
 #include "plugincore/editor/ExtendedCompMappingManager.h"
 #include "plugincore/editor/ExtendedUIOverlayComp.h"
 #include "plugincore/editor/MissingResourcesAlert.h"
-#include "plugincore/processor/PluginUtilis.h"
+#include "folders/PluginUtilis.h"
 #include "plugincore/processor/product/AnalogPluginProcessor.h"
 #include "rui_components/GuiFactory.h"
 #include "rui_components/LazyPicture.h"

@@ -2,6 +2,7 @@
 
 #include "handover/KeepingQueue.h"
 #include "handover/KeptMidi.h"
+#include "support/SanitizerBuild.h"
 #include "support/WaitUntil.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -191,4 +192,50 @@ TEST (KeepingQueue, NoKeyIsLeftHeldThatWasLetGoHoweverOftenTheQueueIsFullWithThe
 
     EXPECT_GT (handOver.handedFromKept, 0) << "the queue was full at times";
     EXPECT_EQ ((handOver.held & ~heldAtTheEnd).count(), 0u) << "keys left held that were let go";
+}
+
+// Two producers send at once, as two MIDI inputs would: one plays and lets go
+// keys, the other floods the queue with releases of a key the first never
+// plays, so the queue is full and emptied again all the while, and each take
+// of what it kept starts with a release and pauses there. A note-on pushed
+// just as the queue starts holding must still reach the consumer before the
+// release its producer sends next, whichever of the two saw the queue full.
+// Meant for ThreadSanitizer too.
+TEST (KeepingQueue, NoKeyIsLeftHeldThatWasLetGoWhenTwoProducersSendAtOnce)
+{
+    constexpr int rounds = testsupport::sanitizerBuild ? 200 : 2000;
+    int roundsLeavingAKeyHeld = 0, roundsHandingOverKept = 0;
+
+    for (int round = 0; round < rounds; ++round)
+    {
+        MidiHandOver<4> handOver;
+        std::atomic<int> producing { 2 };
+
+        std::thread player ([&] {
+            for (int note = 1; note < 128; ++note)
+            {
+                handOver.send (juce::MidiMessage::noteOn (2, note, (juce::uint8) 100));
+                handOver.send (juce::MidiMessage::noteOff (2, note));
+            }
+            --producing;
+        });
+        std::thread flooder ([&] {
+            for (int release = 0; release < 256; ++release)
+                handOver.send (juce::MidiMessage::noteOff (1, 0));
+            --producing;
+        });
+
+        while (producing.load() > 0)
+            handOver.drain ([] { std::this_thread::yield(); });
+        player.join();
+        flooder.join();
+        for (int drain = 0; drain < 3; ++drain)
+            handOver.drain();
+
+        roundsLeavingAKeyHeld += handOver.held.any() ? 1 : 0;
+        roundsHandingOverKept += handOver.handedFromKept > 0 ? 1 : 0;
+    }
+
+    EXPECT_GT (roundsHandingOverKept, 0) << "the queue was full at times";
+    EXPECT_EQ (roundsLeavingAKeyHeld, 0) << "rounds of " << rounds << " that left a released key held";
 }

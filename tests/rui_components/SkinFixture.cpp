@@ -1,6 +1,6 @@
 #include "SkinFixture.h"
 
-#include "plugincore/processor/PluginUtilis.h"
+#include "folders/PluginUtilis.h"
 #include "platform/LinuxFolders.h"
 
 namespace ruitest

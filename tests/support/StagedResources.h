@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/LinuxFolders.h"
-#include "plugincore/processor/PluginUtilis.h"
+#include "folders/PluginUtilis.h"
 
 #include <juce_core/juce_core.h>
 

@@ -7,7 +7,7 @@
 #include "plugincore/editor/ExtendedCompMappingManager.h"
 #include "plugincore/editor/ExtendedUIOverlayComp.h"
 #include "plugincore/editor/GuiStateSwitch.h"
-#include "plugincore/processor/PluginUtilis.h"
+#include "folders/PluginUtilis.h"
 #include "rui_components/ResizableImageButtonComp.h"
 #include "rui_components/ResizableImageOverlayComp.h"
 #include "synth_editor/LCDDisplayComp.h"

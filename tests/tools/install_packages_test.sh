@@ -35,34 +35,50 @@ grep -qw bash "$scratch/calls" && fail "an installed package was installed again
 echo "nothing installed when nothing is missing; one missing package named and installed alone"
 
 # Another package manager holding apt's lock (a fresh machine's first-boot
-# updates): the install waits for it, saying so, and goes on once it is free;
-# a lock that stays taken stops the install after the bound, with a message.
-# This apt-get stand-in answers as apt does while the lock is taken, for as
-# many calls as the file "locked" says.
+# updates): the install waits for it, saying so on the terminal, and goes on
+# once it is free; a lock that stays taken stops the install after the bound,
+# with a message. This apt-get stand-in answers as apt does while the lock is
+# taken, for as many calls of each step (update, install) as the file
+# "locked-<step>" says, in the machine's language (German here) unless
+# LC_ALL=C chooses apt's own English.
 cat > "$scratch/bin/apt-get" <<STANDIN
 #!/bin/sh
 echo "apt-get \$*" >> "$scratch/calls"
-left=\$(cat "$scratch/locked")
+left=\$(cat "$scratch/locked-\$1")
 if [ "\$left" -gt 0 ]; then
-  echo \$((left - 1)) > "$scratch/locked"
-  echo "E: Could not get lock /var/lib/dpkg/lock-frontend. It is held by process 4242 (unattended-upgr)" >&2
+  echo \$((left - 1)) > "$scratch/locked-\$1"
+  if [ "\$LC_ALL" = C ]; then
+    echo "E: Could not get lock /var/lib/dpkg/lock-frontend. It is held by process 4242 (unattended-upgr)" >&2
+  else
+    echo "E: Sperre /var/lib/dpkg/lock-frontend konnte nicht erlangt werden. Sie wird von Prozess 4242 (unattended-upgr) gehalten." >&2
+  fi
   exit 100
 fi
 STANDIN
 printf '#!/bin/sh\necho "sudo $*" >> "%s/calls"\nexec "$@"\n' "$scratch" > "$scratch/bin/sudo"
 apt_lock_retry_seconds=1
 apt_lock_wait_seconds=30
+unset LC_ALL
 
-rm -f "$scratch/calls"
-echo 3 > "$scratch/locked"
-out=$(install_packages "$scratch/one-missing.txt" 2>&1) || fail "it gave up while the lock was only briefly taken: $out"
-grep -q "another package manager is using apt (held by process 4242 (unattended-upgr)); waiting" <<< "$out" ||
-  fail "it did not say that it waits for the lock: $out"
-grep -q "install .* velmora-no-such-package$" "$scratch/calls" || fail "the package was not installed once the lock was free"
-grep -q "Could not get lock" <<< "$out" && fail "apt's lock message was shown although the wait succeeded: $out"
+for locked_step in update install; do
+  rm -f "$scratch/calls"
+  echo 0 > "$scratch/locked-update"
+  echo 0 > "$scratch/locked-install"
+  echo 3 > "$scratch/locked-$locked_step"
+  # Only what reaches the terminal counts: the set-up silences apt-get's own output.
+  out=$(install_packages "$scratch/one-missing.txt" 2>&1) ||
+    fail "it gave up while the $locked_step step's lock was only briefly taken: $out"
+  grep -q "another package manager is using apt (held by process 4242 (unattended-upgr)); waiting" <<< "$out" ||
+    fail "it did not say that it waits for the lock at the $locked_step step: $out"
+  (($(grep -c "^apt-get $locked_step" "$scratch/calls") == 4)) ||
+    fail "the $locked_step step was not tried again until the lock was free"
+  grep -q "install .* velmora-no-such-package$" "$scratch/calls" ||
+    fail "the package was not installed once the $locked_step step's lock was free"
+  grep -q "Could not get lock" <<< "$out" && fail "apt's lock message was shown although the wait succeeded: $out"
+done
 
 apt_lock_wait_seconds=2
-echo 1000 > "$scratch/locked"
+echo 1000 > "$scratch/locked-update"
 if out=$(install_packages "$scratch/one-missing.txt" 2>&1); then
   fail "it reported success although the lock was never freed: $out"
 fi
@@ -78,4 +94,4 @@ fi
 grep -q "Unable to locate package" <<< "$out" || fail "apt's own message was not shown: $out"
 (($(grep -c "^apt-get update" "$scratch/calls") == 1)) || fail "a failure that was no lock was tried again"
 
-echo "a held lock is waited for with a bound, and said; other failures stop at once with apt's message"
+echo "a held lock is waited for at every step with a bound, and said; other failures stop at once with apt's message"

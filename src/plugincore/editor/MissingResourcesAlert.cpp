@@ -1,6 +1,6 @@
 #include "plugincore/editor/MissingResourcesAlert.h"
 
-#include "plugincore/processor/PluginUtilis.h"
+#include "folders/PluginUtilis.h"
 #include "rui_components/Palette.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -46,8 +46,12 @@ class PluginEditorBase : public juce::AudioProcessorEditor,
                          public PresetViews,
                          private juce::AsyncUpdater
 {
-    /** Bounds the whole close: declared first, so it ends after every part
-        of the editor has gone. */
+    /** Bounds the close of every part this base holds, the main panel with
+        its skinned controls among them: declared first, so it ends after
+        all of them have gone. It starts in this base's destructor, after a
+        derived editor's own members have gone: those are not bounded, so a
+        derived editor keeps whatever waits for a background thread in the
+        main panel (the synth editor's own members wait for none). */
     ClosingBound closeBound;
 
 public:
@@ -60,7 +64,8 @@ public:
         settings panel, then the members go, the main panel last. Waiting
         for the controls' picture loaders and, at the end, for picture
         decodes still running takes `closeTimeoutMs` at most in all (see
-        ClosingBound). */
+        ClosingBound), counted from here: a derived editor's destructor and
+        members have run by then. */
     ~PluginEditorBase() override;
 
     /** The product returns its main view, whose `viewedComponent` is the main

@@ -4,7 +4,7 @@
 #include <deque>
 
 #include "plugincore/processor/BaseParameters.h"
-#include "plugincore/processor/PluginUtilis.h"
+#include "folders/PluginUtilis.h"
 
 namespace KRPluginCore
 {

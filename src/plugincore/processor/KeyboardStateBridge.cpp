@@ -1,15 +1,14 @@
 #include "plugincore/processor/KeyboardStateBridge.h"
 
+#include "plugincore/processor/MidiBufferLayout.h"
+
 #include <cstring>
 
 namespace KRPluginCore
 {
 namespace
 {
-// A MidiBuffer stores each event behind a 4-byte sample position and a
-// 2-byte length.
-constexpr int eventHeaderBytes = 6;
-constexpr int shortEventBytes = 3 + eventHeaderBytes;
+constexpr int shortEventBytes = midibuffer::eventBytes (3);
 constexpr int allChannels = 0xFFFF;
 
 // The two halves of a shown note (see shownNotes).
@@ -73,7 +72,7 @@ bool KeyboardStateBridge::addToMergeBuffer (const juce::uint8* data, int numByte
 {
     // MidiBuffer grows only past the room reserved for it; numBytes is at
     // least what the buffer stores for the event, so this bound is safe.
-    const auto needed = numBytes + eventHeaderBytes;
+    const auto needed = midibuffer::eventBytes (numBytes);
     if (numBytes <= 0 || mergeBytesUsed + needed > mergeCapacityBytes)
         return false;
 

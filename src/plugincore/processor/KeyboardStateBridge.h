@@ -47,7 +47,7 @@ public:
     static constexpr std::size_t onScreenQueueCapacity = 512;
 
     /** Bytes reserved for a block's MIDI with the on-screen notes merged in:
-        room for about 18000 three-byte events (9 bytes each in a MidiBuffer),
+        room for about 18000 three-byte events (9 bytes each, see midibuffer),
         enough for a full device queue with all it keeps aside, and the
         on-screen queue with all it keeps aside. */
     static constexpr int mergeCapacityBytes = 163840;

@@ -1,7 +1,7 @@
 #include "preset_handling/store/KRPresetHandler.h"
 
 #include "platform/AtomicFile.h"
-#include "plugincore/processor/PluginUtilis.h"
+#include "folders/PluginUtilis.h"
 #include "preset_handling/store/FavouritesText.h"
 
 #include <cerrno>

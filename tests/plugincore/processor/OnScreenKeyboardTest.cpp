@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "TestProcessor.h"
+#include "plugincore/processor/MidiBufferLayout.h"
 
 #include <atomic>
 #include <set>
@@ -306,7 +307,7 @@ TEST_F (Bridge, HostEventsThatFillTheReservedRoomLetTheKeysWaitAndNothingIsDropp
     // the buffer's own search for each event's place taking seconds.
     const std::vector<juce::uint8> payload (1000, 0x10);
     const auto event = juce::MidiMessage::createSysExMessage (payload.data(), (int) payload.size());
-    const auto count = KeyboardStateBridge::mergeCapacityBytes / (event.getRawDataSize() + 6) + 1; // 6 bytes of header per event
+    const auto count = KeyboardStateBridge::mergeCapacityBytes / KRPluginCore::midibuffer::eventBytes (event.getRawDataSize()) + 1;
 
     juce::MidiBuffer host;
     for (int i = 0; i < count; ++i)

@@ -1,7 +1,7 @@
 #include "BrowserFixture.h"
 
 #include "platform/LinuxFolders.h"
-#include "plugincore/processor/PluginUtilis.h"
+#include "folders/PluginUtilis.h"
 #include "support/MouseEvents.h"
 #include "support/ScratchFolders.h"
 

@@ -1,7 +1,7 @@
 #include "PresetStoreFixture.h"
 
 #include "platform/LinuxFolders.h"
-#include "plugincore/processor/PluginUtilis.h"
+#include "folders/PluginUtilis.h"
 #include "support/ScratchFolders.h"
 
 namespace storetest

@@ -1,4 +1,4 @@
-#include "plugincore/processor/PluginUtilis.h"
+#include "folders/PluginUtilis.h"
 
 #include "platform/LinuxFolders.h"
 
