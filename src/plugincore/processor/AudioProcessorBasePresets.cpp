@@ -1,9 +1,9 @@
 #include "plugincore/processor/AudioProcessorBase.h"
 #include "plugincore/processor/PresetViews.h"
 
+#include "folders/PluginUtilis.h"
 #include "platform/AtomicFile.h"
 #include "platform/UntrustedXml.h"
-#include "plugincore/processor/PluginUtilis.h"
 #include "plugincore/processor/XmlLookup.h"
 #include "preset_handling/store/PresetNameRules.h"
 
