@@ -74,6 +74,12 @@ public:
     /** Declared first: it must outlive every widget that draws with it. */
     LCDDisplayCompLookAndFeel lcdLookAndFeel;
 
+    /** Every cover `makeCover` made, the frame's own among them (a derived
+        page's go before the frame does). Declared before the widgets: one
+        that goes with the keyboard focus makes the framework ask the page's
+        focus order, which reads the covers. */
+    std::vector<juce::Component::SafePointer<juce::Label>> covers;
+
     std::vector<std::shared_ptr<LCDDisplayChildComp>> childComps;
 
     /** The number boxes' attachments; declared after the widgets, so they go first. */
@@ -93,9 +99,6 @@ public:
     };
 
     CoverPress coverPress;
-    /** Every cover `makeCover` made, the frame's own among them; a derived
-        page's go before the frame does. */
-    std::vector<juce::Component::SafePointer<juce::Label>> covers;
     juce::Label disabledCover;
     juce::Image displayImage;
 
