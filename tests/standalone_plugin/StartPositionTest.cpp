@@ -6,6 +6,15 @@
 
 using standalone::DisplayArea;
 
+namespace juce
+{
+// Failure messages show a rectangle as "x y width height", not as its bytes.
+inline void PrintTo (const Rectangle<int>& r, std::ostream* os)
+{
+    *os << r.toString();
+}
+} // namespace juce
+
 namespace
 {
 // Two side-by-side displays; the right one is main. Each user area leaves out
