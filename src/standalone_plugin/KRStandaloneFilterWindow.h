@@ -22,9 +22,9 @@
     filling its display without those bounds (or with bounds as large as
     maximised) counts as maximised too, and the button gives back the
     editor's default size, centred; the button never keeps bounds as large
-    as maximised to give back. The close button saves the
-    processor state and ends the message loop; the maximise button toggles
-    between the window's own bounds and its display's user area.
+    as maximised to give back. The close button saves the processor state
+    and ends the message loop; the maximise button toggles between the
+    window's own bounds and its display's user area.
 
     Message thread only. Needs a display: it is put on the desktop at once.
 */

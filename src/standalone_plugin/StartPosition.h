@@ -62,11 +62,11 @@ bool takesMaximisedSize (juce::Rectangle<int> bounds, const std::vector<DisplayA
     `window`, and so whether it starts as maximised: the bounds it kept at a
     maximised quit (`stored`, read by `restoredBoundsBeforeMaximise`) at the
     size the window takes for them, kept on their display again, unless that
-    is the maximised size. Without them (none stored,
-    rejected, or as large as maximised), a window that itself takes the
-    maximised size gets a window of `defaultSize` (when known; no larger than
-    its display's user area) centred in that area (integer halves).
-    Otherwise nothing: the window is not maximised.
+    is the maximised size. Without them (none stored, rejected, or as large
+    as maximised), a window that itself takes the maximised size gets a
+    window of `defaultSize` (when known; no larger than its display's user
+    area) centred in that area (integer halves). Otherwise nothing: the
+    window is not maximised.
 */
 std::optional<juce::Rectangle<int>> boundsBeforeMaximiseAtStart (const juce::String& stored,
                                                                  juce::Rectangle<int> window,

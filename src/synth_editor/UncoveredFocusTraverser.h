@@ -10,7 +10,7 @@
     takes none (a heading, the page's face) to the first widget of this
     order, and steps through it; a widget the player cannot see must take
     neither, or the arrow keys would change it silently. With every widget
-    covered, the order is empty and the keys go to none of them.
+    covered the page offers none, and the framework asks the page's parent.
 
     `isCovered` tells whether a widget of the page is under a cover now; it
     is asked afresh at every call. Message thread only. */
