@@ -91,12 +91,13 @@ void KRStandaloneFilterWindow::restoreMaximisedState()
     // (the editor keeps its size in the processor state): it counts as
     // maximised, so the first press gives back the bounds it had before. One
     // that fills its display without them (a settings file from before they
-    // were kept, or a damaged one) gets the editor's default size back.
+    // were kept, a damaged one, or bounds kept on a larger display) gets the
+    // editor's default size back.
     auto* settings = pluginHolder->getSettings();
     const auto stored = settings != nullptr ? settings->getValue (keys::windowBoundsBeforeMaximise) : juce::String();
 
     if (const auto bounds = standalone::boundsBeforeMaximiseAtStart (stored, getBounds(), defaultWindowSize(),
-                                                                     standalone::currentDisplays()))
+                                                                     standalone::currentDisplays(), sizeTaken()))
     {
         boundsBeforeMaximise = *bounds;
         isMaximised = true;
@@ -113,6 +114,15 @@ std::optional<juce::Point<int>> KRStandaloneFilterWindow::defaultWindowSize()
 
     const auto border = getContentComponentBorder();
     return editor->getDefaultSize() + juce::Point<int> (border.getLeftAndRight(), border.getTopAndBottom());
+}
+
+standalone::SizeTaken KRStandaloneFilterWindow::sizeTaken()
+{
+    return [this] (juce::Point<int> requested) {
+        auto bounds = getBounds().withSize (requested.x, requested.y);
+        decoratorConstrainer.checkBounds (bounds, getBounds(), {}, false, false, false, false);
+        return juce::Point<int> (bounds.getWidth(), bounds.getHeight());
+    };
 }
 
 void KRStandaloneFilterWindow::closeButtonPressed()
@@ -134,10 +144,12 @@ void KRStandaloneFilterWindow::maximiseButtonPressed()
         return;
     }
 
-    boundsBeforeMaximise = getBounds();
+    // A window as large as maximised (its edges dragged out) would get its
+    // own size back at the next press, which would then change nothing.
+    const auto displays = standalone::currentDisplays();
+    boundsBeforeMaximise = standalone::boundsToKeepAtMaximise (getBounds(), defaultWindowSize(), displays, sizeTaken());
     isMaximised = true;
 
-    const auto displays = standalone::currentDisplays();
     const auto index = standalone::findDisplayForBounds (displays, getBounds());
 
     if (index < 0)

@@ -6,6 +6,7 @@
 #include "standalone_plugin/KRStandalonePluginHolder.h"
 #include "standalone_plugin/KRStandaloneWindowLookAndFeel.h"
 #include "standalone_plugin/MainContentComponent.h"
+#include "standalone_plugin/StartPosition.h"
 
 #include <memory>
 #include <optional>
@@ -18,10 +19,12 @@
     Its position is restored from "windowX"/"windowY" at start-up (or it is
     centred) and stored when it is deleted, with the bounds the maximise
     button gives back when it was maximised then. A window that starts
-    filling its display without those bounds counts as maximised too, and
-    the button gives back the editor's default size, centred. The close button saves the
-    processor state and ends the message loop; the maximise button toggles
-    between the window's own bounds and its display's user area.
+    filling its display without those bounds (or with bounds as large as
+    maximised) counts as maximised too, and the button gives back the
+    editor's default size, centred; the button never keeps bounds as large
+    as maximised to give back. The close button saves the processor state
+    and ends the message loop; the maximise button toggles between the
+    window's own bounds and its display's user area.
 
     Message thread only. Needs a display: it is put on the desktop at once.
 */
@@ -69,6 +72,10 @@ private:
     /** The window's size around the editor's default size, when the editor
         tells it (see `KRPluginCore::EditorDefaultSize`). */
     std::optional<juce::Point<int>> defaultWindowSize();
+
+    /** The size the window takes for a requested one: what its constrainer
+        (the editor's limits) makes of it. */
+    standalone::SizeTaken sizeTaken();
 
     // Made before and destroyed after everything that may draw through it.
     KRStandaloneWindowLookAndFeel lookAndFeel;

@@ -115,22 +115,69 @@ std::optional<juce::Rectangle<int>> restoredBoundsBeforeMaximise (const juce::St
     return bounds.withPosition (keptOnItsDisplay (bounds, displays));
 }
 
-std::optional<juce::Rectangle<int>> boundsBeforeMaximiseAtStart (const juce::String& stored, juce::Rectangle<int> window,
-                                                                 std::optional<juce::Point<int>> defaultSize,
-                                                                 const std::vector<DisplayArea>& displays)
+bool takesMaximisedSize (juce::Rectangle<int> bounds, const std::vector<DisplayArea>& displays, const SizeTaken& sizeTaken)
 {
-    if (const auto kept = restoredBoundsBeforeMaximise (stored, displays))
-        return kept;
+    if (displays.empty())
+        return false;
 
+    const auto area = displays[(size_t) findDisplayForBounds (displays, bounds)].userArea;
+    const auto shown = sizeTaken ({ juce::jmin (bounds.getWidth(), area.getWidth()), juce::jmin (bounds.getHeight(), area.getHeight()) });
+    const auto maximised = sizeTaken ({ area.getWidth(), area.getHeight() });
+
+    return shown.x >= maximised.x && shown.y >= maximised.y;
+}
+
+namespace
+{
+/** A window of `defaultSize`, no larger than the user area of the display
+    of `window`, centred in that area; nothing without a size or displays. */
+std::optional<juce::Rectangle<int>> defaultSizeCentred (juce::Rectangle<int> window, std::optional<juce::Point<int>> defaultSize,
+                                                        const std::vector<DisplayArea>& displays)
+{
     if (! defaultSize.has_value() || displays.empty())
         return {};
 
     const auto area = displays[(size_t) findDisplayForBounds (displays, window)].userArea;
-
-    if (window.getWidth() < area.getWidth() || window.getHeight() < area.getHeight())
-        return {};
-
     const auto w = juce::jmin (defaultSize->x, area.getWidth()), h = juce::jmin (defaultSize->y, area.getHeight());
     return juce::Rectangle<int> (area.getX() + area.getWidth() / 2 - w / 2, area.getY() + area.getHeight() / 2 - h / 2, w, h);
+}
+}
+
+std::optional<juce::Rectangle<int>> boundsBeforeMaximiseAtStart (const juce::String& stored, juce::Rectangle<int> window,
+                                                                 std::optional<juce::Point<int>> defaultSize,
+                                                                 const std::vector<DisplayArea>& displays,
+                                                                 const SizeTaken& sizeTaken)
+{
+    if (auto kept = restoredBoundsBeforeMaximise (stored, displays))
+    {
+        // At a size the window cannot take (a damaged file) the press would
+        // show it between two sizes for a moment, and a window manager may
+        // keep the one it saw first; so the size it takes, kept on the display.
+        const auto size = sizeTaken ({ kept->getWidth(), kept->getHeight() });
+        kept->setSize (size.x, size.y);
+
+        if (! displays.empty())
+            kept->setPosition (keptOnItsDisplay (*kept, displays));
+
+        // Kept bounds as large as the maximised window (kept on a larger
+        // display, or damaged) would leave the button without a visible
+        // effect: as good as none.
+        if (! takesMaximisedSize (*kept, displays, sizeTaken))
+            return kept;
+    }
+
+    if (! takesMaximisedSize (window, displays, sizeTaken))
+        return {};
+
+    return defaultSizeCentred (window, defaultSize, displays);
+}
+
+juce::Rectangle<int> boundsToKeepAtMaximise (juce::Rectangle<int> window, std::optional<juce::Point<int>> defaultSize,
+                                             const std::vector<DisplayArea>& displays, const SizeTaken& sizeTaken)
+{
+    if (! takesMaximisedSize (window, displays, sizeTaken))
+        return window;
+
+    return defaultSizeCentred (window, defaultSize, displays).value_or (window);
 }
 }

@@ -2,6 +2,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -46,16 +47,39 @@ juce::Point<int> chooseStartPosition (int savedX, int savedY,
 std::optional<juce::Rectangle<int>> restoredBoundsBeforeMaximise (const juce::String& stored,
                                                                   const std::vector<DisplayArea>& displays);
 
+/** The size a window takes when it is given `requested`: its content's
+    limits applied. */
+using SizeTaken = std::function<juce::Point<int> (juce::Point<int> requested)>;
+
+/** True when a window at `bounds` could not be shown smaller than the
+    maximise button shows it: on the display chosen by `findDisplayForBounds`,
+    no larger than that display's user area, it would take the size that the
+    user area's size gives (`sizeTaken`). A press of the maximise button would
+    then change nothing. False for an empty display list. */
+bool takesMaximisedSize (juce::Rectangle<int> bounds, const std::vector<DisplayArea>& displays, const SizeTaken& sizeTaken);
+
 /** The bounds the maximise button gives back to a window that starts at
     `window`, and so whether it starts as maximised: the bounds it kept at a
-    maximised quit (`stored`, read by `restoredBoundsBeforeMaximise`). Without
-    them (none stored, or rejected), a window that covers the user area of
-    its display would not change at a press: it gets a window of
-    `defaultSize` (when known; no larger than that area) centred in that
-    area (integer halves). Otherwise nothing: the window is not maximised.
+    maximised quit (`stored`, read by `restoredBoundsBeforeMaximise`) at the
+    size the window takes for them, kept on their display again, unless that
+    is the maximised size. Without them (none stored, rejected, or as large
+    as maximised), a window that itself takes the maximised size gets a
+    window of `defaultSize` (when known; no larger than its display's user
+    area) centred in that area (integer halves). Otherwise nothing: the
+    window is not maximised.
 */
 std::optional<juce::Rectangle<int>> boundsBeforeMaximiseAtStart (const juce::String& stored,
                                                                  juce::Rectangle<int> window,
                                                                  std::optional<juce::Point<int>> defaultSize,
-                                                                 const std::vector<DisplayArea>& displays);
+                                                                 const std::vector<DisplayArea>& displays,
+                                                                 const SizeTaken& sizeTaken);
+
+/** The bounds the maximise button keeps, to give back, when it maximises a
+    window at `window`: those, unless the window already takes the maximised
+    size; then the default size centred as in `boundsBeforeMaximiseAtStart`
+    (or `window` when `defaultSize` or the displays are unknown). */
+juce::Rectangle<int> boundsToKeepAtMaximise (juce::Rectangle<int> window,
+                                             std::optional<juce::Point<int>> defaultSize,
+                                             const std::vector<DisplayArea>& displays,
+                                             const SizeTaken& sizeTaken);
 }

@@ -2,6 +2,7 @@
 
 #include "rui_components/Palette.h"
 #include "synth_editor/LCDDisplayVerticalSeparator.h"
+#include "synth_editor/UncoveredFocusTraverser.h"
 
 #include "plugincore/processor/product/AnalogPluginProcessor.h"
 #include "rui_components/LazyPicture.h"
@@ -122,6 +123,7 @@ void LCDDisplayComp::makeCover (juce::Label& cover)
     // cover to the page's first box.
     cover.setMouseClickGrabsKeyboardFocus (false);
     cover.addMouseListener (&coverPress, false);
+    covers.emplace_back (&cover);
     addAndMakeVisible (cover);
     cover.setBounds ({});
 }
@@ -145,6 +147,33 @@ void LCDDisplayComp::showCover (juce::Label& cover, bool show, juce::Rectangle<i
 
     if (auto* page = cover.getParentComponent())
         takeKeysFrom (*page, area);
+}
+
+std::unique_ptr<juce::ComponentTraverser> LCDDisplayComp::createKeyboardFocusTraverser()
+{
+    return std::make_unique<UncoveredFocusTraverser> ([this] (const juce::Component& widget) { return isCovered (widget); });
+}
+
+bool LCDDisplayComp::isCovered (const juce::Component& widget) const
+{
+    if (! isParentOf (&widget))
+        return false;
+
+    const auto area = getLocalArea (&widget, widget.getLocalBounds());
+
+    return std::any_of (covers.begin(), covers.end(), [area] (const auto& cover) {
+        return cover != nullptr && cover->isVisible() && cover->getBounds().intersects (area);
+    });
+}
+
+void LCDDisplayComp::focusOfChildComponentChanged (FocusChangeType)
+{
+    // Not every road to the keys goes through the page's focus order: a
+    // window brought back to the front gives them to the widget that had
+    // them when it went to the back, though a cover may have come over it
+    // since (a preset, a mapped controller).
+    if (auto* focused = getCurrentlyFocusedComponent(); focused != nullptr && isCovered (*focused))
+        focused->giveAwayKeyboardFocus();
 }
 
 void LCDDisplayComp::setUIEnabled (bool shouldBeEnabled)

@@ -22,7 +22,8 @@ class AnalogPluginProcessor;
 
     The frame draws the display picture, darkens the whole page and blocks its
     clicks while the page's section is switched off (the parameter
-    `pageName` + " Enabled", when there is one), and calls `updateUIFromEngine`
+    `pageName` + " Enabled", when there is one), never lets a widget under a
+    cover take the keyboard focus, and calls `updateUIFromEngine`
     each time the preset store announces a preset or parameter change, so a
     page always shows the current values.
 
@@ -56,11 +57,28 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
+    /** The focus order of the page's widgets: it passes over every widget
+        under a cover (see `isCovered`). */
+    std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
+
+    /** Takes the keys from a widget under a cover that got them anyway. */
+    void focusOfChildComponentChanged (FocusChangeType cause) override;
+
+    /** True while `widget` is a descendant of the page and lies under one of
+        the page's covers. */
+    bool isCovered (const juce::Component& widget) const;
+
     AnalogPluginProcessor& processor;
     const juce::String pageName;
 
     /** Declared first: it must outlive every widget that draws with it. */
     LCDDisplayCompLookAndFeel lcdLookAndFeel;
+
+    /** Every cover `makeCover` made, the frame's own among them (a derived
+        page's go before the frame does). Declared before the widgets: one
+        that goes with the keyboard focus makes the framework ask the page's
+        focus order, which reads the covers. */
+    std::vector<juce::Component::SafePointer<juce::Label>> covers;
 
     std::vector<std::shared_ptr<LCDDisplayChildComp>> childComps;
 

@@ -8,7 +8,9 @@
 # leaves it where it is on the bare screen, a quit request then still saves,
 # the close button saves and quits, and a window closed maximised starts
 # maximised, its first maximise press giving back its earlier bounds, or,
-# when those are missing or damaged, the editor's default size, centred.
+# when those are missing, damaged or as large as the screen, the editor's
+# default size, centred; a maximised quit never keeps bounds the first press
+# could not show smaller than the screen.
 # Pictures of the window are kept in the artefact folder.
 # Always starts X servers of its own (a window manager must not run on a
 # display other tests share). Every process started here is ended by its id.
@@ -269,6 +271,73 @@ exercise() {
   poll_until 10 window_at_screen_size || fail "without kept bounds the second maximise press left the window at $(geometry)"
   kill -TERM "$app_pid"
   wait_for_exit "$screen-4"
+
+  kept_bounds_table "$max_x $max_y $max_w $max_h"
+}
+
+# Starts the program left maximised with kept bounds $2 and presses maximise
+# twice: the first press must visibly make the window smaller, to $3 ("x y w
+# h"; "centred" for the default size centred, $centred), the second fill the
+# screen again; the maximised quit then keeps what the first press showed
+# (set in first_press), never bounds as large as the screen. $1 names the run.
+kept_bounds_run() {
+  local run=$1 kept=$2 expected=$3
+  [[ $expected == centred ]] && expected=${centred% }
+  sed -i "s/\(<VALUE name=\"windowBoundsBeforeMaximise\" val=\"\)[^\"]*\"/\1$kept\"/" "$settings"
+  [[ $(setting windowBoundsBeforeMaximise) == "$kept" ]] || fail "run $run: could not write the kept bounds $kept"
+  start_app "$run"
+  wait_until_painted
+  window_at_screen_size || fail "run $run: the window left maximised starts at $(geometry), not filling the screen"
+  press_when_lit maximise
+  poll_until 10 window_is_at "$expected" || true
+  wait_until_settled
+  first_press=$(geometry)
+  shoot "${run#"$screen"-}-first-press" > /dev/null
+  (( win_w < 1900 || win_h < 1000 )) \
+    || fail "run $run: with kept bounds \"$kept\" the first maximise press left the window at $first_press, filling the screen"
+  [[ ${first_press% } == "$expected" ]] \
+    || fail "run $run: with kept bounds \"$kept\" the first maximise press put the window at $first_press, not $expected"
+  press_when_lit maximise
+  poll_until 10 window_at_screen_size \
+    || fail "run $run: with kept bounds \"$kept\" the second maximise press left the window at $(geometry)"
+  kill -TERM "$app_pid"
+  wait_for_exit "$run"
+  [[ $(setting windowBoundsBeforeMaximise) == "${first_press% }" ]] \
+    || fail "run $run: the maximised quit kept \"$(setting windowBoundsBeforeMaximise)\", not what the first press showed ($first_press)"
+}
+
+# True while the window is at "x y w h" $1.
+window_is_at() { [[ $(geometry) == "$1 " ]]; }
+
+# Kept bounds that the screen cannot show smaller than itself count as
+# missing: as written by a maximised quit on a larger display, beyond any
+# display, as large as the screen, and as large as the window maximised here
+# ($1). Beside them, usable ones: far off the screen (placed in its far
+# corner) and tiny (the editor's smallest size, 900 x 520, in the window's
+# frame, at their corner). After the first run the program starts once more:
+# what that quit kept works at the next start too.
+kept_bounds_table() {
+  local i=0 kept expected
+  while IFS='|' read -r kept expected; do
+    kept_bounds_run "$screen-kept-$(( ++i ))" "$kept" "$expected"
+    (( i == 1 )) || continue
+    local again=$first_press
+    start_app "$screen-kept-again"
+    wait_until_painted
+    window_at_screen_size || fail "run $screen-kept-again: the window left maximised starts at $(geometry)"
+    press_when_lit maximise
+    poll_until 10 window_is_at "${again% }" \
+      || fail "run $screen-kept-again: after a quit that kept \"$(setting windowBoundsBeforeMaximise)\" the first press put the window at $(geometry), not $again"
+    press_when_lit maximise
+    poll_until 10 window_at_screen_size || fail "run $screen-kept-again: the second press left the window at $(geometry)"
+    kill -TERM "$app_pid"
+    wait_for_exit "$screen-kept-again"
+  done <<< "100 100 2400 1200|centred
+195 188 100000 100000|centred
+0 0 1920 1080|centred
+$1|centred
+50000 50000 1000 600|$(( 1920 - 1000 )) $(( 1080 - 600 )) 1000 600
+10 10 5 5|10 10 908 562"
 }
 
 for screen in bare openbox; do
@@ -277,4 +346,4 @@ for screen in bare openbox; do
   stop_screen
 done
 
-echo "bare screen and openbox: title and buttons drawn, hover amber, maximise and back, minimise (iconic under openbox, kept on the bare screen), quit and close saved, maximised again after a restart and back, to the default size without kept bounds; pictures in $artefacts"
+echo "bare screen and openbox: title and buttons drawn, hover amber, maximise and back, minimise (iconic under openbox, kept on the bare screen), quit and close saved, maximised again after a restart and back, to the default size without kept bounds or with kept bounds as large as the screen; pictures in $artefacts"

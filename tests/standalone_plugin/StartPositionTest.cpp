@@ -6,6 +6,15 @@
 
 using standalone::DisplayArea;
 
+namespace juce
+{
+// Failure messages show a rectangle as "x y width height", not as its bytes.
+inline void PrintTo (const Rectangle<int>& r, std::ostream* os)
+{
+    *os << r.toString();
+}
+} // namespace juce
+
 namespace
 {
 // Two side-by-side displays; the right one is main. Each user area leaves out
@@ -109,15 +118,29 @@ TEST (StartPosition, BoundsBeforeMaximiseComeBackOnADisplayOrNotAtAll)
     }
 }
 
+namespace
+{
+// What a window makes of a requested size: an editor without limits on the
+// displays, and one no wider than 1500 pixels (whose maximised window is
+// then 1500 wide, narrower than the display).
+const standalone::SizeTaken asAsked = [] (juce::Point<int> size) { return size; };
+const standalone::SizeTaken atMost1500Wide = [] (juce::Point<int> size) { return juce::Point<int> (juce::jmin (size.x, 1500), size.y); };
+const standalone::SizeTaken atLeast900By554 = [] (juce::Point<int> size) {
+    return juce::Point<int> (juce::jmax (size.x, 900), juce::jmax (size.y, 554));
+};
+} // namespace
+
 // A window that starts filling its display counts as maximised; the first
 // press of the maximise button gives back the bounds kept at the quit, or,
-// without valid ones, the editor's default size centred (else the press
-// would leave the window as it is).
-TEST (StartPosition, AWindowThatStartsFillingItsDisplayGetsTheDefaultSizeBackWithoutKeptBounds)
+// without usable ones, the editor's default size centred (else the press
+// would leave the window as it is). Kept bounds that a window takes as large
+// as maximised are no use: the press would change nothing.
+TEST (StartPosition, AWindowThatStartsFillingItsDisplayGetsTheDefaultSizeBackWithoutUsableKeptBounds)
 {
     using Rect = juce::Rectangle<int>;
     const Rect fillsTheLeft (0, 30, 1920, 1050), fillsTheRight (1920, 30, 1280, 994);
     const juce::Point<int> defaultSize (1728, 802);
+    const Rect defaultOnTheLeft (96, 30 + 124, 1728, 802);
 
     const struct
     {
@@ -126,30 +149,88 @@ TEST (StartPosition, AWindowThatStartsFillingItsDisplayGetsTheDefaultSizeBackWit
         Rect window;
         std::optional<juce::Point<int>> defaultSize;
         std::optional<Rect> expected;
+        const standalone::SizeTaken& sizeTaken = asAsked;
     } cases[] = {
         { "kept bounds come back as they are", "100 200 900 554", fillsTheLeft, defaultSize, Rect (100, 200, 900, 554) },
         { "kept bounds, a window smaller than its display", "100 200 900 554", { 50, 60, 900, 554 }, defaultSize, Rect (100, 200, 900, 554) },
+        { "kept one pixel narrower than the user area", "0 30 1919 1050", fillsTheLeft, defaultSize, Rect (0, 30, 1919, 1050) },
+        { "kept tiny: the editor's smallest size there", "10 40 5 5", fillsTheLeft, defaultSize, Rect (10, 40, 900, 554), atLeast900By554 },
+        { "kept tiny at the far edge: the smallest size, kept on the display", "3190 1010 5 5", fillsTheLeft, defaultSize,
+          Rect (1920 + 1280 - 900, 30 + 994 - 554, 900, 554), atLeast900By554 },
+        { "kept far off every display", "50000 50000 900 554", fillsTheLeft, defaultSize, Rect (1920 + 1280 - 900, 30 + 994 - 554, 900, 554) },
         // The values a settings file from before the key, or a damaged one, gives.
-        { "nothing stored", "", fillsTheLeft, defaultSize, Rect (96, 30 + 124, 1728, 802) },
-        { "no numbers", "left top wide high", fillsTheLeft, defaultSize, Rect (96, 154, 1728, 802) },
-        { "three numbers", "1 2 3", fillsTheLeft, defaultSize, Rect (96, 154, 1728, 802) },
-        { "a fraction", "1.5 2 3 4", fillsTheLeft, defaultSize, Rect (96, 154, 1728, 802) },
-        { "no width", "1 2 0 4", fillsTheLeft, defaultSize, Rect (96, 154, 1728, 802) },
-        { "a negative height", "1 2 3 -4", fillsTheLeft, defaultSize, Rect (96, 154, 1728, 802) },
-        { "beyond any desktop", "1 2 3 99999999999", fillsTheLeft, defaultSize, Rect (96, 154, 1728, 802) },
-        { "larger than its display", "", { -10, 0, 1940, 1080 }, defaultSize, Rect (96, 154, 1728, 802) },
+        { "nothing stored", "", fillsTheLeft, defaultSize, defaultOnTheLeft },
+        { "no numbers", "left top wide high", fillsTheLeft, defaultSize, defaultOnTheLeft },
+        { "three numbers", "1 2 3", fillsTheLeft, defaultSize, defaultOnTheLeft },
+        { "a fraction", "1.5 2 3 4", fillsTheLeft, defaultSize, defaultOnTheLeft },
+        { "no width", "1 2 0 4", fillsTheLeft, defaultSize, defaultOnTheLeft },
+        { "a negative height", "1 2 3 -4", fillsTheLeft, defaultSize, defaultOnTheLeft },
+        { "beyond any desktop", "1 2 3 99999999999", fillsTheLeft, defaultSize, defaultOnTheLeft },
+        // Kept on a larger display, or at the maximised size itself.
+        { "kept larger than its display", "100 100 2400 1200", fillsTheLeft, defaultSize, defaultOnTheLeft },
+        { "kept enormous", "195 188 100000 100000", fillsTheLeft, defaultSize, defaultOnTheLeft },
+        { "kept as large as the whole display", "0 0 1920 1080", fillsTheLeft, defaultSize, defaultOnTheLeft },
+        { "kept as large as the user area", "0 30 1920 1050", fillsTheLeft, defaultSize, defaultOnTheLeft },
+        { "kept at the maximised size of a narrower editor", "0 30 1500 1050", fillsTheLeft.withWidth (1500), defaultSize,
+          defaultOnTheLeft, atMost1500Wide },
+        { "kept a pixel narrower than a narrower editor's maximised size", "0 30 1499 1050", fillsTheLeft.withWidth (1500),
+          defaultSize, Rect (0, 30, 1499, 1050), atMost1500Wide },
+        { "kept as large as maximised, a window smaller than its display", "0 0 1920 1080", { 50, 60, 900, 554 }, defaultSize, std::nullopt },
+        { "larger than its display", "", { -10, 0, 1940, 1080 }, defaultSize, defaultOnTheLeft },
         { "on the second display: centred there, no larger than it", "", fillsTheRight, defaultSize,
           Rect (1920, 30, 1280, 802).withY (30 + 994 / 2 - 802 / 2) },
         { "narrower than its display: not maximised", "", fillsTheLeft.withTrimmedRight (1), defaultSize, std::nullopt },
         { "lower than its display: not maximised", "", fillsTheLeft.withTrimmedBottom (1), defaultSize, std::nullopt },
+        { "as wide as a narrower editor's maximised window: maximised", "", fillsTheLeft.withWidth (1500), defaultSize,
+          defaultOnTheLeft, atMost1500Wide },
         { "an editor that tells no default size", "", fillsTheLeft, std::nullopt, std::nullopt },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        EXPECT_EQ (standalone::boundsBeforeMaximiseAtStart (c.stored, c.window, c.defaultSize, twoDisplays), c.expected);
+        const auto restored = standalone::boundsBeforeMaximiseAtStart (c.stored, c.window, c.defaultSize, twoDisplays, c.sizeTaken);
+        EXPECT_EQ (restored, c.expected);
+
+        // Whatever comes back, a press shows it smaller than maximised.
+        if (restored.has_value())
+        {
+            EXPECT_FALSE (standalone::takesMaximisedSize (*restored, twoDisplays, c.sizeTaken));
+        }
     }
 
-    EXPECT_EQ (standalone::boundsBeforeMaximiseAtStart ("", fillsTheLeft, defaultSize, {}), std::nullopt) << "no displays";
+    EXPECT_EQ (standalone::boundsBeforeMaximiseAtStart ("", fillsTheLeft, defaultSize, {}, asAsked), std::nullopt) << "no displays";
+}
+
+// What the maximise button keeps to give back at the next press: the
+// window's own bounds, unless those are as large as maximised.
+TEST (StartPosition, TheMaximiseButtonNeverKeepsBoundsAsLargeAsMaximised)
+{
+    using Rect = juce::Rectangle<int>;
+    const juce::Point<int> defaultSize (1728, 802);
+    const Rect defaultOnTheLeft (96, 154, 1728, 802);
+
+    const struct
+    {
+        const char* name;
+        Rect window;
+        std::optional<juce::Point<int>> defaultSize;
+        std::vector<DisplayArea> displays;
+        Rect expected;
+        const standalone::SizeTaken& sizeTaken = asAsked;
+    } cases[] = {
+        { "smaller than its display: its own", { 100, 200, 900, 554 }, defaultSize, twoDisplays, { 100, 200, 900, 554 } },
+        { "as wide but lower: its own", { 0, 30, 1920, 900 }, defaultSize, twoDisplays, { 0, 30, 1920, 900 } },
+        { "dragged out to the user area", { 0, 30, 1920, 1050 }, defaultSize, twoDisplays, defaultOnTheLeft },
+        { "dragged out beyond the display", { -20, 0, 2000, 1100 }, defaultSize, twoDisplays, defaultOnTheLeft },
+        { "at a narrower editor's largest size", { 200, 30, 1500, 1050 }, defaultSize, twoDisplays, defaultOnTheLeft, atMost1500Wide },
+        { "no default size: its own", { 0, 30, 1920, 1050 }, std::nullopt, twoDisplays, { 0, 30, 1920, 1050 } },
+        { "no displays: its own", { 0, 30, 1920, 1050 }, defaultSize, {}, { 0, 30, 1920, 1050 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_EQ (standalone::boundsToKeepAtMaximise (c.window, c.defaultSize, c.displays, c.sizeTaken), c.expected);
+    }
 }

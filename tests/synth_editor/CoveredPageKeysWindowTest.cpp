@@ -1,0 +1,307 @@
+// Where the arrow keys go after a click on a display page with a dark cover
+// on it: the main panel in a real window on the X display, clicked with the
+// real pointer and typed at with real keys, page by page and cover by cover.
+
+#include "PageFixture.h"
+#include "PanelFixture.h"
+
+#include "plugincore/editor/ExtendedUIOverlayComp.h"
+#include "synth_editor/LCDDisplayComp.h"
+#include "synth_editor/LCDDisplayLabel.h"
+#include "synth_editor/LCDMappableChildComp.h"
+
+#include <map>
+
+// Last: it brings the X headers, whose macros the framework's must not meet.
+#include "plugincore/editor/window/RealPointer.h"
+
+using namespace displaytest;
+
+namespace
+{
+const char* const sectionSwitches[] = { "Osc1 Enabled", "Osc2 Enabled", "Filter1 Enabled", "Filter2 Enabled",
+                                        "Amp1 Enabled", "Amp2 Enabled", "LFO1 Enabled", "LFO2 Enabled",
+                                        "Vibrato Enabled", "Unison Enabled", "Glissando Enabled" };
+
+/** The page's covers that are up: its labels of its own (the widgets' labels
+    are their children), each darkening its area while it has one. */
+std::vector<juce::Rectangle<int>> shownCovers (LCDDisplayComp& page)
+{
+    std::vector<juce::Rectangle<int>> covers;
+    for (auto* child : page.getChildren())
+        if (dynamic_cast<juce::Label*> (child) != nullptr && ! child->getBounds().isEmpty())
+            covers.push_back (child->getBounds());
+    return covers;
+}
+
+bool isUnder (const std::vector<juce::Rectangle<int>>& covers, juce::Rectangle<int> area)
+{
+    return std::any_of (covers.begin(), covers.end(), [area] (auto cover) { return cover.intersects (area); });
+}
+
+/** The widget of the page that holds the keyboard focus, or null. */
+LCDDisplayChildComp* focusedWidget (LCDDisplayComp& page)
+{
+    for (auto& widget : page.childComps)
+        if (widget->hasKeyboardFocus (true))
+            return widget.get();
+    return nullptr;
+}
+
+/** The parameter `widget` changes; empty for none. */
+juce::String parameterOf (LCDDisplayChildComp* widget)
+{
+    auto* mappable = dynamic_cast<LCDMappableChildComp*> (widget);
+    return mappable != nullptr && mappable->overlay != nullptr ? mappable->overlay->paramName : juce::String();
+}
+
+/** Where a player may click on a page that has a cover up, in the page's
+    coordinates: the middle of every heading (covered or not), spots of the
+    page's own face between its widgets, and the panel's face beside the
+    display. */
+std::vector<juce::Point<int>> spotsToClick (LCDDisplayComp& page)
+{
+    auto& panel = *page.getParentComponent();
+    EXPECT_EQ (panel.getComponentAt (10, 10), &panel) << "the panel's face is no longer at its corner";
+
+    std::vector<juce::Point<int>> spots;
+    for (auto& widget : page.childComps)
+        if (dynamic_cast<LCDDisplayLabel*> (widget.get()) != nullptr)
+            spots.push_back (widget->getBounds().getCentre());
+
+    for (int x = page.getWidth() / 16; x < page.getWidth(); x += page.getWidth() / 8)
+        for (int y : { page.getHeight() / 12, page.getHeight() * 11 / 12 })
+            if (page.getComponentAt (x, y) == &page)
+                spots.push_back ({ x, y });
+
+    spots.push_back (page.getLocalPoint (&panel, juce::Point<int> (10, 10)));
+    return spots;
+}
+
+/** The main panel as the program shows it, alone in a window of its own that
+    has the keyboard focus (no window manager gives it one). */
+struct CoveredPageInAWindow : PanelFixture
+{
+    void SetUp() override
+    {
+        if (juce::Desktop::getInstance().getDisplays().displays.isEmpty() || ! pointer.isUsable())
+            GTEST_SKIP() << "no X display with XTEST";
+
+        window.setWantsKeyboardFocus (true);
+        window.addAndMakeVisible (*panel);
+        window.setBounds (panelSize);
+        window.addToDesktop (0);
+        window.setVisible (true);
+        window.toFront (true);
+        pointer.awaitShown (window);
+        pointer.watch (window);
+        ASSERT_TRUE (pumpUntil ([this] { return window.hasKeyboardFocus (true); }, 10000)) << "the window never got the keys";
+    }
+
+    void TearDown() override { window.removeFromDesktop(); }
+
+    /** A click of the real pointer at `spot` of `component`. */
+    void clickAt (juce::Component& component, juce::Point<int> spot)
+    {
+        pointer.moveTo (component.localPointToGlobal (spot));
+        pointer.press();
+        pointer.release();
+    }
+
+    /** The up arrow key, pressed and let go on the real keyboard, and what it
+        changed delivered. The pointer then moves a pixel: its event comes
+        after the key's, so once the window has it the key has been handled. */
+    void pressUp()
+    {
+        pointer.tapKey (XK_Up, [] { return true; });
+        const auto at = juce::Desktop::getMousePosition();
+        pointer.moveTo (at + juce::Point<int> (0, 1));
+        pointer.moveTo (at);
+        deliverPending();
+    }
+
+    /** The page of `section` brought up by a click on its selector. */
+    LCDDisplayComp& showPage (const juce::String& section)
+    {
+        auto& selector = *controlNamed ("1group_Selection_" + section);
+        clickAt (selector, selector.getLocalBounds().getCentre());
+        deliverPending();
+        EXPECT_NE (visiblePage(), nullptr);
+        return *panel->pages.at (section);
+    }
+
+    std::map<juce::String, float> parameterValues() const
+    {
+        std::map<juce::String, float> values;
+        for (const auto& [id, parameter] : processor.parametersById)
+            values[id] = parameter->getValue();
+        return values;
+    }
+
+    void keepPicture (juce::Component& component, const juce::String& name)
+    {
+        const auto file = juce::File (VELMORA_TEST_SCREENSHOTS_DIR).getChildFile (name);
+        file.getParentDirectory().createDirectory();
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        EXPECT_TRUE (out.openedOk() && juce::PNGImageFormat().writeImageToStream (component.createComponentSnapshot (component.getLocalBounds()), out));
+        std::cout << "[          ] screenshot " << file.getFullPathName() << "\n";
+    }
+
+    editortest::RealPointer pointer;
+    juce::Component window;
+};
+
+bool samePixels (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return false;
+
+    const juce::Image::BitmapData da (a, juce::Image::BitmapData::readOnly), db (b, juce::Image::BitmapData::readOnly);
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (da.getPixelColour (x, y) != db.getPixelColour (x, y))
+                return false;
+    return true;
+}
+} // namespace
+
+// A click on a heading or on the page's face hands the keys to a box the
+// player can see, or to none: never to one under a cover, which would take
+// the arrow keys silently and show its frame in the dark.
+TEST_F (CoveredPageInAWindow, ArrowKeysNeverReachABoxUnderACover)
+{
+    const struct
+    {
+        const char* section;
+        std::vector<const char*> switchedOff;
+    } cases[] = {
+        { "Master", { "Vibrato Enabled" } },
+        { "Master", { "Unison Enabled" } },
+        { "Master", { "Glissando Enabled" } },
+        { "Master", { "Vibrato Enabled", "Unison Enabled", "Glissando Enabled" } },
+        { "LFO1", { "LFO1 Enabled" } },
+        { "LFO1", { "LFO2 Enabled" } },
+        { "LFO1", { "LFO1 Enabled", "LFO2 Enabled" } },
+        { "Amp1", { "Amp1 Enabled" } },
+        { "Amp2", { "Amp2 Enabled" } },
+        { "Filter1", { "Filter1 Enabled" } },
+        { "Filter2", { "Filter2 Enabled" } },
+        { "Osc1", { "Osc1 Enabled" } },
+        { "Osc2", { "Osc2 Enabled" } },
+    };
+
+    int keysTakenByAVisibleBox = 0;
+
+    for (const auto& c : cases)
+    {
+        for (const auto* id : sectionSwitches)
+            setParameter (id, 1.0f);
+        for (const auto* id : c.switchedOff)
+            setParameter (id, 0.0f);
+
+        auto& page = showPage (c.section);
+        const auto covers = shownCovers (page);
+        const auto trace = juce::String (c.section) + " with " + juce::StringArray (c.switchedOff.data(), (int) c.switchedOff.size()).joinIntoString (", ") + " off";
+        SCOPED_TRACE (trace);
+        ASSERT_FALSE (covers.empty());
+
+        for (const auto spot : spotsToClick (page))
+        {
+            SCOPED_TRACE ("a click at " + spot.toString() + (isUnder (covers, { spot.x, spot.y, 1, 1 }) ? " (on a cover)" : ""));
+
+            // The player comes from somewhere else: no box listens yet.
+            if (auto* focused = juce::Component::getCurrentlyFocusedComponent())
+                focused->giveAwayKeyboardFocus();
+            deliverPending();
+
+            const auto before = parameterValues();
+            std::vector<juce::Image> darkened;
+            for (auto cover : covers)
+                darkened.push_back (page.createComponentSnapshot (cover));
+
+            clickAt (page, spot);
+            pressUp();
+            pressUp();
+
+            // Only a box the player can see may move, and only the one with the keys.
+            auto* widget = focusedWidget (page);
+            const auto listening = widget != nullptr && ! isUnder (covers, widget->getBounds()) ? parameterOf (widget) : juce::String();
+
+            for (const auto& [id, was] : before)
+            {
+                if (id != listening)
+                {
+                    EXPECT_EQ (processor.parametersById.at (id)->getValue(), was)
+                        << id << " moved, with the keys at " << (widget != nullptr ? widget->getName() : "no box");
+                }
+            }
+
+            if (widget != nullptr)
+            {
+                EXPECT_FALSE (isUnder (covers, widget->getBounds())) << widget->getName() << " under a cover has the keys";
+                ++keysTakenByAVisibleBox;
+            }
+
+            for (size_t i = 0; i < covers.size(); ++i)
+                EXPECT_TRUE (samePixels (page.createComponentSnapshot (covers[i]), darkened[i]))
+                    << "something under the cover at " << covers[i].toString() << " changed how it is drawn";
+        }
+    }
+
+    // Beside "never a covered box": the clicks do hand the keys on.
+    EXPECT_GT (keysTakenByAVisibleBox, 0) << "no click gave the keys to any box";
+}
+
+// The picture the player sees: the master page with its vibrato part dark,
+// after a click on the "Octave" heading and the up key pressed twice. The
+// keys go past the dark vibrato delay to the octave box below the heading.
+TEST_F (CoveredPageInAWindow, AClickOnTheOctaveHeadingWithVibratoOffGivesTheKeysToTheOctave)
+{
+    for (const auto* id : sectionSwitches)
+        setParameter (id, 1.0f);
+    setParameter ("Vibrato Enabled", 0.0f);
+    setParameter ("Keyboard Octave", 0.0f);
+    auto& page = showPage ("Master");
+
+    auto* heading = widgetAt<LCDDisplayLabel> (page, { 371, 66, 84, 24 });
+    ASSERT_NE (heading, nullptr);
+    const auto delay = value ("Vibrato Delay");
+    clickAt (*heading, heading->getLocalBounds().getCentre());
+    pressUp();
+    pressUp();
+
+    EXPECT_EQ (value ("Vibrato Delay"), delay) << "the dark vibrato delay took the keys";
+    EXPECT_EQ (value ("Keyboard Octave"), 2.0f);
+    keepPicture (page, "master-page-vibrato-off-after-a-click-on-octave-and-up-up.png");
+}
+
+// The player points at a vibrato box, turns to another window, and the
+// vibrato goes off meanwhile (a preset, a mapped controller): back in the
+// program, the dark box must not get the keys back.
+TEST_F (CoveredPageInAWindow, ABoxThatWentDarkWhileTheWindowWasInTheBackDoesNotGetTheKeysBack)
+{
+    for (const auto* id : sectionSwitches)
+        setParameter (id, 1.0f);
+    auto& page = showPage ("Master");
+    auto* delayBox = widgetAt<LCDDisplayNumberBox> (page, { 11, 94, 84, 24 });
+    ASSERT_NE (delayBox, nullptr);
+    pointer.moveTo (delayBox->getScreenBounds().getCentre());
+    ASSERT_TRUE (delayBox->hasKeyboardFocus (true));
+
+    // Another program takes the keys: the X server gives them to its root window.
+    auto* x = XOpenDisplay (nullptr);
+    ASSERT_NE (x, nullptr);
+    XSetInputFocus (x, DefaultRootWindow (x), RevertToPointerRoot, CurrentTime);
+    XSync (x, False);
+    XCloseDisplay (x);
+    ASSERT_TRUE (pumpUntil ([] { return juce::Component::getCurrentlyFocusedComponent() == nullptr; }, 10000));
+
+    setParameter ("Vibrato Enabled", 0.0f);
+    const auto delay = value ("Vibrato Delay");
+    window.toFront (true);
+    ASSERT_TRUE (pumpUntil ([this] { return window.hasKeyboardFocus (true); }, 10000));
+    pressUp();
+    EXPECT_FALSE (delayBox->hasKeyboardFocus (true));
+    EXPECT_EQ (value ("Vibrato Delay"), delay);
+}
