@@ -43,6 +43,12 @@ void AudioProcessorBase::processBlock (juce::AudioBuffer<float>& buffer, juce::M
 
     const juce::AudioProcessLoadMeasurer::ScopedTimer loadTimer (loadMeasurer);
 
+    // This thread renders the engine: every note it hands the engine from
+    // here on goes straight into the engine's note queue, which cannot
+    // overflow (a note from any other thread queues as a command), even in
+    // the first block after a start.
+    engine->claimRenderThread();
+
     applyMessageThreadRequests();
 
     // While the sound is off the on-screen notes stay queued; they play once
