@@ -21,7 +21,7 @@ void AudioProcessorBase::prepareToPlay (double sampleRate, int maximumExpectedSa
     loadMeasurer.reset (sampleRate, maximumExpectedSamplesPerBlock);
     // No block runs now, and the engine has just let go of every note: so
     // do the dispatcher and the keys.
-    midiDispatcher->heldNotes.clear();
+    midiDispatcher->forgetNotes();
     keyboardState.reset();
     keyboardBridge.prepare();
     triggerAsyncUpdate();
@@ -49,7 +49,7 @@ void AudioProcessorBase::processBlock (juce::AudioBuffer<float>& buffer, juce::M
     // the first block after a start.
     engine->claimRenderThread();
 
-    applyMessageThreadRequests();
+    applyMessageThreadRequests (numSamples);
 
     // While the sound is off the on-screen notes stay queued; they play once
     // it is back on.
@@ -92,13 +92,15 @@ void AudioProcessorBase::processBlock (juce::AudioBuffer<float>& buffer, juce::M
     hostMidi.clear();
 }
 
-void AudioProcessorBase::applyMessageThreadRequests() noexcept
+void AudioProcessorBase::applyMessageThreadRequests (int numSamples) noexcept
 {
     if (audioMailbox.takeHeldNotesRelease())
         midiDispatcher->releaseAllHeldNotes();
 
     if (audioMailbox.takeEngineReset())
         engine->reset();
+
+    midiDispatcher->continueAfterProgramChange (numSamples);
 }
 
 KRUtilities::MidiMap::FreshCaptures AudioProcessorBase::captureLearnedControllers (const juce::MidiBuffer& midi) noexcept
