@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineRendering.h"
+#include "support/SanitizerBuild.h"
 
 #include <juce_core/juce_core.h>
 
@@ -162,8 +163,12 @@ TEST (AnalogNoteLife, EverySettingSoundsFromSilenceEndsWhenReleasedAndFallsSilen
     Failures silentFromSilence, notEnded, stoppedRunningOn, notSilenced;
     const auto settings = everySetting();
 
-    for (const auto& s : settings)
+    // A sanitizer build takes every 16th setting: the table's dimensions run
+    // 17 and 16 deep inside, so every value of each still comes up.
+    int checked = 0;
+    for (size_t i = 0; i < settings.size(); i += (size_t) testsupport::roundStep (16), ++checked)
     {
+        const auto& s = settings[i];
         NoteLife life (s);
         auto& engine = *life.engine;
         const bool runsOn = s.amp1.runsOnAfterTheKey() || s.amp2.runsOnAfterTheKey();
@@ -207,8 +212,8 @@ TEST (AnalogNoteLife, EverySettingSoundsFromSilenceEndsWhenReleasedAndFallsSilen
         checkEnded ("after a single note");
     }
 
-    const auto report = [&settings] (const Failures& f) {
-        return juce::String (f.count) + " of " + juce::String ((int) settings.size()) + f.examples;
+    const auto report = [checked] (const Failures& f) {
+        return juce::String (f.count) + " of " + juce::String (checked) + " settings" + f.examples;
     };
     EXPECT_EQ (silentFromSilence.count, 0) << report (silentFromSilence);
     EXPECT_EQ (notEnded.count, 0) << report (notEnded);
