@@ -224,7 +224,6 @@ TEST_F (NotesAfterMidi, ANoteSentWithAProgramChangeSoundsWithTheChosenSoundForAs
         const auto take = playAfter ({ MidiMessage::programChange (1, high) }, row.gap, row.notes);
         EXPECT_EQ (take.failure, "");
         EXPECT_LT (waitedMs (take), 100.0) << "it waited too long for the preset";
-        std::cout << "  " << row.what << ": the note waited " << juce::String (waitedMs (take), 1) << " ms" << std::endl;
 
         for (const auto n : row.notes)
         {
