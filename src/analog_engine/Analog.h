@@ -88,9 +88,9 @@ public:
         render's own, as process() makes it, and what other threads sent is
         applied. The notes it sends next go straight into the note queue,
         which cannot overflow, even before the first process() after
-        setSampleRate (the processor calls this before it dispatches each
-        block's MIDI). */
-    void claimRenderThread() noexcept;
+        setSampleRate (the processor calls this at the start of each block,
+        before it hands the engine any note). */
+    void claimRenderThread() noexcept override;
 
     /** Audio thread: overwrites numSamples samples of both channels with the
         engine's output at the device rate. `bpm` drives tempo-synced LFOs; a

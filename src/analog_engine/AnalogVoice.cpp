@@ -194,10 +194,16 @@ void AnalogVoice::resetRest (char resetAmp1, char resetAmp2, char clearLegato) n
 void AnalogVoice::noteOn (char newNote_, char newVelocity, char newUnisonIndex, char newLayer,
                           NoteQueue* newOrigin, unsigned long long newTimeToken) noexcept
 {
+    // Free or not as the allocator saw it, before the new key goes down: a
+    // free-running envelope that has played out keeps its gate open, so with
+    // the key down the voice would look busy, take a note played from
+    // silence for a steal and keep that envelope for legato, where its open
+    // gate never starts it again.
     const bool keyWasHeld = getGate() != 0;
+    const bool wasFree = isFree();
     Voice::noteOn (newNote_, newVelocity, newUnisonIndex, newLayer, newOrigin, newTimeToken);
 
-    if (! isFree())
+    if (! wasFree)
     {
         // Taken over while sounding: the old note fades out first and the new
         // one starts at the end of the fade (finishBlock). A voice already

@@ -22,3 +22,5 @@ void KREngine::allSoundOff()
 {
     reset();
 }
+
+void KREngine::claimRenderThread() noexcept {}

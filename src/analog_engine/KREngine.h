@@ -117,4 +117,10 @@ public:
         its release. Default: reset(). An engine that can fade its voices out
         instead of cutting them (a click) does so. */
     virtual void allSoundOff();
+
+    /** The calling thread (the processor's audio thread, at the start of each
+        block) is the one that renders: the notes it sends until its next
+        process() call may take a path reserved for that thread. Default:
+        nothing, for an engine that takes notes from any thread alike. */
+    virtual void claimRenderThread() noexcept;
 };

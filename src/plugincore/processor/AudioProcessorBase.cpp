@@ -161,8 +161,8 @@ void AudioProcessorBase::handleAudioThreadRequests()
 {
     midiMap.applyCapturedControllers();
 
-    if (const auto program = audioMailbox.takeProgramChange(); program != AudioThreadMailbox::noProgram)
-        changeProgramName (program, {});
+    if (const auto change = audioMailbox.takeProgramChange())
+        answerProgramChange (*change);
 
     if (valueTreeState != nullptr)
     {
@@ -187,6 +187,19 @@ void AudioProcessorBase::handleAudioThreadRequests()
         midiActivityValue = ! static_cast<bool> (midiActivityValue.getValue());
 
     keyboardBridge.applyShownNotes();
+}
+
+void AudioProcessorBase::answerProgramChange (const AudioThreadMailbox::ProgramChange& change)
+{
+    // The notes after the program change wait on the audio thread for this
+    // report; the release of the notes before it and the engine's reset come
+    // from there too, at the change's place among the notes.
+    programChangeLoad = ProgramChangeLoad::loading;
+    changeProgramName (change.program, {});
+
+    const auto replaced = programChangeLoad == ProgramChangeLoad::soundReplaced;
+    programChangeLoad = ProgramChangeLoad::none;
+    audioMailbox.reportProgramChangeLoaded (change.ticket, replaced);
 }
 
 void AudioProcessorBase::togglePresetChanged()

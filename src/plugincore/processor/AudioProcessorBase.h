@@ -40,12 +40,13 @@ namespace KRPluginCore
     captures, mapped controller values, wheel notifications, the MIDI-activity
     signal) goes through `audioMailbox` and the MIDI map's capture queue, and
     `handleAudioThreadRequests` applies it on the message thread (the shared
-    `MessageThreadPoll` calls it once the processor is initialised). The message thread's
-    requests to the audio thread (release the held keys, reset the engine
-    after a preset load) are applied at the start of the next block. The
-    on-screen keyboard's state is never touched by the audio thread: its keys
-    and the notes it should show cross through `KeyboardStateBridge`. Every
-    other operation is message-thread only.
+    `MessageThreadPoll` calls it once the processor is initialised). The
+    message thread's requests to the audio thread (release the held keys,
+    reset the engine after a preset load, "a program change's load is done")
+    are applied at the start of the next block. The on-screen keyboard's
+    state is never touched by the audio thread: its keys and the notes it
+    should show cross through `KeyboardStateBridge`. Every other operation
+    is message-thread only.
 */
 class AudioProcessorBase : public juce::AudioProcessor,
                            public KRPresetHandler,
@@ -231,7 +232,7 @@ private:
     class LoadingGuardTimer;
 
     // The audio thread's steps of processBlock.
-    void applyMessageThreadRequests() noexcept;
+    void applyMessageThreadRequests (int numSamples) noexcept;
     KRUtilities::MidiMap::FreshCaptures captureLearnedControllers (const juce::MidiBuffer& midi) noexcept;
     void mapControllers (const juce::MidiBuffer& midi, const KRUtilities::MidiMap::FreshCaptures& fresh) noexcept;
     void render (juce::AudioBuffer<float>& buffer, double bpm, double position) noexcept;
@@ -241,6 +242,7 @@ private:
     void flushParametersToTree();
     void pushToEngine (const KRUtilities::ParameterData& record, juce::RangedAudioParameter& parameter);
     void togglePresetChanged();
+    void answerProgramChange (const AudioThreadMailbox::ProgramChange& change);
 
     /** Where a loaded document came from: a plug-in state also carries the
         editor size and the current preset. */
@@ -257,7 +259,8 @@ private:
         positions and the mapping models their trees (a plug-in state also
         the editor size and the current preset), runs its kind's hook and
         resets the engine. Every load, whatever it read, then signals the
-        change and releases the held notes. */
+        change and releases the held notes. (The load of a MIDI program
+        change leaves the reset and the release to the audio thread.) */
     void loadDocument (juce::XmlElement* document, LoadSource source);
 
     /** Sets "Macro 1" to "Macro 4" to the values the saved parameter state
@@ -295,6 +298,17 @@ private:
 
     /** Owned, so that no one-shot of the guard outlives the processor. */
     std::unique_ptr<LoadingGuardTimer> loadingGuardTimer;
+
+    /** Whether the load in progress answers a MIDI program change, and
+        whether it replaced the sound: such a load asks the audio thread for
+        no release and no reset (see `answerProgramChange`). */
+    enum class ProgramChangeLoad
+    {
+        none,
+        loading,
+        soundReplaced
+    };
+    ProgramChangeLoad programChangeLoad = ProgramChangeLoad::none;
 
     /** Guards `updateUIFromEngine`; never taken by the audio thread. */
     juce::CriticalSection engineLock;

@@ -21,7 +21,7 @@ void AudioProcessorBase::prepareToPlay (double sampleRate, int maximumExpectedSa
     loadMeasurer.reset (sampleRate, maximumExpectedSamplesPerBlock);
     // No block runs now, and the engine has just let go of every note: so
     // do the dispatcher and the keys.
-    midiDispatcher->heldNotes.clear();
+    midiDispatcher->forgetNotes();
     keyboardState.reset();
     keyboardBridge.prepare();
     triggerAsyncUpdate();
@@ -43,7 +43,13 @@ void AudioProcessorBase::processBlock (juce::AudioBuffer<float>& buffer, juce::M
 
     const juce::AudioProcessLoadMeasurer::ScopedTimer loadTimer (loadMeasurer);
 
-    applyMessageThreadRequests();
+    // This thread renders the engine: every note it hands the engine from
+    // here on goes straight into the engine's note queue, which cannot
+    // overflow (a note from any other thread queues as a command), even in
+    // the first block after a start.
+    engine->claimRenderThread();
+
+    applyMessageThreadRequests (numSamples);
 
     // While the sound is off the on-screen notes stay queued; they play once
     // it is back on.
@@ -86,13 +92,15 @@ void AudioProcessorBase::processBlock (juce::AudioBuffer<float>& buffer, juce::M
     hostMidi.clear();
 }
 
-void AudioProcessorBase::applyMessageThreadRequests() noexcept
+void AudioProcessorBase::applyMessageThreadRequests (int numSamples) noexcept
 {
     if (audioMailbox.takeHeldNotesRelease())
         midiDispatcher->releaseAllHeldNotes();
 
     if (audioMailbox.takeEngineReset())
         engine->reset();
+
+    midiDispatcher->continueAfterProgramChange (numSamples);
 }
 
 KRUtilities::MidiMap::FreshCaptures AudioProcessorBase::captureLearnedControllers (const juce::MidiBuffer& midi) noexcept

@@ -45,11 +45,19 @@ void AudioProcessorBase::loadDocument (juce::XmlElement* document, LoadSource so
         else
             loadPluginStateFromPreset (document);
 
-        audioMailbox.requestEngineReset();
+        if (programChangeLoad == ProgramChangeLoad::none)
+            audioMailbox.requestEngineReset();
+        else
+            programChangeLoad = ProgramChangeLoad::soundReplaced;
     }
 
     togglePresetChanged();
-    releaseKeyState();
+
+    // A program change's load leaves its notes to the audio thread: a release
+    // now would land at a later block, among the notes played after the
+    // change.
+    if (programChangeLoad == ProgramChangeLoad::none)
+        releaseKeyState();
 }
 
 void AudioProcessorBase::restoreMacroPositions (const juce::ValueTree& saved)

@@ -58,13 +58,39 @@ void DummySynth::handleMidiEvent (const juce::MidiMessage& message) noexcept
 void DummySynth::noteOn (int midiChannel, int midiNoteNumber, float velocity) noexcept
 {
     heldNotes.insert (midiNoteNumber, midiChannel);
-    engine.noteOn (static_cast<char> (midiChannel - 1), static_cast<char> (midiNoteNumber),
-                   static_cast<char> (static_cast<int> (velocity * 127.0f)));
+    const auto engineVelocity = static_cast<int> (velocity * 127.0f);
+
+    if (programChangeWait.isWaiting())
+    {
+        programChangeWait.holdNoteOn (midiNoteNumber, midiChannel, engineVelocity);
+        return;
+    }
+
+    startNote (midiNoteNumber, midiChannel, engineVelocity);
+}
+
+void DummySynth::startNote (int note, int midiChannel, int engineVelocity) noexcept
+{
+    // A short note that waited for a program change may still be due for
+    // its release: it ends before its key plays again.
+    if (programChangeWait.takeLateRelease (note))
+        engine.noteOff (static_cast<char> (midiChannel - 1), static_cast<char> (note));
+
+    engine.noteOn (static_cast<char> (midiChannel - 1), static_cast<char> (note), static_cast<char> (engineVelocity));
 }
 
 void DummySynth::noteOff (int midiChannel, int midiNoteNumber, float, bool) noexcept
 {
     heldNotes.erase (midiNoteNumber);
+
+    // At once even while notes wait: it may release a note that sounds from
+    // before the program change. (The engine ignores one for a key it does
+    // not hold.)
+    if (programChangeWait.isWaiting())
+        programChangeWait.noteOff (midiNoteNumber);
+    else
+        programChangeWait.takeLateRelease (midiNoteNumber);
+
     engine.noteOff (static_cast<char> (midiChannel - 1), static_cast<char> (midiNoteNumber));
 }
 
@@ -92,17 +118,54 @@ void DummySynth::handleController (int, int controllerNumber, int controllerValu
 void DummySynth::handleProgramChange (int, int programNumber) noexcept
 {
     // Selecting a preset reads files and rebuilds lists: message-thread work.
-    processor.audioMailbox.postProgramChange (programNumber);
+    // Until it is done, the notes that follow wait.
+    programChangeWait.begin (processor.audioMailbox.postProgramChange (programNumber), heldNotes);
+}
+
+void DummySynth::continueAfterProgramChange (int blockSamples) noexcept
+{
+    programChangeWait.startBlock (blockSamples, [this] (int note) { engine.noteOff (0, static_cast<char> (note)); });
+
+    const auto& mailbox = processor.audioMailbox;
+    const auto rate = getSampleRate() > 0.0 ? getSampleRate() : 44100.0;
+
+    if (! programChangeWait.isOver (mailbox.latestProgramChangeLoaded(), rate))
+        return;
+
+    // What the load does to the notes, at the program change's place: those
+    // held before it go, and the engine starts afresh for the notes after.
+    if (const auto replacing = mailbox.latestProgramChangeThatReplacedTheSound(); programChangeWait.soundWasReplaced (replacing))
+    {
+        programChangeWait.releaseNotesBefore (replacing, [this] (int note, bool sounding, bool pressedAgain) {
+            if (sounding)
+                releaseOnEveryChannel (note);
+            if (! pressedAgain)
+                heldNotes.erase (note);
+        });
+
+        engine.reset();
+    }
+
+    programChangeWait.startWaitingNotes ([this] (int note, int channel, int velocity) { startNote (note, channel, velocity); });
 }
 
 void DummySynth::releaseAllHeldNotes() noexcept
 {
-    heldNotes.forEach ([this] (int note) {
-        for (int channel = 0; channel < numEngineChannels; ++channel)
-            engine.noteOff (static_cast<char> (channel), static_cast<char> (note));
-    });
-
+    heldNotes.forEach ([this] (int note) { releaseOnEveryChannel (note); });
     heldNotes.clear();
+    programChangeWait.releaseEveryNote ([this] (int note) { releaseOnEveryChannel (note); });
+}
+
+void DummySynth::forgetNotes() noexcept
+{
+    heldNotes.clear();
+    programChangeWait.clear();
+}
+
+void DummySynth::releaseOnEveryChannel (int note) noexcept
+{
+    for (int channel = 0; channel < numEngineChannels; ++channel)
+        engine.noteOff (static_cast<char> (channel), static_cast<char> (note));
 }
 
 void DummySynth::moveWheel (int wheel, juce::AudioParameterFloat* parameter, float normalised) noexcept

@@ -7,6 +7,7 @@
 #include "plugincore/processor/HostParameterLayout.h"
 #include "plugincore/processor/MidiMap.h"
 #include "plugincore/processor/HeldNotes.h"
+#include "plugincore/processor/ProgramChangeWait.h"
 
 namespace KRPluginCore
 {
@@ -29,7 +30,12 @@ class AudioProcessorBase;
         as the engine ignores channels. A player whose keyboard or sequencer
         sends these must not be left with stuck notes;
       - program change: handed to the message thread, which selects the preset
-        with that global index;
+        with that global index. The note-ons after it wait until that load is
+        done (`ProgramChangeWait`): then the notes held before it are released
+        and the engine is reset, if the load replaced the sound, and the
+        waiting notes start with the sound it chose (one released meanwhile
+        plays as long as it was held). Their keys show at once, and
+        note-offs reach the engine at once;
       - everything else (other controllers, pedals, aftertouch) reaches nothing:
         there are no voices to tell.
 
@@ -39,8 +45,8 @@ class AudioProcessorBase;
     listeners are told on the message thread.
 
     Threads: `dispatch` and the handlers run on the audio thread inside the
-    processor's block; `releaseAllHeldNotes` is called by the processor at the
-    start of a block when the message thread asked for it. Nothing here locks,
+    processor's block; `releaseAllHeldNotes` and `continueAfterProgramChange`
+    are called by the processor at the start of a block. Nothing here locks,
     allocates or throws.
 */
 class DummySynth : public juce::Synthesiser
@@ -66,8 +72,19 @@ public:
     void dispatch (const juce::MidiBuffer& midi) noexcept;
 
     /** Audio thread: a note-off on every engine channel 0..15 for every held
-        note, lowest note first; then nothing is held. */
+        note, lowest note first; then nothing is held, and no note waits for
+        a program change's load. */
     void releaseAllHeldNotes() noexcept;
+
+    /** Audio thread, at the start of each block of `blockSamples`: once the
+        load a program change asked for is reported, or the notes after it
+        have waited `ProgramChangeWait::maxWaitSeconds`, what the program
+        change does at its place happens, and the waiting notes start. */
+    void continueAfterProgramChange (int blockSamples) noexcept;
+
+    /** While no block runs (the processor is being prepared): nothing held,
+        nothing waiting. */
+    void forgetNotes() noexcept;
 
     KREngine& engine;
     AudioProcessorBase& processor;
@@ -80,6 +97,10 @@ protected:
 
 private:
     void moveWheel (int wheel, juce::AudioParameterFloat* parameter, float normalised) noexcept;
+    void releaseOnEveryChannel (int note) noexcept;
+    void startNote (int note, int midiChannel, int engineVelocity) noexcept;
+
+    ProgramChangeWait programChangeWait;
 
     juce::AudioParameterFloat* pitchBendParameter = nullptr;
     juce::AudioParameterFloat* modWheelParameter = nullptr;

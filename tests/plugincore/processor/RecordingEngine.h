@@ -28,9 +28,23 @@ public:
     };
 
     void setSampleRate (float rate) override { sampleRate = rate; }
-    void reset() override { ++resets; }
-    void noteOn (char channel, char note, char velocity) override { calls.push_back ({ "on", channel, note, (unsigned char) velocity }); }
-    void noteOff (char channel, char note) override { calls.push_back ({ "off", channel, note, 0 }); }
+    void reset() override
+    {
+        ++resets;
+        events.push_back ({ "reset" });
+    }
+
+    void noteOn (char channel, char note, char velocity) override
+    {
+        calls.push_back ({ "on", channel, note, (unsigned char) velocity });
+        events.push_back (calls.back());
+    }
+
+    void noteOff (char channel, char note) override
+    {
+        calls.push_back ({ "off", channel, note, 0 });
+        events.push_back (calls.back());
+    }
     using KREngine::noteOff;
 
     void setParameterUnmapped (int index, float normalised) override
@@ -77,6 +91,7 @@ public:
     float sampleRate = 0.0f;
     int resets = 0;
     std::vector<Call> calls;
+    std::vector<Call> events; ///< the note calls and the resets, in order
     std::vector<std::pair<int, float>> parameterWrites;
     std::vector<ProcessCall> processCalls;
     std::array<float, 3> values {};

@@ -119,11 +119,6 @@ void AnalogPluginProcessor::releaseKeyState()
     requestHeldNotesRelease();
 }
 
-void AnalogPluginProcessor::processMidi (juce::MidiBuffer&)
-{
-    synthEngine.claimRenderThread();
-}
-
 void AnalogPluginProcessor::onParamUpdated (const juce::String& id, juce::RangedAudioParameter*)
 {
     if (id.equalsIgnoreCase (KRBaseParameters::pitchBendID))

@@ -46,12 +46,6 @@ public:
     juce::AudioProcessorValueTreeState::ParameterLayout
         createParameterLayout (juce::AudioProcessorValueTreeState::ParameterLayout& layout) override;
 
-    /** Audio thread, before the block's MIDI is dispatched: the engine takes
-        this thread for the one that renders, so the block's notes go straight
-        into its note queue, which cannot overflow, from the first block after
-        a start on. */
-    void processMidi (juce::MidiBuffer& midi) override;
-
     /** "PitchBend" and "Mod-Wheel" moved in the parameter tree: as `onWheelMoved`. */
     void onParamUpdated (const juce::String& id, juce::RangedAudioParameter* parameter) override;
 

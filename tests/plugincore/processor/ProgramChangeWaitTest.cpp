@@ -1,0 +1,248 @@
+// The notes that follow a MIDI program change wait on the audio thread until
+// the message thread has loaded the preset: through the processor base and a
+// recording engine, what reaches the engine, in what order, and what the
+// keys show, for each thing that can happen while they wait.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+
+#include "ProcessorFolders.h"
+#include "TestProcessor.h"
+
+using processortest::RecordingEngine;
+using processortest::TestProcessor;
+
+namespace
+{
+using Notes = std::set<int>;
+using juce::MidiMessage;
+
+MidiMessage on (int note) { return MidiMessage::noteOn (1, note, (juce::uint8) 100); }
+MidiMessage off (int note) { return MidiMessage::noteOff (1, note); }
+MidiMessage program (int number) { return MidiMessage::programChange (1, number); }
+
+/** Plays blocks of 64 samples as the audio thread would; the message
+    thread's poll runs only where a script says. Marks each block and poll
+    among the engine's events. */
+struct Player
+{
+    void block (std::initializer_list<MidiMessage> messages = {})
+    {
+        juce::MidiBuffer midi;
+        for (const auto& m : messages)
+            midi.addEvent (m, 0);
+        block (midi);
+    }
+
+    void block (juce::MidiBuffer& midi)
+    {
+        processortest::runBlock (processor, midi);
+        engine().events.push_back ({ "block" });
+    }
+
+    void blocks (int count)
+    {
+        for (int i = 0; i < count; ++i)
+            block();
+    }
+
+    void poll()
+    {
+        processor.handleAudioThreadRequests();
+        engine().events.push_back ({ "poll" });
+    }
+
+    RecordingEngine& engine() { return processor.recorder; }
+
+    TestProcessor& processor;
+};
+
+/** What the engine's events leave held: a reset lets go of every key. */
+Notes heldBy (const std::vector<RecordingEngine::Call>& events)
+{
+    Notes held;
+    for (const auto& e : events)
+    {
+        if (e.what == "on")
+            held.insert (e.b);
+        else if (e.what == "off")
+            held.erase (e.b);
+        else if (e.what == "reset")
+            held.clear();
+    }
+    return held;
+}
+
+Notes keysShown (TestProcessor& processor)
+{
+    Notes shown;
+    for (int note = 0; note < 128; ++note)
+        if (processor.keyboardState.isNoteOnForChannels (0xFFFF, note))
+            shown.insert (note);
+    return shown;
+}
+
+struct ProgramChangeWait : ::testing::Test
+{
+    std::unique_ptr<TestProcessor> owner = processortest::makeTestProcessor ({ "A", "B", "C", "D", "E" });
+    TestProcessor& processor = *owner;
+};
+} // namespace
+
+// Each row plays a script and then lets everything settle (a poll, two
+// blocks, a poll). Then: the notes the engine holds, the keys shown (what the
+// dispatcher holds), the engine resets, the notes that reached the engine at
+// all, and those that waited: every note-on of theirs came after the
+// script's last poll, the one that loaded the preset. A note that reached
+// the engine sounded for at least a block before anything let it go.
+TEST_F (ProgramChangeWait, NotesAfterAProgramChangeWaitForItsLoadAndNoneIsLostOrLeftStuck)
+{
+    struct Row
+    {
+        const char* what;
+        std::function<void (Player&)> script;
+        Notes sounding, shown;
+        int resets; ///< -1: not counted
+        Notes played, waited;
+    };
+
+    const auto damagePresetD = [] {
+        processortest::writeFile (processortest::factoryFolder().getChildFile ("D.Velmora"), "<VelmoraAU><EngineDa");
+    };
+
+    // clang-format off
+    const Row rows[] {
+        { "a note with the program change",
+          [] (Player& p) { p.block ({ on (48) }); p.block ({ program (3), on (60) }); p.block(); p.poll(); },
+          { 60 }, { 60 }, 1, { 48, 60 }, { 60 } },
+        { "a chord with it",
+          [] (Player& p) { p.block ({ on (48) }); p.block ({ program (3), on (60), on (64), on (67) }); p.poll(); },
+          { 60, 64, 67 }, { 60, 64, 67 }, 1, { 48, 60, 64, 67 }, { 60, 64, 67 } },
+        { "a note one block after it",
+          [] (Player& p) { p.block ({ on (48) }); p.block ({ program (3) }); p.block ({ on (60) }); p.poll(); },
+          { 60 }, { 60 }, 1, { 48, 60 }, { 60 } },
+        { "a program change to the preset already loaded",
+          [] (Player& p) { p.block ({ program (3) }); p.poll(); p.blocks (2); p.block ({ on (48) }); p.block ({ program (3), on (60) }); p.poll(); },
+          { 60 }, { 60 }, 2, { 48, 60 }, { 60 } },
+        { "a program past the library's end (nothing loaded: the notes before ring on)",
+          [] (Player& p) { p.block ({ on (48) }); p.block ({ program (99), on (60) }); p.poll(); },
+          { 48, 60 }, { 48, 60 }, 0, { 48, 60 }, { 60 } },
+        { "a damaged preset file",
+          [damagePresetD] (Player& p) { damagePresetD(); p.block ({ on (48) }); p.block ({ program (3), on (60) }); p.poll(); },
+          { 48, 60 }, { 48, 60 }, 0, { 48, 60 }, { 60 } },
+        { "a stalled message thread (the note starts after 0.1 s, the late load cuts nothing)",
+          [] (Player& p) { p.block ({ on (48) }); p.block ({ program (3), on (60) }); p.blocks (80); p.poll(); },
+          { 48, 60 }, { 48, 60 }, 0, { 48, 60 }, {} },
+        { "a second program change while notes wait",
+          [] (Player& p) { p.block ({ on (48) }); p.block ({ program (1), on (60) }); p.block ({ program (3), on (64) }); p.poll(); },
+          { 64 }, { 64 }, 1, { 48, 64 }, { 64 } },
+        { "a second one that loads nothing",
+          [] (Player& p) { p.block ({ on (48) }); p.block ({ program (1), on (60) }); p.block ({ program (99), on (64) }); p.poll(); },
+          { 48, 60, 64 }, { 48, 60, 64 }, 0, { 48, 60, 64 }, { 60, 64 } },
+        { "all-notes-off while notes wait",
+          [] (Player& p) { p.block ({ on (48) }); p.block ({ program (3), on (60) }); p.block ({ MidiMessage::allNotesOff (2), on (64) }); p.poll(); },
+          { 64 }, { 64 }, 1, { 48, 64 }, { 64 } },
+        { "all-sound-off while notes wait",
+          [] (Player& p) { p.block ({ on (48) }); p.block ({ program (3), on (60) }); p.block ({ MidiMessage::allSoundOff (2), on (64) }); p.poll(); },
+          { 64 }, { 64 }, 2, { 48, 64 }, { 64 } },
+        { "the sound switched off while notes wait",
+          [] (Player& p) {
+              p.block ({ on (48) }); p.block ({ program (3), on (60) });
+              p.processor.releaseKeyState(); // as the header's switch does
+              p.processor.soundOff = true;
+              p.block(); p.poll(); p.block();
+              p.processor.soundOff = false;
+          },
+          {}, {}, -1, { 48 }, {} },
+        { "a note released while it waits (it keeps its length)",
+          [] (Player& p) { p.block ({ program (3), on (60) }); p.block ({ off (60) }); p.poll(); },
+          {}, {}, 1, { 60 }, { 60 } },
+        { "a note pressed and released in one block while notes wait",
+          [] (Player& p) { p.block ({ program (3), on (60), off (60) }); p.poll(); },
+          {}, {}, 1, {}, {} },
+        { "a note held before, released while notes wait",
+          [] (Player& p) {
+              p.block ({ on (48) }); p.block ({ program (3) }); p.block ({ off (48) });
+              EXPECT_EQ (heldBy (p.engine().events), Notes {}) << "released at once";
+              p.poll();
+          },
+          {}, {}, 1, { 48 }, {} },
+        { "a burst of 1200 events while notes wait",
+          [] (Player& p) {
+              juce::MidiBuffer burst;
+              for (int round = 0; round < 10; ++round)
+                  for (int note = 36; note <= 95; ++note)
+                  {
+                      burst.addEvent (on (note), 0);
+                      if (round < 9)
+                          burst.addEvent (off (note), 0);
+                  }
+              p.block ({ program (3) });
+              p.block (burst);
+              p.poll();
+          },
+          {}, {}, 1, {}, {} },
+    };
+    // clang-format on
+
+    Notes burstKeys;
+    for (int note = 36; note <= 95; ++note)
+        burstKeys.insert (note);
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        owner = processortest::makeTestProcessor ({ "A", "B", "C", "D", "E" });
+        auto& p = *owner;
+        Player player { p };
+
+        row.script (player);
+        p.handleAudioThreadRequests();
+        player.blocks (2);
+        p.handleAudioThreadRequests();
+
+        const bool burst = juce::String (row.what).startsWith ("a burst");
+        const auto& events = p.recorder.events;
+        EXPECT_EQ (heldBy (events), burst ? burstKeys : row.sounding) << "the notes the engine holds";
+        EXPECT_EQ (keysShown (p), burst ? burstKeys : row.shown) << "the keys shown";
+        EXPECT_EQ ((int) p.midiDispatcher->heldNotes.size(), (int) (burst ? burstKeys : row.shown).size());
+        if (row.resets >= 0)
+        {
+            EXPECT_EQ (p.recorder.resets, row.resets);
+        }
+
+        Notes played;
+        size_t lastLoad = 0;
+        for (size_t i = 0; i < events.size(); ++i)
+        {
+            if (events[i].what == "on")
+                played.insert (events[i].b);
+            if (events[i].what == "poll")
+                lastLoad = i;
+        }
+        if (! burst)
+        {
+            EXPECT_EQ (played, row.played) << "the notes that reached the engine";
+        }
+
+        for (size_t i = 0; i < events.size(); ++i)
+        {
+            if (events[i].what != "on")
+                continue;
+
+            const auto note = events[i].b;
+            if (row.waited.count (note) != 0)
+            {
+                EXPECT_GT (i, lastLoad) << "note " << note << " started before the preset was loaded";
+            }
+
+            bool soundedABlock = true;
+            for (size_t j = i + 1; j < events.size() && events[j].what != "block"; ++j)
+                if (events[j].what == "reset" || (events[j].what == "off" && events[j].b == note))
+                    soundedABlock = false;
+            EXPECT_TRUE (soundedABlock) << "note " << note << " was let go in the block it started";
+        }
+    }
+}
