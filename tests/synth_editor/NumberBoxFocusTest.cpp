@@ -22,6 +22,37 @@ struct MasterPageInAWindow : PageFixture
         setParameter ("Vibrato Enabled", 1.0f);
         layOut (page, 1.0f);
         testsupport::showOnDesktop (page);
+        awaitActivation();
+    }
+
+    /** The display makes the window the active one in its own time after
+        the window first asks for the keys. The framework then hands the keys
+        to the page, the window's component, or, as the page wants none, to
+        its first box the player can see, unless a box has them: an
+        activation in the middle of the test would give them to a box the
+        test has just left without any. So the window asks for the keys here,
+        and the fixture waits until the activation has given them to the
+        page, which wants them meanwhile (nothing else gives them to it).
+        The test starts with the window active and no box listening.
+
+        The framework reads its display connection only when something
+        arrives on it: an activation that a query of its own read in passing
+        waits there for the next event. Redrawing the page makes one: the
+        display answers each drawing when it is done. */
+    void awaitActivation()
+    {
+        page.setWantsKeyboardFocus (true);
+        page.grabKeyboardFocus();
+        page.giveAwayKeyboardFocus();
+        const auto activated = pumpUntil (
+            [this] {
+                page.repaint();
+                return page.hasKeyboardFocus (false);
+            },
+            10000);
+        page.setWantsKeyboardFocus (false);
+        page.giveAwayKeyboardFocus();
+        ASSERT_TRUE (activated) << "the display never made the window the active one";
     }
 
     NumberBoxComp& box (juce::Rectangle<int> designBounds)
