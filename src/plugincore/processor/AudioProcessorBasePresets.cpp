@@ -1,7 +1,6 @@
 #include "plugincore/processor/AudioProcessorBase.h"
 #include "plugincore/processor/PresetViews.h"
 
-#include "folders/PluginUtilis.h"
 #include "platform/AtomicFile.h"
 #include "platform/UntrustedXml.h"
 #include "plugincore/processor/XmlLookup.h"
@@ -57,7 +56,7 @@ juce::File withLinksFollowed (const juce::File& folder)
 
 bool liesAmongFactoryPresets (const juce::File& file)
 {
-    const auto factory = withLinksFollowed (PluginUtilis::Singleton::getInstance().getResourcesDirectory().getChildFile ("Presets/Factory"));
+    const auto factory = withLinksFollowed (KRPresetHandler::getFactoryPresetsFolder());
     const auto folder = withLinksFollowed (file.getParentDirectory());
     return folder == factory || folder.isAChildOf (factory);
 }

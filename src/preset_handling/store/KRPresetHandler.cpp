@@ -48,6 +48,11 @@ juce::File KRPresetHandler::getPresetsFolder()
     return folder;
 }
 
+juce::File KRPresetHandler::getFactoryPresetsFolder()
+{
+    return PluginUtilis::Singleton::getInstance().getResourcesDirectory().getChildFile ("Presets/Factory");
+}
+
 juce::Result KRPresetHandler::getUserPresetFile (const juce::String& name, const juce::String& bank, juce::File& file) const
 {
     juce::File bankFolder;
@@ -97,7 +102,7 @@ void KRPresetHandler::initializePresetsInfo()
     factoryPresetNames.clear();
 
     const auto& locator = PluginUtilis::Singleton::getInstance();
-    scanFactoryPresets (locator.getResourcesDirectory());
+    scanFactoryPresets (getFactoryPresetsFolder());
 
     presetfolders::removeLeftoverTemporaries (getPresetsFolder(), locator.getApplicationDirectory());
     presetfolders::removeEmptyBankFolders (getPresetsFolder());
@@ -123,9 +128,9 @@ void KRPresetHandler::initializePresetsInfo()
     libraryScanned = true;
 }
 
-void KRPresetHandler::scanFactoryPresets (const juce::File& resources)
+void KRPresetHandler::scanFactoryPresets (const juce::File& folder)
 {
-    for (const auto& file : presetfolders::findPresetFilesRecursively (resources.getChildFile ("Presets/Factory")))
+    for (const auto& file : presetfolders::findPresetFilesRecursively (folder))
     {
         const auto record = presetfile::readRecord (file, {});
         factoryPresetNames.add (record.name);

@@ -126,6 +126,10 @@ public:
         presetnames::childInside so that no name can leave it. */
     static juce::File getPresetsFolder();
 
+    /** The factory presets folder, <resources>/Presets/Factory (the folder
+        locator's resources folder), read at the scan and never written. */
+    static juce::File getFactoryPresetsFolder();
+
     /** The file that saving the user preset `name` in `bank` writes: the
         file of the preset the library lists under that name and bank (which
         may have been saved with blanks around its name, in another Unicode
@@ -416,7 +420,7 @@ public:
     juce::Result lastPresetWrite = juce::Result::ok();
 
 private:
-    void scanFactoryPresets (const juce::File& resources);
+    void scanFactoryPresets (const juce::File& folder);
     void scanUserBanks();
     /** Tells the player which preset files the scan did not list. */
     void reportFilesLeftOut (const juce::Array<juce::File>& leftOut);
