@@ -204,6 +204,8 @@ TEST_F (BrowserOnScreen, APressOnTheRowOfADamagedPresetNamesNoneSaysWhyAndItsRow
         EXPECT_FALSE (details.loadButton->isShowing());
         ASSERT_TRUE (details.deleteButton->isShowing());
         keepArtefact (window.createComponentSnapshot (window.getLocalBounds()), juce::String (c.what) + "-preset-page");
+        keepArtefact (page.detailsColumn.createComponentSnapshot (page.detailsColumn.getLocalBounds(), true, 2.0f),
+                      juce::String (c.what) + "-preset-details-2x");
 
         strip.saveButton->triggerClick();
         processor->performPresetMenuChoice (KRPresetHandler::saveItem, {});
