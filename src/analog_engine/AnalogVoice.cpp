@@ -259,6 +259,11 @@ bool AnalogVoice::isFree() const noexcept
         if (stage != Env::idle && stage != Env::finished)
             return false;
 
+        // A note waiting for the steal fade holds the voice: the old note's
+        // release may end inside the fade, and the fade must go on to start it.
+        if (noteWaits())
+            return false;
+
         return ! env.getGate() || (getGate() == 0 && ! newNote);
     };
 

@@ -80,7 +80,8 @@ public:
     /** Free when each amplifier is off or its envelope is idle or finished
         with its gate closed - or with its gate still open once the key is up
         (a free-running envelope keeps its gate, but has nothing more to
-        play). A held key keeps the voice even when its amplifier has run out. */
+        play). A held key keeps the voice even when its amplifier has run out,
+        and so does a note waiting for a steal fade to end. */
     bool isFree() const noexcept override;
 
     /** Written by the engine before each block: in monophonic play a note

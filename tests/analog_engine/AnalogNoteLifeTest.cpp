@@ -359,3 +359,175 @@ TEST (AnalogNoteLife, AChordOnAMonoPatchAfterARestStartsEveryEnvelope)
 
     EXPECT_EQ (failed, 0) << failed << " of " << rows << " chords lost an amplifier" << failures;
 }
+
+namespace
+{
+/** A patch for the sweep across the end of a release: how many voices, which
+    amplifiers, and what other keys do around the released note. */
+struct ReleaseEndPatch
+{
+    const char* name;
+    int voices;
+    bool unison, amp1, amp2, amp1Legato;
+    float releaseMs;
+    int chordKey;   ///< a second key pressed and let go with the released note, or -1
+    int heldBeside; ///< a key held throughout, or -1
+};
+
+/** One run: note 60 (and the patch's other keys) from sample 0, let go at
+    `keyUp`, and note 67 at `noteOnAt`. The other keys play at velocity 1,
+    48 dB below the notes measured (Vel_Env 8), so they cannot stand in for
+    them. */
+struct ReleaseEndRun
+{
+    static constexpr int callSize = 32; // the processor renders in chunks of 32
+
+    ReleaseEndRun (const ReleaseEndPatch& patch, float rate) : engine (makeEngine (rate))
+    {
+        auto& e = *engine;
+        useSinePatch (e);
+        set (e, P::osc1F1F2, 0.5f);
+        set (e, P::keyboardError, 0.0f);
+        set (e, P::voices, (float) patch.voices);
+        set (e, P::unisonEnabled, patch.unison ? 1.0f : 0.0f);
+        set (e, P::unisonVoices, 4.0f);
+        set (e, P::unisonDetune, 0.0f);
+        set (e, P::unisonDelay, 0.0f);
+        set (e, P::amp1Enabled, patch.amp1 ? 1.0f : 0.0f);
+        set (e, P::amp2Enabled, patch.amp2 ? 1.0f : 0.0f);
+        set (e, P::amp1Legato, patch.amp1Legato ? 1.0f : 0.0f);
+        set (e, P::amp1Pan, -50.0f);
+        set (e, P::amp2Pan, 50.0f);
+        for (const auto first : { P::amp1Level, P::amp2Level })
+        {
+            const auto row = [first] (P::Index of) { return static_cast<P::Index> (first + (of - P::amp1Level)); };
+            set (e, row (P::amp1Level), -24.0f);
+            set (e, row (P::amp1Attack), 5.0f);
+            set (e, row (P::amp1Sustain), 1.0f);
+            set (e, row (P::amp1Release), patch.releaseMs);
+            set (e, row (P::amp1VelEnv), 8.0f);
+        }
+    }
+
+    /** Renders up to sample `to` in the processor's chunks. */
+    void renderTo (int to)
+    {
+        std::vector<float> l ((size_t) callSize), r ((size_t) callSize);
+        while (position < to)
+        {
+            const int n = std::min (callSize, to - position);
+            engine->process (l.data(), r.data(), n, 120.0, 0.0);
+            left.insert (left.end(), l.begin(), l.begin() + n);
+            right.insert (right.end(), r.begin(), r.begin() + n);
+            position += n;
+        }
+    }
+
+    AmpLevels levels (int from, int to) const
+    {
+        AmpLevels a;
+        for (int i = from; i < to; ++i)
+        {
+            a.amp1 = std::max (a.amp1, std::abs (left[(size_t) i]));
+            a.amp2 = std::max (a.amp2, std::abs (right[(size_t) i]));
+        }
+        return a;
+    }
+
+    int busyVoices() const
+    {
+        int busy = 0;
+        for (int v = 0; v < Analog::numVoices; ++v)
+            busy += engine->getVoice (v).isFree() ? 0 : 1;
+        return busy;
+    }
+
+    std::unique_ptr<Analog> engine;
+    std::vector<float> left, right;
+    int position = 0;
+};
+} // namespace
+
+// A note-on that meets a voice just as the release of its last note ends
+// sounds, wherever the end falls among the engine's blocks and the calls.
+// The note on 67 comes at every sample from 160 before to 160 after the
+// nominal end of 60's release (the key-up plus the release time), so it meets
+// the voice still releasing (and takes it over with a steal fade), meets it
+// in the block where the release ends, and meets it free. From 3 ms to 12 ms
+// after its note-on, each amplifier that is on must be at least half as loud
+// as on note 60 from silence. Mono and few-voice patches, at the engine's
+// rate and at 48 kHz, where the engine's blocks and the calls never align.
+TEST (AnalogNoteLife, ANoteOnAcrossTheEndOfAReleaseSoundsWhereverItFalls)
+{
+    // clang-format off
+    const ReleaseEndPatch patches[] {
+        { "1 voice, amplifier 1",                                1, false, true,  false, false, 10.0f,  -1, -1 },
+        { "1 voice, amplifier 2 alone",                          1, false, false, true,  false, 10.0f,  -1, -1 },
+        { "1 voice, both amplifiers, amplifier 1 in legato",     1, false, true,  true,  true,  10.0f,  -1, -1 },
+        { "1 voice, a 150 ms release",                           1, false, true,  false, false, 150.0f, -1, -1 },
+        { "4 voices, unison 4",                                  4, true,  true,  true,  false, 10.0f,  -1, -1 },
+        { "2 voices, a two-key chord let go",                    2, false, true,  false, false, 10.0f,  64, -1 },
+        { "2 voices, a key held beside",                         2, false, true,  false, false, 10.0f,  -1, 48 },
+    };
+    // clang-format on
+
+    constexpr int sweep = 160;
+    int runs = 0, failed = 0;
+    juce::String failures;
+
+    for (const auto& patch : patches)
+    {
+        for (const float rate : { 44100.0f, 48000.0f })
+        {
+            const int keyUp = (int) (0.02f * rate);
+            const int nominalEnd = keyUp + (int) (patch.releaseMs * 0.001f * rate);
+            const int from3ms = (int) (0.003f * rate), to12ms = (int) (0.012f * rate);
+            int metReleasing = 0, metFree = 0, silent = 0, firstSilent = 0, lastSilent = 0;
+
+            for (int d = -sweep; d <= sweep; d += testsupport::roundStep (4))
+            {
+                ReleaseEndRun run (patch, rate);
+                auto& e = *run.engine;
+                if (patch.heldBeside >= 0)
+                    e.noteOn (0, (char) patch.heldBeside, 1);
+                e.noteOn (0, 60, 127);
+                if (patch.chordKey >= 0)
+                    e.noteOn (0, (char) patch.chordKey, 1);
+
+                run.renderTo (keyUp);
+                e.noteOff (0, 60);
+                if (patch.chordKey >= 0)
+                    e.noteOff (0, (char) patch.chordKey);
+
+                const int noteOnAt = nominalEnd + d;
+                run.renderTo (noteOnAt);
+                const int beside = patch.heldBeside >= 0 ? (patch.unison ? 4 : 1) : 0;
+                (run.busyVoices() > beside ? metReleasing : metFree)++;
+                e.noteOn (0, 67, 127);
+                run.renderTo (noteOnAt + to12ms);
+
+                const auto reference = run.levels (from3ms, to12ms);
+                const auto level = run.levels (noteOnAt + from3ms, noteOnAt + to12ms);
+                const bool sounds = (! patch.amp1 || level.amp1 > reference.amp1 * 0.5f)
+                                 && (! patch.amp2 || level.amp2 > reference.amp2 * 0.5f);
+                ++runs;
+                if (! sounds)
+                {
+                    firstSilent = silent++ == 0 ? d : firstSilent;
+                    lastSilent = d;
+                }
+            }
+
+            failed += silent;
+            if (silent > 0)
+                failures << "\n  " << patch.name << ", " << rate << " Hz: " << silent << " silent, note-ons from "
+                         << firstSilent << " to " << lastSilent << " samples from the release's end";
+
+            // The sweep crossed the end: some note-ons met the release, some a free voice.
+            EXPECT_GT (metReleasing, 0) << patch.name << ", " << rate << " Hz";
+            EXPECT_GT (metFree, 0) << patch.name << ", " << rate << " Hz";
+        }
+    }
+
+    EXPECT_EQ (failed, 0) << failed << " of " << runs << " note-ons silent" << failures;
+}
