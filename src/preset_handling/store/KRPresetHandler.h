@@ -293,11 +293,9 @@ public:
     PresetMenuItems presetMenuItems() const;
 
     /** The preset menu: "Factory Presets" and "User Presets" sub-menus
-        (`shown`, or the library as it is now), then "Save" (only for
-        currentPresetIsSavedUserPreset), "Save as...", "Browse Favorites
-        Only" (ticked while favouritesOnly) and "Reveal Preset Folder", drawn
-        with presetMenuLookAndFeel. */
-    juce::PopupMenu buildPresetMenu();
+        (`shown`), then "Save" (only for currentPresetIsSavedUserPreset),
+        "Save as...", "Browse Favorites Only" (ticked while favouritesOnly)
+        and "Reveal Preset Folder", drawn with presetMenuLookAndFeel. */
     juce::PopupMenu buildPresetMenu (const PresetMenuItems& shown);
 
     /** Carries out item `id` of a preset menu whose items showed `shown`:
