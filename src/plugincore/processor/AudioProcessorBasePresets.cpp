@@ -125,27 +125,7 @@ void AudioProcessorBase::savePreset (const preset& p)
 
     // The record describes the file actually written.
     record.filePath = file.getFullPathName();
-
-    const auto putInto = [&record] (juce::Array<preset>& list) {
-        const auto i = getPresetIndexIfPreset (record, list);
-        if (i < 0)
-            list.add (record);
-        else
-            list.set (i, record);
-        return i;
-    };
-
-    putInto (allPresets);
-    putInto (userPresets);
-
-    auto bankList = bankMap[record.bank];
-    const auto j = putInto (bankList);
-    bankMap.set (record.bank, bankList);
-
-    if (j < 0)
-        userPresetNames.add (record.name);
-
-    currentPresetIndex = getPresetIndex (record.name, record.bank);
+    presetSaved (record);
     presetModified = false;
     togglePresetChanged();
 }

@@ -32,10 +32,12 @@
     be saved over (currentPresetIsSavedUserPreset is false), the header strip
     shows no name, the browser marks no row and shows no details (but those
     of a chosen preset whose file could not be read, and why), stepping
-    goes on from the place of the preset whose load failed or else starts
-    at the first preset, and the plug-in state records "presetIndex"
-    -1 with an empty "presetName". The store never leaves another index
-    outside 0..F+U-1 behind (a failed lookup sets -1), and whatever changes
+    goes on from the place of the preset whose load failed, of the current
+    preset that was deleted, or of the one a restored state names, and
+    else starts at the first preset, and the plug-in state records
+    "presetIndex" -1 with the name and bank of that preset, if any. The
+    store never leaves another index outside 0..F+U-1 behind (a failed
+    lookup sets -1), and whatever changes
     the lists keeps the index on the same preset, or sets -1 when that preset
     has gone. So the preset named is always the one last loaded, saved or
     restored, and "Save" writes into no other.
@@ -203,6 +205,12 @@ public:
         favourites at the first favourite that is there. */
     void stepThroughPresets (int step);
 
+    /** Registers the user preset `record`, whose file savePreset has just
+        written at record.filePath: it replaces the listed record of that
+        name and file, or joins the lists at their end (and its bank's), and
+        it becomes the current preset. */
+    void presetSaved (const preset& record);
+
     /** Removes the user preset `p` (the store's record of its name and
         bank), whose file the caller has deleted, from allPresets,
         userPresets, userPresetNames, its bankMap entry and the favourites.
@@ -238,8 +246,10 @@ public:
     bool currentPresetIsSavedUserPreset() const;
 
     /** Writes the current preset into a plug-in state's "PresetInfo":
-        "presetIndex" (the current index, -1 for none), "presetName" (empty
-        for none) and "presetBank" (empty for a factory preset or none). */
+        "presetIndex" (the current index, -1 for none), "presetName" and
+        "presetBank" (empty for a factory preset). With no preset named,
+        the name and bank are those of the preset stepping goes on from
+        (empty when there is none), so that a restart steps on from there. */
     void describeCurrentPreset (juce::ValueTree& presetInfo) const;
 
     /** Makes current, without loading it, the preset a restored plug-in
@@ -251,9 +261,10 @@ public:
         saved may be the one deleted since. When no preset matches (its file
         was deleted or renamed since), or the state named none ("presetIndex"
         -1 or no name), no preset is named: the restored sound is not that
-        of any listed preset. The selection (selectedPresetInfo,
-        selectedPresetFile) then describes the current preset, so browsing
-        does not load it again over the restored sound. */
+        of any listed preset; a state of "presetIndex" -1 that names a listed
+        preset makes it the place stepping goes on from. The selection
+        (selectedPresetInfo, selectedPresetFile) then describes the current
+        preset, so browsing does not load it again over the restored sound. */
     void restoreCurrentPreset (const juce::ValueTree& presetInfo);
 
     //==============================================================================
@@ -433,12 +444,15 @@ private:
     void nameCurrentPreset (int index);
     /** Runs `removal`, which takes presets out of the lists, and keeps the
         current index on the preset that was current, or names none when that
-        preset has gone; tells the listeners when the current preset changed. */
+        preset has gone; tells the listeners when the current preset changed.
+        The place stepping goes on from (the preset that was current, or the
+        step origin) follows the lists as they close up. */
     void keepCurrentPresetAcross (const std::function<void()>& removal);
 
-    /** Why the existing `file` gave no preset, to follow "its file ...":
-        "could not be read: " and the system's reason when it may not be
-        opened, else "is damaged or is not a preset". */
+    /** Why `file`, which is not gone, gave no preset, to follow "its file
+        ...": "could not be read: " and the system's reason when it may not
+        be reached or opened, "is a folder, not a preset file" for a folder,
+        else "is damaged or is not a preset". */
     static juce::String whyFileCouldNotBeRead (const juce::File& file);
     /** The listed preset whose file is `filePath`, or a new record. */
     preset listedPresetOfFile (const juce::String& filePath) const;
@@ -448,12 +462,11 @@ private:
     void forgetListedPreset (const juce::String& filePath);
 
     /** The global index a step through all presets goes to from no preset
-        named: on from the place of the preset that could not be loaded, or
-        from before the first preset. */
+        named: on from the place of the step origin, or from before the
+        first preset. */
     int stepTargetFromNoPreset (int step) const;
     /** Position in the favourites of the current preset, or, with none
-        named, of the preset that could not be loaded; -1 when neither is a
-        favourite. */
+        named, of the step origin; -1 when neither is a favourite. */
     int favouriteStepOrigin() const;
     int favouriteStepTarget (int step) const;
     /** The only preset named `name`, in any bank; -1 when none or several are. */
@@ -490,19 +503,21 @@ private:
         nothing of theirs is written. */
     bool libraryScanned = false;
 
-    /** The preset the last selection chose and could not load, kept while
-        no preset is named: stepping goes on from it, and while it is still
-        listed the browser offers to delete it. Dropped when a preset is
-        named or none is named for another reason (clearCurrentPreset), and
-        when it leaves the lists by a deletion. */
-    struct UnloadedChoice
+    /** Where stepping goes on from while no preset is named: the preset the
+        last selection chose and could not load (while it is still listed,
+        the browser describes it and why), the current preset that was
+        deleted, or the preset a restored state names. Dropped whenever a
+        preset is named (by a selection, a step, a restore or a save) or
+        none is named for another reason (clearCurrentPreset). */
+    struct StepOrigin
     {
-        preset record;    ///< the store's record (name, bank, file)
-        int place = -1;   ///< its global index when the load failed
-        juce::String why; ///< for the player; empty when its file is gone
+        preset record;           ///< the store's record (name, bank, file)
+        int place = -1;          ///< its global index, or where it stood once it left the lists
+        int favouritePlace = -1; ///< where it stood in the favourites once it left them; -1 when it was none
+        juce::String why;        ///< why it could not be loaded, for the player; empty for no such reason
     };
 
-    std::optional<UnloadedChoice> unloadedChoice;
+    std::optional<StepOrigin> stepOrigin;
 
     /** A list whose file the scan found but refused to read: the file the
         list is written to, and the one that was not read (the same file, or

@@ -3,6 +3,8 @@
 #include "preset_handling/store/PresetFolders.h"
 #include "preset_handling/store/PresetNameRules.h"
 
+#include <unordered_map>
+
 // User bank folders, and deleting user presets and banks. A bank the library
 // lists is found again by listing the presets folder, never by a path built
 // from its name: a name read from disk may hold anything a file name can
@@ -104,16 +106,76 @@ void KRPresetHandler::keepCurrentPresetAcross (const std::function<void()>& remo
     const auto name = getPresetName();
     const auto bank = getPresetBank();
 
+    // Where stepping goes on from if the removal takes it: the current
+    // preset, or with none named the step origin, at the places it has now.
+    auto origin = stepOrigin;
+
+    if (hadPreset)
+        origin = StepOrigin { getPresetFromAllPresets (name, bank), currentPresetIndex, -1, {} };
+
+    const auto favouriteIndexOf = [this] (const juce::String& n, const juce::String& b) {
+        for (int i = 0; i < juce::jmin (favouritePresetNames.size(), favouritePresets.size()); ++i)
+            if (favouritePresetNames[i] == n && favouritePresets.getReference (i).bank == b)
+                return i;
+
+        return -1;
+    };
+
+    const auto keyOf = [] (const preset& p) { return p.bank + "|" + p.name; };
+    juce::StringArray listedBefore, favouritesBefore;
+
+    if (origin.has_value())
+    {
+        if (const int at = indexOrNone (origin->record.name, origin->record.bank); at >= 0)
+            origin->place = at;
+
+        if (const int at = favouriteIndexOf (origin->record.name, origin->record.bank); at >= 0)
+            origin->favouritePlace = at;
+
+        for (int i = 0; i < juce::jmin (origin->place, allPresets.size()); ++i)
+            listedBefore.add (keyOf (allPresets.getReference (i)));
+
+        for (int i = 0; i < juce::jmin (origin->favouritePlace, favouritePresets.size()); ++i)
+            favouritesBefore.add (keyOf (favouritePresets.getReference (i)));
+    }
+
     removal();
 
-    // The preset that could not be loaded is off the lists (deleted now, or
-    // its file found gone before): the place it left may have moved with
-    // this deletion, so stepping starts afresh.
-    if (unloadedChoice.has_value() && indexOrNone (unloadedChoice->record.name, unloadedChoice->record.bank) < 0)
-        unloadedChoice.reset();
+    // Taken off the lists: where it stood, the lists have closed up behind
+    // the presets taken out before it.
+    if (origin.has_value() && indexOrNone (origin->record.name, origin->record.bank) < 0)
+    {
+        std::unordered_map<juce::String, int> listedNow, favouritesNow;
+
+        for (int i = 0; i < juce::jmin (factoryPresetNames.size() + userPresetNames.size(), allPresets.size()); ++i)
+            ++listedNow[keyOf (allPresets.getReference (i))];
+
+        for (const auto& f : favouritePresets)
+            ++favouritesNow[keyOf (f)];
+
+        const auto stillThere = [] (const juce::StringArray& before, std::unordered_map<juce::String, int>& now) {
+            int count = 0;
+
+            for (const auto& key : before)
+                if (auto found = now.find (key); found != now.end() && found->second > 0)
+                {
+                    --found->second;
+                    ++count;
+                }
+
+            return count;
+        };
+
+        origin->place = stillThere (listedBefore, listedNow);
+        origin->favouritePlace = origin->favouritePlace >= 0 ? stillThere (favouritesBefore, favouritesNow) : -1;
+        origin->why.clear();
+    }
 
     if (! hadPreset)
+    {
+        stepOrigin = origin;
         return;
+    }
 
     // The user part of the numbering closes up behind a removed preset.
     if (const int index = indexOrNone (name, bank); index >= 0)
@@ -125,6 +187,8 @@ void KRPresetHandler::keepCurrentPresetAcross (const std::function<void()>& remo
     // The current preset's own file went: the sound stays, as the sound of
     // no preset, and can still be saved as a new one. Loading another preset
     // instead would throw away the sound and its edits without a question.
+    // Stepping goes on from its place, as from a preset found gone.
     clearCurrentPreset();
+    stepOrigin = origin;
     presetChangedValue = ! static_cast<bool> (presetChangedValue.getValue());
 }

@@ -26,14 +26,14 @@ void KRPresetHandler::presetCouldNotBeLoaded (const juce::String filePath)
 
     // Stepping goes on from here, whatever became of the file.
     if (record.name.isNotEmpty())
-        unloadedChoice = UnloadedChoice { record, getPresetIndex (record.name, record.bank), {} };
+        stepOrigin = StepOrigin { record, getPresetIndex (record.name, record.bank), -1, {} };
 
     if (file.exists())
     {
         const auto why = whyFileCouldNotBeRead (file);
 
-        if (unloadedChoice.has_value())
-            unloadedChoice->why = "Its file \"" + file.getFileName() + "\" " + why + ".";
+        if (stepOrigin.has_value())
+            stepOrigin->why = "Its file \"" + file.getFileName() + "\" " + why + ".";
 
         reportProblem ("Load Preset", which + " could not be loaded: " + itsFile + " " + why
                                           + ". The sound was left as it is, and nothing will be saved into that file.");
@@ -66,17 +66,17 @@ juce::String KRPresetHandler::whyFileCouldNotBeRead (const juce::File& file)
 
 preset KRPresetHandler::getUnloadablePreset() const
 {
-    if (hasCurrentPreset() || ! unloadedChoice.has_value() || unloadedChoice->why.isEmpty())
+    if (hasCurrentPreset() || ! stepOrigin.has_value() || stepOrigin->why.isEmpty())
         return {};
 
     // Only while the store still lists it (a deletion drops it).
-    const auto listed = getPresetFromAllPresets (unloadedChoice->record.name, unloadedChoice->record.bank);
-    return listed.filePath == unloadedChoice->record.filePath ? listed : preset();
+    const auto listed = getPresetFromAllPresets (stepOrigin->record.name, stepOrigin->record.bank);
+    return listed.filePath == stepOrigin->record.filePath ? listed : preset();
 }
 
 juce::String KRPresetHandler::whyNotLoaded() const
 {
-    return getUnloadablePreset().name.isNotEmpty() ? unloadedChoice->why : juce::String();
+    return getUnloadablePreset().name.isNotEmpty() ? stepOrigin->why : juce::String();
 }
 
 preset KRPresetHandler::listedPresetOfFile (const juce::String& filePath) const

@@ -382,3 +382,121 @@ TEST_F (APresetThatCannotBeLoaded, IsDescribedWithWhyAndAUserPresetCanBeDeletedF
         EXPECT_FALSE (details().deleteButton->isVisible());
     }
 }
+
+namespace
+{
+using AStepAfterADeletion = APresetThatCannotBeLoaded;
+}
+
+TEST_F (AStepAfterADeletion, GoesOnFromTheDeletedPresetsPlaceAndAfterARestartFromThePresetTheStateNames)
+{
+    const juce::StringArray steps { "Lima", "Charlie", "Delta", "Echo" };
+
+    enum Before
+    {
+        damagedDeleted,       // Charlie damaged, stepped onto from Lima, then deleted from its details
+        namedDeleted,         // Charlie loaded, then deleted from its details
+        namedDeletedThenLima, // the same, then Lima deleted too
+        damagedThenRestart    // Charlie damaged, stepped onto from Lima, then a restart
+    };
+
+    const char* befores[] = { "the damaged Charlie deleted", "the current Charlie deleted", "the current Charlie and then Lima deleted",
+                              "a restart after the damaged Charlie" };
+
+    const struct
+    {
+        Before before;
+        std::vector<const char*> favourites; // favourites-only stepping when any
+        int step;
+        const char* reached;
+    } cases[] = {
+        { damagedDeleted, {}, +1, "Delta" },
+        { damagedDeleted, {}, -1, "Lima" },
+        { namedDeleted, {}, +1, "Delta" },
+        { namedDeleted, {}, -1, "Lima" },
+        { namedDeletedThenLima, {}, +1, "Delta" },
+        { damagedDeleted, { "Echo", "Lima", "Charlie", "Delta" }, +1, "Delta" },
+        { namedDeleted, { "Echo", "Lima", "Charlie", "Delta" }, +1, "Delta" },
+        { namedDeleted, { "Echo", "Lima", "Charlie", "Delta" }, -1, "Lima" },
+        { damagedThenRestart, {}, +1, "Delta" },
+        { damagedThenRestart, {}, -1, "Lima" },
+        { damagedThenRestart, { "Echo", "Lima", "Charlie", "Delta" }, +1, "Delta" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (befores[c.before]) + (c.favourites.empty() ? "" : ", favourites only") + ", then a step of "
+                      + juce::String (c.step));
+        TearDown();
+        SetUp();
+
+        for (const auto& name : steps)
+        {
+            preset record;
+            record.name = name;
+            record.bank = "Steps";
+            record.category = "User";
+            processor->savePreset (record);
+        }
+
+        for (const auto* name : c.favourites)
+            processor->AddToFavourites (name, "Steps");
+        processor->favouritesOnly = ! c.favourites.empty();
+
+        const auto charlie = ScratchLibrary::userPresets().getChildFile ("Steps/Charlie.Velmora");
+        const bool damaged = c.before == damagedDeleted || c.before == damagedThenRestart;
+
+        if (damaged)
+        {
+            charlie.replaceWithText (charlie.loadFileAsString().substring (0, 200));
+            processor->selectPreset (-1.0f, "Lima", "Steps");
+            strip->nextButton.triggerClick();
+        }
+        else
+        {
+            processor->selectPreset (-1.0f, "Charlie", "Steps");
+        }
+        testsupport::deliverPending();
+        ASSERT_EQ (told.size(), damaged ? 1 : 0);
+        ASSERT_EQ (processor->getPresetName(), damaged ? "" : "Charlie");
+
+        if (c.before == damagedThenRestart)
+        {
+            juce::MemoryBlock state;
+            processor->getStateInformation (state);
+            strip.reset();
+            page.reset();
+            processor = createAnalogPluginProcessor();
+            processor->setStateInformation (state.getData(), (int) state.getSize());
+            processor->handleAsyncUpdate();
+            page = std::make_unique<PresetBrowser> ("PRESETS BROWSER", *processor);
+            page->setBounds (0, 0, 1000, 600);
+            page->setVisible (true);
+            strip = std::make_unique<KRPresetHeaderComp> (*processor);
+            processor->setProblemReporter ([this] (const juce::String& title, const juce::String& message) { told.add (title + ": " + message); });
+            processor->favouritesOnly = ! c.favourites.empty();
+            ASSERT_FALSE (processor->hasCurrentPreset());
+        }
+        else
+        {
+            ASSERT_EQ (details().shownPreset.name, "Charlie");
+            ASSERT_TRUE (details().deletePreset (details().shownPreset));
+
+            if (c.before == namedDeletedThenLima)
+            {
+                ASSERT_TRUE (details().deletePreset (processor->getPresetFromAllPresets ("Lima", "Steps")));
+            }
+            testsupport::deliverPending();
+            ASSERT_FALSE (processor->hasCurrentPreset());
+        }
+
+        const int toldBefore = told.size();
+        auto& arrow = c.step > 0 ? strip->nextButton : strip->previousButton;
+        arrow.triggerClick();
+        testsupport::deliverPending();
+
+        EXPECT_EQ (processor->getPresetName(), juce::String (c.reached));
+        EXPECT_EQ (processor->getPresetBank(), "Steps");
+        EXPECT_EQ (told.size(), toldBefore) << told.joinIntoString ("\n");
+    }
+}
