@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <unordered_map>
 
 /** The preset store: every factory and user preset the synthesizer knows, the
     lists derived from them, the user banks, the favourites, the option
@@ -57,6 +58,13 @@
     A favourites change, a preset deletion or a bank deletion that fails on
     disk leaves the lists as the disk has them, and the store says so through
     its problem reporter.
+
+    Nothing among the factory presets is ever changed: every action that
+    writes, makes, replaces or removes a preset file or a bank folder asks
+    mayChangeOnDisk first, and one that is refused tells the player why.
+    A file or folder that exists but may not be read is never taken for
+    gone: nothing leaves the lists or the favourites for it, and the player
+    is told the system's reason.
 */
 class KRPresetHandler
 {
@@ -131,6 +139,25 @@ public:
     /** The factory presets folder, <resources>/Presets/Factory (the folder
         locator's resources folder), read at the scan and never written. */
     static juce::File getFactoryPresetsFolder();
+
+    /** The one rule of every action that writes, makes, replaces or removes
+        a preset file or a bank folder (save, save as, overwrite, delete
+        preset, delete bank, a new bank, the presets folder's own levels and
+        the scan's tidying): false when the change at `path` could change
+        anything among the factory presets, however the path reaches them
+        (a link at `path` is replaced or removed, never followed; see
+        factorypresets::wouldChange). */
+    static bool mayChangeOnDisk (const juce::File& path);
+
+    /** How a refusal by mayChangeOnDisk says why: `what` (the bank "Pad",
+        say) and " leads into the factory presets, which are never changed." */
+    static juce::String leadsIntoFactoryPresets (const juce::String& what);
+
+    /** Makes the folder of user bank `bank` (getBankFolder) when it is not
+        there, creating the presets folder's missing levels with it. Fails,
+        saying why, for a name the rules refuse, a folder mayChangeOnDisk
+        refuses (nothing is made) and a failed creation. */
+    static juce::Result createBankFolder (const juce::String& bank);
 
     /** The file that saving the user preset `name` in `bank` writes: the
         file of the preset the library lists under that name and bank (which
@@ -226,7 +253,9 @@ public:
         which preset could not be loaded and why (a file that may not be read
         with the system's reason, not as damaged), and when its file is gone,
         takes that preset off the lists (a favourite of it stays, shown as
-        missing). The preset stays the place stepping goes on from. */
+        missing); a file that cannot be reached (its folder may not be
+        read) is not gone, and stays listed. The preset stays the place
+        stepping goes on from. */
     void presetCouldNotBeLoaded (juce::String filePath);
 
     /** The listed preset the last selection chose but could not load (its
@@ -240,6 +269,11 @@ public:
         ("Its file "Zulu.Velmora" is damaged or is not a preset."); empty
         when there is no such preset. */
     juce::String whyNotLoaded() const;
+
+    /** Why bank `bank` was found but its presets are not listed, in the
+        system's words ("permission denied"): the scan could not list its
+        folder. Empty for any other bank. */
+    juce::String whyBankNotRead (const juce::String& bank) const;
 
     /** True when the current preset is a user preset whose file exists: only
         such a preset can be saved over (overwritePreset). */
@@ -345,20 +379,30 @@ public:
         holds; a symbolic link is removed, not followed) and brings the lists
         to what the disk then holds: the bank's presets whose files are gone
         leave every list and the favourites, and the bank leaves bankNames
-        and bankMap once none of its folders is left. Fails when there is no
-        such bank folder, or when anything could not be deleted; the latter
-        is also reported, since part of the bank may be gone. The sound is
-        never touched: the current preset stays current, and when its own
-        file was deleted no preset is named (the sound can still be saved as
-        a new preset). */
+        and bankMap once none of its folders is left. Deletes nothing and
+        fails when there is no such bank folder, when a folder of it leads
+        among the factory presets (mayChangeOnDisk) and when one may not be
+        read; fails too when anything could not be deleted. Every failure is
+        reported. The sound is never touched: the current preset stays
+        current, and when its own file was deleted no preset is named (the
+        sound can still be saved as a new preset), and stepping goes on from
+        its place. */
     juce::Result deleteUserBank (const juce::String& bank);
+
+    /** Whether deleteUserPreset would delete the store's record of user
+        preset `p`: fails, saying why in words for the player, for a factory
+        preset or a preset not listed, a file that is already gone, a folder
+        or anything that cannot be reached in its file's place, and a file
+        that mayChangeOnDisk refuses. The browser offers "Delete Preset" only
+        where this is ok. Looks at the disk; message thread. */
+    juce::Result checkUserPresetDeletion (const preset& p) const;
 
     /** Deletes the file of the store's record of user preset `p` (found by
         name and bank, never by a path rebuilt from them) and drops it from
         the lists, keeping the current preset and the sound as deleteUserBank
-        does. Fails for a factory preset or a preset not listed, when the
-        file is already gone (the lists are then left alone) and when the file
-        could not be deleted, which is also reported. */
+        does. Deletes nothing and fails where checkUserPresetDeletion does
+        (the lists are then left alone), and fails when the file could not
+        be deleted; every failure is reported. */
     juce::Result deleteUserPreset (const preset& p);
 
     /** Replaces the user option file `fileName` ("presetStylesGenres",
@@ -498,10 +542,20 @@ private:
         changed since. */
     bool isUnreadAndUnchanged (const juce::File& target, const juce::String& text) const;
     void dropBankRecordsGoneFromDisk (const juce::String& bank);
+    /** Why the deletion of bank `bank`, whose folders are `folders`, must not
+        start (empty when it may): no folder, or one that leads among the
+        factory presets or may not be read. */
+    juce::String whyBankCannotBeDeleted (const juce::String& bank, const juce::Array<juce::File>& folders) const;
+    /** Tells the player which banks the scan could not read. */
+    void reportBanksNotRead (const juce::StringArray& banks);
 
     /** Set once the scan has read the favourites and option files; until then
         nothing of theirs is written. */
     bool libraryScanned = false;
+
+    /** The banks whose folder the scan could not list, with the system's
+        reason: their presets are not listed, their favourites are kept. */
+    std::unordered_map<juce::String, juce::String> banksNotRead;
 
     /** Where stepping goes on from while no preset is named: the preset the
         last selection chose and could not load (while it is still listed,

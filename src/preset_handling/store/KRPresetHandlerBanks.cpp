@@ -1,5 +1,6 @@
 #include "preset_handling/store/KRPresetHandler.h"
 
+#include "preset_handling/store/FactoryPresetsRule.h"
 #include "preset_handling/store/PresetFolders.h"
 #include "preset_handling/store/PresetNameRules.h"
 
@@ -13,6 +14,16 @@
 // A deletion never touches the sound: loading another preset after it would
 // throw away the sound and its unsaved edits without a question, whatever
 // was deleted.
+
+bool KRPresetHandler::mayChangeOnDisk (const juce::File& path)
+{
+    return ! factorypresets::wouldChange (path, getFactoryPresetsFolder());
+}
+
+juce::String KRPresetHandler::leadsIntoFactoryPresets (const juce::String& what)
+{
+    return what + " leads into the factory presets, which are never changed.";
+}
 
 juce::Result KRPresetHandler::getBankFolder (const juce::String& bank, juce::File& folder)
 {
@@ -31,9 +42,57 @@ juce::Result KRPresetHandler::getBankFolder (const juce::String& bank, juce::Fil
     return presetnames::childInside (presetsFolder, wanted, "bank name", folder);
 }
 
+juce::Result KRPresetHandler::createBankFolder (const juce::String& bank)
+{
+    juce::File folder;
+
+    if (auto inside = getBankFolder (bank, folder); inside.failed())
+        return inside;
+
+    if (folder.isDirectory())
+        return juce::Result::ok();
+
+    if (! mayChangeOnDisk (folder))
+        return juce::Result::fail ("The bank \"" + presetnames::normalise (bank) + "\" was not made: "
+                                   + leadsIntoFactoryPresets ("the user presets folder"));
+
+    return folder.createDirectory();
+}
+
+juce::String KRPresetHandler::whyBankCannotBeDeleted (const juce::String& bank, const juce::Array<juce::File>& folders) const
+{
+    if (folders.isEmpty())
+        return "There is no bank \"" + bank + "\" to delete.";
+
+    const auto notDeleted = "The bank \"" + bank + "\" was not deleted: ";
+
+    // Checked for every folder before any is touched: half a bank deleted
+    // is worse than none.
+    for (const auto& folder : folders)
+    {
+        if (! mayChangeOnDisk (folder))
+            return notDeleted + leadsIntoFactoryPresets ("its folder \"" + folder.getFileName() + "\"");
+
+        // Its presets could not be told from nothing, and would be deleted
+        // unseen. A link is removed, not read.
+        if (! folder.isSymbolicLink())
+            if (const auto why = presetfolders::whyCannotList (folder); why.isNotEmpty())
+                return notDeleted + "its folder \"" + folder.getFileName() + "\" could not be read: " + why + ".";
+    }
+
+    return {};
+}
+
 juce::Result KRPresetHandler::deleteUserBank (const juce::String& bank)
 {
     const auto folders = bank.isEmpty() ? juce::Array<juce::File>() : presetfolders::findBankFolders (getPresetsFolder(), bank);
+
+    if (const auto why = whyBankCannotBeDeleted (bank, folders); why.isNotEmpty())
+    {
+        reportProblem ("Delete Bank", why);
+        return juce::Result::fail (why);
+    }
+
     juce::StringArray notDeleted;
 
     // Not following symbolic links: a linked bank loses the link, not what it
@@ -43,9 +102,6 @@ juce::Result KRPresetHandler::deleteUserBank (const juce::String& bank)
             notDeleted.add (folder.getFileName());
 
     keepCurrentPresetAcross ([this, &bank] { dropBankRecordsGoneFromDisk (bank); });
-
-    if (folders.isEmpty())
-        return juce::Result::fail ("There is no bank \"" + bank + "\" to delete.");
 
     if (notDeleted.isEmpty())
         return juce::Result::ok();
@@ -59,9 +115,10 @@ juce::Result KRPresetHandler::deleteUserBank (const juce::String& bank)
 
 void KRPresetHandler::dropBankRecordsGoneFromDisk (const juce::String& bank)
 {
+    // Gone only: a file that cannot be reached may still be there.
     if (bankMap.contains (bank))
         for (const auto& record : bankMap[bank])
-            if (! juce::File (record.filePath).existsAsFile())
+            if (presetfolders::lookAt (juce::File (record.filePath)).kind == presetfolders::Presence::gone)
                 updatePresetsDataAfterDelete (record);
 
     if (! presetfolders::findBankFolders (getPresetsFolder(), bank).isEmpty())
@@ -74,18 +131,54 @@ void KRPresetHandler::dropBankRecordsGoneFromDisk (const juce::String& bank)
         selectedBank.clear();
 }
 
-juce::Result KRPresetHandler::deleteUserPreset (const preset& p)
+juce::Result KRPresetHandler::checkUserPresetDeletion (const preset& p) const
 {
     // The store's own record decides which file goes: its path as scanned or
     // saved. Factory presets are never deleted.
     const auto record = getPresetFromUserPresets (p.name, p.bank);
-    const juce::File file (record.filePath);
 
     if (record.bank.isEmpty() || record.name.isEmpty())
         return juce::Result::fail ("There is no user preset \"" + p.name + "\" to delete.");
 
-    if (! file.existsAsFile())
-        return juce::Result::fail ("The preset \"" + record.name + "\" is already gone.");
+    const juce::File file (record.filePath);
+    const auto notDeleted = "The preset \"" + record.name + "\" in the bank \"" + record.bank + "\" was not deleted: ";
+    const auto itsFile = "its file \"" + file.getFileName() + "\"";
+
+    switch (const auto seen = presetfolders::lookAt (file); seen.kind)
+    {
+        case presetfolders::Presence::gone:
+            return juce::Result::fail (notDeleted + itsFile + " is already gone.");
+
+        // Whatever is in its place is not the preset file it was: a folder
+        // may hold anything, and is left as it is.
+        case presetfolders::Presence::folder:
+            return juce::Result::fail (notDeleted + "in the place of its file, \"" + file.getFileName()
+                                       + "\" is a folder, not a preset file. It is left as it is.");
+
+        case presetfolders::Presence::unreachable:
+            return juce::Result::fail (notDeleted + itsFile + " could not be reached: " + seen.reason + ".");
+
+        case presetfolders::Presence::file:
+        case presetfolders::Presence::other:
+            break;
+    }
+
+    if (! mayChangeOnDisk (file))
+        return juce::Result::fail (notDeleted + leadsIntoFactoryPresets ("the bank \"" + record.bank + "\""));
+
+    return juce::Result::ok();
+}
+
+juce::Result KRPresetHandler::deleteUserPreset (const preset& p)
+{
+    if (auto allowed = checkUserPresetDeletion (p); allowed.failed())
+    {
+        reportProblem ("Delete Preset", allowed.getErrorMessage());
+        return allowed;
+    }
+
+    const auto record = getPresetFromUserPresets (p.name, p.bank);
+    const juce::File file (record.filePath);
 
     if (! file.deleteFile())
     {

@@ -64,9 +64,13 @@ TEST_F (Deleting, APresetDeletionRemovesTheRecordsOwnFileOnly)
     EXPECT_EQ (page->presetTable->getUserPresetIDByName ("drone", "Live"), -1);
 }
 
-TEST_F (Deleting, ARecordWhoseFileIsAlreadyGoneDeletesNothingButStillRefreshes)
+TEST_F (Deleting, ARecordWhoseFileIsAlreadyGoneDeletesNothingSaysSoAndStillRefreshes)
 {
+    juce::StringArray told;
+    store->setProblemReporter ([&told] (const juce::String& title, const juce::String& message) { told.add (title + ": " + message); });
     const auto stage = store->getPresetFromAllPresets ("Stage", "Live");
+    details().updateUI (stage);
+    ASSERT_TRUE (details().deleteButton->isVisible());
     juce::File (stage.filePath).deleteFile();
     const auto before = ScratchLibrary::listing (ScratchLibrary::userPresets());
     const int loads = store->loadedFiles.size();
@@ -76,6 +80,10 @@ TEST_F (Deleting, ARecordWhoseFileIsAlreadyGoneDeletesNothingButStillRefreshes)
     EXPECT_EQ (ScratchLibrary::listing (ScratchLibrary::userPresets()), before);
     EXPECT_EQ (store->loadedFiles.size(), loads);
     EXPECT_EQ (store->getPresetFromAllPresets ("Stage", "Live").name, "Stage") << "the store is left as it was";
+    EXPECT_EQ (told, juce::StringArray ("Delete Preset: The preset \"Stage\" in the bank \"Live\" was not deleted: its file "
+                                        "\"Stage.Velmora\" is already gone."));
+    details().updateUI (stage);
+    EXPECT_FALSE (details().deleteButton->isVisible()) << "offered to delete a file that is gone";
 }
 
 TEST_F (Deleting, ABankDeletionRemovesOnlyThatFolderDirectlyInThePresetsFolder)
@@ -254,7 +262,9 @@ TEST_F (APresetThatCannotBeLoaded, IsDescribedWithWhyAndAUserPresetCanBeDeletedF
         cut,
         text,
         otherDocument,
-        unreadable
+        unreadable,
+        folder,        // its file became a folder (holding something of the player's)
+        unreadableBank // its bank folder may not be read
     };
 
     const struct
@@ -310,11 +320,18 @@ TEST_F (APresetThatCannotBeLoaded, IsDescribedWithWhyAndAUserPresetCanBeDeletedF
         { unreadable, favouritesNext, "Mine", "User" },
         { cut, row, "Lead Saw", "" },
         { unreadable, menu, "Lead Saw", "" },
+        { folder, row, "Mine", "User" },
+        { folder, favouritesNext, "Mine", "User" },
+        { folder, program, "Lead Saw", "" },
+        { unreadableBank, favouritesNext, "Mine", "User" },
+        { unreadableBank, program, "Mine", "User" },
+        { unreadableBank, row, "Stage", "Live" },
+        { unreadableBank, menu, "Stage", "Live" },
     };
 
     for (const auto& c : cases)
     {
-        const char* damages[] = { "cut short", "plain text", "another document", "not readable" };
+        const char* damages[] = { "cut short", "plain text", "another document", "not readable", "a folder", "in a bank that is not readable" };
         SCOPED_TRACE (juce::String (c.name) + ", " + damages[c.damage] + ", chosen by " + roads[c.road].what);
         TearDown();
         SetUp();
@@ -329,6 +346,10 @@ TEST_F (APresetThatCannotBeLoaded, IsDescribedWithWhyAndAUserPresetCanBeDeletedF
             case text: file.replaceWithText ("Pad, warm, slow attack\n"); break;
             case otherDocument: file.replaceWithText ("<html><body>Mine</body></html>"); break;
             case unreadable: locked = std::make_unique<testsupport::ScopedUnreadable> (file); break;
+            case folder:
+                ASSERT_TRUE (file.deleteFile() && file.getChildFile ("notes.txt").create());
+                break;
+            case unreadableBank: locked = std::make_unique<testsupport::ScopedUnreadable> (file.getParentDirectory()); break;
         }
 
         if (locked != nullptr && ! locked->active)
@@ -337,7 +358,13 @@ TEST_F (APresetThatCannotBeLoaded, IsDescribedWithWhyAndAUserPresetCanBeDeletedF
             continue;
         }
 
-        const auto why = c.damage == unreadable ? juce::String ("could not be read: permission denied") : juce::String ("is damaged or is not a preset");
+        const bool damaged = c.damage == cut || c.damage == text || c.damage == otherDocument;
+        const auto why = damaged            ? juce::String ("is damaged or is not a preset")
+                       : c.damage == folder ? juce::String ("is a folder, not a preset file")
+                                            : juce::String ("could not be read: permission denied");
+        // A folder may hold anything, and a bank that may not be read
+        // cannot be written either: neither is offered for deletion.
+        const bool deletable = userPreset && c.damage != folder && c.damage != unreadableBank;
 
         roads[c.road].choose (*this, c.name, c.bank);
         testsupport::deliverPending();
@@ -345,14 +372,14 @@ TEST_F (APresetThatCannotBeLoaded, IsDescribedWithWhyAndAUserPresetCanBeDeletedF
         EXPECT_FALSE (processor->hasCurrentPreset());
         ASSERT_EQ (told.size(), 1) << told.joinIntoString ("\n");
         EXPECT_TRUE (told[0].contains ("its file \"" + file.getFileName() + "\" " + why + ".")) << told[0];
-        EXPECT_EQ (told[0].contains ("damaged"), c.damage != unreadable) << "an intact file called damaged: " << told[0];
+        EXPECT_EQ (told[0].contains ("damaged"), damaged) << "called damaged: " << told[0];
 
         EXPECT_EQ (details().nameLabel->getText(), juce::String (c.name));
         EXPECT_EQ (details().designerLabel->getText(), "Could not be loaded");
         EXPECT_EQ (details().descriptionLabel->getText(), "Its file \"" + file.getFileName() + "\" " + why + ".");
         EXPECT_FALSE (details().loadButton->isVisible());
         EXPECT_TRUE (details().saveAsButton->isVisible());
-        EXPECT_EQ (details().deleteButton->isVisible(), userPreset) << "a factory preset is never deleted";
+        EXPECT_EQ (details().deleteButton->isVisible(), deletable) << "offered to delete what it cannot delete";
         EXPECT_EQ (page->presetTable->table.getNumSelectedRows(), 0) << "a selected row would load it again";
 
         if (! userPreset)
@@ -362,7 +389,24 @@ TEST_F (APresetThatCannotBeLoaded, IsDescribedWithWhyAndAUserPresetCanBeDeletedF
         const int loads = told.size();
         page->leftPanel.savedButton->triggerClick();
         testsupport::deliverPending();
-        ASSERT_GE (page->presetTable->getUserPresetIDByName (c.name, c.bank), 0);
+        ASSERT_GE (page->presetTable->getUserPresetIDByName (c.name, c.bank), 0) << "taken off the list";
+        EXPECT_EQ (wasFavourite, juce::String (c.name) == "Mine") << "taken off the favourites";
+
+        if (! deletable)
+        {
+            // Asked all the same (the disk changed while the question was
+            // open): nothing is deleted or taken off, and the player is told why.
+            EXPECT_FALSE (details().deletePreset (details().shownPreset));
+            EXPECT_EQ (told.size(), loads + 1) << told.joinIntoString ("\n");
+            EXPECT_TRUE (told[loads].startsWith ("Delete Preset: The preset \"" + juce::String (c.name) + "\" in the bank \""
+                                                 + c.bank + "\" was not deleted: "))
+                << told[loads];
+            locked.reset();
+            EXPECT_TRUE (c.damage == folder ? file.getChildFile ("notes.txt").existsAsFile() : file.existsAsFile());
+            EXPECT_GE (page->presetTable->getUserPresetIDByName (c.name, c.bank), 0);
+            EXPECT_EQ (processor->isInFavouritesList (c.name, c.bank), wasFavourite);
+            continue;
+        }
 
         locked.reset();
         EXPECT_TRUE (details().deletePreset (details().shownPreset));
