@@ -210,6 +210,28 @@ TEST_F (Deleting, AfterABankDeletionTheListsShowNothingOfIt)
 
 namespace
 {
+/** For its lifetime the folder `folder` is moved aside and a link that leads
+    back to itself takes its place: nothing in it can be reached, and the
+    system says so (a loop, which no permission gets past, so it keeps a
+    test run as root out too). */
+struct ScopedLoop
+{
+    explicit ScopedLoop (const juce::File& f)
+        : folder (f), aside (f.getSiblingFile (f.getFileName() + " aside"))
+    {
+        EXPECT_TRUE (folder.moveFileTo (aside));
+        EXPECT_TRUE (juce::File::createSymbolicLink (folder, folder.getFileName(), false));
+    }
+
+    ~ScopedLoop()
+    {
+        folder.deleteFile();
+        aside.moveFileTo (folder);
+    }
+
+    juce::File folder, aside;
+};
+
 /** The page, the strip and the synth's own processor, whose loads read the
     preset files, over the scratch library. */
 struct APresetThatCannotBeLoaded : ::testing::Test
@@ -263,8 +285,9 @@ TEST_F (APresetThatCannotBeLoaded, IsDescribedWithWhyAndAUserPresetCanBeDeletedF
         text,
         otherDocument,
         unreadable,
-        folder,        // its file became a folder (holding something of the player's)
-        unreadableBank // its bank folder may not be read
+        folder,         // its file became a folder (holding something of the player's)
+        unreadableBank, // its bank folder may not be read
+        loopingBank     // its bank folder became a link that leads back to itself
     };
 
     const struct
@@ -327,11 +350,14 @@ TEST_F (APresetThatCannotBeLoaded, IsDescribedWithWhyAndAUserPresetCanBeDeletedF
         { unreadableBank, program, "Mine", "User" },
         { unreadableBank, row, "Stage", "Live" },
         { unreadableBank, menu, "Stage", "Live" },
+        { loopingBank, favouritesNext, "Mine", "User" },
+        { loopingBank, row, "Stage", "Live" },
     };
 
     for (const auto& c : cases)
     {
-        const char* damages[] = { "cut short", "plain text", "another document", "not readable", "a folder", "in a bank that is not readable" };
+        const char* damages[] = { "cut short", "plain text", "another document", "not readable", "a folder", "in a bank that is not readable",
+                                  "in a bank whose folder loops" };
         SCOPED_TRACE (juce::String (c.name) + ", " + damages[c.damage] + ", chosen by " + roads[c.road].what);
         TearDown();
         SetUp();
@@ -339,6 +365,7 @@ TEST_F (APresetThatCannotBeLoaded, IsDescribedWithWhyAndAUserPresetCanBeDeletedF
         const juce::File file (processor->getPresetFromAllPresets (c.name, c.bank).filePath);
         const bool userPreset = juce::String (c.bank).isNotEmpty();
         std::unique_ptr<testsupport::ScopedUnreadable> locked;
+        std::unique_ptr<ScopedLoop> looped;
 
         switch (c.damage)
         {
@@ -350,6 +377,7 @@ TEST_F (APresetThatCannotBeLoaded, IsDescribedWithWhyAndAUserPresetCanBeDeletedF
                 ASSERT_TRUE (file.deleteFile() && file.getChildFile ("notes.txt").create());
                 break;
             case unreadableBank: locked = std::make_unique<testsupport::ScopedUnreadable> (file.getParentDirectory()); break;
+            case loopingBank: looped = std::make_unique<ScopedLoop> (file.getParentDirectory()); break;
         }
 
         if (locked != nullptr && ! locked->active)
@@ -359,18 +387,19 @@ TEST_F (APresetThatCannotBeLoaded, IsDescribedWithWhyAndAUserPresetCanBeDeletedF
         }
 
         const bool damaged = c.damage == cut || c.damage == text || c.damage == otherDocument;
-        const auto why = damaged            ? juce::String ("is damaged or is not a preset")
-                       : c.damage == folder ? juce::String ("is a folder, not a preset file")
-                                            : juce::String ("could not be read: permission denied");
-        // A folder may hold anything, and a bank that may not be read
+        const auto why = damaged                 ? juce::String ("is damaged or is not a preset")
+                       : c.damage == folder      ? juce::String ("is a folder, not a preset file")
+                       : c.damage == loopingBank ? juce::String ("could not be read: too many levels of symbolic links")
+                                                 : juce::String ("could not be read: permission denied");
+        // A folder may hold anything, and a bank that cannot be reached
         // cannot be written either: neither is offered for deletion.
-        const bool deletable = userPreset && c.damage != folder && c.damage != unreadableBank;
+        const bool deletable = userPreset && (damaged || c.damage == unreadable);
 
         roads[c.road].choose (*this, c.name, c.bank);
         testsupport::deliverPending();
 
         EXPECT_FALSE (processor->hasCurrentPreset());
-        ASSERT_EQ (told.size(), 1) << told.joinIntoString ("\n");
+        EXPECT_EQ (told.size(), 1) << told.joinIntoString ("\n");
         EXPECT_TRUE (told[0].contains ("its file \"" + file.getFileName() + "\" " + why + ".")) << told[0];
         EXPECT_EQ (told[0].contains ("damaged"), damaged) << "called damaged: " << told[0];
 
@@ -389,7 +418,12 @@ TEST_F (APresetThatCannotBeLoaded, IsDescribedWithWhyAndAUserPresetCanBeDeletedF
         const int loads = told.size();
         page->leftPanel.savedButton->triggerClick();
         testsupport::deliverPending();
-        ASSERT_GE (page->presetTable->getUserPresetIDByName (c.name, c.bank), 0) << "taken off the list";
+        if (page->presetTable->getUserPresetIDByName (c.name, c.bank) < 0)
+        {
+            ADD_FAILURE() << "taken off the list";
+            continue;
+        }
+
         EXPECT_EQ (wasFavourite, juce::String (c.name) == "Mine") << "taken off the favourites";
 
         if (! deletable)
@@ -402,6 +436,7 @@ TEST_F (APresetThatCannotBeLoaded, IsDescribedWithWhyAndAUserPresetCanBeDeletedF
                                                  + c.bank + "\" was not deleted: "))
                 << told[loads];
             locked.reset();
+            looped.reset();
             EXPECT_TRUE (c.damage == folder ? file.getChildFile ("notes.txt").existsAsFile() : file.existsAsFile());
             EXPECT_GE (page->presetTable->getUserPresetIDByName (c.name, c.bank), 0);
             EXPECT_EQ (processor->isInFavouritesList (c.name, c.bank), wasFavourite);
