@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <optional>
 
-namespace factorypresets
+namespace factoryrule
 {
 namespace
 {

@@ -13,7 +13,7 @@
 
     Any thread; no state.
 */
-namespace factorypresets
+namespace factoryrule
 {
 /** True when `folder`, as the system resolves it, is `factoryFolder` or lies
     inside it (so that adding, replacing or removing an entry of `folder`

@@ -146,7 +146,7 @@ public:
         the scan's tidying): false when the change at `path` could change
         anything among the factory presets, however the path reaches them
         (a link at `path` is replaced or removed, never followed; see
-        factorypresets::wouldChange). */
+        factoryrule::wouldChange). */
     static bool mayChangeOnDisk (const juce::File& path);
 
     /** How a refusal by mayChangeOnDisk says why: `what` (the bank "Pad",

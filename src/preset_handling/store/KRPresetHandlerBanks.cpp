@@ -17,7 +17,7 @@
 
 bool KRPresetHandler::mayChangeOnDisk (const juce::File& path)
 {
-    return ! factorypresets::wouldChange (path, getFactoryPresetsFolder());
+    return ! factoryrule::wouldChange (path, getFactoryPresetsFolder());
 }
 
 juce::String KRPresetHandler::leadsIntoFactoryPresets (const juce::String& what)

@@ -439,16 +439,21 @@ TEST_F (BrowserOnScreen, ASaveIntoABankThatLeadsToTheFactoryPresetsIsRefusedInTh
     const auto fresh = factory.getChildFile ("Fresh.Velmora");
     const auto factoryBefore = ScratchLibrary::listing (factory);
 
-    preset p;
-    p.name = "Fresh";
-    p.bank = "Factory Copy";
-    next->savePreset (p);
-
-    EXPECT_TRUE (next->lastPresetWrite.getErrorMessage().contains ("leads into the factory presets, which are never changed."))
-        << next->lastPresetWrite.getErrorMessage();
-    EXPECT_FALSE (fresh.exists()) << "written among the factory presets";
-    fresh.deleteFile(); // the staged factory presets are the build's
-    EXPECT_EQ (ScratchLibrary::listing (factory), factoryBefore);
+    // "SAVE" in the save dialog, in a window of its own as the editor shows it.
+    SaveComponent dialog (&page, *next);
+    dialog.setSize (1000, 640);
+    dialog.fillFrom (preset());
+    juce::DialogWindow::LaunchOptions options;
+    options.content.setNonOwned (&dialog);
+    options.dialogTitle = "Save New Preset";
+    options.useNativeTitleBar = false;
+    int closedWith = -1;
+    auto* window = options.launchAsync();
+    juce::ModalComponentManager::getInstance()->attachCallback (window, juce::ModalCallbackFunction::create ([&closedWith] (int r) { closedWith = r; }));
+    dialog.nameField->setText ("Fresh", juce::dontSendNotification);
+    dialog.bankPicker.updateUserBanksUI ("Factory Copy");
+    dialog.typePicker->setText ("Pad", juce::dontSendNotification);
+    dialog.saveButton->triggerClick();
 
     auto& alerts = page.libraryAlerts;
     ASSERT_TRUE (pumpUntil ([&alerts] { return BrowserTest::openDialog() != nullptr && BrowserTest::openDialog()->getContentComponent() == alerts.alert.get(); }))
@@ -456,12 +461,21 @@ TEST_F (BrowserOnScreen, ASaveIntoABankThatLeadsToTheFactoryPresetsIsRefusedInTh
     EXPECT_EQ (BrowserTest::openDialog()->getName(), "Save Preset");
     EXPECT_EQ (alerts.alert->messageLabel->getText(), "The preset \"Fresh\" was not saved: the bank \"Factory Copy\" leads into the "
                                                       "factory presets, which are never changed. Please save it in another bank.");
+    EXPECT_TRUE (next->lastPresetWrite.failed());
     for (int i = juce::Desktop::getInstance().getNumComponents(); --i >= 0;)
         EXPECT_EQ (dynamic_cast<juce::AlertWindow*> (juce::Desktop::getInstance().getComponent (i)), nullptr) << "the framework's alert";
+    EXPECT_FALSE (fresh.exists()) << "written among the factory presets";
+    fresh.deleteFile(); // the staged factory presets are the build's
+    EXPECT_EQ (ScratchLibrary::listing (factory), factoryBefore);
+
     ASSERT_TRUE (testsupport::deliverPending());
     keepArtefact (BrowserTest::openDialog()->createComponentSnapshot (BrowserTest::openDialog()->getLocalBounds(), true, 2.0f),
                   "save-refused-factory-bank");
     alerts.alert->okButton->triggerClick();
+    ASSERT_TRUE (pumpUntil ([&alerts] { return alerts.dialog.getWindow() == nullptr; }));
+    EXPECT_EQ (closedWith, -1) << "the save dialog closed: nothing was saved";
+
+    window->exitModalState (0);
     ASSERT_TRUE (pumpUntil ([] { return BrowserTest::openDialog() == nullptr; }));
 }
 
