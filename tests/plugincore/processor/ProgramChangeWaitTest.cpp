@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <stdexcept>
 
 #include "ProcessorFolders.h"
 #include "TestProcessor.h"
@@ -290,3 +291,29 @@ TEST_F (ProgramChangeWait, NotesAfterAProgramChangeWaitForItsLoadAndNoneIsLostOr
     }
 }
 
+// The load that answers a program change throws. A load afterwards, from
+// the browser, must still let go of the notes held and reset the engine
+// itself, as every load does that answers no program change.
+TEST_F (ProgramChangeWait, ALoadThatThrowsLeavesEveryLaterLoadItsOwnReleaseAndReset)
+{
+    Player player { processor };
+    processor.duringEngineDataLoad = [] { throw std::runtime_error ("a load that throws"); };
+    player.block ({ on (48) });
+    player.block ({ program (1) });
+    EXPECT_THROW (processor.handleAudioThreadRequests(), std::runtime_error);
+    processor.duringEngineDataLoad = nullptr;
+
+    // The wait for the load that never reported ends on its own.
+    player.blocks (80);
+    ASSERT_EQ (heldBy (processor.recorder.events), Notes { 48 });
+
+    const auto resetsBefore = processor.recorder.resets;
+    processor.selectPreset (2.0f, "C", {});
+    processor.handleAudioThreadRequests();
+    player.block();
+    processor.handleAudioThreadRequests();
+
+    EXPECT_EQ (heldBy (processor.recorder.events), Notes {}) << "the browser's load let go of the held note";
+    EXPECT_EQ (keysShown (processor), Notes {});
+    EXPECT_EQ (processor.recorder.resets, resetsBefore + 1) << "the browser's load reset the engine";
+}
