@@ -133,6 +133,12 @@ public:
         base. */
     virtual void onWheelMoved (int wheel, float value) noexcept;
 
+    /** Audio thread, every block: the block's MIDI, with the on-screen notes
+        merged in, before the dispatcher plays it. Where a product built on
+        this base changes the MIDI it receives in place (filters or
+        transposes it); like every audio-thread call it may not lock,
+        allocate or wait. Empty in the base, and the synth has nothing to
+        change. */
     virtual void processMidi (juce::MidiBuffer&) {}
     virtual void addMiscTreesToApvtsState() {}
     virtual const juce::String& getXmlTagName() const = 0;
