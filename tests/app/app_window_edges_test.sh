@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # The main window's frame, dragged with real pointer events at a hand's pace
 # (a 1-pixel move every 8 to 20 ms), on a bare X server and under a window
-# manager (openbox): the top and the left edge out and back in, the top edge
-# in past the smallest size and out past the top of the screen, then the
-# bottom and the right edge and the corner. At every step of each drag the
+# manager (openbox): the top edge out, then on past the top of the screen,
+# the left edge out and back in, the top edge in past the smallest size (a
+# quicker hand: 6 pixels a move), then the bottom and the right edge and the
+# corner. At every step of each drag the
 # dragged edge lies between where it started and where the pointer has taken
 # it (it may trail the pointer, never run ahead of it or the other way), the
 # opposite edge stays where it was and the title bar stays on the screen;
 # at rest the dragged edge is where the pointer took it, within the window's
-# size limits. A picture of the window after the drags is kept in the
-# artefact folder.
+# size limits. Pictures of the screen with the top edge dragged to its top
+# and of the window after the drags are kept in the artefact folder.
 # Always starts X servers of its own (a window manager must not run on a
 # display other tests share). Every process started here is ended by its id.
 set -eEuo pipefail
@@ -106,6 +107,7 @@ exercise() {
   drag top 0 -100 $l $(( t - 100 )) $r $b
   # Past the top of the screen (the pointer stops there): the title bar stays on it.
   drag top 0 $(( 88 - t )) $l 0 $r $b
+  "$x_shot" "$artefacts/$screen-top-edge-at-the-top-of-the-screen.png" 0 0 1920 1080 > /dev/null
   drag left -40 0 $(( l - 40 )) 0 $r $b
   drag left 40 0 $l 0 $r $b
   # In, and on past the smallest size (a quicker hand): the edge stops where the size does.
