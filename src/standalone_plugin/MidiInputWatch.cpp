@@ -29,12 +29,12 @@ void MidiInputWatch::releaseNotesOfStoppedInputs()
     player.releaseNotesOfInputs ([&open] (const juce::String& input) { return open.contains (input); });
 }
 
-juce::StringArray MidiInputWatch::openInputsOf (juce::AudioDeviceManager& devices)
+juce::StringArray MidiInputWatch::openInputsOf (juce::AudioDeviceManager& manager)
 {
     juce::StringArray open;
 
     for (const auto& device : juce::MidiInput::getAvailableDevices())
-        if (devices.isMidiInputDeviceEnabled (device.identifier))
+        if (manager.isMidiInputDeviceEnabled (device.identifier))
             open.add (device.identifier);
 
     return open;

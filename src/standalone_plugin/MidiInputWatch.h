@@ -40,8 +40,8 @@ public:
     /** Lets go of the keys held on every input that no longer delivers. */
     void releaseNotesOfStoppedInputs();
 
-    /** The inputs `devices` has open whose device the system still offers. */
-    static juce::StringArray openInputsOf (juce::AudioDeviceManager& devices);
+    /** The inputs `manager` has open whose device the system still offers. */
+    static juce::StringArray openInputsOf (juce::AudioDeviceManager& manager);
 
     /** How often the watch looks for inputs gone silent while keys are held. */
     static constexpr int lookIntervalMs = 250;
