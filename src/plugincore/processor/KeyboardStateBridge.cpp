@@ -37,9 +37,11 @@ void KeyboardStateBridge::prepare()
     // No block runs: this thread may take the audio thread's side.
     toAudio.discardAll();
 
-    published.fill (0);
-    for (auto& note : shownNotes)
-        note.store (0, std::memory_order_relaxed);
+    // The engine has let go of every note: shown as released, so the poll
+    // puts their keys up, and a note held again in the first block (the
+    // same key on the same channel) differs from what the poll drew last
+    // and is drawn anew. Keys pressed on screen since are left as they are.
+    showHeldNotes (HeldNotes {});
 }
 
 //==============================================================================

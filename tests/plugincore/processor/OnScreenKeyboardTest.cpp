@@ -187,6 +187,41 @@ TEST_F (OnScreenKeyboard, PreparingAndReleasingDropKeysStillQueuedSoNoNoteIsLeft
     }
 }
 
+// A restart of the audio (new device settings) lets go of every note and
+// puts every key up; the first note played after it is drawn, even the key
+// drawn last on the same channel, whether or not the poll ran in between.
+TEST (OnScreenKeyboardRestart, TheSameKeyPlayedAgainRightAfterARestartIsDrawn)
+{
+    for (const bool release : { false, true })
+        for (const bool pollBetween : { false, true })
+        {
+            // A processor of its own per row: what a row before left in the
+            // shown notes must not make the key differ by chance.
+            auto owner = processortest::makeTestProcessor();
+            auto& processor = *owner;
+            const auto row = juce::String (release ? "released and prepared" : "prepared") + (pollBetween ? ", polled" : ", not polled");
+
+            runBlock (processor, { juce::MidiMessage::noteOn (2, 60, (juce::uint8) 100) });
+            processor.handleAudioThreadRequests();
+            ASSERT_TRUE (processor.keyboardState.isNoteOn (2, 60)) << row;
+
+            if (release)
+                processor.releaseResources();
+            processor.prepareToPlay (48000.0, 256);
+            if (pollBetween)
+                processor.handleAudioThreadRequests();
+            EXPECT_FALSE (processor.keyboardState.isNoteOnForChannels (0xFFFF, 60)) << row;
+
+            runBlock (processor, { juce::MidiMessage::noteOn (2, 60, (juce::uint8) 100) });
+            processor.handleAudioThreadRequests();
+            EXPECT_TRUE (processor.keyboardState.isNoteOn (2, 60)) << row;
+
+            runBlock (processor, { juce::MidiMessage::noteOff (2, 60) });
+            processor.handleAudioThreadRequests();
+            EXPECT_FALSE (processor.keyboardState.isNoteOnForChannels (0xFFFF, 60)) << row;
+        }
+}
+
 TEST_F (OnScreenKeyboard, TheAudioThreadPlaysWhileTheMessageThreadHoldsTheKeyboardLock)
 {
     // The keyboard state calls its listeners under its own lock: a block run
