@@ -29,8 +29,8 @@ fail() {
 
 use_scratch_home "$scratch"
 settings=$XDG_CONFIG_HOME/Velmora/Velmora.1.0.1+128.settings
-mkdir -p "$(dirname "$settings")" "$XDG_DATA_HOME/Halvorn/Velmora"
-ln -s "$resources" "$XDG_DATA_HOME/Halvorn/Velmora/Resources"
+mkdir -p "$(dirname "$settings")"
+link_skin "$resources"
 export JACK_DEFAULT_SERVER=velmora-damaged-settings-no-server-$$
 
 unset DISPLAY

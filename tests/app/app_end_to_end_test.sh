@@ -31,8 +31,7 @@ use_scratch_home "$scratch"
 settings=$XDG_CONFIG_HOME/Velmora/Velmora.1.0.1+128.settings
 # The resources where the program looks for them; without them it would open
 # with its warning box, which holds off every click on the window.
-mkdir -p "$XDG_DATA_HOME/Halvorn/Velmora"
-ln -s "$resources" "$XDG_DATA_HOME/Halvorn/Velmora/Resources"
+link_skin "$resources"
 
 # A display of its own, which does not reset between the runs: the second
 # run, started right after the first one quit, must find the server the

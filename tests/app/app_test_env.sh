@@ -61,6 +61,20 @@ use_scratch_home() {
   mkdir -m 700 -p "$XDG_RUNTIME_DIR"
 }
 
+# The skin's pictures where the program looks for them: its library folder
+# (in the scratch home) holds a link to the staged resources, $1.
+link_skin() {
+  mkdir -p "$XDG_DATA_HOME/Halvorn/Velmora"
+  ln -s "$1" "$XDG_DATA_HOME/Halvorn/Velmora/Resources"
+}
+
+# For a script that runs on several screens, each named in $screen: a failed
+# command names its line and the screen, also inside functions (with set -E),
+# but not inside command substitutions, whose failures their callers judge.
+name_failed_lines_per_screen() {
+  trap 'err_status=$?; (( BASH_SUBSHELL )) || echo "FAIL (${screen:-setup}): line $LINENO of ${BASH_SOURCE[0]##*/}: $BASH_COMMAND exited with status $err_status" >&2' ERR
+}
+
 # Uses $DISPLAY when set, else starts a private Xvfb (its id in $xvfb_pid,
 # which the caller ends) and points DISPLAY at it. $1 is the scratch folder.
 # The server does not reset when its last client leaves: a program started

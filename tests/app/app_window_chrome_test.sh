@@ -29,9 +29,7 @@ app_pid=
 
 source "$(dirname "${BASH_SOURCE[0]}")/app_test_env.sh"
 trap end_started EXIT
-# Also inside functions (-E), so that no failure ends the run unexplained;
-# not in command substitutions, whose failures their callers judge.
-trap 'err_status=$?; (( BASH_SUBSHELL )) || echo "FAIL (${screen:-setup}): line $LINENO of ${BASH_SOURCE[0]##*/}: $BASH_COMMAND exited with status $err_status" >&2' ERR
+name_failed_lines_per_screen
 
 fail() {
   echo "FAIL ($screen): $*"
@@ -41,9 +39,8 @@ fail() {
 
 use_scratch_home "$scratch"
 settings=$XDG_CONFIG_HOME/Velmora/Velmora.1.0.1+128.settings
-mkdir -p "$artefacts" "$XDG_DATA_HOME/Halvorn/Velmora"
-# The skin's pictures where the program looks for them (the title-bar buttons' among them).
-ln -s "$resources" "$XDG_DATA_HOME/Halvorn/Velmora/Resources"
+mkdir -p "$artefacts"
+link_skin "$resources"
 command -v openbox > /dev/null || { screen=setup; fail "openbox is missing (tools/packages-test.txt lists it)"; }
 
 setting() { sed -n "s/.*<VALUE name=\"$1\" val=\"\([^\"]*\)\".*/\1/p" "$settings"; }

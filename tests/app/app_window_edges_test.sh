@@ -28,7 +28,7 @@ app_pid=
 
 source "$(dirname "${BASH_SOURCE[0]}")/app_test_env.sh"
 trap end_started EXIT
-trap 'err_status=$?; (( BASH_SUBSHELL )) || echo "FAIL (${screen:-setup}): line $LINENO of ${BASH_SOURCE[0]##*/}: $BASH_COMMAND exited with status $err_status" >&2' ERR
+name_failed_lines_per_screen
 
 fail() {
   echo "FAIL (${screen:-setup}): $*"
@@ -38,8 +38,8 @@ fail() {
 
 use_scratch_home "$scratch"
 settings=$XDG_CONFIG_HOME/Velmora/Velmora.1.0.1+128.settings
-mkdir -p "$artefacts" "$XDG_DATA_HOME/Halvorn/Velmora"
-ln -s "$resources" "$XDG_DATA_HOME/Halvorn/Velmora/Resources"
+mkdir -p "$artefacts"
+link_skin "$resources"
 
 # The editor's smallest size, 900 x 520, in the window's frame.
 min_w=908
