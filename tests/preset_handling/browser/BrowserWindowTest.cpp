@@ -31,6 +31,28 @@ void keepArtefact (const juce::Image& picture, const juce::String& name)
     std::cout << "[          ] screenshot " << file.getFullPathName() << "\n";
 }
 
+/** The save dialog in a window of its own, as the editor shows it.
+    `closedWith` is what the window closed with, -1 while it is open. */
+struct SaveDialogWindow
+{
+    explicit SaveDialogWindow (SaveComponent& dialog)
+    {
+        juce::DialogWindow::LaunchOptions options;
+        options.content.setNonOwned (&dialog);
+        options.dialogTitle = "Save New Preset";
+        options.dialogBackgroundColour = juce::Colour (0xff484848);
+        options.useNativeTitleBar = false;
+        options.resizable = false;
+        window = options.launchAsync();
+        juce::ModalComponentManager::getInstance()->attachCallback (window, juce::ModalCallbackFunction::create ([result = closed] (int r) { *result = r; }));
+    }
+
+    int closedWith() const { return *closed; }
+
+    std::shared_ptr<int> closed = std::make_shared<int> (-1); ///< outlives this if the window closes later
+    juce::DialogWindow* window = nullptr;
+};
+
 struct BrowserOnScreen : ::testing::Test
 {
     void SetUp() override
@@ -260,14 +282,9 @@ TEST_F (BrowserOnScreen, TheSaveDialog)
     SaveComponent dialog (&page, *processor);
     dialog.fillFrom (processor->getPresetFromAllPresets ("Night Drive", "User"));
 
-    juce::DialogWindow::LaunchOptions options;
-    options.content.setNonOwned (&dialog);
-    options.dialogTitle = "Save New Preset";
-    options.dialogBackgroundColour = juce::Colour (0xff484848);
-    options.useNativeTitleBar = false;
-    options.resizable = false;
     dialog.setSize (1000, 640);
-    auto* window = options.launchAsync();
+    const SaveDialogWindow shown (dialog);
+    auto* window = shown.window;
     KRDialogWindowLookAndFeel look;
     window->setLookAndFeel (&look);
     window->setTitleBarHeight (32);
@@ -371,14 +388,7 @@ TEST_F (BrowserOnScreen, TheSaveButtonShowsTheMessageOrAsksOrSavesInAWindow)
     processor->presetErrorReporter = [&reported] (const juce::String& message) { reported.add (message); };
     const auto type = [&dialog] (const juce::String& name) { dialog.nameField->setText (name, juce::dontSendNotification); };
 
-    // The dialog in a window of its own, as the editor shows it.
-    juce::DialogWindow::LaunchOptions options;
-    options.content.setNonOwned (&dialog);
-    options.dialogTitle = "Save New Preset";
-    options.useNativeTitleBar = false;
-    int closedWith = -1;
-    auto* window = options.launchAsync();
-    juce::ModalComponentManager::getInstance()->attachCallback (window, juce::ModalCallbackFunction::create ([&closedWith] (int r) { closedWith = r; }));
+    const SaveDialogWindow shown (dialog);
 
     const auto alertWindow = [&dialog] { return dialog.alertDialog.getWindow(); };
 
@@ -390,7 +400,7 @@ TEST_F (BrowserOnScreen, TheSaveButtonShowsTheMessageOrAsksOrSavesInAWindow)
     EXPECT_FALSE (dialog.alert->cancelButton->isVisible());
     dialog.alert->okButton->triggerClick();
     ASSERT_TRUE (pumpUntil ([&] { return alertWindow() == nullptr; }));
-    EXPECT_EQ (closedWith, -1);
+    EXPECT_EQ (shown.closedWith(), -1);
 
     // A file of that name the library does not list (it came after the
     // start): the message, the dialog stays, the file is left as it is.
@@ -405,7 +415,7 @@ TEST_F (BrowserOnScreen, TheSaveButtonShowsTheMessageOrAsksOrSavesInAWindow)
     keepArtefact (alertWindow()->createComponentSnapshot (alertWindow()->getLocalBounds(), true, 2.0f), "save-refused-not-listed");
     dialog.alert->okButton->triggerClick();
     ASSERT_TRUE (pumpUntil ([&] { return alertWindow() == nullptr; }));
-    EXPECT_EQ (closedWith, -1);
+    EXPECT_EQ (shown.closedWith(), -1);
     EXPECT_EQ (late.loadFileAsString(), lateBefore);
 
     // An existing name: the question; Cancel writes nothing and keeps the dialog.
@@ -418,14 +428,14 @@ TEST_F (BrowserOnScreen, TheSaveButtonShowsTheMessageOrAsksOrSavesInAWindow)
     dialog.alert->cancelButton->triggerClick();
     ASSERT_TRUE (pumpUntil ([&] { return alertWindow() == nullptr; }));
     EXPECT_EQ (existing.getLastModificationTime(), existingBefore);
-    EXPECT_EQ (closedWith, -1);
+    EXPECT_EQ (shown.closedWith(), -1);
 
     // Ok saves over it and closes the dialog.
     dialog.saveButton->triggerClick();
     ASSERT_TRUE (pumpUntil ([&] { return alertWindow() != nullptr; }));
     dialog.alert->okButton->triggerClick();
-    ASSERT_TRUE (pumpUntil ([&] { return closedWith >= 0; }));
-    EXPECT_EQ (closedWith, 1);
+    ASSERT_TRUE (pumpUntil ([&] { return shown.closedWith() >= 0; }));
+    EXPECT_EQ (shown.closedWith(), 1);
     EXPECT_TRUE (reported.isEmpty());
     EXPECT_TRUE (pumpUntil ([&dialog] { return dialog.getParentComponent() == nullptr; })) << "the closed window let go of the content it did not own";
 }
@@ -443,13 +453,7 @@ TEST_F (BrowserOnScreen, ASaveIntoABankThatLeadsToTheFactoryPresetsIsRefusedInTh
     SaveComponent dialog (&page, *next);
     dialog.setSize (1000, 640);
     dialog.fillFrom (preset());
-    juce::DialogWindow::LaunchOptions options;
-    options.content.setNonOwned (&dialog);
-    options.dialogTitle = "Save New Preset";
-    options.useNativeTitleBar = false;
-    int closedWith = -1;
-    auto* window = options.launchAsync();
-    juce::ModalComponentManager::getInstance()->attachCallback (window, juce::ModalCallbackFunction::create ([&closedWith] (int r) { closedWith = r; }));
+    const SaveDialogWindow shown (dialog);
     dialog.nameField->setText ("Fresh", juce::dontSendNotification);
     dialog.bankPicker.updateUserBanksUI ("Factory Copy");
     dialog.typePicker->setText ("Pad", juce::dontSendNotification);
@@ -473,9 +477,9 @@ TEST_F (BrowserOnScreen, ASaveIntoABankThatLeadsToTheFactoryPresetsIsRefusedInTh
                   "save-refused-factory-bank");
     alerts.alert->okButton->triggerClick();
     ASSERT_TRUE (pumpUntil ([&alerts] { return alerts.dialog.getWindow() == nullptr; }));
-    EXPECT_EQ (closedWith, -1) << "the save dialog closed: nothing was saved";
+    EXPECT_EQ (shown.closedWith(), -1) << "the save dialog closed: nothing was saved";
 
-    window->exitModalState (0);
+    shown.window->exitModalState (0);
     ASSERT_TRUE (pumpUntil ([] { return BrowserTest::openDialog() == nullptr; }));
 }
 
