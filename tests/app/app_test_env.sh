@@ -68,11 +68,17 @@ link_skin() {
   ln -s "$1" "$XDG_DATA_HOME/Halvorn/Velmora/Resources"
 }
 
-# For a script that runs on several screens, each named in $screen: a failed
-# command names its line and the screen, also inside functions (with set -E),
-# but not inside command substitutions, whose failures their callers judge.
-name_failed_lines_per_screen() {
+# For a script that runs on several screens, each named in $screen: `fail`
+# names the screen and shows the logs, and a failed command names its line
+# and the screen, also inside functions (with set -E), but not inside
+# command substitutions, whose failures their callers judge.
+report_failures_per_screen() {
   trap 'err_status=$?; (( BASH_SUBSHELL )) || echo "FAIL (${screen:-setup}): line $LINENO of ${BASH_SOURCE[0]##*/}: $BASH_COMMAND exited with status $err_status" >&2' ERR
+  fail() {
+    echo "FAIL (${screen:-setup}): $*"
+    show_logs
+    exit 1
+  }
 }
 
 # Uses $DISPLAY when set, else starts a private Xvfb (its id in $xvfb_pid,

@@ -28,13 +28,7 @@ app_pid=
 
 source "$(dirname "${BASH_SOURCE[0]}")/app_test_env.sh"
 trap end_started EXIT
-name_failed_lines_per_screen
-
-fail() {
-  echo "FAIL (${screen:-setup}): $*"
-  show_logs
-  exit 1
-}
+report_failures_per_screen
 
 use_scratch_home "$scratch"
 settings=$XDG_CONFIG_HOME/Velmora/Velmora.1.0.1+128.settings
