@@ -180,6 +180,12 @@ Measurement play (AnalogPluginProcessor& processor, const Performance& performan
 
 float peakOf (AnalogPluginProcessor& processor, const Performance& performance, double tailSeconds)
 {
+    // A fresh engine, as a preset load leaves it (LFOs restarted, voices
+    // cleared), and time for the output gain, which glides up from below
+    // after a reset, to settle, so that a hit on the first beat counts fully.
+    processor.synthEngine.reset();
+    perform (processor, {}, 0.3, false, [] (const float*, const float*, int) {});
+
     float peak = 0.0f;
     perform (processor, performance, tailSeconds, true, [&peak] (const float* left, const float* right, int n) {
         for (int i = 0; i < n; ++i)

@@ -64,9 +64,9 @@ audiotake::Take render (AnalogPluginProcessor& processor, const Performance& per
 /** Renders as `render` does and measures the result. */
 Measurement play (AnalogPluginProcessor& processor, const Performance& performance, double tailSeconds);
 
-/** The highest sample of either channel while `performance` plays: rendered
-    as `render` does, but only until every voice has stopped after the last
-    key-up (at most `tailSeconds` after it), so that the next performance
-    starts from silence without waiting out the whole tail. */
+/** The highest sample of either channel while `performance` plays, from a
+    fresh engine, as a preset load leaves it, once its output gain has
+    settled: rendered as `render` does, but only until every voice has
+    stopped after the last key-up (at most `tailSeconds` after it). */
 float peakOf (AnalogPluginProcessor& processor, const Performance& performance, double tailSeconds);
 } // namespace soundcheck
