@@ -53,6 +53,75 @@ TEST (FactorySoundCheck, EveryPresetIsAudibleCleanBoundedAndLevelMatched)
     EXPECT_LE (spread, soundcheck::loudnessSpreadDb);
 }
 
+// Every factory preset, struck hard and in chords, from silence each time:
+// one key at velocity 127 on keys over the whole MIDI range, and the chord of
+// the chord pattern at velocity 100 and at 127. The single key and the chord
+// at 100 keep the peak limit; the chord at 127 stays below full scale. Drums
+// and effects are held to it too: a player may strike a chord on any preset.
+TEST (FactorySoundCheck, EveryPresetKeepsItsPeaksOnEveryKeyAndInChordsUpToFullVelocity)
+{
+    installStagedLibrary();
+    auto processor = startProcessor();
+
+    struct Check
+    {
+        const char* name;
+        std::vector<soundcheck::Performance> takes; ///< each from silence; the loudest counts
+        float limit;
+    };
+
+    std::vector<soundcheck::Performance> sweep;
+    for (const auto key : soundcheck::sweptKeys())
+        sweep.push_back (soundcheck::singleKey (key, 127));
+
+    const auto chordAt = [] (int velocity) {
+        auto chord = soundcheck::performanceFor (factorypresets::CheckPattern::chord);
+        chord.velocity = velocity;
+        return std::vector { chord };
+    };
+
+    const std::vector<Check> checks { { "key 127", sweep, soundcheck::peakLimit },
+                                      { "chord 100", chordAt (100), soundcheck::peakLimit },
+                                      { "chord 127", chordAt (127), soundcheck::fullScale } };
+
+    const auto dB = [] (float gain) { return 20.0f * std::log10 (gain + 1.0e-12f); };
+    std::printf ("%-28s", "peak dBFS");
+    for (const auto& check : checks)
+        std::printf (" %10s", check.name);
+    std::printf (" %6s\n", "at key");
+
+    const auto& presets = sourceLibrary().presets;
+    for (size_t i = 0; i < presets.size(); i += (size_t) testsupport::roundStep (4))
+    {
+        const auto& source = presets[i];
+        processor->selectPreset (-1.0f, source.name, {});
+        ASSERT_EQ (processor->getPresetName(), source.name);
+        std::printf ("%-28s", source.name.toRawUTF8());
+
+        struct Loudest
+        {
+            float peak = 0.0f;
+            int key = -1; ///< the first key of the loudest take
+        };
+        std::vector<Loudest> loudest;
+        for (const auto& check : checks)
+        {
+            Loudest l;
+            for (const auto& take : check.takes)
+                if (const auto p = soundcheck::peakOf (*processor, take, source.tailSeconds); p > l.peak)
+                    l = { p, take.events.front().note };
+            loudest.push_back (l);
+            std::printf (" %10.2f", dB (l.peak));
+        }
+        std::printf (" %6d\n", loudest.front().key);
+
+        for (size_t c = 0; c < checks.size(); ++c)
+            EXPECT_LT (loudest[c].peak, checks[c].limit)
+                << source.name << ", " << checks[c].name << ": " << dB (loudest[c].peak) << " dBFS"
+                << (checks[c].takes.size() > 1 ? " on key " + std::to_string (loudest[c].key) : "");
+    }
+}
+
 // The first knob a player turns: the first filter's cutoff on the panel,
 // turned down and then up from the default preset's own setting, the way the
 // knob sets its parameter. Each time it stays where it was turned and the held

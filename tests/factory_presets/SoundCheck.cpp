@@ -1,7 +1,9 @@
 #include "SoundCheck.h"
 
+#include "analog_engine/FastMath.h"
 #include "plugincore/processor/product/AnalogPluginProcessor.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace soundcheck
@@ -10,7 +12,6 @@ namespace
 {
 constexpr double sampleRate = 44100.0;
 constexpr int blockSize = 256;
-constexpr int velocity = 100;
 
 Performance sequence (std::initializer_list<int> notes, double step, double gate, double firstLength = 0.0)
 {
@@ -59,14 +60,49 @@ Performance performanceFor (factorypresets::CheckPattern pattern)
     return {};
 }
 
-audiotake::Take render (AnalogPluginProcessor& processor, const Performance& performance, double tailSeconds)
+Performance singleKey (int note, int velocity)
 {
-    const auto total = (int) std::ceil ((performance.lastRelease + tailSeconds + 0.5) * sampleRate);
-    audiotake::Take take;
-    take.rate = sampleRate;
-    take.left.assign ((size_t) total, 0.0f);
-    take.right.assign ((size_t) total, 0.0f);
+    auto p = held ({ note }, 2.5);
+    p.velocity = velocity;
+    return p;
+}
 
+std::vector<int> sweptKeys()
+{
+    std::vector<int> keys { 0 };
+    for (int note = 60 % 7; note < 128; note += 7)
+        keys.push_back (note);
+    keys.push_back (127);
+    return keys;
+}
+
+namespace
+{
+bool everyVoiceIsFree (const AnalogPluginProcessor& processor)
+{
+    for (int v = 0; v < Analog::numVoices; ++v)
+        if (! processor.synthEngine.getVoice (v).isFree())
+            return false;
+    return true;
+}
+
+/** Plays `performance` block by block, handing each block's two channels to
+    `take`, up to `afterRelease` seconds after the last key-up; with
+    `untilFree`, only until the end of the first block after it in which
+    every voice has stopped. */
+template <typename Take>
+void perform (AnalogPluginProcessor& processor, const Performance& performance, double afterRelease, bool untilFree, Take&& take)
+{
+    const auto total = (int) std::ceil ((performance.lastRelease + afterRelease) * sampleRate);
+    const auto released = (int) std::ceil (performance.lastRelease * sampleRate);
+
+    // Noise, random LFOs and per-note deviations draw from the engine's one
+    // generator, which runs on through the whole program: each performance
+    // starts it afresh, so what a preset measures does not depend on what
+    // was played before it (nor on which presets a sanitizer build skips).
+    analog::engineRandom() = analog::RandomGenerator();
+
+    juce::AudioBuffer<float> buffer (2, blockSize);
     size_t next = 0;
     for (int start = 0; start < total; start += blockSize)
     {
@@ -77,18 +113,30 @@ audiotake::Take render (AnalogPluginProcessor& processor, const Performance& per
         {
             const auto& e = performance.events[next];
             const auto offset = juce::jlimit (0, n - 1, (int) (e.seconds * sampleRate) - start);
-            midi.addEvent (e.on ? juce::MidiMessage::noteOn (1, e.note, (juce::uint8) velocity)
+            midi.addEvent (e.on ? juce::MidiMessage::noteOn (1, e.note, (juce::uint8) performance.velocity)
                                 : juce::MidiMessage::noteOff (1, e.note),
                            offset);
         }
 
-        juce::AudioBuffer<float> buffer (2, n);
+        buffer.setSize (2, n, false, false, true);
         buffer.clear();
         processor.processBlock (buffer, midi);
-        std::copy_n (buffer.getReadPointer (0), n, take.left.begin() + start);
-        std::copy_n (buffer.getReadPointer (1), n, take.right.begin() + start);
-    }
+        take (buffer.getReadPointer (0), buffer.getReadPointer (1), n);
 
+        if (untilFree && start + n > released && everyVoiceIsFree (processor))
+            break;
+    }
+}
+} // namespace
+
+audiotake::Take render (AnalogPluginProcessor& processor, const Performance& performance, double tailSeconds)
+{
+    audiotake::Take take;
+    take.rate = sampleRate;
+    perform (processor, performance, tailSeconds + 0.5, false, [&take] (const float* left, const float* right, int n) {
+        take.left.insert (take.left.end(), left, left + n);
+        take.right.insert (take.right.end(), right, right + n);
+    });
     return take;
 }
 
@@ -128,5 +176,21 @@ Measurement play (AnalogPluginProcessor& processor, const Performance& performan
     }
 
     return m;
+}
+
+float peakOf (AnalogPluginProcessor& processor, const Performance& performance, double tailSeconds)
+{
+    // A fresh engine, as a preset load leaves it (LFOs restarted, voices
+    // cleared), and time for the output gain, which glides up from below
+    // after a reset, to settle, so that a hit on the first beat counts fully.
+    processor.synthEngine.reset();
+    perform (processor, {}, 0.3, false, [] (const float*, const float*, int) {});
+
+    float peak = 0.0f;
+    perform (processor, performance, tailSeconds, true, [&peak] (const float* left, const float* right, int n) {
+        for (int i = 0; i < n; ++i)
+            peak = std::max ({ peak, std::abs (left[i]), std::abs (right[i]) });
+    });
+    return peak;
 }
 } // namespace soundcheck
