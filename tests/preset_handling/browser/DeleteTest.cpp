@@ -435,6 +435,9 @@ TEST_F (APresetThatCannotBeLoaded, IsDescribedWithWhyAndAUserPresetCanBeDeletedF
             EXPECT_TRUE (told[loads].startsWith ("Delete Preset: The preset \"" + juce::String (c.name) + "\" in the bank \""
                                                  + c.bank + "\" was not deleted: "))
                 << told[loads];
+            const auto whyNot = c.damage == folder ? juce::String ("is a folder, not a preset file")
+                                                   : "could not be reached: " + why.fromFirstOccurrenceOf ("could not be read: ", false, false);
+            EXPECT_TRUE (told[loads].contains (whyNot)) << told[loads];
             locked.reset();
             looped.reset();
             EXPECT_TRUE (c.damage == folder ? file.getChildFile ("notes.txt").existsAsFile() : file.existsAsFile());
