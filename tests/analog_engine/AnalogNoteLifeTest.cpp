@@ -366,7 +366,8 @@ TEST (AnalogNoteLife, AChordOnAMonoPatchAfterARestStartsEveryEnvelope)
 // over it while the first still waits for the steal fade (one engine call
 // later). The attacks take 200 ms, so an envelope started again is still far
 // below the sustain 3 to 8 ms after the note-on, where an envelope that goes
-// on is at it.
+// on is at it, and is rising 50 to 60 ms after it (an amplifier that never
+// started would stay low too).
 TEST (AnalogNoteLife, AKeyOverAHeldNoteOnAMonoPatchKeepsTheLegatoEnvelopeAndStartsTheOther)
 {
     int rows = 0, failed = 0;
@@ -393,27 +394,33 @@ TEST (AnalogNoteLife, AKeyOverAHeldNoteOnAMonoPatchKeepsTheLegatoEnvelopeAndStar
                     const auto sustain = life.play (0.01);
 
                     const int callSize = NoteLife::callSize / 2;
-                    const auto out = render (engine, (int) (0.008 * NoteLife::rate), callSize, [&] (int sample) {
+                    const auto out = render (engine, (int) (0.06 * NoteLife::rate), callSize, [&] (int sample) {
                         if (sample == 0)
                             engine.noteOn (0, over, 100);
                         if (sample == callSize && secondKeyWhileWaiting)
                             engine.noteOn (0, next, 100);
                     });
-                    const int from = (int) (0.003 * NoteLife::rate);
-                    const AmpLevels after { peak (out.left, from), peak (out.right, from) };
+                    const auto levels = [&out] (double from, double to) {
+                        const auto window = [from, to] (const std::vector<float>& x) {
+                            return peak (std::vector<float> (x.begin() + (int) (from * NoteLife::rate), x.begin() + (int) (to * NoteLife::rate)));
+                        };
+                        return AmpLevels { window (out.left), window (out.right) };
+                    };
+                    const auto after = levels (0.003, 0.008), later = levels (0.05, 0.06);
 
                     const auto& kept = legatoAmp == 1 ? after.amp1 : after.amp2;
                     const auto& restarted = legatoAmp == 1 ? after.amp2 : after.amp1;
                     const auto& keptSustain = legatoAmp == 1 ? sustain.amp1 : sustain.amp2;
                     const auto& restartedSustain = legatoAmp == 1 ? sustain.amp2 : sustain.amp1;
+                    const auto& restartedLater = legatoAmp == 1 ? later.amp2 : later.amp1;
 
                     ++rows;
-                    if (! (kept > keptSustain * 0.8f && restarted < restartedSustain * 0.5f))
+                    if (! (kept > keptSustain * 0.8f && restarted < restartedSustain * 0.5f && restartedLater > restarted * 1.5f))
                     {
                         ++failed;
                         failures << "\n  " << s.describe() << (secondKeyWhileWaiting ? ", a second key while the first waits" : "")
                                  << ": legato amplifier " << kept << " against its sustain " << keptSustain << ", the other "
-                                 << restarted << " against " << restartedSustain;
+                                 << restarted << " against " << restartedSustain << ", then " << restartedLater;
                     }
                 }
 
