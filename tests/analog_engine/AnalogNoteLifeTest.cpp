@@ -360,6 +360,73 @@ TEST (AnalogNoteLife, AChordOnAMonoPatchAfterARestStartsEveryEnvelope)
     EXPECT_EQ (failed, 0) << failed << " of " << rows << " chords lost an amplifier" << failures;
 }
 
+// The other side of the rule above: a key played over a held one on a mono
+// patch is legato, so the amplifier in Legato goes on from its sustain while
+// the other amplifier starts again. It stays legato when a second key comes
+// over it while the first still waits for the steal fade (one engine call
+// later). The attacks take 200 ms, so an envelope started again is still far
+// below the sustain 3 to 8 ms after the note-on, where an envelope that goes
+// on is at it, and is rising 50 to 60 ms after it (an amplifier that never
+// started would stay low too).
+TEST (AnalogNoteLife, AKeyOverAHeldNoteOnAMonoPatchKeepsTheLegatoEnvelopeAndStartsTheOther)
+{
+    int rows = 0, failed = 0;
+    juce::String failures;
+
+    for (const int priority : { 1, 2, 3 })
+        for (const bool unison : { false, true })
+            for (const int legatoAmp : { 1, 2 })
+                for (const bool secondKeyWhileWaiting : { false, true })
+                {
+                    const AmpShape legato { true, true, false, 1 }, plain { true, false, false, 1 };
+                    const Setting s { unison ? 4 : 1, unison, false, priority, legatoAmp == 1 ? legato : plain, legatoAmp == 1 ? plain : legato };
+                    NoteLife life (s);
+                    auto& engine = *life.engine;
+                    set (engine, P::amp1Attack, 200.0f);
+                    set (engine, P::amp2Attack, 200.0f);
+
+                    // Each key over the last is the one the priority lets through.
+                    const bool lowWins = priority == 2;
+                    const char held = lowWins ? 67 : 60, over = 64, next = lowWins ? 60 : 67;
+
+                    // Held into its sustain; the reference is each amplifier's sustain.
+                    life.play (0.24, [&] { engine.noteOn (0, held, 100); });
+                    const auto sustain = life.play (0.01);
+
+                    const int callSize = NoteLife::callSize / 2;
+                    const auto out = render (engine, (int) (0.06 * NoteLife::rate), callSize, [&] (int sample) {
+                        if (sample == 0)
+                            engine.noteOn (0, over, 100);
+                        if (sample == callSize && secondKeyWhileWaiting)
+                            engine.noteOn (0, next, 100);
+                    });
+                    const auto levels = [&out] (double from, double to) {
+                        const auto window = [from, to] (const std::vector<float>& x) {
+                            return peak (std::vector<float> (x.begin() + (int) (from * NoteLife::rate), x.begin() + (int) (to * NoteLife::rate)));
+                        };
+                        return AmpLevels { window (out.left), window (out.right) };
+                    };
+                    const auto after = levels (0.003, 0.008), later = levels (0.05, 0.06);
+
+                    const auto& kept = legatoAmp == 1 ? after.amp1 : after.amp2;
+                    const auto& restarted = legatoAmp == 1 ? after.amp2 : after.amp1;
+                    const auto& keptSustain = legatoAmp == 1 ? sustain.amp1 : sustain.amp2;
+                    const auto& restartedSustain = legatoAmp == 1 ? sustain.amp2 : sustain.amp1;
+                    const auto& restartedLater = legatoAmp == 1 ? later.amp2 : later.amp1;
+
+                    ++rows;
+                    if (! (kept > keptSustain * 0.8f && restarted < restartedSustain * 0.5f && restartedLater > restarted * 1.5f))
+                    {
+                        ++failed;
+                        failures << "\n  " << s.describe() << (secondKeyWhileWaiting ? ", a second key while the first waits" : "")
+                                 << ": legato amplifier " << kept << " against its sustain " << keptSustain << ", the other "
+                                 << restarted << " against " << restartedSustain << ", then " << restartedLater;
+                    }
+                }
+
+    EXPECT_EQ (failed, 0) << failed << " of " << rows << " keys played over a held note" << failures;
+}
+
 namespace
 {
 /** A patch for the sweep across the end of a release: how many voices, which

@@ -211,7 +211,9 @@ TEST (DecoratorConstrainer, AFrameDragFollowsThePointerWhateverBoundsTheFrameAsk
         SCOPED_TRACE (d.name);
         w.window.setBounds (before);
         w.press = before.getCentre();
-        w.pointer = w.press;
+        // The frame starts its drag once the pointer has left the press by a
+        // few pixels: the move counts from the press all the same.
+        w.pointer = w.press + juce::Point<int> (2, -3);
         w.constrainer.resizeStart();
 
         // Meanwhile the window system reports an earlier place of the window.

@@ -435,6 +435,9 @@ TEST_F (APresetThatCannotBeLoaded, IsDescribedWithWhyAndAUserPresetCanBeDeletedF
             EXPECT_TRUE (told[loads].startsWith ("Delete Preset: The preset \"" + juce::String (c.name) + "\" in the bank \""
                                                  + c.bank + "\" was not deleted: "))
                 << told[loads];
+            const auto whyNot = c.damage == folder ? juce::String ("is a folder, not a preset file")
+                                                   : "could not be reached: " + why.fromFirstOccurrenceOf ("could not be read: ", false, false);
+            EXPECT_TRUE (told[loads].contains (whyNot)) << told[loads];
             locked.reset();
             looped.reset();
             EXPECT_TRUE (c.damage == folder ? file.getChildFile ("notes.txt").existsAsFile() : file.existsAsFile());
@@ -506,76 +509,79 @@ TEST_F (AStepAfterADeletion, GoesOnFromTheDeletedPresetsPlaceAndAfterARestartFro
     {
         SCOPED_TRACE (juce::String (befores[c.before]) + (c.favourites.empty() ? "" : ", favourites only") + ", then a step of "
                       + juce::String (c.step));
-        TearDown();
-        SetUp();
+        // A row whose set-up fails ends there, and the next row still runs.
+        [&] {
+            TearDown();
+            SetUp();
 
-        for (const auto& name : steps)
-        {
-            preset record;
-            record.name = name;
-            record.bank = "Steps";
-            record.category = "User";
-            processor->savePreset (record);
-        }
-
-        for (const auto* name : c.favourites)
-            processor->AddToFavourites (name, "Steps");
-        processor->favouritesOnly = ! c.favourites.empty();
-
-        const auto charlie = ScratchLibrary::userPresets().getChildFile ("Steps/Charlie.Velmora");
-        const bool damaged = c.before == damagedDeleted || c.before == damagedThenRestart;
-
-        if (damaged)
-        {
-            charlie.replaceWithText (charlie.loadFileAsString().substring (0, 200));
-            processor->selectPreset (-1.0f, "Lima", "Steps");
-            strip->nextButton.triggerClick();
-        }
-        else
-        {
-            processor->selectPreset (-1.0f, "Charlie", "Steps");
-        }
-        testsupport::deliverPending();
-        ASSERT_EQ (told.size(), damaged ? 1 : 0);
-        ASSERT_EQ (processor->getPresetName(), damaged ? "" : "Charlie");
-
-        if (c.before == damagedThenRestart)
-        {
-            juce::MemoryBlock state;
-            processor->getStateInformation (state);
-            strip.reset();
-            page.reset();
-            processor = createAnalogPluginProcessor();
-            processor->setStateInformation (state.getData(), (int) state.getSize());
-            processor->handleAsyncUpdate();
-            page = std::make_unique<PresetBrowser> ("PRESETS BROWSER", *processor);
-            page->setBounds (0, 0, 1000, 600);
-            page->setVisible (true);
-            strip = std::make_unique<KRPresetHeaderComp> (*processor);
-            processor->setProblemReporter ([this] (const juce::String& title, const juce::String& message) { told.add (title + ": " + message); });
-            processor->favouritesOnly = ! c.favourites.empty();
-            ASSERT_FALSE (processor->hasCurrentPreset());
-        }
-        else
-        {
-            ASSERT_EQ (details().shownPreset.name, "Charlie");
-            ASSERT_TRUE (details().deletePreset (details().shownPreset));
-
-            if (c.before == namedDeletedThenLima)
+            for (const auto& name : steps)
             {
-                ASSERT_TRUE (details().deletePreset (processor->getPresetFromAllPresets ("Lima", "Steps")));
+                preset record;
+                record.name = name;
+                record.bank = "Steps";
+                record.category = "User";
+                processor->savePreset (record);
+            }
+
+            for (const auto* name : c.favourites)
+                processor->AddToFavourites (name, "Steps");
+            processor->favouritesOnly = ! c.favourites.empty();
+
+            const auto charlie = ScratchLibrary::userPresets().getChildFile ("Steps/Charlie.Velmora");
+            const bool damaged = c.before == damagedDeleted || c.before == damagedThenRestart;
+
+            if (damaged)
+            {
+                charlie.replaceWithText (charlie.loadFileAsString().substring (0, 200));
+                processor->selectPreset (-1.0f, "Lima", "Steps");
+                strip->nextButton.triggerClick();
+            }
+            else
+            {
+                processor->selectPreset (-1.0f, "Charlie", "Steps");
             }
             testsupport::deliverPending();
-            ASSERT_FALSE (processor->hasCurrentPreset());
-        }
+            ASSERT_EQ (told.size(), damaged ? 1 : 0);
+            ASSERT_EQ (processor->getPresetName(), damaged ? "" : "Charlie");
 
-        const int toldBefore = told.size();
-        auto& arrow = c.step > 0 ? strip->nextButton : strip->previousButton;
-        arrow.triggerClick();
-        testsupport::deliverPending();
+            if (c.before == damagedThenRestart)
+            {
+                juce::MemoryBlock state;
+                processor->getStateInformation (state);
+                strip.reset();
+                page.reset();
+                processor = createAnalogPluginProcessor();
+                processor->setStateInformation (state.getData(), (int) state.getSize());
+                processor->handleAsyncUpdate();
+                page = std::make_unique<PresetBrowser> ("PRESETS BROWSER", *processor);
+                page->setBounds (0, 0, 1000, 600);
+                page->setVisible (true);
+                strip = std::make_unique<KRPresetHeaderComp> (*processor);
+                processor->setProblemReporter ([this] (const juce::String& title, const juce::String& message) { told.add (title + ": " + message); });
+                processor->favouritesOnly = ! c.favourites.empty();
+                ASSERT_FALSE (processor->hasCurrentPreset());
+            }
+            else
+            {
+                ASSERT_EQ (details().shownPreset.name, "Charlie");
+                ASSERT_TRUE (details().deletePreset (details().shownPreset));
 
-        EXPECT_EQ (processor->getPresetName(), juce::String (c.reached));
-        EXPECT_EQ (processor->getPresetBank(), "Steps");
-        EXPECT_EQ (told.size(), toldBefore) << told.joinIntoString ("\n");
+                if (c.before == namedDeletedThenLima)
+                {
+                    ASSERT_TRUE (details().deletePreset (processor->getPresetFromAllPresets ("Lima", "Steps")));
+                }
+                testsupport::deliverPending();
+                ASSERT_FALSE (processor->hasCurrentPreset());
+            }
+
+            const int toldBefore = told.size();
+            auto& arrow = c.step > 0 ? strip->nextButton : strip->previousButton;
+            arrow.triggerClick();
+            testsupport::deliverPending();
+
+            EXPECT_EQ (processor->getPresetName(), juce::String (c.reached));
+            EXPECT_EQ (processor->getPresetBank(), "Steps");
+            EXPECT_EQ (told.size(), toldBefore) << told.joinIntoString ("\n");
+        }();
     }
 }
