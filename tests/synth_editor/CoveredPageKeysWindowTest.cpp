@@ -138,16 +138,6 @@ struct CoveredPageInAWindow : PanelFixture
         return values;
     }
 
-    void keepPicture (juce::Component& component, const juce::String& name)
-    {
-        const auto file = juce::File (VELMORA_TEST_SCREENSHOTS_DIR).getChildFile (name);
-        file.getParentDirectory().createDirectory();
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        EXPECT_TRUE (out.openedOk() && juce::PNGImageFormat().writeImageToStream (component.createComponentSnapshot (component.getLocalBounds()), out));
-        std::cout << "[          ] screenshot " << file.getFullPathName() << "\n";
-    }
-
     editortest::RealPointer pointer;
     juce::Component window;
 };

@@ -18,8 +18,7 @@ void dragMouse (juce::Component& component, juce::Point<float> downAt, std::init
     component.mouseUp (testsupport::mouseDragEvent (component, downAt, last));
 }
 
-/** The slider's own text box: the label among its children. */
-static juce::Label* valueField (juce::Slider& box)
+juce::Label* valueField (juce::Slider& box)
 {
     for (auto* child : box.getChildren())
         if (auto* field = dynamic_cast<juce::Label*> (child))
@@ -38,6 +37,33 @@ void type (juce::Slider& box, const juce::String& text)
     auto* field = valueField (box);
     ASSERT_NE (field, nullptr) << "the number box has no value field";
     field->setText (text, juce::sendNotificationSync);
+}
+
+bool awaitActivation (juce::Component& window)
+{
+    const auto wanted = window.getWantsKeyboardFocus();
+    window.setWantsKeyboardFocus (true);
+    window.grabKeyboardFocus();
+    window.giveAwayKeyboardFocus();
+    const auto activated = pumpUntil (
+        [&window] {
+            window.repaint();
+            return window.hasKeyboardFocus (false);
+        },
+        10000);
+    window.setWantsKeyboardFocus (wanted);
+    window.giveAwayKeyboardFocus();
+    return activated;
+}
+
+void keepPicture (juce::Component& component, const juce::String& fileName)
+{
+    const auto file = juce::File (VELMORA_TEST_SCREENSHOTS_DIR).getChildFile (fileName);
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    EXPECT_TRUE (out.openedOk() && juce::PNGImageFormat().writeImageToStream (component.createComponentSnapshot (component.getLocalBounds()), out));
+    std::cout << "[          ] screenshot " << file.getFullPathName() << "\n";
 }
 
 juce::Colour pixelOf (juce::Component& component, int x, int y)

@@ -22,37 +22,7 @@ struct MasterPageInAWindow : PageFixture
         setParameter ("Vibrato Enabled", 1.0f);
         layOut (page, 1.0f);
         testsupport::showOnDesktop (page);
-        awaitActivation();
-    }
-
-    /** The display makes the window the active one in its own time after
-        the window first asks for the keys. The framework then hands the keys
-        to the page, the window's component, or, as the page wants none, to
-        its first box the player can see, unless a box has them: an
-        activation in the middle of the test would give them to a box the
-        test has just left without any. So the window asks for the keys here,
-        and the fixture waits until the activation has given them to the
-        page, which wants them meanwhile (nothing else gives them to it).
-        The test starts with the window active and no box listening.
-
-        The framework reads its display connection only when something
-        arrives on it: an activation that a query of its own read in passing
-        waits there for the next event. Redrawing the page makes one: the
-        display answers each drawing when it is done. */
-    void awaitActivation()
-    {
-        page.setWantsKeyboardFocus (true);
-        page.grabKeyboardFocus();
-        page.giveAwayKeyboardFocus();
-        const auto activated = pumpUntil (
-            [this] {
-                page.repaint();
-                return page.hasKeyboardFocus (false);
-            },
-            10000);
-        page.setWantsKeyboardFocus (false);
-        page.giveAwayKeyboardFocus();
-        ASSERT_TRUE (activated) << "the display never made the window the active one";
+        ASSERT_TRUE (awaitActivation (page)) << "the display never made the window the active one";
     }
 
     NumberBoxComp& box (juce::Rectangle<int> designBounds)
@@ -82,17 +52,6 @@ struct MasterPageInAWindow : PageFixture
     {
         testsupport::PeerInput::key (page, juce::KeyPress (juce::KeyPress::upKey));
         deliverPending();
-    }
-
-    /** A picture of the page as the player sees it, kept in the build folder. */
-    void keepPicture (const juce::String& name)
-    {
-        const auto file = juce::File (VELMORA_TEST_SCREENSHOTS_DIR).getChildFile (name);
-        file.getParentDirectory().createDirectory();
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        EXPECT_TRUE (out.openedOk() && juce::PNGImageFormat().writeImageToStream (page.createComponentSnapshot (page.getLocalBounds()), out));
-        std::cout << "[          ] screenshot " << file.getFullPathName() << "\n";
     }
 
     /** The colour of the middle of the box's top edge as the page draws it. */
@@ -127,13 +86,13 @@ TEST_F (MasterPageInAWindow, ArrowKeysChangeOnlyABoxThatShowsItHasTheFocus)
     moveOnto (vibratoDelay);
     ASSERT_TRUE (vibratoDelay.hasKeyboardFocus (true)) << "a box under the pointer takes the keys";
     EXPECT_NE (topEdgeOf (vibratoDelay), unfocusedEdge) << "and shows it";
-    keepPicture ("master-page-box-under-the-pointer.png");
+    keepPicture (page, "master-page-box-under-the-pointer.png");
     const auto vibratoBefore = vibratoDelay.getValue(), unisonBefore = unisonDelay.getValue();
 
     click (unisonDelay);
     EXPECT_FALSE (aNumberBoxHasTheFocus()) << "a click on the darkened box left a box listening";
     EXPECT_EQ (topEdgeOf (vibratoDelay), unfocusedEdge) << "the box no longer shows the focus";
-    keepPicture ("master-page-after-a-click-on-a-darkened-box.png");
+    keepPicture (page, "master-page-after-a-click-on-a-darkened-box.png");
     pressUp();
     EXPECT_EQ (vibratoDelay.getValue(), vibratoBefore) << "the key changed the vibrato delay";
     EXPECT_EQ (unisonDelay.getValue(), unisonBefore) << "the key changed the darkened box";
