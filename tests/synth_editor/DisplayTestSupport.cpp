@@ -56,6 +56,19 @@ bool awaitActivation (juce::Component& window)
     return activated;
 }
 
+bool samePixels (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return false;
+
+    const juce::Image::BitmapData da (a, juce::Image::BitmapData::readOnly), db (b, juce::Image::BitmapData::readOnly);
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (da.getPixelColour (x, y) != db.getPixelColour (x, y))
+                return false;
+    return true;
+}
+
 void keepPicture (juce::Component& component, const juce::String& fileName)
 {
     const auto file = juce::File (VELMORA_TEST_SCREENSHOTS_DIR).getChildFile (fileName);

@@ -43,6 +43,9 @@ void type (juce::Slider& box, const juce::String& text);
     active one within 10 s. */
 bool awaitActivation (juce::Component& window);
 
+/** True when the two pictures have the same size and every pixel alike. */
+bool samePixels (const juce::Image& a, const juce::Image& b);
+
 /** Keeps a picture of `component` as the player sees it, named `fileName`,
     in the test program's screenshot folder of the build. */
 void keepPicture (juce::Component& component, const juce::String& fileName);
