@@ -201,6 +201,7 @@ void AnalogVoice::noteOn (char newNote_, char newVelocity, char newUnisonIndex, 
     // gate never starts it again.
     const bool keyWasHeld = getGate() != 0;
     const bool wasFree = isFree();
+    const bool anotherWaits = noteWaits();
     Voice::noteOn (newNote_, newVelocity, newUnisonIndex, newLayer, newOrigin, newTimeToken);
 
     if (! wasFree)
@@ -211,7 +212,13 @@ void AnalogVoice::noteOn (char newNote_, char newVelocity, char newUnisonIndex, 
         if (! silencing)
             stealFade = 1.0f;
         silencing = false;
-        legato = keyWasHeld;
+
+        // Legato is a note played over a held key. A note after a rest starts
+        // every envelope, even when an amplifier still sounds (a release, or
+        // a free-running loop) and so kept the voice busy through the rest.
+        // A note that replaces one still waiting for the fade is legato only
+        // when that one was too: the envelopes kept are the sounding note's.
+        legato = keyWasHeld && (legato || ! anotherWaits);
         return;
     }
 
@@ -250,6 +257,11 @@ bool AnalogVoice::isFree() const noexcept
 
         const int stage = env.getStage();
         if (stage != Env::idle && stage != Env::finished)
+            return false;
+
+        // A note waiting for the steal fade holds the voice: the old note's
+        // release may end inside the fade, and the fade must go on to start it.
+        if (noteWaits())
             return false;
 
         return ! env.getGate() || (getGate() == 0 && ! newNote);
@@ -570,14 +582,17 @@ void AnalogVoice::finishBlock() noexcept
         return;
     }
 
-    // The fade-out of the old note is over: start the waiting one.
+    // The fade-out of the old note is over: start the waiting one. An
+    // amplifier in legato keeps its envelope running only for a note played
+    // over a held key (see noteOn).
     playingNote = note;
     playingVelocity = velocity;
     playingUnisonIndex = unisonIndex;
     // Mid-block (see beginBlock): the filters, decimators and panners still
     // have this block to finish, so they are cleared at its end.
     audioPath.restartSources();
-    resetRest (amp1Legato ? 0 : 1, amp2Legato ? 0 : 1, 0);
+    const bool keepAmp1 = legato && amp1Legato, keepAmp2 = legato && amp2Legato;
+    resetRest (keepAmp1 ? 0 : 1, keepAmp2 ? 0 : 1, 0);
     processingClearPending = true;
     openNoteGates();
 }

@@ -80,11 +80,13 @@ public:
     /** Free when each amplifier is off or its envelope is idle or finished
         with its gate closed - or with its gate still open once the key is up
         (a free-running envelope keeps its gate, but has nothing more to
-        play). A held key keeps the voice even when its amplifier has run out. */
+        play). A held key keeps the voice even when its amplifier has run out,
+        and so does a note waiting for a steal fade to end. */
     bool isFree() const noexcept override;
 
-    /** Written by the engine before each block: in monophonic play a note that
-        takes over the voice keeps the amplifier envelope running. */
+    /** Written by the engine before each block: in monophonic play a note
+        played over a held key keeps the amplifier envelope running. A note
+        after a rest starts it, even when the voice still sounded. */
     void setAmpLegato (bool amp1, bool amp2) noexcept
     {
         amp1Legato = amp1;
@@ -121,6 +123,9 @@ private:
     bool isOn (int index) const noexcept   { return value (index) >= 0.5f; }
     // clang-format on
 
+    /** A note given to the voice while it sounded waits for the steal fade to end. */
+    bool noteWaits() const noexcept { return stealFade > 0.0f && ! silencing; }
+
     // The steps of one block, in order.
     void closeGates() noexcept;
     void computeAmpTargets() noexcept;
@@ -151,7 +156,7 @@ private:
     float amp1FirstSample = 0.0f, amp2FirstSample = 0.0f; ///< envelopes' first samples this block, before gain
     bool amp1Legato = false, amp2Legato = false;
     bool newNote = true;
-    bool legato = false;
+    bool legato = false; ///< the note taking the voice over came while a key was held
     bool fadeCompleted = false;
     bool silencing = false; ///< the fade ends in silence, not in a waiting note
     std::int8_t playingNote = 0, playingVelocity = 0, playingUnisonIndex = 0;

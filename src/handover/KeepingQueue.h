@@ -42,6 +42,12 @@ namespace handover
         consumer); what is kept meanwhile may be handed out now or later;
       - `static constexpr std::size_t maxItems`: the most `takeAll` hands out.
 
+    `PauseBeforePush` provides `static void pause() noexcept`, which a
+    producer calls between its look at the store and its push: the one place
+    where a scheduler's pause decides the order of the steps above. It does
+    nothing in the program (`NoPauseBeforePush`, compiled away); a test
+    gives one that stops a producer there for as long as it likes.
+
     Threads: `send` and `sendUnlessPreviousWaitsLast` from any number of
     threads at once; `drain`, `hasWaiting` and `discardAll` from one consumer
     thread at a time (or a thread that owns the consumer's side while no
@@ -49,7 +55,12 @@ namespace handover
     between its look and its push only makes the store wait for a later
     drain.
 */
-template <typename Item, std::size_t capacity, typename Kept>
+struct NoPauseBeforePush
+{
+    static void pause() noexcept {}
+};
+
+template <typename Item, std::size_t capacity, typename Kept, typename PauseBeforePush = NoPauseBeforePush>
 class KeepingQueue
 {
 public:
@@ -141,6 +152,7 @@ private:
     {
         if (beginPush())
         {
+            PauseBeforePush::pause();
             const auto queued = push (item);
             state.fetch_sub (pushingOne, std::memory_order_release);
             if (queued)

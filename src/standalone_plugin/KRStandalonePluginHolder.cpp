@@ -29,10 +29,12 @@ KRStandalonePluginHolder::KRStandalonePluginHolder (juce::PropertySet* settingsT
 
     init (audioInputRequired, preferredDefaultDeviceName);
     deviceManager.addChangeListener (this);
+    midiInputWatch = std::make_unique<standalone::MidiInputWatch> (deviceManager, player, services.openMidiInputs);
 }
 
 KRStandalonePluginHolder::~KRStandalonePluginHolder()
 {
+    midiInputWatch = nullptr;
     deviceManager.removeChangeListener (this);
     deletePlugin();
     saveDeviceSettings();

@@ -3,6 +3,7 @@
 #include <juce_audio_utils/juce_audio_utils.h>
 
 #include "standalone_plugin/CallbackMaxSizeEnforcer.h"
+#include "standalone_plugin/MidiInputWatch.h"
 #include "standalone_plugin/RealtimeProcessorPlayer.h"
 #include "standalone_plugin/StandaloneDeviceManager.h"
 
@@ -21,7 +22,9 @@
     destructor, the state in `savePluginState`). A device set-up chosen while
     the program runs (in the audio/MIDI settings panel) is written as soon as
     the device manager reports it, so the choice is kept even if the program
-    never gets to shut down cleanly.
+    never gets to shut down cleanly. When a MIDI input stops delivering while
+    keys are down on it (switched off, its device gone), the notes it holds
+    are let go (`standalone::MidiInputWatch`).
 
     The device manager calls only the block splitter, which hands the holder
     blocks no longer than the device's announced buffer size; the holder
@@ -51,16 +54,19 @@ public:
         (standalone_plugin/SettingsComponent.h). */
     class SettingsComponent;
 
-    /** Where the holder gets its processor and its audio device types.
-        `createProcessor` must be given: the program's application object gives
-        the synth with its editor (`standalone::createVelmoraProcessor`), a test
-        what it plays. Empty device types are the system's. Tests put doubles
-        here, since `createPlugin` runs inside the constructor and cannot be
+    /** Where the holder gets its processor, its audio device types and the
+        MIDI inputs that deliver. `createProcessor` must be given: the
+        program's application object gives the synth with its editor
+        (`standalone::createVelmoraProcessor`), a test what it plays. Empty
+        device types are the system's, empty open inputs those the device
+        manager has open on the system's devices. Tests put doubles here,
+        since `createPlugin` runs inside the constructor and cannot be
         overridden for that call. */
     struct Services
     {
         std::function<std::unique_ptr<juce::AudioProcessor>()> createProcessor;
         standalone::StandaloneDeviceManager::DeviceTypeFactory createDeviceTypes;
+        standalone::MidiInputWatch::OpenInputs openMidiInputs;
     };
 
     /** Creates the processor, opens the devices and restores the saved state;
@@ -140,6 +146,10 @@ private:
     std::unique_ptr<juce::AudioProcessor> processor;
     standalone::StandaloneDeviceManager deviceManager;
     standalone::RealtimeProcessorPlayer player;
+    /** Made once the devices are open: a listener there before would have
+        the device manager announce its own start as a change, which the
+        holder would then write into the settings as a set-up chosen. */
+    std::unique_ptr<standalone::MidiInputWatch> midiInputWatch;
     juce::Array<PluginInOuts> channelConfiguration;
 
     std::atomic<bool> muteInput { true };

@@ -177,17 +177,42 @@ void RealtimeProcessorPlayer::audioDeviceStopped()
 }
 
 //==============================================================================
-void RealtimeProcessorPlayer::handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage& message)
+void RealtimeProcessorPlayer::handleIncomingMidiMessage (juce::MidiInput* source, const juce::MidiMessage& message)
+{
+    handleMidiFromInput (source != nullptr ? source->getIdentifier() : juce::String(), message);
+}
+
+void RealtimeProcessorPlayer::handleMidiFromInput (const juce::String& input, const juce::MidiMessage& message)
 {
     const auto size = message.getRawDataSize();
 
     if (size < 1 || size > 3 || message.isSysEx())
         return;
 
+    queue (message.getRawData(), size, message.getTimeStamp());
+
+    // Followed once queued: a release for the input (its device gone while
+    // it still delivers) then never comes before the note it ends; a key
+    // marked after that release is let go at the next look.
+    inputNotes.follow (input, message.getRawData(), size);
+}
+
+void RealtimeProcessorPlayer::releaseNotesOfInputs (const std::function<bool (const juce::String& input)>& isOpen)
+{
+    const auto now = juce::Time::getMillisecondCounterHiRes() * 0.001;
+
+    inputNotes.releaseInputsThatStopped (isOpen, [this, now] (int channel, int key) {
+        const auto noteOff = juce::MidiMessage::noteOff (channel, key);
+        queue (noteOff.getRawData(), noteOff.getRawDataSize(), now);
+    });
+}
+
+void RealtimeProcessorPlayer::queue (const juce::uint8* data, int numBytes, double timeStampSeconds)
+{
     handover::ShortMidiMessage queued;
-    std::memcpy (queued.bytes.data(), message.getRawData(), (size_t) size);
-    queued.size = (std::uint8_t) size;
-    queued.timeStampSeconds = message.getTimeStamp();
+    std::memcpy (queued.bytes.data(), data, (size_t) numBytes);
+    queued.size = (std::uint8_t) numBytes;
+    queued.timeStampSeconds = timeStampSeconds;
 
     if (! midiQueue.send (queued))
         dropped.fetch_add (1, std::memory_order_relaxed);

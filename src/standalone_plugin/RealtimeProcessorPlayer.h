@@ -5,8 +5,10 @@
 
 #include "handover/KeepingQueue.h"
 #include "handover/KeptMidi.h"
+#include "standalone_plugin/MidiInputNotes.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -38,14 +40,19 @@ namespace standalone
       program end where the device left them. Any other message that finds
       the queue full (aftertouch, channel pressure, system messages) is
       dropped (counted, see `droppedMidiMessages`).
+    - It follows the keys each input holds (MidiInputNotes), so that the
+      notes of an input that stopped delivering can be let go
+      (`releaseNotesOfInputs`): their note-offs join the queue like the
+      input's own.
     - `setProcessor` (message thread) prepares the new processor before the
       audio thread sees it, and returns only once the audio thread has left
       the old one, which is then released; the audio thread never waits.
 
     Threads: `setProcessor` and the start/stop notifications on the message
     thread (the notifications never during a callback, as the device
-    promises); the callback on the device thread; the MIDI entry on the
-    MIDI input threads.
+    promises); the callback on the device thread; the MIDI entries on the
+    MIDI input threads; `releaseNotesOfInputs` and `inputsHoldNotes` on the
+    message thread.
 */
 class RealtimeProcessorPlayer final : public juce::AudioIODeviceCallback,
                                       public juce::MidiInputCallback
@@ -75,8 +82,22 @@ public:
     void audioDeviceAboutToStart (juce::AudioIODevice* device) override;
     void audioDeviceStopped() override;
 
-    /** MIDI input threads. */
+    /** MIDI input threads: `message` from the input `source` (may be null:
+        a message of no input, whose keys are not followed). */
     void handleIncomingMidiMessage (juce::MidiInput* source, const juce::MidiMessage& message) override;
+
+    /** The same, for the input with the device manager's identifier `input`
+        (empty: none). MIDI input threads. */
+    void handleMidiFromInput (const juce::String& input, const juce::MidiMessage& message);
+
+    /** True while some input holds a key down. Message thread. */
+    bool inputsHoldNotes() const noexcept { return inputNotes.holdsAny(); }
+
+    /** Lets go of the keys held on every input for which `isOpen (identifier)`
+        is false, as if it had sent their note-offs now, except keys another
+        input holds too; that input's own note-offs end those. Message
+        thread. */
+    void releaseNotesOfInputs (const std::function<bool (const juce::String& input)>& isOpen);
 
 private:
     /** What one block needs of the processor being played; built and
@@ -98,6 +119,7 @@ private:
     void collectMidi (const Route* route, int numSamples);
     void fillChannels (Route& route, const float* const* ins, int numIns,
                        float* const* outs, int numOuts, int numSamples);
+    void queue (const juce::uint8* data, int numBytes, double timeStampSeconds);
 
     // Message thread.
     std::mutex configuration;
@@ -116,6 +138,9 @@ private:
     // MIDI input threads send, the audio thread drains.
     handover::KeepingQueue<handover::ShortMidiMessage, (std::size_t) midiQueueCapacity, handover::KeptMidi> midiQueue;
     std::atomic<int> dropped { 0 };
+
+    // MIDI input threads follow, the message thread lets go.
+    MidiInputNotes inputNotes;
 
     // Audio thread only (and the start notification, outside callbacks).
     juce::MidiBuffer incomingMidi;

@@ -78,7 +78,7 @@ TEST (AnalogHeldNote, AHeldNoteWhoseAmplifierHasRunOutIsNotStartedAgainByOtherKe
 
         EXPECT_EQ (voicesOf (*engine, 60).busy, 1) << "the held key keeps its voice";
         EXPECT_EQ (voicesOf (*engine, 60).sounding, 0) << "its amplifier has run out";
-        ASSERT_EQ (voicesOf (*engine, 62).sounding, 1);
+        EXPECT_EQ (voicesOf (*engine, 62).sounding, 1) << "the other key sounds";
 
         if (c.releaseAnotherKey)
             engine->noteOff (0, 62);

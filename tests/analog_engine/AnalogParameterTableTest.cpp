@@ -141,7 +141,8 @@ TEST (AnalogParameterTable, NormalisedWritesFollowTheCurveAndRoundHalfStepsUp)
         { "Voices 16.5 rounds up to 17",          AnalogParam::voices,       0.5f,  17.0f,   16.0f / 31.0f },
         { "Unison Voices just below half is 2",   AnalogParam::unisonVoices, 0.49f, 2.0f,    0.0f },
         { "Unison Voices from half on is 4",      AnalogParam::unisonVoices, 0.5f,  4.0f,    1.0f },
-        { "Noise Color cube keeps the argument",  AnalogParam::noiseColor,   0.5f,  2767.5f, 0.5f },
+        // The cube root of its value would give 0.24999999.
+        { "Noise Color cube keeps the argument",  AnalogParam::noiseColor,   0.25f, 363.4375f, 0.25f },
         { "Unison Detune square",                 AnalogParam::unisonDetune, 0.5f,  0.25f,   0.5f },
         { "Filter1 Mode on a step keeps the argument", AnalogParam::filter1Mode, 1.0f / 9.0f, 2.0f, 1.0f / 9.0f },
     };
@@ -153,12 +154,19 @@ TEST (AnalogParameterTable, NormalisedWritesFollowTheCurveAndRoundHalfStepsUp)
         Table table;
         table.setNormalisedValue (c.index, c.normalised);
         EXPECT_EQ (table.getValue (c.index), c.value);
-        EXPECT_FLOAT_EQ (table.getNormalisedValue (c.index), c.storedNormalised);
+
+        // A position kept is kept to the bit, not worked back from the value.
+        if (c.storedNormalised == c.normalised)
+        {
+            EXPECT_EQ (table.getNormalisedValue (c.index), c.normalised);
+        }
+        else
+        {
+            EXPECT_FLOAT_EQ (table.getNormalisedValue (c.index), c.storedNormalised);
+        }
     }
 
     Table table;
-    table.setNormalisedValue (AnalogParam::noiseColor, 0.5f);
-    EXPECT_EQ (table.getNormalisedValue (AnalogParam::noiseColor), 0.5f); // exactly, not via the cube root
 
     for (int k = 0; k <= 100; ++k)
     {

@@ -208,6 +208,7 @@ TEST (Filter, StaysFiniteWithFullResonanceDriveAndExtremeInputs)
         for (int driveValue : { 1, 4, 7 })
             for (float cutoff : { 1.0f, 1000.0f, 22000.0f, 1.0e9f, -5.0f })
             {
+                SCOPED_TRACE (testing::Message() << "mode " << modeValue << ", drive " << driveValue << ", cutoff " << cutoff);
                 Filter filter;
                 applyFilterModeValue (filter, modeValue);
                 applyFilterDriveValue (filter, driveValue);
@@ -215,18 +216,20 @@ TEST (Filter, StaysFiniteWithFullResonanceDriveAndExtremeInputs)
                 filter.setResonance (4.0f);
 
                 float peak = 0.0f;
-                for (int b = 0; b < 100; ++b)
+                bool finite = true;
+                for (int b = 0; b < 100 && finite; ++b)
                 {
                     for (int i = 0; i < blockSize; ++i)
                         buffer[size_t (i)] = (i % 16 < 8 ? 8.0f : -8.0f); // loud square
                     filter.process (buffer.data(), buffer.data(), blockSize);
                     for (float y : buffer)
                     {
-                        ASSERT_TRUE (std::isfinite (y)) << modeValue << "/" << driveValue << "/" << cutoff;
+                        finite = finite && std::isfinite (y);
                         peak = std::max (peak, std::abs (y));
                     }
                 }
-                EXPECT_LT (peak, 1000.0f) << modeValue << "/" << driveValue << "/" << cutoff;
+                EXPECT_TRUE (finite);
+                EXPECT_LT (peak, 1000.0f);
             }
 }
 
@@ -422,8 +425,14 @@ TEST (Filter, FiltersRunSideBySideGiveTheSameSamplesAsRunAlone)
             ins[0] = outGrouped[0].data();
             Filter::processGroup (filters.data(), ins.data(), outs.data(), static_cast<int> (count), blockSize);
 
-            for (size_t k = 0; k < count; ++k)
-                ASSERT_EQ (outGrouped[k], outAlone[k]) << "filter " << k << " block " << b;
+            bool same = true;
+            for (size_t k = 0; k < count && same; ++k)
+            {
+                same = outGrouped[k] == outAlone[k];
+                EXPECT_TRUE (same) << "filter " << k << " block " << b;
+            }
+            if (! same)
+                break;
         }
     }
 }

@@ -464,8 +464,12 @@ TEST (Osc, FastLoopsGiveTheGeneralLoopsSamplesBitForBit)
         const auto general = renderLoopCase (c, true);
 
         ASSERT_EQ (fast.size(), general.size());
-        for (size_t i = 0; i < fast.size(); ++i)
-            ASSERT_EQ (std::bit_cast<std::uint32_t> (fast[i]), std::bit_cast<std::uint32_t> (general[i]))
-                << "sample " << i << ": " << fast[i] << " vs " << general[i];
+
+        // The first sample that differs, if any; the next row runs either way.
+        size_t i = 0;
+        while (i < fast.size() && std::bit_cast<std::uint32_t> (fast[i]) == std::bit_cast<std::uint32_t> (general[i]))
+            ++i;
+        EXPECT_EQ (i, fast.size()) << "sample " << i << ": " << fast[std::min (i, fast.size() - 1)] << " vs "
+                                   << general[std::min (i, fast.size() - 1)];
     }
 }

@@ -242,7 +242,7 @@ TEST (ResamplerIIR, SilenceBeforeAndAfterASoundConvertsAsOneStream)
         const float ratio = deviceRate > 44100.0 ? static_cast<float> (deviceRate / 44100.0)
                                                  : static_cast<float> (-44100.0 / deviceRate);
         const int capacity = static_cast<int> (32.0f * static_cast<float> (deviceRate / 44100.0)) + 2;
-        ASSERT_EQ (convert (ratio, input, { 32 }, capacity), convert (ratio, input, { 100000 }, 200000));
+        EXPECT_EQ (convert (ratio, input, { 32 }, capacity), convert (ratio, input, { 100000 }, 200000));
     }
 }
 
@@ -291,8 +291,8 @@ TEST (ResamplerIIR, OutputIsOneContinuousStreamWhateverTheCallSizes)
         const auto ragged = convert (ratio, input, { 1, 2, 4, 8, 13, 25, 32, 7 }, 5);
 
         EXPECT_NEAR (double (whole.size()), 44100.0 * deviceRate / 44100.0, 3.0);
-        ASSERT_EQ (blocks, whole);
-        ASSERT_EQ (ragged, whole);
+        EXPECT_EQ (blocks, whole);
+        EXPECT_EQ (ragged, whole);
 
         // And that stream is a clean sine of the same amplitude at the device rate.
         const auto fit = fitSine (whole, 1000.0, deviceRate, 2000);

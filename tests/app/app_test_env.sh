@@ -70,6 +70,34 @@ ensure_display() {
   start_private_display "$1" 1920x1080 || fail "no X server of our own"
 }
 
+# start_screen <bare|openbox>
+# A fresh X server of our own (and, for "openbox", that window manager on it,
+# its output in $scratch/openbox.log); sets screen to the name, and xvfb_pid
+# and wm_pid, which stop_screen ends. The caller defines fail.
+start_screen() {
+  screen=$1
+  unset DISPLAY
+  mkdir -p "$scratch/$screen"
+  ensure_display "$scratch/$screen"
+  if [[ $screen == openbox ]]; then
+    command -v openbox > /dev/null || fail "openbox is missing (tools/packages-test.txt lists it)"
+    openbox --sm-disable > "$scratch/openbox.log" 2>&1 &
+    wm_pid=$!
+    for _ in $(seq 100); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+      sleep 0.05
+    done
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "openbox did not start"
+  fi
+}
+
+# Ends the window manager and the X server start_screen started.
+stop_screen() {
+  [[ -n ${wm_pid:-} ]] && { kill "$wm_pid"; wait "$wm_pid" 2>/dev/null || true; wm_pid=; }
+  kill "$xvfb_pid"; wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=
+}
+
 # Starts a JACK server of our own (dummy backend, 48 kHz, 512 samples per
 # period), named $1 so that no JACK server the machine runs is touched; its
 # id in $jackd_pid (which the caller ends); its output in $2. Waits up to 30 s

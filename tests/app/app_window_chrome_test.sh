@@ -48,29 +48,6 @@ command -v openbox > /dev/null || { screen=setup; fail "openbox is missing (tool
 
 setting() { sed -n "s/.*<VALUE name=\"$1\" val=\"\([^\"]*\)\".*/\1/p" "$settings"; }
 
-# A fresh X server (and, for "openbox", that window manager on it).
-start_screen() {
-  screen=$1
-  unset DISPLAY
-  mkdir -p "$scratch/$screen"
-  ensure_display "$scratch/$screen"
-  if [[ $screen == openbox ]]; then
-    openbox --sm-disable > "$scratch/openbox.log" 2>&1 &
-    wm_pid=$!
-    for _ in $(seq 100); do
-      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-      sleep 0.05
-    done
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "openbox did not start"
-  fi
-}
-
-stop_screen() {
-  [[ -n $wm_pid ]] && { kill "$wm_pid"; wait "$wm_pid" 2>/dev/null || true; wm_pid=; }
-  kill "$xvfb_pid"; wait "$xvfb_pid" 2>/dev/null || true
-  xvfb_pid=
-}
-
 # Keeps a picture of the window as <screen>-<name>.png and prints the probes'
 # colours (see x_shot), relative to the window's top-left corner.
 shoot() {

@@ -130,7 +130,9 @@ TEST (FactoryLibrary, EverySourcePresetIsStagedAsAFactoryFileOfItsType)
     for (const auto& p : sourceLibrary().presets)
     {
         const auto file = stagedFactoryFolder().getChildFile (p.type).getChildFile (p.name + ".Velmora");
-        ASSERT_TRUE (file.existsAsFile()) << file.getFullPathName();
+        EXPECT_TRUE (file.existsAsFile()) << file.getFullPathName();
+        if (! file.existsAsFile())
+            continue; // the next preset is checked all the same
 
         EXPECT_TRUE (file.loadFileAsString().startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")) << p.name;
         const auto document = juce::parseXML (file);

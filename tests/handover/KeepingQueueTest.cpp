@@ -18,7 +18,7 @@ namespace
 {
 /** A MIDI queue as the player and the on-screen keys have it, with the room
     given, and the keys its consumer holds. */
-template <std::size_t capacity>
+template <std::size_t capacity, typename PauseBeforePush = handover::NoPauseBeforePush>
 struct MidiHandOver
 {
     bool send (const juce::MidiMessage& m)
@@ -62,9 +62,27 @@ struct MidiHandOver
                 held.reset (key + note);
     }
 
-    handover::KeepingQueue<ShortMidiMessage, capacity, handover::KeptMidi> queue;
+    handover::KeepingQueue<ShortMidiMessage, capacity, handover::KeptMidi, PauseBeforePush> queue;
     std::bitset<16 * 128> held;
     int handedFromKept = 0;
+};
+
+/** Stops the producer thread that asks for it, at its next push, between its
+    look at the store and the push, until the test lets it go on. */
+struct PauseOnce
+{
+    static inline thread_local bool asked = false;
+    static inline std::atomic<bool> paused { false }, goOn { false };
+
+    static void pause() noexcept
+    {
+        if (! std::exchange (asked, false))
+            return;
+
+        paused = true;
+        while (! goOn.load())
+            std::this_thread::yield();
+    }
 };
 } // namespace
 
@@ -238,4 +256,47 @@ TEST (KeepingQueue, NoKeyIsLeftHeldThatWasLetGoWhenTwoProducersSendAtOnce)
 
     EXPECT_GT (roundsHandingOverKept, 0) << "the queue was full at times";
     EXPECT_EQ (roundsLeavingAKeyHeld, 0) << "rounds of " << rounds << " that left a released key held";
+}
+
+// The moment the test above waits for the scheduler to bring about, made to
+// happen on every run: one producer has looked at the store, found it empty,
+// and is stopped before it pushes a note-on. The other fills the queue and
+// keeps a release. The consumer drains, taking the store if it will; the
+// stopped producer goes on during that take (or after the drain, if the
+// consumer leaves the store for later), pushes its note-on and lets the key
+// go. The release must not reach the consumer before the note-on.
+TEST (KeepingQueue, AProducerStoppedBetweenItsLookAndItsPushNeverHasItsReleaseHandedOverFirst)
+{
+    constexpr std::size_t capacity = 4;
+    MidiHandOver<capacity, PauseOnce> handOver;
+    PauseOnce::paused = false;
+    PauseOnce::goOn = false;
+
+    std::thread player ([&handOver] {
+        PauseOnce::asked = true;
+        handOver.send (juce::MidiMessage::noteOn (2, 60, (juce::uint8) 100));
+        handOver.send (juce::MidiMessage::noteOff (2, 60));
+    });
+    const auto letThePlayerGoOn = [&player] {
+        PauseOnce::goOn = true;
+        if (player.joinable())
+            player.join();
+    };
+
+    ASSERT_TRUE (testsupport::waitUntil ([] { return PauseOnce::paused.load(); }));
+    for (std::size_t i = 0; i <= capacity; ++i)
+        handOver.send (juce::MidiMessage::noteOff (1, 0));
+    EXPECT_TRUE (handOver.queue.isHolding()) << "the last release was kept: the queue was full";
+
+    bool tookWhileStopped = false;
+    handOver.drain ([&] {
+        tookWhileStopped = true;
+        letThePlayerGoOn();
+    });
+    letThePlayerGoOn();
+    for (int drain = 0; drain < 3; ++drain)
+        handOver.drain();
+
+    EXPECT_FALSE (handOver.held.any()) << "the key was left held: its release was handed over before its note-on"
+                                       << (tookWhileStopped ? ", by a take made while the producer was stopped before its push" : "");
 }

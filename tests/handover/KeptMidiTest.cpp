@@ -42,10 +42,10 @@ TEST (KeptMidi, KeepsTheReleasesTheLatestValuesAndTheKeysLeftDownAndHandsThemOut
         { juce::MidiMessage::pitchWheel (3, 8192), true },       // replaces the full bend
         { juce::MidiMessage::controllerEvent (16, 64, 127), true },
         { juce::MidiMessage::programChange (1, 3), true },              // the last program change, whatever its channel
+        { juce::MidiMessage::noteOn (9, 60, (juce::uint8) 100), true }, // up again below
+        { juce::MidiMessage::allSoundOff (7), true },                   // on another channel: forgets every press before it
         { juce::MidiMessage::noteOn (2, 70, (juce::uint8) 80), true },  // up again below
         { juce::MidiMessage::noteOff (4, 70), true },                   // on another channel: forgets it
-        { juce::MidiMessage::noteOn (9, 60, (juce::uint8) 100), true }, // up again below
-        { juce::MidiMessage::allSoundOff (7), true },                   // on another channel: forgets it
         { juce::MidiMessage::noteOff (3, 61), true },
         { juce::MidiMessage::noteOn (3, 61, (juce::uint8) 30), true }, // after its release: down
         { juce::MidiMessage::noteOn (3, 61, (juce::uint8) 40), true }, // the later velocity

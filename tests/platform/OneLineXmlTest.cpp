@@ -28,6 +28,8 @@ TEST (OneLineXml, WritesWhatTheFrameworksOneLineFormWritesForEveryTreeItTakes)
         // (kept in text, referenced in attributes), tabs, accents, emoji.
         "<r a=\"&lt;&gt;&amp;&quot;'\" b=\"line&#10;break&#13;\" c=\"tab&#9;&#233;&#128512;\">"
         "x &lt; y &amp;&amp; \"q\"\nsecond line\r\tt\xc3\xa9</r>",
+        // The punctuation that is written as it is, in a value and in text.
+        "<r p=\" .,;:-()_+=?!$#@[]/|*%~{}'\\\">.,;:-()_+=?!$#@[]/|*%~{}'\\</r>",
         "<r/>",
         "<r>only text</r>",
         // Text after an element, and an element without children after text:

@@ -75,7 +75,14 @@ TEST_F (DeviceSwitchTest, ANoteReleasedAfterTheSwitchFallsSilent)
 
         switchDevice (c);
         play (0.1);
+
+        // The switch prepares the processor again, which ends the notes that
+        // sounded; a key pressed on the new device is one whose release must
+        // still come through.
+        send (juce::MidiMessage::noteOn (1, 67, (juce::uint8) 100));
+        ASSERT_GT (play (0.3), 0.01f) << "a note played after the switch does not sound";
         send (juce::MidiMessage::noteOff (1, 60));
+        send (juce::MidiMessage::noteOff (1, 67));
 
         play (3.0);
         EXPECT_LT (play (0.5), 1.0e-4f);

@@ -13,7 +13,9 @@
 namespace testsupport
 {
 /** A holder on the fake sound system and a recording processor, with a
-    real settings file in the test's scratch folder (fresh for every test). */
+    real settings file in the test's scratch folder (fresh for every test).
+    The MIDI inputs that deliver are those named in `openMidiInputs` (none
+    at first): the machine's own are never looked at. */
 class HolderTest : public ::testing::Test
 {
 public:
@@ -64,6 +66,7 @@ protected:
     {
         KRStandalonePluginHolder::Services services;
         services.createDeviceTypes = system.makeDeviceTypes();
+        services.openMidiInputs = [this] { return openMidiInputs; };
         services.createProcessor = [this, numProcessorInputs] {
             auto created = std::make_unique<RecordingProcessor> (numProcessorInputs);
             created->onSetState = [this] { deviceRunningAtStateRestore = system.runningDevice != nullptr; };
@@ -82,6 +85,7 @@ protected:
     {
         KRStandalonePluginHolder::Services services;
         services.createDeviceTypes = system.makeDeviceTypes();
+        services.openMidiInputs = [this] { return openMidiInputs; };
         services.createProcessor = [] { return createAnalogPluginProcessor(); };
         holder = std::make_unique<KRStandalonePluginHolder> (settingsToUse != nullptr ? settingsToUse : &settings(), false, juce::String(),
                                                              juce::Array<KRStandalonePluginHolder::PluginInOuts>(),
@@ -129,6 +133,7 @@ protected:
     standalone::StandaloneSettings settingsStore { "Velmora", "1.0.1+128" };
     std::unique_ptr<juce::PropertiesFile> settingsFile;
     std::unique_ptr<KRStandalonePluginHolder> holder;
+    juce::StringArray openMidiInputs;
     RecordingProcessor* processor = nullptr;
     bool deviceRunningAtStateRestore = false;
 };

@@ -8,7 +8,8 @@
 namespace
 {
 /** A window off the desktop (no display needed) that holds the content the
-    way the main window does: it resizes to fit its content. */
+    way the main window does: it resizes to fit its content. Its constrainer
+    finds the pointer where the test puts it. */
 struct WindowWithContent
 {
     explicit WindowWithContent (bool editorHasCornerResizer = false)
@@ -37,7 +38,8 @@ struct WindowWithContent
 
     testsupport::RecordingProcessor processor;
     juce::DocumentWindow window { "test", juce::Colours::black, juce::DocumentWindow::allButtons, false };
-    standalone::DecoratorConstrainer constrainer { window };
+    juce::Point<int> pointer, press; ///< the pointer now, and at the last press
+    standalone::DecoratorConstrainer constrainer { window, { [this] { return pointer; }, [this] { return press; } } };
     standalone::MainContentComponent* content = nullptr;
 };
 }
@@ -173,4 +175,63 @@ TEST (DecoratorConstrainer, DraggingOneEdgeNeverMovesTheOppositeEdge)
             EXPECT_EQ (bounds.getBottom(), d.requested.getBottom());
         }
     }
+}
+
+// The frame works out the bounds it asks for from where the window system
+// last said the window was, which lags behind the window's own moves while an
+// edge is dragged (and the window is put back there for a moment when the
+// system reports it). The window follows the pointer instead: the dragged edge
+// moves as far as the pointer has moved since the press, the opposite edge
+// stays, the size stays within the editor's limits and the top edge stops at
+// the top of the screen. At the release the window is placed once more, for
+// where the pointer came to rest.
+TEST (DecoratorConstrainer, AFrameDragFollowsThePointerWhateverBoundsTheFrameAsksFor)
+{
+    WindowWithContent w;
+    w.window.setBounds (300, 200, 1200, 700);
+    const auto before = w.window.getBounds();
+    const auto stale = before.translated (-250, 130).withSize (300, 2000); // nothing the pointer says
+
+    // clang-format off
+    struct DragCase { const char* name; bool top, left, bottom, right; juce::Point<int> moved; juce::Rectangle<int> expected; };
+    const DragCase drags[] = {
+        { "top edge out", true, false, false, false, { 3, -100 }, before.withTop (100) },
+        { "left edge out", false, true, false, false, { -80, 7 }, before.withLeft (220) },
+        { "top edge in past the smallest size", true, false, false, false, { 0, 400 },
+          before.withTop (before.getBottom() - 520 - w.window.getContentComponentBorder().getTopAndBottom()) },
+        { "top edge out past the top of the screen", true, false, false, false, { 0, -260 }, before.withTop (0) },
+        { "bottom edge", false, false, true, false, { 0, 60 }, before.withBottom (960) },
+        { "right edge", false, false, false, true, { -60, 0 }, before.withRight (1440) },
+        { "corner", false, false, true, true, { 40, -50 }, before.withBottom (850).withRight (1540) },
+    };
+    // clang-format on
+
+    for (const auto& d : drags)
+    {
+        SCOPED_TRACE (d.name);
+        w.window.setBounds (before);
+        w.press = before.getCentre();
+        w.pointer = w.press;
+        w.constrainer.resizeStart();
+
+        // Meanwhile the window system reports an earlier place of the window.
+        w.pointer = w.press + d.moved;
+        w.window.setBounds (before.translated (9, 5));
+        w.constrainer.setBoundsForComponent (&w.window, stale, d.top, d.left, d.bottom, d.right);
+        EXPECT_EQ (w.window.getBounds(), d.expected);
+        EXPECT_EQ (w.window.getBounds().getHeight(), w.editorSizeAsWindow().getHeight());
+
+        w.constrainer.resizeEnd();
+        EXPECT_EQ (w.window.getBounds(), d.expected) << "at the release";
+    }
+
+    // The last pixel of a move may come with the release alone.
+    w.window.setBounds (before);
+    w.pointer = w.press;
+    w.constrainer.resizeStart();
+    w.pointer = w.press + juce::Point<int> (0, -40);
+    w.constrainer.setBoundsForComponent (&w.window, stale, true, false, false, false);
+    w.pointer += { 0, -1 };
+    w.constrainer.resizeEnd();
+    EXPECT_EQ (w.window.getBounds(), before.withTop (159));
 }

@@ -236,3 +236,77 @@ TEST_F (PlayerTest, ReplacesTheProcessorWhileBlocksRunWithoutPlayingOneThatWasRe
     EXPECT_EQ (first.blocksWhileReleased.load(), 0);
     EXPECT_EQ (second.blocksWhileReleased.load(), 0);
 }
+
+// An input that stops delivering (switched off, its device gone) is let go
+// of: the keys it holds are released as if it had sent their note-offs, on
+// the channels it played them on. A key that another input holds on the same
+// channel is that input's note too and sounds on until it lets go; keys of
+// open inputs and messages of no input are not touched, nor keys the input
+// let go itself (by a note-off, a note-on of velocity 0 or an all-notes-off).
+TEST_F (PlayerTest, AnInputThatStopsHasItsKeysLetGoButNoOtherInputsKeys)
+{
+    player.setProcessor (&processor);
+    const auto noteOn = [] (int channel, int key) { return juce::MidiMessage::noteOn (channel, key, (juce::uint8) 100); };
+
+    for (const auto& message : { noteOn (1, 60), noteOn (2, 60), noteOn (1, 64), noteOn (3, 50), juce::MidiMessage::allNotesOff (3),
+                                 noteOn (4, 70), juce::MidiMessage::noteOff (4, 70), noteOn (5, 71), juce::MidiMessage::noteOn (5, 71, (juce::uint8) 0) })
+        player.handleMidiFromInput ("keyboard", message);
+
+    player.handleMidiFromInput ("pads", noteOn (1, 64));
+    player.handleMidiFromInput ("pads", noteOn (1, 72));
+    player.handleMidiFromInput ({}, noteOn (1, 80));
+    runBlock();
+    const auto heldBefore = processor.heldKeys.count();
+    ASSERT_EQ (heldBefore, 5u);
+
+    const auto midiBefore = processor.midiEvents;
+    player.releaseNotesOfInputs ([] (const juce::String& name) { return name == "pads"; });
+    runBlock();
+
+    EXPECT_FALSE (processor.heldKeys.test (0 * 128 + 60)) << "channel 1";
+    EXPECT_FALSE (processor.heldKeys.test (1 * 128 + 60)) << "channel 2";
+    EXPECT_TRUE (processor.heldKeys.test (0 * 128 + 64)) << "held by the pads too";
+    EXPECT_TRUE (processor.heldKeys.test (0 * 128 + 72));
+    EXPECT_TRUE (processor.heldKeys.test (0 * 128 + 80)) << "of no input";
+    EXPECT_EQ (processor.midiEvents - midiBefore, 2) << "one note-off per key let go, none for the rest";
+
+    // Nothing is let go twice; then the pads stop too.
+    player.releaseNotesOfInputs ([] (const juce::String& name) { return name == "pads"; });
+    player.releaseNotesOfInputs ([] (const juce::String&) { return false; });
+    runBlock();
+    EXPECT_EQ (processor.heldKeys.count(), 1u);
+    EXPECT_TRUE (processor.heldKeys.test (0 * 128 + 80));
+    EXPECT_FALSE (player.inputsHoldNotes());
+}
+
+// Inputs may deliver on threads of their own, each naming its place the first
+// time it plays. Every input keeps its own keys, however the threads meet.
+TEST_F (PlayerTest, InputsPlayingOnThreadsOfTheirOwnEachKeepTheirOwnKeys)
+{
+    player.setProcessor (&processor);
+    constexpr int numInputs = 8;
+    std::vector<std::thread> inputs;
+
+    for (int i = 0; i < numInputs; ++i)
+        inputs.emplace_back ([this, i] {
+            const auto name = "input " + juce::String (i);
+            for (int round = 0; round < 50; ++round)
+            {
+                player.handleMidiFromInput (name, juce::MidiMessage::noteOn (1 + i, 40 + round % 10, (juce::uint8) 100));
+                if (round % 10 != 9)
+                    player.handleMidiFromInput (name, juce::MidiMessage::noteOff (1 + i, 40 + round % 10));
+            }
+        });
+
+    for (auto& thread : inputs)
+        thread.join();
+
+    runBlock();
+    ASSERT_EQ (processor.heldKeys.count(), (size_t) numInputs) << "key 49 on each input's channel";
+
+    // All but the first stop.
+    player.releaseNotesOfInputs ([] (const juce::String& name) { return name == "input 0"; });
+    runBlock();
+    EXPECT_EQ (processor.heldKeys.count(), 1u);
+    EXPECT_TRUE (processor.heldKeys.test (0 * 128 + 49));
+}

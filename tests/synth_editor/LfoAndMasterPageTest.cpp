@@ -144,7 +144,7 @@ TEST_F (MasterPage, DropDownBoxesMapTheirItemsToParameterValues)
         { page.voicesBox, 5, "Voices", 12.0f },
         { page.voicesBox, 1, "Voices", 1.0f },
         { page.voicesBox, 10, "Voices", 32.0f },
-        { page.priorityBox, 3, "Voice Priority", 3.0f },
+        { page.priorityBox, 2, "Voice Priority", 2.0f }, // neither the default (3) nor the item shown first
         { page.unisonVoicesBox, 2, "Unison Voices", 4.0f },
         { page.unisonVoicesBox, 1, "Unison Voices", 2.0f },
         { page.glideModeBox, 2, "Glissando Mode", 1.0f },
@@ -166,7 +166,7 @@ TEST_F (MasterPage, DropDownBoxesMapTheirItemsToParameterValues)
         { "Voices", 3.0f, page.voicesBox, "32" },
         { "Voices", 8.0f, page.voicesBox, "8" },
         { "Voices", 1.0f, page.voicesBox, "Mono" },
-        { "Voice Priority", 2.0f, page.priorityBox, "Low" },
+        { "Voice Priority", 1.0f, page.priorityBox, "High" }, // not the value picked above
         { "Unison Voices", 4.0f, page.unisonVoicesBox, "4" },
         { "Unison Voices", 2.0f, page.unisonVoicesBox, "2" },
         { "Glissando Mode", 0.0f, page.glideModeBox, "Const" },

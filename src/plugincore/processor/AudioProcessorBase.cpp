@@ -194,11 +194,18 @@ void AudioProcessorBase::answerProgramChange (const AudioThreadMailbox::ProgramC
     // The notes after the program change wait on the audio thread for this
     // report; the release of the notes before it and the engine's reset come
     // from there too, at the change's place among the notes.
-    programChangeLoad = ProgramChangeLoad::loading;
-    changeProgramName (change.program, {});
+    bool replaced = false;
+    {
+        // Back to none however the load ends, a throw included: left set, it
+        // would keep every later load (the browser's, the strip's) from
+        // asking for its own release and reset.
+        programChangeLoad = ProgramChangeLoad::loading;
+        const juce::ScopeGuard endOfLoad { [this] { programChangeLoad = ProgramChangeLoad::none; } };
 
-    const auto replaced = programChangeLoad == ProgramChangeLoad::soundReplaced;
-    programChangeLoad = ProgramChangeLoad::none;
+        changeProgramName (change.program, {});
+        replaced = programChangeLoad == ProgramChangeLoad::soundReplaced;
+    }
+
     audioMailbox.reportProgramChangeLoaded (change.ticket, replaced);
 }
 

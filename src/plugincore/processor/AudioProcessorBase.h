@@ -133,6 +133,12 @@ public:
         base. */
     virtual void onWheelMoved (int wheel, float value) noexcept;
 
+    /** Audio thread, every block: the block's MIDI, with the on-screen notes
+        merged in, before the dispatcher plays it. Where a product built on
+        this base changes the MIDI it receives in place (filters or
+        transposes it); like every audio-thread call it may not lock,
+        allocate or wait. Empty in the base, and the synth has nothing to
+        change. */
     virtual void processMidi (juce::MidiBuffer&) {}
     virtual void addMiscTreesToApvtsState() {}
     virtual const juce::String& getXmlTagName() const = 0;
@@ -204,7 +210,7 @@ public:
     /** Owned here rather than by an editor, so its picture cache outlives editors. */
     std::unique_ptr<GuiFactory> guiFactory;
     /** Tells the player why a preset could not be saved or overwritten. When
-        empty, a message box is shown (if there is a screen). */
+        empty, the store's problem reporter does, in the browser's dialog. */
     std::function<void (const juce::String& message)> presetErrorReporter;
 
     // Audio thread only, once blocks run (set up before, while none does).
@@ -270,12 +276,13 @@ private:
     /** A plug-in state's own part: the editor size and the current preset. */
     void restoreEditorAndPreset (juce::ValueTree& saved);
 
-    /** Writes preset `p` into `file`. A preset file that is a symbolic link
-        is replaced by the new file, never written through: a link in a bank
-        may lead to a factory preset, or to another preset's file. A file
-        whose folder, links followed, lies among the factory presets (a bank
-        that is a link there) is refused, saying so: factory presets are
-        never written. */
+    /** Writes preset `p` into `file`, making its bank folder when it is not
+        there. A preset file that is a symbolic link is replaced by the new
+        file, never written through: a link in a bank may lead to a factory
+        preset, or to another preset's file. A file the store's rule refuses
+        (KRPresetHandler::mayChangeOnDisk: its folder, every link followed,
+        lies among the factory presets) is not written, and nothing is made,
+        saying so: factory presets are never written. */
     juce::Result writePresetFile (const preset& p, const juce::File& file);
     /** The preset document at `filePath`, or null when there is none to load:
         no path, no such file, a file the guarded reader refuses or that does

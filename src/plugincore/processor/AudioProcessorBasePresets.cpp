@@ -6,9 +6,6 @@
 #include "plugincore/processor/XmlLookup.h"
 #include "preset_handling/store/PresetNameRules.h"
 
-#include <climits>
-#include <cstdlib>
-
 // Preset files: writing a new user preset, overwriting the current one,
 // loading a file into the engine, the parameters and the mapping models, and
 // the default preset. Message thread.
@@ -21,9 +18,9 @@ namespace KRPluginCore
 {
 namespace
 {
-/** The file of preset `name` (normalised) in user bank `bank`, its bank
-    folder created. Names come from the user, so neither may leave the
-    presets folder (the store's lookup checks both). */
+/** The file of preset `name` (normalised) in user bank `bank`. Names come
+    from the user, so neither may leave the presets folder (the store's
+    lookup checks both). */
 juce::Result resolveUserPresetFile (const KRPresetHandler& store, const juce::String& name, const juce::String& bank, juce::File& file)
 {
     juce::File target;
@@ -34,39 +31,22 @@ juce::Result resolveUserPresetFile (const KRPresetHandler& store, const juce::St
     if (target.getFileName().getNumBytesAsUTF8() > static_cast<size_t> (platform::atomicfile::maxTargetNameBytes))
         return juce::Result::fail ("The preset name \"" + name + "\" is too long. Please choose a shorter name.");
 
-    if (const auto bankFolder = target.getParentDirectory(); ! bankFolder.isDirectory())
-        if (auto result = bankFolder.createDirectory(); result.failed())
-            return juce::Result::fail ("The bank folder could not be created: " + result.getErrorMessage());
-
     file = target;
     return juce::Result::ok();
-}
-
-/** `folder` with every symbolic link on its path followed; `folder` itself
-    when that cannot be found out (it does not exist, say). */
-juce::File withLinksFollowed (const juce::File& folder)
-{
-    char resolved[PATH_MAX];
-
-    if (::realpath (folder.getFullPathName().toRawUTF8(), resolved) == nullptr)
-        return folder;
-
-    return juce::File (juce::String::fromUTF8 (resolved));
-}
-
-bool liesAmongFactoryPresets (const juce::File& file)
-{
-    const auto factory = withLinksFollowed (KRPresetHandler::getFactoryPresetsFolder());
-    const auto folder = withLinksFollowed (file.getParentDirectory());
-    return folder == factory || folder.isAChildOf (factory);
 }
 } // namespace
 
 juce::Result AudioProcessorBase::writePresetFile (const preset& p, const juce::File& file)
 {
-    if (liesAmongFactoryPresets (file))
-        return juce::Result::fail ("The preset \"" + p.name + "\" was not saved: the bank \"" + p.bank
-                                   + "\" leads into the factory presets, which are never changed. Please save it in another bank.");
+    // The store's rule, before anything is made: not even the bank folder
+    // may appear among the factory presets.
+    if (! mayChangeOnDisk (file))
+        return juce::Result::fail ("The preset \"" + p.name + "\" was not saved: "
+                                   + leadsIntoFactoryPresets ("the bank \"" + p.bank + "\"") + " Please save it in another bank.");
+
+    if (const auto bankFolder = file.getParentDirectory(); ! bankFolder.isDirectory())
+        if (auto result = bankFolder.createDirectory(); result.failed())
+            return juce::Result::fail ("The bank folder could not be created: " + result.getErrorMessage());
 
     macroMap.saveState (*valueTreeState);
     midiMap.saveState (*valueTreeState);
@@ -125,27 +105,7 @@ void AudioProcessorBase::savePreset (const preset& p)
 
     // The record describes the file actually written.
     record.filePath = file.getFullPathName();
-
-    const auto putInto = [&record] (juce::Array<preset>& list) {
-        const auto i = getPresetIndexIfPreset (record, list);
-        if (i < 0)
-            list.add (record);
-        else
-            list.set (i, record);
-        return i;
-    };
-
-    putInto (allPresets);
-    putInto (userPresets);
-
-    auto bankList = bankMap[record.bank];
-    const auto j = putInto (bankList);
-    bankMap.set (record.bank, bankList);
-
-    if (j < 0)
-        userPresetNames.add (record.name);
-
-    currentPresetIndex = getPresetIndex (record.name, record.bank);
+    presetSaved (record);
     presetModified = false;
     togglePresetChanged();
 }
@@ -252,10 +212,8 @@ void AudioProcessorBase::reportPresetError (const juce::String& message)
         return;
     }
 
-    // Without a screen (a headless run) there is nobody to tell.
-    if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
-        return;
-
-    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Save preset...", message);
+    // In the program's own dialog, as every other preset message (the store
+    // keeps it until there is an editor to show it).
+    reportProblem ("Save Preset", message);
 }
 } // namespace KRPluginCore

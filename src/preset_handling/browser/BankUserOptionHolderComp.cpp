@@ -59,18 +59,9 @@ void BankUserOptionHolderComp::buttonClicked (juce::Button* button)
 
 juce::Result BankUserOptionHolderComp::createUserBankDir (const juce::String& name)
 {
-    juce::File folder;
-
     // A folder already listed under this name (one that only looks
-    // different) is that bank; getPresetsFolder, underneath, creates the
-    // user presets folder when it is missing.
-    if (auto inside = KRPresetHandler::getBankFolder (name, folder); inside.failed())
-        return inside;
-
-    if (! folder.isDirectory())
-        return folder.createDirectory();
-
-    return juce::Result::ok();
+    // different) is that bank; nothing is made among the factory presets.
+    return KRPresetHandler::createBankFolder (name);
 }
 
 void BankUserOptionHolderComp::updateUserBanksUI (const juce::String& bank)

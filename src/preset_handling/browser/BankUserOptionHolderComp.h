@@ -33,8 +33,10 @@ public:
         folder). */
     void updateUserBanksUI (const juce::String& bank);
 
-    /** Makes sure the user presets folder and its bank folder `name` exist.
-        A name the rules refuse creates nothing and the failure says why. */
+    /** Makes sure the user presets folder and its bank folder `name` exist
+        (KRPresetHandler::createBankFolder). A name the rules refuse, or a
+        folder that would lie among the factory presets, creates nothing and
+        the failure says why. */
     static juce::Result createUserBankDir (const juce::String& name);
 
     /** Takes the typed bank name: a refused name is reported and dropped; an

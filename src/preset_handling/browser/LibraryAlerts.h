@@ -4,8 +4,9 @@
 #include "preset_handling/store/KRPresetHandler.h"
 
 /** Tells the player, in the browser's message dialog, what the preset store
-    could not do: a favourites change, a preset or a bank deletion that failed on disk,
-    a favourites or option file that was not read at start-up.
+    could not do: a save, a favourites change, a preset or a bank deletion
+    that was refused or failed on disk, a preset that could not be loaded, a
+    favourites or option file or a bank folder that was not read at start-up.
 
     For its lifetime it is the store's problem reporter, so it first shows
     what the store kept from before it existed. Problems are shown one after

@@ -63,8 +63,9 @@ void RightPanel::updateUI (const preset& p)
     tagsPane->updateButtonsUI (true, {});
 
     // By the bank, not the category text a file may carry: a factory preset
-    // (no bank) never offers deletion, every user preset does.
-    deleteButton->setVisible (p.bank.isNotEmpty());
+    // (no bank) never offers deletion, a user preset does where the store
+    // can delete it.
+    deleteButton->setVisible (mayOfferDeletion (p));
     loadButton->setVisible (true);
     resized();
 }
@@ -76,8 +77,14 @@ void RightPanel::showMissing (const juce::String& name, const juce::String& bank
     shownPreset.bank = bank;
     nameLabel->setText (name, juce::dontSendNotification);
     designerLabel->setText ("Missing", juce::dontSendNotification);
-    descriptionLabel->setText ("This preset is gone: its file is no longer in the library. Its heart takes it out of Liked.",
-                               juce::dontSendNotification);
+
+    // Its bank could not be read at the start: not gone, only out of sight.
+    if (const auto why = store->whyBankNotRead (bank); why.isNotEmpty())
+        descriptionLabel->setText ("Its bank \"" + bank + "\" could not be read: " + why + ". It is listed again at a start at which the bank can be read.",
+                                   juce::dontSendNotification);
+    else
+        descriptionLabel->setText ("This preset is gone: its file is no longer in the library. Its heart takes it out of Liked.",
+                                   juce::dontSendNotification);
 
     tagsPane->ownerOptions.clear();
     tagsPane->updateButtonsUI (true, {});
@@ -98,7 +105,7 @@ void RightPanel::showUnloadable (const preset& p, const juce::String& why)
     tagsPane->updateButtonsUI (true, {});
     loadButton->setVisible (false);
     // Otherwise only a file manager could remove it.
-    deleteButton->setVisible (p.bank.isNotEmpty());
+    deleteButton->setVisible (mayOfferDeletion (p));
     resized();
 }
 
@@ -114,6 +121,13 @@ void RightPanel::showNoPreset()
     loadButton->setVisible (false);
     deleteButton->setVisible (false);
     resized();
+}
+
+bool RightPanel::mayOfferDeletion (const preset& p) const
+{
+    // Only what the store can delete: never a factory preset, nor a folder
+    // in a preset file's place, nor a file among the factory presets.
+    return p.bank.isNotEmpty() && store->checkUserPresetDeletion (p).wasOk();
 }
 
 int RightPanel::descriptionTextWidth() const

@@ -6,8 +6,9 @@
 
 /** The browser page's details column: one preset's name, designer,
     description and tags, with "Save As", "Load Preset" and, for user
-    presets, "Delete Preset" (after a confirmation; it deletes the record's
-    own file and nothing else). Message thread only. */
+    presets the store can delete (KRPresetHandler::checkUserPresetDeletion),
+    "Delete Preset" (after a confirmation; it deletes the record's own file
+    and nothing else). Message thread only. */
 class RightPanel : public juce::Component,
                    public juce::Button::Listener
 {
@@ -22,15 +23,16 @@ public:
     /** Shows `p`, then lays the panel out. */
     void updateUI (const preset& p);
 
-    /** Says that the preset `name` in `bank` is gone (a favourite whose file
-        is no longer in the library): its name, "Missing" and why, with
-        nothing to load or delete; then lays the panel out. */
+    /** Says that the preset `name` in `bank` is not in the library (a
+        favourite whose file is gone, or whose bank the start could not
+        read): its name, "Missing" and why, with nothing to load or delete;
+        then lays the panel out. */
     void showMissing (const juce::String& name, const juce::String& bank);
 
     /** Shows the listed preset `p`, whose file could not be loaded: its
         name, "Could not be loaded" and `why`, with nothing to load and, for
-        a user preset, "Delete Preset" (the same question as for any user
-        preset); then lays the panel out. */
+        a user preset the store can delete, "Delete Preset" (the same
+        question as for any user preset); then lays the panel out. */
     void showUnloadable (const preset& p, const juce::String& why);
 
     /** Shows that no preset is current (the sound is no listed preset's):
@@ -46,7 +48,7 @@ public:
     void showDialogAndDeletePreset (const preset& p);
 
     /** Has the store delete user preset `p` (KRPresetHandler::deleteUserPreset:
-        the current sound stays, a failure is told to the player), then
+        the current sound stays, every failure is told to the player), then
         refreshes the browser in any case. Returns whether a file was
         deleted. */
     bool deletePreset (const preset& p);
@@ -61,6 +63,8 @@ public:
     std::unique_ptr<AlertComponent> alert;
 
 private:
+    /** True when "Delete Preset" may be offered for `p`. */
+    bool mayOfferDeletion (const preset& p) const;
     /** Height of the description at inner width `inner`: 20 per started line. */
     int descriptionHeight (int inner) const;
     int descriptionTextWidth() const;

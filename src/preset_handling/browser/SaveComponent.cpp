@@ -125,14 +125,28 @@ void SaveComponent::resized()
 
 void SaveComponent::fillFrom (const preset& p)
 {
+    // A record without a name stands for no preset (the current one was
+    // deleted, or could not be loaded): the sound is no listed preset's, so
+    // nothing describes it yet. The dialog starts blank rather than from
+    // what an earlier showing left: no option on that the player did not
+    // choose for it, no type, and no description (a new record's "Classic
+    // music." describes no sound).
+    const bool noPreset = p.name.isEmpty();
+
     nameField->setText (p.name, juce::dontSendNotification);
     bankPicker.updateUserBanksUI (p.bank);
     designerField->setText (p.designer, juce::dontSendNotification);
-    descriptionField.setText (p.description, false);
+    descriptionField.setText (noPreset ? juce::String() : p.description, false);
     typePicker->setText (p.types, juce::dontSendNotification);
-    genreHolder.updateButtonsUI (true, optionstrings::split (p.genres));
-    styleHolder.updateButtonsUI (true, optionstrings::split (p.styles));
-    characteristicHolder.updateButtonsUI (true, optionstrings::split (p.characteristics));
+
+    for (auto [holder, chosen] : { std::pair { &genreHolder, &p.genres }, { &styleHolder, &p.styles }, { &characteristicHolder, &p.characteristics } })
+    {
+        if (noPreset)
+            for (auto* item : holder->pane.items)
+                item->setToggleState (false, juce::dontSendNotification);
+
+        holder->updateButtonsUI (true, optionstrings::split (*chosen));
+    }
 }
 
 //==============================================================================

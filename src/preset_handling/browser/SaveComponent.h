@@ -34,7 +34,10 @@ public:
     void resized() override;
     void buttonClicked (juce::Button* button) override;
 
-    /** Fills every field from `p` (the current preset, before each showing). */
+    /** Fills every field from `p` (the current preset, before each showing).
+        A record without a name (no preset is named) gives a blank dialog: no
+        description, no type and no option on. Otherwise an option family `p`
+        has none of keeps what was on. */
     void fillFrom (const preset& p);
 
     /** The message for the current input, or empty when it may be saved. */

@@ -36,8 +36,11 @@ juce::File KRPresetHandler::getPresetsFolder()
     // Maker and product are fixed here on purpose: user presets stay where they
     // are whatever the folder locator is told.
     const auto relative = juce::File::createLegalPathName (juce::String ("Audio/Presets/") + "Halvorn" + "/" + "Velmora");
+    // A level that leads among the factory presets (a link further up) is
+    // not made: the folder is returned all the same, and what is put into
+    // it is refused in its turn.
     const auto ensure = [] (const juce::File& folder) {
-        if (! folder.isDirectory())
+        if (! folder.isDirectory() && mayChangeOnDisk (folder))
             folder.createDirectory();
 
         return folder;
@@ -102,14 +105,16 @@ void KRPresetHandler::initializePresetsInfo()
     factoryPresetNames.clear();
 
     const auto& locator = PluginUtilis::Singleton::getInstance();
-    scanFactoryPresets (getFactoryPresetsFolder());
+    const auto factory = getFactoryPresetsFolder();
+    scanFactoryPresets (factory);
 
-    presetfolders::removeLeftoverTemporaries (getPresetsFolder(), locator.getApplicationDirectory());
-    presetfolders::removeEmptyBankFolders (getPresetsFolder());
+    presetfolders::removeLeftoverTemporaries (getPresetsFolder(), locator.getApplicationDirectory(), factory);
+    presetfolders::removeEmptyBankFolders (getPresetsFolder(), factory);
 
     userPresets.clear();
     userPresetNames.clear();
     bankMap.clear();
+    banksNotRead.clear();
     scanUserBanks();
 
     if (bankNames.contains ("User"))
@@ -163,10 +168,19 @@ void KRPresetHandler::scanUserBanks()
     }
 
     juce::Array<juce::File> leftOut;
+    juce::StringArray notRead;
 
     for (const auto& bank : banks)
     {
         const auto files = presetfolders::findBankPresetFiles (foldersOf[bank]);
+
+        // Listed, but its presets cannot be: they are not gone, and their
+        // favourites stay.
+        if (files.whyNotRead.isNotEmpty())
+        {
+            banksNotRead[bank] = files.whyNotRead;
+            notRead.add (bank);
+        }
 
         for (const auto& file : files.listed)
         {
@@ -182,6 +196,15 @@ void KRPresetHandler::scanUserBanks()
     }
 
     reportFilesLeftOut (leftOut);
+    reportBanksNotRead (notRead);
+}
+
+void KRPresetHandler::reportBanksNotRead (const juce::StringArray& banks)
+{
+    for (const auto& bank : banks)
+        reportProblem ("Preset Library", "The bank \"" + bank + "\" could not be read: " + whyBankNotRead (bank)
+                                             + ". Its presets are not listed, and its favourites are kept. They are "
+                                             + "listed at the next start at which the bank can be read.");
 }
 
 void KRPresetHandler::reportFilesLeftOut (const juce::Array<juce::File>& leftOut)

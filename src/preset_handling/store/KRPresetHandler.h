@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <unordered_map>
 
 /** The preset store: every factory and user preset the synthesizer knows, the
     lists derived from them, the user banks, the favourites, the option
@@ -32,10 +33,12 @@
     be saved over (currentPresetIsSavedUserPreset is false), the header strip
     shows no name, the browser marks no row and shows no details (but those
     of a chosen preset whose file could not be read, and why), stepping
-    goes on from the place of the preset whose load failed or else starts
-    at the first preset, and the plug-in state records "presetIndex"
-    -1 with an empty "presetName". The store never leaves another index
-    outside 0..F+U-1 behind (a failed lookup sets -1), and whatever changes
+    goes on from the place of the preset whose load failed, of the current
+    preset that was deleted, or of the one a restored state names, and
+    else starts at the first preset, and the plug-in state records
+    "presetIndex" -1 with the name and bank of that preset, if any. The
+    store never leaves another index outside 0..F+U-1 behind (a failed
+    lookup sets -1), and whatever changes
     the lists keeps the index on the same preset, or sets -1 when that preset
     has gone. So the preset named is always the one last loaded, saved or
     restored, and "Save" writes into no other.
@@ -55,6 +58,13 @@
     A favourites change, a preset deletion or a bank deletion that fails on
     disk leaves the lists as the disk has them, and the store says so through
     its problem reporter.
+
+    Nothing among the factory presets is ever changed: every action that
+    writes, makes, replaces or removes a preset file or a bank folder asks
+    mayChangeOnDisk first, and one that is refused tells the player why.
+    A file or folder that exists but may not be read is never taken for
+    gone: nothing leaves the lists or the favourites for it, and the player
+    is told the system's reason.
 */
 class KRPresetHandler
 {
@@ -130,6 +140,25 @@ public:
         locator's resources folder), read at the scan and never written. */
     static juce::File getFactoryPresetsFolder();
 
+    /** The one rule of every action that writes, makes, replaces or removes
+        a preset file or a bank folder (save, save as, overwrite, delete
+        preset, delete bank, a new bank, the presets folder's own levels and
+        the scan's tidying): false when the change at `path` could change
+        anything among the factory presets, however the path reaches them
+        (a link at `path` is replaced or removed, never followed; see
+        factoryrule::wouldChange). */
+    static bool mayChangeOnDisk (const juce::File& path);
+
+    /** How a refusal by mayChangeOnDisk says why: `what` (the bank "Pad",
+        say) and " leads into the factory presets, which are never changed." */
+    static juce::String leadsIntoFactoryPresets (const juce::String& what);
+
+    /** Makes the folder of user bank `bank` (getBankFolder) when it is not
+        there, creating the presets folder's missing levels with it. Fails,
+        saying why, for a name the rules refuse, a folder mayChangeOnDisk
+        refuses (nothing is made) and a failed creation. */
+    static juce::Result createBankFolder (const juce::String& bank);
+
     /** The file that saving the user preset `name` in `bank` writes: the
         file of the preset the library lists under that name and bank (which
         may have been saved with blanks around its name, in another Unicode
@@ -203,6 +232,12 @@ public:
         favourites at the first favourite that is there. */
     void stepThroughPresets (int step);
 
+    /** Registers the user preset `record`, whose file savePreset has just
+        written at record.filePath: it replaces the listed record of that
+        name and file, or joins the lists at their end (and its bank's), and
+        it becomes the current preset. */
+    void presetSaved (const preset& record);
+
     /** Removes the user preset `p` (the store's record of its name and
         bank), whose file the caller has deleted, from allPresets,
         userPresets, userPresetNames, its bankMap entry and the favourites.
@@ -218,7 +253,9 @@ public:
         which preset could not be loaded and why (a file that may not be read
         with the system's reason, not as damaged), and when its file is gone,
         takes that preset off the lists (a favourite of it stays, shown as
-        missing). The preset stays the place stepping goes on from. */
+        missing); a file that cannot be reached (its folder may not be
+        read) is not gone, and stays listed. The preset stays the place
+        stepping goes on from. */
     void presetCouldNotBeLoaded (juce::String filePath);
 
     /** The listed preset the last selection chose but could not load (its
@@ -233,13 +270,20 @@ public:
         when there is no such preset. */
     juce::String whyNotLoaded() const;
 
+    /** Why bank `bank` was found but its presets are not listed, in the
+        system's words ("permission denied"): the scan could not list its
+        folder. Empty for any other bank. */
+    juce::String whyBankNotRead (const juce::String& bank) const;
+
     /** True when the current preset is a user preset whose file exists: only
         such a preset can be saved over (overwritePreset). */
     bool currentPresetIsSavedUserPreset() const;
 
     /** Writes the current preset into a plug-in state's "PresetInfo":
-        "presetIndex" (the current index, -1 for none), "presetName" (empty
-        for none) and "presetBank" (empty for a factory preset or none). */
+        "presetIndex" (the current index, -1 for none), "presetName" and
+        "presetBank" (empty for a factory preset). With no preset named,
+        the name and bank are those of the preset stepping goes on from
+        (empty when there is none), so that a restart steps on from there. */
     void describeCurrentPreset (juce::ValueTree& presetInfo) const;
 
     /** Makes current, without loading it, the preset a restored plug-in
@@ -251,9 +295,10 @@ public:
         saved may be the one deleted since. When no preset matches (its file
         was deleted or renamed since), or the state named none ("presetIndex"
         -1 or no name), no preset is named: the restored sound is not that
-        of any listed preset. The selection (selectedPresetInfo,
-        selectedPresetFile) then describes the current preset, so browsing
-        does not load it again over the restored sound. */
+        of any listed preset; a state of "presetIndex" -1 that names a listed
+        preset makes it the place stepping goes on from. The selection
+        (selectedPresetInfo, selectedPresetFile) then describes the current
+        preset, so browsing does not load it again over the restored sound. */
     void restoreCurrentPreset (const juce::ValueTree& presetInfo);
 
     //==============================================================================
@@ -293,11 +338,9 @@ public:
     PresetMenuItems presetMenuItems() const;
 
     /** The preset menu: "Factory Presets" and "User Presets" sub-menus
-        (`shown`, or the library as it is now), then "Save" (only for
-        currentPresetIsSavedUserPreset), "Save as...", "Browse Favorites
-        Only" (ticked while favouritesOnly) and "Reveal Preset Folder", drawn
-        with presetMenuLookAndFeel. */
-    juce::PopupMenu buildPresetMenu();
+        (`shown`), then "Save" (only for currentPresetIsSavedUserPreset),
+        "Save as...", "Browse Favorites Only" (ticked while favouritesOnly)
+        and "Reveal Preset Folder", drawn with presetMenuLookAndFeel. */
     juce::PopupMenu buildPresetMenu (const PresetMenuItems& shown);
 
     /** Carries out item `id` of a preset menu whose items showed `shown`:
@@ -336,20 +379,30 @@ public:
         holds; a symbolic link is removed, not followed) and brings the lists
         to what the disk then holds: the bank's presets whose files are gone
         leave every list and the favourites, and the bank leaves bankNames
-        and bankMap once none of its folders is left. Fails when there is no
-        such bank folder, or when anything could not be deleted; the latter
-        is also reported, since part of the bank may be gone. The sound is
-        never touched: the current preset stays current, and when its own
-        file was deleted no preset is named (the sound can still be saved as
-        a new preset). */
+        and bankMap once none of its folders is left. Deletes nothing and
+        fails when there is no such bank folder, when a folder of it leads
+        among the factory presets (mayChangeOnDisk) and when one may not be
+        read; fails too when anything could not be deleted. Every failure is
+        reported. The sound is never touched: the current preset stays
+        current, and when its own file was deleted no preset is named (the
+        sound can still be saved as a new preset), and stepping goes on from
+        its place. */
     juce::Result deleteUserBank (const juce::String& bank);
+
+    /** Whether deleteUserPreset would delete the store's record of user
+        preset `p`: fails, saying why in words for the player, for a factory
+        preset or a preset not listed, a file that is already gone, a folder
+        or anything that cannot be reached in its file's place, and a file
+        that mayChangeOnDisk refuses. The browser offers "Delete Preset" only
+        where this is ok. Looks at the disk; message thread. */
+    juce::Result checkUserPresetDeletion (const preset& p) const;
 
     /** Deletes the file of the store's record of user preset `p` (found by
         name and bank, never by a path rebuilt from them) and drops it from
         the lists, keeping the current preset and the sound as deleteUserBank
-        does. Fails for a factory preset or a preset not listed, when the
-        file is already gone (the lists are then left alone) and when the file
-        could not be deleted, which is also reported. */
+        does. Deletes nothing and fails where checkUserPresetDeletion does
+        (the lists are then left alone), and fails when the file could not
+        be deleted; every failure is reported. */
     juce::Result deleteUserPreset (const preset& p);
 
     /** Replaces the user option file `fileName` ("presetStylesGenres",
@@ -435,12 +488,15 @@ private:
     void nameCurrentPreset (int index);
     /** Runs `removal`, which takes presets out of the lists, and keeps the
         current index on the preset that was current, or names none when that
-        preset has gone; tells the listeners when the current preset changed. */
+        preset has gone; tells the listeners when the current preset changed.
+        The place stepping goes on from (the preset that was current, or the
+        step origin) follows the lists as they close up. */
     void keepCurrentPresetAcross (const std::function<void()>& removal);
 
-    /** Why the existing `file` gave no preset, to follow "its file ...":
-        "could not be read: " and the system's reason when it may not be
-        opened, else "is damaged or is not a preset". */
+    /** Why `file`, which is not gone, gave no preset, to follow "its file
+        ...": "could not be read: " and the system's reason when it may not
+        be reached or opened, "is a folder, not a preset file" for a folder,
+        else "is damaged or is not a preset". */
     static juce::String whyFileCouldNotBeRead (const juce::File& file);
     /** The listed preset whose file is `filePath`, or a new record. */
     preset listedPresetOfFile (const juce::String& filePath) const;
@@ -450,12 +506,11 @@ private:
     void forgetListedPreset (const juce::String& filePath);
 
     /** The global index a step through all presets goes to from no preset
-        named: on from the place of the preset that could not be loaded, or
-        from before the first preset. */
+        named: on from the place of the step origin, or from before the
+        first preset. */
     int stepTargetFromNoPreset (int step) const;
     /** Position in the favourites of the current preset, or, with none
-        named, of the preset that could not be loaded; -1 when neither is a
-        favourite. */
+        named, of the step origin; -1 when neither is a favourite. */
     int favouriteStepOrigin() const;
     int favouriteStepTarget (int step) const;
     /** The only preset named `name`, in any bank; -1 when none or several are. */
@@ -487,24 +542,36 @@ private:
         changed since. */
     bool isUnreadAndUnchanged (const juce::File& target, const juce::String& text) const;
     void dropBankRecordsGoneFromDisk (const juce::String& bank);
+    /** Why the deletion of bank `bank`, whose folders are `folders`, must not
+        start (empty when it may): no folder, or one that leads among the
+        factory presets or may not be read. */
+    juce::String whyBankCannotBeDeleted (const juce::String& bank, const juce::Array<juce::File>& folders) const;
+    /** Tells the player which banks the scan could not read. */
+    void reportBanksNotRead (const juce::StringArray& banks);
 
     /** Set once the scan has read the favourites and option files; until then
         nothing of theirs is written. */
     bool libraryScanned = false;
 
-    /** The preset the last selection chose and could not load, kept while
-        no preset is named: stepping goes on from it, and while it is still
-        listed the browser offers to delete it. Dropped when a preset is
-        named or none is named for another reason (clearCurrentPreset), and
-        when it leaves the lists by a deletion. */
-    struct UnloadedChoice
+    /** The banks whose folder the scan could not list, with the system's
+        reason: their presets are not listed, their favourites are kept. */
+    std::unordered_map<juce::String, juce::String> banksNotRead;
+
+    /** Where stepping goes on from while no preset is named: the preset the
+        last selection chose and could not load (while it is still listed,
+        the browser describes it and why), the current preset that was
+        deleted, or the preset a restored state names. Dropped whenever a
+        preset is named (by a selection, a step, a restore or a save) or
+        none is named for another reason (clearCurrentPreset). */
+    struct StepOrigin
     {
-        preset record;    ///< the store's record (name, bank, file)
-        int place = -1;   ///< its global index when the load failed
-        juce::String why; ///< for the player; empty when its file is gone
+        preset record;           ///< the store's record (name, bank, file)
+        int place = -1;          ///< its global index, or where it stood once it left the lists
+        int favouritePlace = -1; ///< where it stood in the favourites once it left them; -1 when it was none
+        juce::String why;        ///< why it could not be loaded, for the player; empty for no such reason
     };
 
-    std::optional<UnloadedChoice> unloadedChoice;
+    std::optional<StepOrigin> stepOrigin;
 
     /** A list whose file the scan found but refused to read: the file the
         list is written to, and the one that was not read (the same file, or

@@ -1,7 +1,10 @@
 #include "preset_handling/store/KRPresetHandler.h"
 
+#include "preset_handling/store/FactoryPresetsRule.h"
 #include "preset_handling/store/PresetFolders.h"
 #include "preset_handling/store/PresetNameRules.h"
+
+#include <unordered_map>
 
 // User bank folders, and deleting user presets and banks. A bank the library
 // lists is found again by listing the presets folder, never by a path built
@@ -11,6 +14,16 @@
 // A deletion never touches the sound: loading another preset after it would
 // throw away the sound and its unsaved edits without a question, whatever
 // was deleted.
+
+bool KRPresetHandler::mayChangeOnDisk (const juce::File& path)
+{
+    return ! factoryrule::wouldChange (path, getFactoryPresetsFolder());
+}
+
+juce::String KRPresetHandler::leadsIntoFactoryPresets (const juce::String& what)
+{
+    return what + " leads into the factory presets, which are never changed.";
+}
 
 juce::Result KRPresetHandler::getBankFolder (const juce::String& bank, juce::File& folder)
 {
@@ -29,9 +42,57 @@ juce::Result KRPresetHandler::getBankFolder (const juce::String& bank, juce::Fil
     return presetnames::childInside (presetsFolder, wanted, "bank name", folder);
 }
 
+juce::Result KRPresetHandler::createBankFolder (const juce::String& bank)
+{
+    juce::File folder;
+
+    if (auto inside = getBankFolder (bank, folder); inside.failed())
+        return inside;
+
+    if (folder.isDirectory())
+        return juce::Result::ok();
+
+    if (! mayChangeOnDisk (folder))
+        return juce::Result::fail ("The bank \"" + presetnames::normalise (bank) + "\" was not made: "
+                                   + leadsIntoFactoryPresets ("the user presets folder"));
+
+    return folder.createDirectory();
+}
+
+juce::String KRPresetHandler::whyBankCannotBeDeleted (const juce::String& bank, const juce::Array<juce::File>& folders) const
+{
+    if (folders.isEmpty())
+        return "There is no bank \"" + bank + "\" to delete.";
+
+    const auto notDeleted = "The bank \"" + bank + "\" was not deleted: ";
+
+    // Checked for every folder before any is touched: half a bank deleted
+    // is worse than none.
+    for (const auto& folder : folders)
+    {
+        if (! mayChangeOnDisk (folder))
+            return notDeleted + leadsIntoFactoryPresets ("its folder \"" + folder.getFileName() + "\"");
+
+        // Its presets could not be told from nothing, and would be deleted
+        // unseen. A link is removed, not read.
+        if (! folder.isSymbolicLink())
+            if (const auto why = presetfolders::whyCannotList (folder); why.isNotEmpty())
+                return notDeleted + "its folder \"" + folder.getFileName() + "\" could not be read: " + why + ".";
+    }
+
+    return {};
+}
+
 juce::Result KRPresetHandler::deleteUserBank (const juce::String& bank)
 {
     const auto folders = bank.isEmpty() ? juce::Array<juce::File>() : presetfolders::findBankFolders (getPresetsFolder(), bank);
+
+    if (const auto why = whyBankCannotBeDeleted (bank, folders); why.isNotEmpty())
+    {
+        reportProblem ("Delete Bank", why);
+        return juce::Result::fail (why);
+    }
+
     juce::StringArray notDeleted;
 
     // Not following symbolic links: a linked bank loses the link, not what it
@@ -41,9 +102,6 @@ juce::Result KRPresetHandler::deleteUserBank (const juce::String& bank)
             notDeleted.add (folder.getFileName());
 
     keepCurrentPresetAcross ([this, &bank] { dropBankRecordsGoneFromDisk (bank); });
-
-    if (folders.isEmpty())
-        return juce::Result::fail ("There is no bank \"" + bank + "\" to delete.");
 
     if (notDeleted.isEmpty())
         return juce::Result::ok();
@@ -57,9 +115,10 @@ juce::Result KRPresetHandler::deleteUserBank (const juce::String& bank)
 
 void KRPresetHandler::dropBankRecordsGoneFromDisk (const juce::String& bank)
 {
+    // Gone only: a file that cannot be reached may still be there.
     if (bankMap.contains (bank))
         for (const auto& record : bankMap[bank])
-            if (! juce::File (record.filePath).existsAsFile())
+            if (presetfolders::lookAt (juce::File (record.filePath)).kind == presetfolders::Presence::gone)
                 updatePresetsDataAfterDelete (record);
 
     if (! presetfolders::findBankFolders (getPresetsFolder(), bank).isEmpty())
@@ -72,18 +131,54 @@ void KRPresetHandler::dropBankRecordsGoneFromDisk (const juce::String& bank)
         selectedBank.clear();
 }
 
-juce::Result KRPresetHandler::deleteUserPreset (const preset& p)
+juce::Result KRPresetHandler::checkUserPresetDeletion (const preset& p) const
 {
     // The store's own record decides which file goes: its path as scanned or
     // saved. Factory presets are never deleted.
     const auto record = getPresetFromUserPresets (p.name, p.bank);
-    const juce::File file (record.filePath);
 
     if (record.bank.isEmpty() || record.name.isEmpty())
         return juce::Result::fail ("There is no user preset \"" + p.name + "\" to delete.");
 
-    if (! file.existsAsFile())
-        return juce::Result::fail ("The preset \"" + record.name + "\" is already gone.");
+    const juce::File file (record.filePath);
+    const auto notDeleted = "The preset \"" + record.name + "\" in the bank \"" + record.bank + "\" was not deleted: ";
+    const auto itsFile = "its file \"" + file.getFileName() + "\"";
+
+    switch (const auto seen = presetfolders::lookAt (file); seen.kind)
+    {
+        case presetfolders::Presence::gone:
+            return juce::Result::fail (notDeleted + itsFile + " is already gone.");
+
+        // Whatever is in its place is not the preset file it was: a folder
+        // may hold anything, and is left as it is.
+        case presetfolders::Presence::folder:
+            return juce::Result::fail (notDeleted + "in the place of its file, \"" + file.getFileName()
+                                       + "\" is a folder, not a preset file. It is left as it is.");
+
+        case presetfolders::Presence::unreachable:
+            return juce::Result::fail (notDeleted + itsFile + " could not be reached: " + seen.reason + ".");
+
+        case presetfolders::Presence::file:
+        case presetfolders::Presence::other:
+            break;
+    }
+
+    if (! mayChangeOnDisk (file))
+        return juce::Result::fail (notDeleted + leadsIntoFactoryPresets ("the bank \"" + record.bank + "\""));
+
+    return juce::Result::ok();
+}
+
+juce::Result KRPresetHandler::deleteUserPreset (const preset& p)
+{
+    if (auto allowed = checkUserPresetDeletion (p); allowed.failed())
+    {
+        reportProblem ("Delete Preset", allowed.getErrorMessage());
+        return allowed;
+    }
+
+    const auto record = getPresetFromUserPresets (p.name, p.bank);
+    const juce::File file (record.filePath);
 
     if (! file.deleteFile())
     {
@@ -104,16 +199,76 @@ void KRPresetHandler::keepCurrentPresetAcross (const std::function<void()>& remo
     const auto name = getPresetName();
     const auto bank = getPresetBank();
 
+    // Where stepping goes on from if the removal takes it: the current
+    // preset, or with none named the step origin, at the places it has now.
+    auto origin = stepOrigin;
+
+    if (hadPreset)
+        origin = StepOrigin { getPresetFromAllPresets (name, bank), currentPresetIndex, -1, {} };
+
+    const auto favouriteIndexOf = [this] (const juce::String& n, const juce::String& b) {
+        for (int i = 0; i < juce::jmin (favouritePresetNames.size(), favouritePresets.size()); ++i)
+            if (favouritePresetNames[i] == n && favouritePresets.getReference (i).bank == b)
+                return i;
+
+        return -1;
+    };
+
+    const auto keyOf = [] (const preset& p) { return p.bank + "|" + p.name; };
+    juce::StringArray listedBefore, favouritesBefore;
+
+    if (origin.has_value())
+    {
+        if (const int at = indexOrNone (origin->record.name, origin->record.bank); at >= 0)
+            origin->place = at;
+
+        if (const int at = favouriteIndexOf (origin->record.name, origin->record.bank); at >= 0)
+            origin->favouritePlace = at;
+
+        for (int i = 0; i < juce::jmin (origin->place, allPresets.size()); ++i)
+            listedBefore.add (keyOf (allPresets.getReference (i)));
+
+        for (int i = 0; i < juce::jmin (origin->favouritePlace, favouritePresets.size()); ++i)
+            favouritesBefore.add (keyOf (favouritePresets.getReference (i)));
+    }
+
     removal();
 
-    // The preset that could not be loaded is off the lists (deleted now, or
-    // its file found gone before): the place it left may have moved with
-    // this deletion, so stepping starts afresh.
-    if (unloadedChoice.has_value() && indexOrNone (unloadedChoice->record.name, unloadedChoice->record.bank) < 0)
-        unloadedChoice.reset();
+    // Taken off the lists: where it stood, the lists have closed up behind
+    // the presets taken out before it.
+    if (origin.has_value() && indexOrNone (origin->record.name, origin->record.bank) < 0)
+    {
+        std::unordered_map<juce::String, int> listedNow, favouritesNow;
+
+        for (int i = 0; i < juce::jmin (factoryPresetNames.size() + userPresetNames.size(), allPresets.size()); ++i)
+            ++listedNow[keyOf (allPresets.getReference (i))];
+
+        for (const auto& f : favouritePresets)
+            ++favouritesNow[keyOf (f)];
+
+        const auto stillThere = [] (const juce::StringArray& before, std::unordered_map<juce::String, int>& now) {
+            int count = 0;
+
+            for (const auto& key : before)
+                if (auto found = now.find (key); found != now.end() && found->second > 0)
+                {
+                    --found->second;
+                    ++count;
+                }
+
+            return count;
+        };
+
+        origin->place = stillThere (listedBefore, listedNow);
+        origin->favouritePlace = origin->favouritePlace >= 0 ? stillThere (favouritesBefore, favouritesNow) : -1;
+        origin->why.clear();
+    }
 
     if (! hadPreset)
+    {
+        stepOrigin = origin;
         return;
+    }
 
     // The user part of the numbering closes up behind a removed preset.
     if (const int index = indexOrNone (name, bank); index >= 0)
@@ -125,6 +280,8 @@ void KRPresetHandler::keepCurrentPresetAcross (const std::function<void()>& remo
     // The current preset's own file went: the sound stays, as the sound of
     // no preset, and can still be saved as a new one. Loading another preset
     // instead would throw away the sound and its edits without a question.
+    // Stepping goes on from its place, as from a preset found gone.
     clearCurrentPreset();
+    stepOrigin = origin;
     presetChangedValue = ! static_cast<bool> (presetChangedValue.getValue());
 }

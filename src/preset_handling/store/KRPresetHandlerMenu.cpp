@@ -25,11 +25,6 @@ KRPresetHandler::PresetMenuItems KRPresetHandler::presetMenuItems() const
     return items;
 }
 
-juce::PopupMenu KRPresetHandler::buildPresetMenu()
-{
-    return buildPresetMenu (presetMenuItems());
-}
-
 juce::PopupMenu KRPresetHandler::buildPresetMenu (const PresetMenuItems& shown)
 {
     juce::PopupMenu factory, user, menu;

@@ -17,9 +17,15 @@ const juce::Identifier bankProperty ("presetBank");
 
 void KRPresetHandler::describeCurrentPreset (juce::ValueTree& presetInfo) const
 {
-    presetInfo.setProperty (indexProperty, hasCurrentPreset() ? currentPresetIndex : -1, nullptr);
-    presetInfo.setProperty (nameProperty, getPresetName(), nullptr);
-    presetInfo.setProperty (bankProperty, getPresetBank(), nullptr);
+    // With no preset named, -1 says so, and the name and bank are those of
+    // the preset stepping goes on from (one that could not be loaded, say):
+    // the next start steps on from there too.
+    const bool named = hasCurrentPreset();
+    const bool origin = ! named && stepOrigin.has_value();
+
+    presetInfo.setProperty (indexProperty, named ? currentPresetIndex : -1, nullptr);
+    presetInfo.setProperty (nameProperty, origin ? stepOrigin->record.name : getPresetName(), nullptr);
+    presetInfo.setProperty (bankProperty, origin ? stepOrigin->record.bank : getPresetBank(), nullptr);
 }
 
 void KRPresetHandler::restoreCurrentPreset (const juce::ValueTree& presetInfo)
@@ -29,9 +35,7 @@ void KRPresetHandler::restoreCurrentPreset (const juce::ValueTree& presetInfo)
 
     int found = -1;
 
-    // -1 was saved when the sound was no listed preset's (and by earlier
-    // versions, whose -1 named the newest user preset only on paper).
-    if (savedIndex >= 0 && name.isNotEmpty())
+    if (name.isNotEmpty())
     {
         if (presetInfo.hasProperty (bankProperty))
             found = indexOrNone (name, presetnames::normalise (presetInfo[bankProperty].toString()));
@@ -39,8 +43,21 @@ void KRPresetHandler::restoreCurrentPreset (const juce::ValueTree& presetInfo)
             found = findRestoredPreset (name);
     }
 
-    // Selected as selectPreset would select it, but not loaded: the restored
-    // state holds the sound, unsaved edits included.
+    // -1 was saved when the sound was no listed preset's (and by earlier
+    // versions, whose -1 named the newest user preset only on paper): the
+    // preset it names is where stepping goes on from, never the name of the
+    // sound. Otherwise it is selected as selectPreset would select it, but
+    // not loaded: the restored state holds the sound, unsaved edits included.
+    if (savedIndex < 0)
+    {
+        nameCurrentPreset (-1);
+
+        if (found >= 0)
+            stepOrigin = StepOrigin { allPresets[found], found, -1, {} };
+
+        return;
+    }
+
     nameCurrentPreset (found);
 }
 

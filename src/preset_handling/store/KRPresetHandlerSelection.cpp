@@ -49,12 +49,12 @@ void KRPresetHandler::clearCurrentPreset()
     currentPresetIndex = -1;
     selectedPresetInfo = {};
     selectedPresetFile.clear();
-    unloadedChoice.reset();
+    stepOrigin.reset();
 }
 
 void KRPresetHandler::nameCurrentPreset (int index)
 {
-    unloadedChoice.reset();
+    stepOrigin.reset();
     currentPresetIndex = index;
 
     if (! hasCurrentPreset())
@@ -133,7 +133,7 @@ void KRPresetHandler::selectPreset (float index, const juce::String& name, const
     // Truncated toward zero; a value no int can hold (or NaN) names no preset.
     const bool representable = std::isfinite (index) && std::abs (index) < 2.0e9f;
     currentPresetIndex = representable ? static_cast<int> (index) : -1;
-    unloadedChoice.reset();
+    stepOrigin.reset();
 
     const auto atIndex = allPresets[currentPresetIndex];
     preset chosen;
@@ -195,16 +195,16 @@ void KRPresetHandler::stepThroughPresets (int step)
 
 int KRPresetHandler::stepTargetFromNoPreset (int step) const
 {
-    if (! unloadedChoice.has_value())
+    if (! stepOrigin.has_value())
         return -1 + step;
 
-    // Still listed: on from where it stands now. Gone (its file was found
-    // missing and the list closed up behind it): the preset that followed
-    // it stands at its place.
-    if (const int at = indexOrNone (unloadedChoice->record.name, unloadedChoice->record.bank); at >= 0)
+    // Still listed: on from where it stands now. Gone (deleted, or its file
+    // was found missing, and the list closed up behind it): the preset that
+    // followed it stands at its place.
+    if (const int at = indexOrNone (stepOrigin->record.name, stepOrigin->record.bank); at >= 0)
         return at + step;
 
-    return step > 0 ? unloadedChoice->place + step - 1 : unloadedChoice->place + step;
+    return step > 0 ? stepOrigin->place + step - 1 : stepOrigin->place + step;
 }
 
 int KRPresetHandler::favouriteStepOrigin() const
@@ -222,10 +222,10 @@ int KRPresetHandler::favouriteStepOrigin() const
         name = getPresetName();
         bank = getPresetBank();
     }
-    else if (unloadedChoice.has_value())
+    else if (stepOrigin.has_value())
     {
-        name = unloadedChoice->record.name;
-        bank = unloadedChoice->record.bank;
+        name = stepOrigin->record.name;
+        bank = stepOrigin->record.bank;
     }
     else
     {
@@ -252,25 +252,25 @@ int KRPresetHandler::favouriteStepTarget (int step) const
         return index >= 0 && index != currentPresetIndex;
     };
 
-    if (current < 0)
-    {
-        for (int i = 0; i < count; ++i)
+    const auto firstFrom = [count, &leadsSomewhere] (int from, int direction) {
+        for (int i = from; i >= 0 && i < count; i += direction)
             if (leadsSomewhere (i))
                 return i;
 
         return -1;
-    }
-
-    if (step == 0)
-        return -1;
+    };
 
     const int direction = step > 0 ? 1 : -1;
 
-    for (int i = current + direction; i >= 0 && i < count; i += direction)
-        if (leadsSomewhere (i))
-            return i;
+    if (current >= 0)
+        return step == 0 ? -1 : firstFrom (current + direction, direction); // -1 at an end: the current preset is loaded again
 
-    return -1; // at an end: the current preset is loaded again
+    // A step origin that was a favourite and has left the favourites (it was
+    // deleted): the favourite that followed it stands at its place.
+    if (stepOrigin.has_value() && ! hasCurrentPreset() && stepOrigin->favouritePlace >= 0 && step != 0)
+        return firstFrom (step > 0 ? stepOrigin->favouritePlace : stepOrigin->favouritePlace - 1, direction);
+
+    return firstFrom (0, 1);
 }
 
 //==============================================================================
@@ -285,4 +285,28 @@ void KRPresetHandler::updatePresetsDataAfterDelete (const preset& p)
     const auto record = userPresets[inUser];
     removeFavUserPreset (record);
     forgetListedPreset (record.filePath);
+}
+
+void KRPresetHandler::presetSaved (const preset& record)
+{
+    const auto putInto = [&record] (juce::Array<preset>& list) {
+        const auto i = getPresetIndexIfPreset (record, list);
+
+        if (i < 0)
+            list.add (record);
+        else
+            list.set (i, record);
+
+        return i;
+    };
+
+    putInto (allPresets);
+    putInto (bankMap.getReference (record.bank));
+
+    if (putInto (userPresets) < 0)
+        userPresetNames.add (record.name);
+
+    // The saved file holds the sound now: it is named as a selection names
+    // a preset, and stepping goes on from it.
+    nameCurrentPreset (indexOrNone (record.name, record.bank));
 }

@@ -1,5 +1,6 @@
 #include "preset_handling/store/KRPresetHandler.h"
 
+#include "preset_handling/store/PresetFolders.h"
 #include "preset_handling/store/PresetNameRules.h"
 
 // A preset that was chosen but could not be loaded. Its sound never arrived,
@@ -26,14 +27,16 @@ void KRPresetHandler::presetCouldNotBeLoaded (const juce::String filePath)
 
     // Stepping goes on from here, whatever became of the file.
     if (record.name.isNotEmpty())
-        unloadedChoice = UnloadedChoice { record, getPresetIndex (record.name, record.bank), {} };
+        stepOrigin = StepOrigin { record, getPresetIndex (record.name, record.bank), -1, {} };
 
-    if (file.exists())
+    // A file that cannot be reached (its bank folder may not be read) may
+    // well be there: it is not gone, and stays listed.
+    if (presetfolders::lookAt (file).kind != presetfolders::Presence::gone)
     {
         const auto why = whyFileCouldNotBeRead (file);
 
-        if (unloadedChoice.has_value())
-            unloadedChoice->why = "Its file \"" + file.getFileName() + "\" " + why + ".";
+        if (stepOrigin.has_value())
+            stepOrigin->why = "Its file \"" + file.getFileName() + "\" " + why + ".";
 
         reportProblem ("Load Preset", which + " could not be loaded: " + itsFile + " " + why
                                           + ". The sound was left as it is, and nothing will be saved into that file.");
@@ -52,13 +55,25 @@ juce::String KRPresetHandler::whyFileCouldNotBeRead (const juce::File& file)
 {
     // A file kept out by its permissions is intact: called damaged, it
     // could be deleted for nothing.
-    if (file.existsAsFile())
+    switch (const auto seen = presetfolders::lookAt (file); seen.kind)
     {
-        if (juce::FileInputStream in (file); ! in.openedOk())
-        {
-            const auto reason = in.getStatus().getErrorMessage();
-            return "could not be read: " + reason.substring (0, 1).toLowerCase() + reason.substring (1);
-        }
+        case presetfolders::Presence::unreachable:
+            return "could not be read: " + seen.reason;
+
+        case presetfolders::Presence::folder:
+            return "is a folder, not a preset file";
+
+        case presetfolders::Presence::file:
+            if (juce::FileInputStream in (file); ! in.openedOk())
+            {
+                const auto reason = in.getStatus().getErrorMessage();
+                return "could not be read: " + reason.substring (0, 1).toLowerCase() + reason.substring (1);
+            }
+            break;
+
+        case presetfolders::Presence::gone:
+        case presetfolders::Presence::other:
+            break;
     }
 
     return "is damaged or is not a preset";
@@ -66,17 +81,23 @@ juce::String KRPresetHandler::whyFileCouldNotBeRead (const juce::File& file)
 
 preset KRPresetHandler::getUnloadablePreset() const
 {
-    if (hasCurrentPreset() || ! unloadedChoice.has_value() || unloadedChoice->why.isEmpty())
+    if (hasCurrentPreset() || ! stepOrigin.has_value() || stepOrigin->why.isEmpty())
         return {};
 
     // Only while the store still lists it (a deletion drops it).
-    const auto listed = getPresetFromAllPresets (unloadedChoice->record.name, unloadedChoice->record.bank);
-    return listed.filePath == unloadedChoice->record.filePath ? listed : preset();
+    const auto listed = getPresetFromAllPresets (stepOrigin->record.name, stepOrigin->record.bank);
+    return listed.filePath == stepOrigin->record.filePath ? listed : preset();
 }
 
 juce::String KRPresetHandler::whyNotLoaded() const
 {
-    return getUnloadablePreset().name.isNotEmpty() ? unloadedChoice->why : juce::String();
+    return getUnloadablePreset().name.isNotEmpty() ? stepOrigin->why : juce::String();
+}
+
+juce::String KRPresetHandler::whyBankNotRead (const juce::String& bank) const
+{
+    const auto found = banksNotRead.find (bank);
+    return found != banksNotRead.end() ? found->second : juce::String();
 }
 
 preset KRPresetHandler::listedPresetOfFile (const juce::String& filePath) const

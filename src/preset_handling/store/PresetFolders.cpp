@@ -1,10 +1,15 @@
 #include "preset_handling/store/PresetFolders.h"
 
 #include "platform/AtomicFile.h"
+#include "preset_handling/store/FactoryPresetsRule.h"
 #include "preset_handling/store/PresetFileReader.h"
 #include "preset_handling/store/PresetNameRules.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <unordered_map>
 
@@ -42,12 +47,52 @@ juce::Array<juce::File> findPresetFilesIn (const juce::File& folder)
                                                    juce::File::FollowSymlinks::no));
 }
 
+Presence lookAt (const juce::File& path)
+{
+    struct stat info = {};
+
+    if (::stat (path.getFullPathName().toRawUTF8(), &info) == 0)
+        return { S_ISREG (info.st_mode) ? Presence::file : S_ISDIR (info.st_mode) ? Presence::folder
+                                                                                  : Presence::other,
+                 {} };
+
+    if (errno == ENOENT || errno == ENOTDIR)
+        return { Presence::gone, {} };
+
+    return { Presence::unreachable, systemReason (errno) };
+}
+
+juce::String whyCannotList (const juce::File& folder)
+{
+    if (auto* entries = ::opendir (folder.getFullPathName().toRawUTF8()))
+    {
+        ::closedir (entries);
+        return {};
+    }
+
+    return systemReason (errno);
+}
+
+juce::String systemReason (int errorNumber)
+{
+    const juce::String words (std::strerror (errorNumber));
+    return words.substring (0, 1).toLowerCase() + words.substring (1);
+}
+
 BankFiles findBankPresetFiles (const juce::Array<juce::File>& bankFolders)
 {
     juce::Array<juce::File> files;
+    juce::String whyNotRead;
 
+    // A folder that may not be listed would look empty: its presets would
+    // seem gone, and the player would be told nothing.
     for (const auto& folder : bankFolders)
-        files.addArray (findPresetFilesIn (folder));
+    {
+        if (const auto why = whyCannotList (folder); why.isNotEmpty())
+            whyNotRead = why;
+        else
+            files.addArray (findPresetFilesIn (folder));
+    }
 
     const auto isBetterFor = [] (const juce::String& name, const juce::File& candidate, const juce::File& kept) {
         const auto exact = name + ".Velmora";
@@ -70,6 +115,7 @@ BankFiles findBankPresetFiles (const juce::Array<juce::File>& bankFolders)
     }
 
     BankFiles found;
+    found.whyNotRead = whyNotRead;
 
     for (const auto& file : files)
         (kept[presetfile::presetNameOf (file)] == file ? found.listed : found.leftOut).add (file);
@@ -98,7 +144,7 @@ juce::Array<juce::File> findBankFolders (const juce::File& presetsFolder, const 
     return folders;
 }
 
-void removeEmptyBankFolders (const juce::File& presetsFolder)
+void removeEmptyBankFolders (const juce::File& presetsFolder, const juce::File& factoryFolder)
 {
     for (const auto& folder : presetsFolder.findChildFiles (juce::File::findDirectories, false, "*",
                                                             juce::File::FollowSymlinks::no))
@@ -106,12 +152,17 @@ void removeEmptyBankFolders (const juce::File& presetsFolder)
         if (folder.isSymbolicLink() || folder.getParentDirectory() != presetsFolder)
             continue;
 
+        // A folder that may not be listed only looks empty.
+        if (whyCannotList (folder).isNotEmpty() || factoryrule::wouldChange (folder, factoryFolder))
+            continue;
+
         if (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*") == 0)
             folder.deleteFile(); // rmdir: fails harmlessly if something appeared meanwhile
     }
 }
 
-void removeLeftoverTemporaries (const juce::File& presetsFolder, const juce::File& applicationFolder)
+void removeLeftoverTemporaries (const juce::File& presetsFolder, const juce::File& applicationFolder,
+                                const juce::File& factoryFolder)
 {
     auto folders = presetsFolder.findChildFiles (juce::File::findDirectories, false, "*", juce::File::FollowSymlinks::no);
     folders.removeIf ([] (const juce::File& f) { return f.isSymbolicLink(); });
@@ -119,7 +170,8 @@ void removeLeftoverTemporaries (const juce::File& presetsFolder, const juce::Fil
                         applicationFolder.getChildFile ("Presets/UserStyles") });
 
     for (const auto& folder : folders)
-        platform::atomicfile::removeLeftoverTemporaries (folder);
+        if (! factoryrule::leadsInto (folder, factoryFolder))
+            platform::atomicfile::removeLeftoverTemporaries (folder);
 }
 
 juce::File firstExistingFile (const juce::File& primary, const juce::File& fallback)

@@ -18,11 +18,40 @@ juce::Array<juce::File> findPresetFilesRecursively (const juce::File& folder);
 /** The preset files lying directly in `folder` (not deeper). */
 juce::Array<juce::File> findPresetFilesIn (const juce::File& folder);
 
+/** What is at a path, as far as the program may look. */
+struct Presence
+{
+    enum Kind
+    {
+        gone,       ///< nothing is there
+        file,       ///< a regular file
+        folder,     ///< a folder
+        other,      ///< a device, a pipe or the like
+        unreachable ///< it cannot be told: a folder on the way may not be searched
+    };
+
+    Kind kind = gone;
+    juce::String reason; ///< for unreachable: the system's reason ("permission denied")
+};
+
+/** What is at `path`, links followed. A path the program may not look at is
+    unreachable, never gone: what cannot be seen may well be there. */
+Presence lookAt (const juce::File& path);
+
+/** Why the entries of `folder` cannot be listed, in the system's words
+    ("permission denied"); empty when they can. */
+juce::String whyCannotList (const juce::File& folder);
+
+/** The system's words for the error number `errorNumber`, starting in lower
+    case, as they follow a colon in a message ("permission denied"). */
+juce::String systemReason (int errorNumber);
+
 /** The preset files of one bank, one per preset name. */
 struct BankFiles
 {
     juce::Array<juce::File> listed;  ///< in the order the folders list them
     juce::Array<juce::File> leftOut; ///< files whose name another listed file carries
+    juce::String whyNotRead;         ///< why a folder of the bank could not be listed; empty when all were
 };
 
 /** The preset files lying directly in `bankFolders`, the folders of one bank.
@@ -53,15 +82,19 @@ juce::Array<juce::File> findBankFolders (const juce::File& presetsFolder, const 
 /** Removes each immediate sub-folder of `presetsFolder` that holds no entry
     at all; hidden entries count as entries. Nothing is removed recursively,
     and symbolic links are left alone, so nothing outside the folder can be
-    touched. */
-void removeEmptyBankFolders (const juce::File& presetsFolder);
+    touched; nor is a folder whose entries may not be listed, or one whose
+    removal would change the factory presets below `factoryFolder` (the
+    presets folder may lead there). */
+void removeEmptyBankFolders (const juce::File& presetsFolder, const juce::File& factoryFolder);
 
 /** Removes the temporary files interrupted saves left behind (see
     `platform::atomicfile`) from the presets folder, each of its bank folders
     (not through symbolic links) and the store's data folders below
     `applicationFolder` ("Presets", "Presets/UserStyles"). Nothing else is
-    touched. Run by the library scan, before anything is saved. */
-void removeLeftoverTemporaries (const juce::File& presetsFolder, const juce::File& applicationFolder);
+    touched, and nothing in a folder that leads among the factory presets
+    below `factoryFolder`. Run by the library scan, before anything is saved. */
+void removeLeftoverTemporaries (const juce::File& presetsFolder, const juce::File& applicationFolder,
+                                const juce::File& factoryFolder);
 
 /** `primary` when it exists as a file, else `fallback`. */
 juce::File firstExistingFile (const juce::File& primary, const juce::File& fallback);

@@ -125,7 +125,10 @@ TEST_F (OnScreenKeyboard, TheKeysFollowWhatSounds)
 
     for (const auto& c : cases)
     {
+        // Each row starts from keys that show the reset, whatever the row
+        // before left drawn.
         processor.prepareToPlay (44100.0, 512);
+        processor.handleAudioThreadRequests();
         runBlock (processor, c.played);
         processor.handleAudioThreadRequests();
         runBlock (processor, c.then);

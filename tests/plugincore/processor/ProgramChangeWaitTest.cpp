@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <set>
+#include <stdexcept>
 
 #include "ProcessorFolders.h"
 #include "TestProcessor.h"
@@ -97,6 +99,8 @@ struct ProgramChangeWait : ::testing::Test
 // all, and those that waited: every note-on of theirs came after the
 // script's last poll, the one that loaded the preset. A note that reached
 // the engine sounded for at least a block before anything let it go.
+// A note released while it waited sounds, once started, for as many blocks
+// as it was held.
 TEST_F (ProgramChangeWait, NotesAfterAProgramChangeWaitForItsLoadAndNoneIsLostOrLeftStuck)
 {
     struct Row
@@ -106,10 +110,23 @@ TEST_F (ProgramChangeWait, NotesAfterAProgramChangeWaitForItsLoadAndNoneIsLostOr
         Notes sounding, shown;
         int resets; ///< -1: not counted
         Notes played, waited;
+        std::map<int, int> heldFor = {}; ///< the blocks from a note's start to its release
     };
 
     const auto damagePresetD = [] {
         processortest::writeFile (processortest::factoryFolder().getChildFile ("D.Velmora"), "<VelmoraAU><EngineDa");
+    };
+
+    // A note pressed with the program change and released `blocks` later,
+    // before the load is reported: it starts then and keeps its length.
+    const auto releasedWhileWaiting = [] (int blocks) {
+        return [blocks] (Player& p) {
+            p.block ({ program (3), on (60) });
+            p.blocks (blocks - 1);
+            p.block ({ off (60) });
+            p.poll();
+            p.blocks (blocks);
+        };
     };
 
     // clang-format off
@@ -156,9 +173,26 @@ TEST_F (ProgramChangeWait, NotesAfterAProgramChangeWaitForItsLoadAndNoneIsLostOr
               p.processor.soundOff = false;
           },
           {}, {}, -1, { 48 }, {} },
-        { "a note released while it waits (it keeps its length)",
-          [] (Player& p) { p.block ({ program (3), on (60) }); p.block ({ off (60) }); p.poll(); },
-          {}, {}, 1, { 60 }, { 60 } },
+        { "a note held 1 block, released while it waits (it keeps its length)",
+          releasedWhileWaiting (1), {}, {}, 1, { 60 }, { 60 }, { { 60, 1 } } },
+        { "a note held 10 blocks, released while it waits",
+          releasedWhileWaiting (10), {}, {}, 1, { 60 }, { 60 }, { { 60, 10 } } },
+        { "a note held 40 blocks, released while it waits",
+          releasedWhileWaiting (40), {}, {}, 1, { 60 }, { 60 }, { { 60, 40 } } },
+        { "notes held 1, 10 and 40 blocks, pressed at different times in one wait",
+          [] (Player& p) {
+              p.block ({ program (3), on (60) }); // block 0
+              p.block ({ off (60), on (64) });
+              p.blocks (3);
+              p.block ({ on (62) });              // block 5
+              p.blocks (9);
+              p.block ({ off (62) });             // block 15
+              p.blocks (25);
+              p.block ({ off (64) });             // block 41
+              p.poll();
+              p.blocks (40);
+          },
+          {}, {}, 1, { 60, 62, 64 }, { 60, 62, 64 }, { { 60, 1 }, { 62, 10 }, { 64, 40 } } },
         { "a note pressed and released in one block while notes wait",
           [] (Player& p) { p.block ({ program (3), on (60), off (60) }); p.poll(); },
           {}, {}, 1, {}, {} },
@@ -238,6 +272,16 @@ TEST_F (ProgramChangeWait, NotesAfterAProgramChangeWaitForItsLoadAndNoneIsLostOr
                 EXPECT_GT (i, lastLoad) << "note " << note << " started before the preset was loaded";
             }
 
+            if (const auto length = row.heldFor.find (note); length != row.heldFor.end())
+            {
+                int blocks = 0;
+                size_t j = i + 1;
+                for (; j < events.size() && ! (events[j].what == "off" && events[j].b == note); ++j)
+                    blocks += events[j].what == "block" ? 1 : 0;
+                EXPECT_TRUE (j < events.size()) << "note " << note << " was never released";
+                EXPECT_EQ (blocks, length->second) << "the blocks note " << note << " sounded, from its start to its release";
+            }
+
             bool soundedABlock = true;
             for (size_t j = i + 1; j < events.size() && events[j].what != "block"; ++j)
                 if (events[j].what == "reset" || (events[j].what == "off" && events[j].b == note))
@@ -245,4 +289,31 @@ TEST_F (ProgramChangeWait, NotesAfterAProgramChangeWaitForItsLoadAndNoneIsLostOr
             EXPECT_TRUE (soundedABlock) << "note " << note << " was let go in the block it started";
         }
     }
+}
+
+// The load that answers a program change throws. A load afterwards, from
+// the browser, must still let go of the notes held and reset the engine
+// itself, as every load does that answers no program change.
+TEST_F (ProgramChangeWait, ALoadThatThrowsLeavesEveryLaterLoadItsOwnReleaseAndReset)
+{
+    Player player { processor };
+    processor.duringEngineDataLoad = [] { throw std::runtime_error ("a load that throws"); };
+    player.block ({ on (48) });
+    player.block ({ program (1) });
+    EXPECT_THROW (processor.handleAudioThreadRequests(), std::runtime_error);
+    processor.duringEngineDataLoad = nullptr;
+
+    // The wait for the load that never reported ends on its own.
+    player.blocks (80);
+    ASSERT_EQ (heldBy (processor.recorder.events), Notes { 48 });
+
+    const auto resetsBefore = processor.recorder.resets;
+    processor.selectPreset (2.0f, "C", {});
+    processor.handleAudioThreadRequests();
+    player.block();
+    processor.handleAudioThreadRequests();
+
+    EXPECT_EQ (heldBy (processor.recorder.events), Notes {}) << "the browser's load let go of the held note";
+    EXPECT_EQ (keysShown (processor), Notes {});
+    EXPECT_EQ (processor.recorder.resets, resetsBefore + 1) << "the browser's load reset the engine";
 }

@@ -95,13 +95,20 @@ public:
     const juce::String& getXmlTagName() const override { return tag; }
     juce::String getStateName() const override { return "enginewrapperstate"; }
     std::unique_ptr<juce::XmlElement> getEngineDataAsXml() override { return std::make_unique<juce::XmlElement> ("EngineData"); }
-    void loadEngineDataFromXml (juce::XmlElement*) override { ++engineDataLoads; }
+    void loadEngineDataFromXml (juce::XmlElement*) override
+    {
+        ++engineDataLoads;
+        if (duringEngineDataLoad)
+            duringEngineDataLoad();
+    }
 
     /** When set before initialiseForHost, "Cutoff" gets this host range
         instead of the engine's linear 0..1. */
     std::optional<juce::NormalisableRange<float>> cutoffRange;
     /** Called on every parameter change the tree listener reports. */
     std::function<void()> onUpdate;
+    /** Called inside every load that reads engine data (it may throw). */
+    std::function<void()> duringEngineDataLoad;
 
     RecordingEngine recorder;
     const juce::String tag { "someXmlTag" };

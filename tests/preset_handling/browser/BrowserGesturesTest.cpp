@@ -183,7 +183,14 @@ TEST_F (BrowserGestures, TakingTheStarOffTheCurrentPresetInLikedSelectsNoRowAndR
     {
         SCOPED_TRACE (r.what);
         if (! store->isInFavouritesList ("Bass One", {}))
+        {
+            // Back before "Mine", as the first road found it. As the last
+            // row its place would leave the list with it, and a row selected
+            // before the refill would go unseen.
+            store->RevomeFromFavourites ("Mine", "User");
             store->AddToFavourites ("Bass One", {});
+            store->AddToFavourites ("Mine", "User");
+        }
         press (*page->leftPanel.likedButton);
         pressCell ("Bass One", {}, 2); // the row before "Mine"
         ASSERT_EQ (store->getPresetName(), "Bass One");

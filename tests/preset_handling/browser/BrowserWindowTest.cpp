@@ -118,16 +118,24 @@ TEST_F (BrowserOnScreen, TheBrowserPageListsTheLibraryAndShowsTheDetails)
     EXPECT_TRUE (pumpUntil ([&page] { return page.searchDropDown.getHeight() == 0; })) << "the focus left: the drop-down shrinks away";
 }
 
-TEST_F (BrowserOnScreen, APressOnTheRowOfADamagedPresetNamesNoneSaysWhyAndItsRowCanBeDeleted)
+TEST_F (BrowserOnScreen, APressOnTheRowOfADamagedPresetNamesNoneSaysWhyAndItsRowCanBeDeletedIfItIsAFile)
 {
+    enum Damage
+    {
+        cut,
+        unreadable,
+        folder
+    };
+
     const struct
     {
         const char* what;
-        bool unreadable; // else cut short
+        Damage damage;
         const char* why;
     } cases[] = {
-        { "damaged", false, "is damaged or is not a preset" },
-        { "unreadable", true, "could not be read: permission denied" },
+        { "damaged", cut, "is damaged or is not a preset" },
+        { "unreadable", unreadable, "could not be read: permission denied" },
+        { "folder", folder, "is a folder, not a preset file" },
     };
 
     for (const auto& c : cases)
@@ -140,7 +148,7 @@ TEST_F (BrowserOnScreen, APressOnTheRowOfADamagedPresetNamesNoneSaysWhyAndItsRow
         std::unique_ptr<testsupport::ScopedUnreadable> locked;
         juce::String kept; // what the file holds, damaged or not
 
-        if (c.unreadable)
+        if (c.damage == unreadable)
         {
             kept = file.loadFileAsString();
             locked = std::make_unique<testsupport::ScopedUnreadable> (file);
@@ -149,6 +157,11 @@ TEST_F (BrowserOnScreen, APressOnTheRowOfADamagedPresetNamesNoneSaysWhyAndItsRow
                 std::cout << "[  SKIPPED ] this file system lets every file be read\n";
                 continue;
             }
+        }
+        else if (c.damage == folder)
+        {
+            // The file became a folder (an archive tool unpacked into its place, say).
+            ASSERT_TRUE (file.deleteFile() && file.getChildFile ("Samples/kick.wav").create());
         }
         else
         {
@@ -196,13 +209,14 @@ TEST_F (BrowserOnScreen, APressOnTheRowOfADamagedPresetNamesNoneSaysWhyAndItsRow
         alerts.alert->okButton->triggerClick();
         ASSERT_TRUE (pumpUntil ([] { return BrowserTest::openDialog() == nullptr; }));
 
-        // The details column says which preset and why, and offers to delete it.
+        // The details column says which preset and why, and offers to delete
+        // it when it is a file.
         auto& details = page.detailsColumn.panel;
         EXPECT_TRUE (pumpUntil ([&details] { return details.nameLabel->getText() == "Sub Pressure"; }));
         EXPECT_EQ (details.designerLabel->getText(), "Could not be loaded");
         EXPECT_EQ (details.descriptionLabel->getText(), "Its file \"Sub Pressure.Velmora\" " + juce::String (c.why) + ".");
         EXPECT_FALSE (details.loadButton->isShowing());
-        ASSERT_TRUE (details.deleteButton->isShowing());
+        ASSERT_EQ (details.deleteButton->isShowing(), c.damage != folder);
         keepArtefact (window.createComponentSnapshot (window.getLocalBounds()), juce::String (c.what) + "-preset-page");
         keepArtefact (page.detailsColumn.createComponentSnapshot (page.detailsColumn.getLocalBounds(), true, 2.0f),
                       juce::String (c.what) + "-preset-details-2x");
@@ -210,6 +224,13 @@ TEST_F (BrowserOnScreen, APressOnTheRowOfADamagedPresetNamesNoneSaysWhyAndItsRow
         strip.saveButton->triggerClick();
         processor->performPresetMenuChoice (KRPresetHandler::saveItem, {});
         locked.reset();
+
+        if (c.damage == folder)
+        {
+            EXPECT_TRUE (file.getChildFile ("Samples/kick.wav").existsAsFile()) << "Save wrote into the folder's place";
+            continue;
+        }
+
         EXPECT_EQ (file.loadFileAsString(), kept) << "Save wrote into the file it could not read";
 
         // "Delete Preset", with the question any user preset gets; "Yes".
@@ -409,36 +430,90 @@ TEST_F (BrowserOnScreen, TheSaveButtonShowsTheMessageOrAsksOrSavesInAWindow)
     EXPECT_TRUE (pumpUntil ([&dialog] { return dialog.getParentComponent() == nullptr; })) << "the closed window let go of the content it did not own";
 }
 
-TEST_F (BrowserOnScreen, ASaveIntoABankThatLeadsToTheFactoryPresetsIsRefusedInAWindow)
+TEST_F (BrowserOnScreen, ASaveIntoABankThatLeadsToTheFactoryPresetsIsRefusedInTheProgramsOwnDialog)
 {
     const auto factory = ScratchLibrary::factoryFolder();
     ASSERT_TRUE (factory.createSymbolicLink (ScratchLibrary::userPresets().getChildFile ("Factory Copy"), true));
-    auto next = createAnalogPluginProcessor(); // a start with that bank
+    auto next = createAnalogPluginProcessor();     // a start with that bank
+    PresetBrowser page ("PRESETS BROWSER", *next); // the editor's page, whose dialog tells the player
     const auto fresh = factory.getChildFile ("Fresh.Velmora");
     const auto factoryBefore = ScratchLibrary::listing (factory);
 
-    preset p;
-    p.name = "Fresh";
-    p.bank = "Factory Copy";
-    next->savePreset (p);
+    // "SAVE" in the save dialog, in a window of its own as the editor shows it.
+    SaveComponent dialog (&page, *next);
+    dialog.setSize (1000, 640);
+    dialog.fillFrom (preset());
+    juce::DialogWindow::LaunchOptions options;
+    options.content.setNonOwned (&dialog);
+    options.dialogTitle = "Save New Preset";
+    options.useNativeTitleBar = false;
+    int closedWith = -1;
+    auto* window = options.launchAsync();
+    juce::ModalComponentManager::getInstance()->attachCallback (window, juce::ModalCallbackFunction::create ([&closedWith] (int r) { closedWith = r; }));
+    dialog.nameField->setText ("Fresh", juce::dontSendNotification);
+    dialog.bankPicker.updateUserBanksUI ("Factory Copy");
+    dialog.typePicker->setText ("Pad", juce::dontSendNotification);
+    dialog.saveButton->triggerClick();
 
-    const auto alert = []() -> juce::AlertWindow* {
-        for (int i = juce::Desktop::getInstance().getNumComponents(); --i >= 0;)
-            if (auto* window = dynamic_cast<juce::AlertWindow*> (juce::Desktop::getInstance().getComponent (i)))
-                return window;
-        return nullptr;
-    };
-
-    EXPECT_TRUE (next->lastPresetWrite.getErrorMessage().contains ("leads into the factory presets, which are never changed"))
-        << next->lastPresetWrite.getErrorMessage();
+    auto& alerts = page.libraryAlerts;
+    ASSERT_TRUE (pumpUntil ([&alerts] { return BrowserTest::openDialog() != nullptr && BrowserTest::openDialog()->getContentComponent() == alerts.alert.get(); }))
+        << "no message in the program's own dialog";
+    EXPECT_EQ (BrowserTest::openDialog()->getName(), "Save Preset");
+    EXPECT_EQ (alerts.alert->messageLabel->getText(), "The preset \"Fresh\" was not saved: the bank \"Factory Copy\" leads into the "
+                                                      "factory presets, which are never changed. Please save it in another bank.");
+    EXPECT_TRUE (next->lastPresetWrite.failed());
+    for (int i = juce::Desktop::getInstance().getNumComponents(); --i >= 0;)
+        EXPECT_EQ (dynamic_cast<juce::AlertWindow*> (juce::Desktop::getInstance().getComponent (i)), nullptr) << "the framework's alert";
     EXPECT_FALSE (fresh.exists()) << "written among the factory presets";
     fresh.deleteFile(); // the staged factory presets are the build's
     EXPECT_EQ (ScratchLibrary::listing (factory), factoryBefore);
-    ASSERT_TRUE (pumpUntil ([&] { return alert() != nullptr && alert()->isShowing(); })) << "no message";
+
     ASSERT_TRUE (testsupport::deliverPending());
-    keepArtefact (alert()->createComponentSnapshot (alert()->getLocalBounds(), true, 2.0f), "save-refused-factory-bank");
-    alert()->exitModalState (0);
-    ASSERT_TRUE (pumpUntil ([&] { return alert() == nullptr; }));
+    keepArtefact (BrowserTest::openDialog()->createComponentSnapshot (BrowserTest::openDialog()->getLocalBounds(), true, 2.0f),
+                  "save-refused-factory-bank");
+    alerts.alert->okButton->triggerClick();
+    ASSERT_TRUE (pumpUntil ([&alerts] { return alerts.dialog.getWindow() == nullptr; }));
+    EXPECT_EQ (closedWith, -1) << "the save dialog closed: nothing was saved";
+
+    window->exitModalState (0);
+    ASSERT_TRUE (pumpUntil ([] { return BrowserTest::openDialog() == nullptr; }));
+}
+
+TEST_F (BrowserOnScreen, ADeletionThatCannotBeDoneSaysWhyInTheProgramsOwnDialogAndLeavesTheRow)
+{
+    PresetBrowser page ("PRESETS BROWSER", *processor);
+    show (page, { 0, 0, 1200, 620 });
+    auto& details = page.detailsColumn.panel;
+    auto& table = page.presetTable->table;
+    const int row = page.presetTable->getUserPresetIDByName ("Sub Pressure", "Live Set");
+    ASSERT_GE (row, 0);
+    table.scrollToEnsureRowIsOnscreen (row);
+    testsupport::PeerInput::press (table, table.getCellPosition (2, row, true).getCentre());
+    ASSERT_TRUE (pumpUntil ([&details] { return details.nameLabel->getText() == "Sub Pressure" && details.deleteButton->isShowing(); }));
+
+    // "Delete Preset"; while the question is open, the file becomes a folder.
+    testsupport::PeerInput::press (*details.deleteButton, details.deleteButton->getLocalBounds().getCentre());
+    ASSERT_TRUE (pumpUntil ([&details] { return details.dialog.getWindow() != nullptr && details.dialog.getWindow()->isShowing(); }));
+    const auto file = ScratchLibrary::userPresets().getChildFile ("Live Set/Sub Pressure.Velmora");
+    ASSERT_TRUE (file.deleteFile() && file.getChildFile ("Samples/kick.wav").create());
+    testsupport::PeerInput::press (*details.alert->yesButton, details.alert->yesButton->getLocalBounds().getCentre());
+
+    auto& alerts = page.libraryAlerts;
+    ASSERT_TRUE (pumpUntil ([&alerts] { return BrowserTest::openDialog() != nullptr && BrowserTest::openDialog()->getContentComponent() == alerts.alert.get(); }))
+        << "nothing said";
+    auto& dialog = *BrowserTest::openDialog();
+    EXPECT_EQ (dialog.getName(), "Delete Preset");
+    EXPECT_EQ (alerts.alert->messageLabel->getText(), "The preset \"Sub Pressure\" in the bank \"Live Set\" was not deleted: in the "
+                                                      "place of its file, \"Sub Pressure.Velmora\" is a folder, not a preset file. It is left as it is.");
+    ASSERT_TRUE (testsupport::deliverPending());
+    keepArtefact (dialog.createComponentSnapshot (dialog.getLocalBounds(), true, 2.0f), "preset-delete-refused-folder");
+    alerts.alert->okButton->triggerClick();
+    ASSERT_TRUE (pumpUntil ([] { return BrowserTest::openDialog() == nullptr; }));
+
+    EXPECT_TRUE (file.getChildFile ("Samples/kick.wav").existsAsFile());
+    EXPECT_GE (page.presetTable->getUserPresetIDByName ("Sub Pressure", "Live Set"), 0) << "its row went";
+    details.updateUI (processor->getPresetFromAllPresets ("Sub Pressure", "Live Set"));
+    EXPECT_FALSE (details.deleteButton->isVisible()) << "the offer stays";
 }
 
 namespace

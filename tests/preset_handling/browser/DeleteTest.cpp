@@ -64,9 +64,13 @@ TEST_F (Deleting, APresetDeletionRemovesTheRecordsOwnFileOnly)
     EXPECT_EQ (page->presetTable->getUserPresetIDByName ("drone", "Live"), -1);
 }
 
-TEST_F (Deleting, ARecordWhoseFileIsAlreadyGoneDeletesNothingButStillRefreshes)
+TEST_F (Deleting, ARecordWhoseFileIsAlreadyGoneDeletesNothingSaysSoAndStillRefreshes)
 {
+    juce::StringArray told;
+    store->setProblemReporter ([&told] (const juce::String& title, const juce::String& message) { told.add (title + ": " + message); });
     const auto stage = store->getPresetFromAllPresets ("Stage", "Live");
+    details().updateUI (stage);
+    ASSERT_TRUE (details().deleteButton->isVisible());
     juce::File (stage.filePath).deleteFile();
     const auto before = ScratchLibrary::listing (ScratchLibrary::userPresets());
     const int loads = store->loadedFiles.size();
@@ -76,6 +80,10 @@ TEST_F (Deleting, ARecordWhoseFileIsAlreadyGoneDeletesNothingButStillRefreshes)
     EXPECT_EQ (ScratchLibrary::listing (ScratchLibrary::userPresets()), before);
     EXPECT_EQ (store->loadedFiles.size(), loads);
     EXPECT_EQ (store->getPresetFromAllPresets ("Stage", "Live").name, "Stage") << "the store is left as it was";
+    EXPECT_EQ (told, juce::StringArray ("Delete Preset: The preset \"Stage\" in the bank \"Live\" was not deleted: its file "
+                                        "\"Stage.Velmora\" is already gone."));
+    details().updateUI (stage);
+    EXPECT_FALSE (details().deleteButton->isVisible()) << "offered to delete a file that is gone";
 }
 
 TEST_F (Deleting, ABankDeletionRemovesOnlyThatFolderDirectlyInThePresetsFolder)
@@ -202,6 +210,28 @@ TEST_F (Deleting, AfterABankDeletionTheListsShowNothingOfIt)
 
 namespace
 {
+/** For its lifetime the folder `folder` is moved aside and a link that leads
+    back to itself takes its place: nothing in it can be reached, and the
+    system says so (a loop, which no permission gets past, so it keeps a
+    test run as root out too). */
+struct ScopedLoop
+{
+    explicit ScopedLoop (const juce::File& f)
+        : folder (f), aside (f.getSiblingFile (f.getFileName() + " aside"))
+    {
+        EXPECT_TRUE (folder.moveFileTo (aside));
+        EXPECT_TRUE (juce::File::createSymbolicLink (folder, folder.getFileName(), false));
+    }
+
+    ~ScopedLoop()
+    {
+        folder.deleteFile();
+        aside.moveFileTo (folder);
+    }
+
+    juce::File folder, aside;
+};
+
 /** The page, the strip and the synth's own processor, whose loads read the
     preset files, over the scratch library. */
 struct APresetThatCannotBeLoaded : ::testing::Test
@@ -254,7 +284,10 @@ TEST_F (APresetThatCannotBeLoaded, IsDescribedWithWhyAndAUserPresetCanBeDeletedF
         cut,
         text,
         otherDocument,
-        unreadable
+        unreadable,
+        folder,         // its file became a folder (holding something of the player's)
+        unreadableBank, // its bank folder may not be read
+        loopingBank     // its bank folder became a link that leads back to itself
     };
 
     const struct
@@ -310,11 +343,21 @@ TEST_F (APresetThatCannotBeLoaded, IsDescribedWithWhyAndAUserPresetCanBeDeletedF
         { unreadable, favouritesNext, "Mine", "User" },
         { cut, row, "Lead Saw", "" },
         { unreadable, menu, "Lead Saw", "" },
+        { folder, row, "Mine", "User" },
+        { folder, favouritesNext, "Mine", "User" },
+        { folder, program, "Lead Saw", "" },
+        { unreadableBank, favouritesNext, "Mine", "User" },
+        { unreadableBank, program, "Mine", "User" },
+        { unreadableBank, row, "Stage", "Live" },
+        { unreadableBank, menu, "Stage", "Live" },
+        { loopingBank, favouritesNext, "Mine", "User" },
+        { loopingBank, row, "Stage", "Live" },
     };
 
     for (const auto& c : cases)
     {
-        const char* damages[] = { "cut short", "plain text", "another document", "not readable" };
+        const char* damages[] = { "cut short", "plain text", "another document", "not readable", "a folder", "in a bank that is not readable",
+                                  "in a bank whose folder loops" };
         SCOPED_TRACE (juce::String (c.name) + ", " + damages[c.damage] + ", chosen by " + roads[c.road].what);
         TearDown();
         SetUp();
@@ -322,6 +365,7 @@ TEST_F (APresetThatCannotBeLoaded, IsDescribedWithWhyAndAUserPresetCanBeDeletedF
         const juce::File file (processor->getPresetFromAllPresets (c.name, c.bank).filePath);
         const bool userPreset = juce::String (c.bank).isNotEmpty();
         std::unique_ptr<testsupport::ScopedUnreadable> locked;
+        std::unique_ptr<ScopedLoop> looped;
 
         switch (c.damage)
         {
@@ -329,6 +373,11 @@ TEST_F (APresetThatCannotBeLoaded, IsDescribedWithWhyAndAUserPresetCanBeDeletedF
             case text: file.replaceWithText ("Pad, warm, slow attack\n"); break;
             case otherDocument: file.replaceWithText ("<html><body>Mine</body></html>"); break;
             case unreadable: locked = std::make_unique<testsupport::ScopedUnreadable> (file); break;
+            case folder:
+                ASSERT_TRUE (file.deleteFile() && file.getChildFile ("notes.txt").create());
+                break;
+            case unreadableBank: locked = std::make_unique<testsupport::ScopedUnreadable> (file.getParentDirectory()); break;
+            case loopingBank: looped = std::make_unique<ScopedLoop> (file.getParentDirectory()); break;
         }
 
         if (locked != nullptr && ! locked->active)
@@ -337,22 +386,29 @@ TEST_F (APresetThatCannotBeLoaded, IsDescribedWithWhyAndAUserPresetCanBeDeletedF
             continue;
         }
 
-        const auto why = c.damage == unreadable ? juce::String ("could not be read: permission denied") : juce::String ("is damaged or is not a preset");
+        const bool damaged = c.damage == cut || c.damage == text || c.damage == otherDocument;
+        const auto why = damaged                 ? juce::String ("is damaged or is not a preset")
+                       : c.damage == folder      ? juce::String ("is a folder, not a preset file")
+                       : c.damage == loopingBank ? juce::String ("could not be read: too many levels of symbolic links")
+                                                 : juce::String ("could not be read: permission denied");
+        // A folder may hold anything, and a bank that cannot be reached
+        // cannot be written either: neither is offered for deletion.
+        const bool deletable = userPreset && (damaged || c.damage == unreadable);
 
         roads[c.road].choose (*this, c.name, c.bank);
         testsupport::deliverPending();
 
         EXPECT_FALSE (processor->hasCurrentPreset());
-        ASSERT_EQ (told.size(), 1) << told.joinIntoString ("\n");
+        EXPECT_EQ (told.size(), 1) << told.joinIntoString ("\n");
         EXPECT_TRUE (told[0].contains ("its file \"" + file.getFileName() + "\" " + why + ".")) << told[0];
-        EXPECT_EQ (told[0].contains ("damaged"), c.damage != unreadable) << "an intact file called damaged: " << told[0];
+        EXPECT_EQ (told[0].contains ("damaged"), damaged) << "called damaged: " << told[0];
 
         EXPECT_EQ (details().nameLabel->getText(), juce::String (c.name));
         EXPECT_EQ (details().designerLabel->getText(), "Could not be loaded");
         EXPECT_EQ (details().descriptionLabel->getText(), "Its file \"" + file.getFileName() + "\" " + why + ".");
         EXPECT_FALSE (details().loadButton->isVisible());
         EXPECT_TRUE (details().saveAsButton->isVisible());
-        EXPECT_EQ (details().deleteButton->isVisible(), userPreset) << "a factory preset is never deleted";
+        EXPECT_EQ (details().deleteButton->isVisible(), deletable) << "offered to delete what it cannot delete";
         EXPECT_EQ (page->presetTable->table.getNumSelectedRows(), 0) << "a selected row would load it again";
 
         if (! userPreset)
@@ -362,7 +418,30 @@ TEST_F (APresetThatCannotBeLoaded, IsDescribedWithWhyAndAUserPresetCanBeDeletedF
         const int loads = told.size();
         page->leftPanel.savedButton->triggerClick();
         testsupport::deliverPending();
-        ASSERT_GE (page->presetTable->getUserPresetIDByName (c.name, c.bank), 0);
+        if (page->presetTable->getUserPresetIDByName (c.name, c.bank) < 0)
+        {
+            ADD_FAILURE() << "taken off the list";
+            continue;
+        }
+
+        EXPECT_EQ (wasFavourite, juce::String (c.name) == "Mine") << "taken off the favourites";
+
+        if (! deletable)
+        {
+            // Asked all the same (the disk changed while the question was
+            // open): nothing is deleted or taken off, and the player is told why.
+            EXPECT_FALSE (details().deletePreset (details().shownPreset));
+            EXPECT_EQ (told.size(), loads + 1) << told.joinIntoString ("\n");
+            EXPECT_TRUE (told[loads].startsWith ("Delete Preset: The preset \"" + juce::String (c.name) + "\" in the bank \""
+                                                 + c.bank + "\" was not deleted: "))
+                << told[loads];
+            locked.reset();
+            looped.reset();
+            EXPECT_TRUE (c.damage == folder ? file.getChildFile ("notes.txt").existsAsFile() : file.existsAsFile());
+            EXPECT_GE (page->presetTable->getUserPresetIDByName (c.name, c.bank), 0);
+            EXPECT_EQ (processor->isInFavouritesList (c.name, c.bank), wasFavourite);
+            continue;
+        }
 
         locked.reset();
         EXPECT_TRUE (details().deletePreset (details().shownPreset));
@@ -380,5 +459,123 @@ TEST_F (APresetThatCannotBeLoaded, IsDescribedWithWhyAndAUserPresetCanBeDeletedF
         EXPECT_FALSE (processor->hasCurrentPreset());
         EXPECT_EQ (details().nameLabel->getText(), "") << "the deleted preset is still described";
         EXPECT_FALSE (details().deleteButton->isVisible());
+    }
+}
+
+namespace
+{
+using AStepAfterADeletion = APresetThatCannotBeLoaded;
+}
+
+TEST_F (AStepAfterADeletion, GoesOnFromTheDeletedPresetsPlaceAndAfterARestartFromThePresetTheStateNames)
+{
+    const juce::StringArray steps { "Lima", "Charlie", "Delta", "Echo" };
+
+    enum Before
+    {
+        damagedDeleted,       // Charlie damaged, stepped onto from Lima, then deleted from its details
+        namedDeleted,         // Charlie loaded, then deleted from its details
+        namedDeletedThenLima, // the same, then Lima deleted too
+        damagedThenRestart    // Charlie damaged, stepped onto from Lima, then a restart
+    };
+
+    const char* befores[] = { "the damaged Charlie deleted", "the current Charlie deleted", "the current Charlie and then Lima deleted",
+                              "a restart after the damaged Charlie" };
+
+    const struct
+    {
+        Before before;
+        std::vector<const char*> favourites; // favourites-only stepping when any
+        int step;
+        const char* reached;
+    } cases[] = {
+        { damagedDeleted, {}, +1, "Delta" },
+        { damagedDeleted, {}, -1, "Lima" },
+        { namedDeleted, {}, +1, "Delta" },
+        { namedDeleted, {}, -1, "Lima" },
+        { namedDeletedThenLima, {}, +1, "Delta" },
+        { damagedDeleted, { "Echo", "Lima", "Charlie", "Delta" }, +1, "Delta" },
+        { namedDeleted, { "Echo", "Lima", "Charlie", "Delta" }, +1, "Delta" },
+        { namedDeleted, { "Echo", "Lima", "Charlie", "Delta" }, -1, "Lima" },
+        { damagedThenRestart, {}, +1, "Delta" },
+        { damagedThenRestart, {}, -1, "Lima" },
+        { damagedThenRestart, { "Echo", "Lima", "Charlie", "Delta" }, +1, "Delta" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (befores[c.before]) + (c.favourites.empty() ? "" : ", favourites only") + ", then a step of "
+                      + juce::String (c.step));
+        TearDown();
+        SetUp();
+
+        for (const auto& name : steps)
+        {
+            preset record;
+            record.name = name;
+            record.bank = "Steps";
+            record.category = "User";
+            processor->savePreset (record);
+        }
+
+        for (const auto* name : c.favourites)
+            processor->AddToFavourites (name, "Steps");
+        processor->favouritesOnly = ! c.favourites.empty();
+
+        const auto charlie = ScratchLibrary::userPresets().getChildFile ("Steps/Charlie.Velmora");
+        const bool damaged = c.before == damagedDeleted || c.before == damagedThenRestart;
+
+        if (damaged)
+        {
+            charlie.replaceWithText (charlie.loadFileAsString().substring (0, 200));
+            processor->selectPreset (-1.0f, "Lima", "Steps");
+            strip->nextButton.triggerClick();
+        }
+        else
+        {
+            processor->selectPreset (-1.0f, "Charlie", "Steps");
+        }
+        testsupport::deliverPending();
+        ASSERT_EQ (told.size(), damaged ? 1 : 0);
+        ASSERT_EQ (processor->getPresetName(), damaged ? "" : "Charlie");
+
+        if (c.before == damagedThenRestart)
+        {
+            juce::MemoryBlock state;
+            processor->getStateInformation (state);
+            strip.reset();
+            page.reset();
+            processor = createAnalogPluginProcessor();
+            processor->setStateInformation (state.getData(), (int) state.getSize());
+            processor->handleAsyncUpdate();
+            page = std::make_unique<PresetBrowser> ("PRESETS BROWSER", *processor);
+            page->setBounds (0, 0, 1000, 600);
+            page->setVisible (true);
+            strip = std::make_unique<KRPresetHeaderComp> (*processor);
+            processor->setProblemReporter ([this] (const juce::String& title, const juce::String& message) { told.add (title + ": " + message); });
+            processor->favouritesOnly = ! c.favourites.empty();
+            ASSERT_FALSE (processor->hasCurrentPreset());
+        }
+        else
+        {
+            ASSERT_EQ (details().shownPreset.name, "Charlie");
+            ASSERT_TRUE (details().deletePreset (details().shownPreset));
+
+            if (c.before == namedDeletedThenLima)
+            {
+                ASSERT_TRUE (details().deletePreset (processor->getPresetFromAllPresets ("Lima", "Steps")));
+            }
+            testsupport::deliverPending();
+            ASSERT_FALSE (processor->hasCurrentPreset());
+        }
+
+        const int toldBefore = told.size();
+        auto& arrow = c.step > 0 ? strip->nextButton : strip->previousButton;
+        arrow.triggerClick();
+        testsupport::deliverPending();
+
+        EXPECT_EQ (processor->getPresetName(), juce::String (c.reached));
+        EXPECT_EQ (processor->getPresetBank(), "Steps");
+        EXPECT_EQ (told.size(), toldBefore) << told.joinIntoString ("\n");
     }
 }

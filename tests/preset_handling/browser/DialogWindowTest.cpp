@@ -8,6 +8,7 @@
 #include "preset_handling/browser/AlertDialog.h"
 #include "preset_handling/browser/KRPresetHeaderComp.h"
 #include "preset_handling/browser/PresetBrowser.h"
+#include "support/PeerInput.h"
 #include "support/ScopedFileSizeLimit.h"
 #include "support/ScopedUndeletable.h"
 
@@ -141,7 +142,7 @@ TEST_F (OnScreen, APressOnTheStripsNameOpensThePresetMenuAndAPressBesideItDoesNo
     const Case cases[] = {
         { "name label", strip.nameLabel.getBounds().getCentre(), true },
         { "caret", strip.caretIcon->getBounds().getCentre(), true },
-        { "left of the combo picture", { 5, 15 }, false },
+        { "on the strip right of its buttons", { 400, 15 }, false },
     };
 
     const auto menuShown = [&window] {
@@ -155,7 +156,9 @@ TEST_F (OnScreen, APressOnTheStripsNameOpensThePresetMenuAndAPressBesideItDoesNo
 
     for (const auto& c : cases)
     {
-        click (strip, c.at);
+        // Through the window, so the press reaches whichever part of the
+        // strip lies under it, as a player's does.
+        testsupport::PeerInput::press (strip, c.at);
         if (c.opens)
         {
             EXPECT_TRUE (pumpUntil (menuShown)) << c.what;

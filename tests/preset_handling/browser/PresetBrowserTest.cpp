@@ -6,6 +6,7 @@
 #include "preset_handling/browser/PresetBrowser.h"
 #include "preset_handling/browser/SearchHelper.h"
 #include "rui_components/KRConstants.h"
+#include "support/ScopedUnreadable.h"
 
 using namespace browsertest;
 
@@ -264,6 +265,56 @@ TEST_F (BrowserPage, AFavouriteWhosePresetIsGoneShowsAsMissingAndAClickSaysSo)
     store->RevomeFromFavourites ("Gone", "User");
     pump();
     EXPECT_EQ (table.getUserPresetIDByName ("Gone", "User"), -1);
+}
+
+TEST_F (BrowserPage, ABankTheStartCannotReadIsListedAndSaidAndNothingOfItIsTakenOff)
+{
+    const auto user = ScratchLibrary::userPresets().getChildFile ("User");
+    const auto lockedEmpty = ScratchLibrary::userPresets().getChildFile ("Locked");
+    ASSERT_TRUE (lockedEmpty.createDirectory());
+    const auto favourites = ScratchLibrary::applicationFolder().getChildFile ("Presets/Favorites");
+    const auto favouritesBefore = favourites.loadFileAsString();
+    juce::StringArray told;
+
+    {
+        testsupport::ScopedUnreadable lockedUser (user), locked (lockedEmpty);
+        if (! lockedUser.active || ! locked.active)
+            GTEST_SKIP() << "this file system lets every folder be read";
+
+        page.reset();
+        store = std::make_unique<RecordingStore>();
+        store->setProblemReporter ([&told] (const juce::String& title, const juce::String& message) { told.add (title + ": " + message); });
+        store->initializePresetsInfo(); // a start
+
+        EXPECT_TRUE (store->bankNames.contains ("User"));
+        EXPECT_TRUE (store->bankNames.contains ("Locked")) << "an empty-looking folder was tidied away";
+        EXPECT_EQ (store->getPresetFromAllPresets ("Mine", "User").name, "");
+        ASSERT_EQ (told.size(), 2) << told.joinIntoString ("\n");
+        told.sort (false);
+        EXPECT_EQ (told[1], "Preset Library: The bank \"User\" could not be read: permission denied. Its presets are not listed, and "
+                            "its favourites are kept. They are listed at the next start at which the bank can be read.");
+
+        // Its favourite is kept, and says why it is not listed.
+        EXPECT_TRUE (store->isInFavouritesList ("Mine", "User"));
+        page = std::make_unique<PresetBrowser> ("PRESETS BROWSER", *store);
+        page->setBounds (0, 0, 1000, 600);
+        page->setVisible (true);
+        page->leftPanel.likedButton->triggerClick();
+        pump();
+        page->onCellClicked (-1, 2, "Mine", "User");
+        auto& details = page->detailsColumn.panel;
+        EXPECT_EQ (details.nameLabel->getText(), "Mine");
+        EXPECT_EQ (details.descriptionLabel->getText(),
+                   "Its bank \"User\" could not be read: permission denied. It is listed again at a start at which the bank can be read.");
+        EXPECT_FALSE (details.deleteButton->isVisible());
+
+        page.reset();
+        store.reset(); // the end of the run writes the favourites
+    }
+
+    EXPECT_EQ (favourites.loadFileAsString(), favouritesBefore);
+    EXPECT_TRUE (user.getChildFile ("Mine.Velmora").existsAsFile());
+    EXPECT_TRUE (lockedEmpty.isDirectory());
 }
 
 TEST_F (BrowserPage, APresetWhoseLoadFindsItsFileGoneLeavesTheListButAFavouriteOfItStaysAsMissing)

@@ -183,7 +183,7 @@ TEST_F (PresetStrip, BrowseShowsAndHidesTheBrowserAndEveryClickIsAnnounced)
 TEST_F (PresetStrip, TheMenuListsEveryPresetAndOffersSaveOnlyForASavedUserPreset)
 {
     select ("Alpha Pad", {});
-    auto menu = store->buildPresetMenu();
+    auto menu = store->buildPresetMenu (store->presetMenuItems());
     auto items = itemsOf (menu);
 
     EXPECT_EQ (subMenuNames (menu, "Factory Presets"), juce::StringArray ({ "Alpha Pad", "Bass One", "Lead Saw", "Shared" }));
@@ -194,13 +194,13 @@ TEST_F (PresetStrip, TheMenuListsEveryPresetAndOffersSaveOnlyForASavedUserPreset
     EXPECT_FALSE (items["Browse Favorites Only"].second);
 
     select ("Mine", "User");
-    EXPECT_TRUE (itemsOf (store->buildPresetMenu())["Save"].first);
+    EXPECT_TRUE (itemsOf (store->buildPresetMenu (store->presetMenuItems()))["Save"].first);
 
     juce::File (store->selectedPresetFile).deleteFile();
-    EXPECT_FALSE (itemsOf (store->buildPresetMenu())["Save"].first) << "its file has gone";
+    EXPECT_FALSE (itemsOf (store->buildPresetMenu (store->presetMenuItems()))["Save"].first) << "its file has gone";
 
     store->performPresetMenuChoice (KRPresetHandler::favouritesOnlyItem, {});
-    EXPECT_TRUE (itemsOf (store->buildPresetMenu())["Browse Favorites Only"].second);
+    EXPECT_TRUE (itemsOf (store->buildPresetMenu (store->presetMenuItems()))["Browse Favorites Only"].second);
     store->performPresetMenuChoice (KRPresetHandler::favouritesOnlyItem, {});
     EXPECT_FALSE (store->favouritesOnly);
 }

@@ -73,6 +73,38 @@ TEST_F (SaveDialog, IsFilledFromThePresetItIsShownFor)
     EXPECT_EQ (dialog->bankPicker.bankList->getText(), "User");
 }
 
+TEST_F (SaveDialog, WithNoPresetNamedItOpensBlankWithNoOptionOnThatThePlayerDidNotChoose)
+{
+    // Last shown for "Mine" (Techno, Warm), where the player chose a
+    // characteristic too; then "Mine", the current preset, is deleted.
+    dialog->characteristicHolder.updateButtonsUI (true, { "Analogue" });
+    ASSERT_TRUE (page->detailsColumn.panel.deletePreset (processor->getPresetFromAllPresets ("Mine", "User")));
+    ASSERT_FALSE (processor->hasCurrentPreset());
+
+    // What the editor fills the dialog from with no preset named.
+    dialog->fillFrom (preset());
+
+    EXPECT_EQ (dialog->nameField->getText(), juce::String());
+    EXPECT_EQ (dialog->bankPicker.bankList->getText(), "User");
+    EXPECT_EQ (dialog->typePicker->getText(), juce::String());
+    EXPECT_EQ (dialog->descriptionField.getText(), juce::String()) << "a description of no sound";
+    EXPECT_EQ (dialog->genreHolder.pane.getSelectedItemsText ("|"), juce::String());
+    EXPECT_EQ (dialog->styleHolder.pane.getSelectedItemsText ("|"), juce::String());
+    EXPECT_EQ (dialog->characteristicHolder.pane.getSelectedItemsText ("|"), juce::String());
+
+    // What the player chooses now is what is saved.
+    dialog->nameField->setText ("Fresh", juce::dontSendNotification);
+    dialog->typePicker->setText ("Lead", juce::dontSendNotification);
+    dialog->styleHolder.updateButtonsUI (true, { "Dark" });
+    ASSERT_TRUE (dialog->onSavePresetBtnClick());
+    const auto saved = processor->getPresetFromAllPresets ("Fresh", "User");
+    EXPECT_EQ (saved.types, "Lead");
+    EXPECT_EQ (saved.genres, juce::String());
+    EXPECT_EQ (saved.styles, "Dark|");
+    EXPECT_EQ (saved.characteristics, juce::String());
+    EXPECT_EQ (saved.description, juce::String());
+}
+
 TEST_F (SaveDialog, RefusesInputItCannotSaveWithAClearMessageAndWritesNothing)
 {
     struct Case

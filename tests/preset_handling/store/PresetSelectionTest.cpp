@@ -255,14 +255,14 @@ TEST_F (PresetSelection, FavouritesOnlySteppingPassesOverFavouritesThatLeadNowhe
     // Favourites, in order: Bass; Gone (a factory preset no longer there);
     // Beat in Drums; Ghost in Drums (a user preset no longer there); Pad in
     // Drums and the factory Pad (one name, two presets); the factory Pad
-    // again (added twice).
+    // again (added twice); Solo in User.
     store.addUser ("Pad", "Drums"); // index 5
     store.favouritesOnly = true;
 
-    for (const auto& [name, bank] : { std::pair ("Bass", ""), { "Gone", "" }, { "Beat", "Drums" }, { "Ghost", "Drums" }, { "Pad", "Drums" }, { "Pad", "" }, { "Pad", "" } })
+    for (const auto& [name, bank] : { std::pair ("Bass", ""), { "Gone", "" }, { "Beat", "Drums" }, { "Ghost", "Drums" }, { "Pad", "Drums" }, { "Pad", "" }, { "Pad", "" }, { "Solo", "User" } })
         store.AddToFavourites (name, bank);
 
-    ASSERT_EQ (store.favouritePresetNames.size(), 7);
+    ASSERT_EQ (store.favouritePresetNames.size(), 8);
 
     const struct
     {
@@ -273,7 +273,8 @@ TEST_F (PresetSelection, FavouritesOnlySteppingPassesOverFavouritesThatLeadNowhe
         { 0, +1, 4 },  // Bass -> Beat, past Gone
         { 4, +1, 5 },  // Beat -> Pad in Drums, past Ghost
         { 5, +1, 2 },  // Pad in Drums -> the factory Pad, though they share a name
-        { 2, +1, 2 },  // the factory Pad: its second entry is itself, so the end
+        { 2, +1, 3 },  // the factory Pad: past its second entry, which is itself, to Solo
+        { 3, +1, 3 },  // Solo: the last favourite, reloaded
         { 2, -1, 5 },  // and back
         { 5, -1, 4 },  //
         { 4, -1, 0 },  // past Gone to Bass

@@ -460,10 +460,13 @@ TEST_F (CurrentPreset, AStepAfterAPresetThatCouldNotBeLoadedGoesOnFromItsPlace)
         { "gone", stepOn, {}, +1, "Delta" },
         { "gone", stepBack, {}, -1, "Lima" },
         { "gone", row, {}, -1, "Lima" },
+        // A favourite reached by a step from Charlie is never the first one,
+        // where a step that forgot its origin would land (the first
+        // favourite is Charlie itself when the road starts from no preset).
         { "cut", favouriteOn, { "Alpha", "Lima", "Charlie", "Echo" }, +1, "Echo" },
-        { "cut", favouriteBack, { "Lima", "Charlie", "Delta" }, -1, "Lima" },
+        { "cut", favouriteBack, { "Alpha", "Lima", "Charlie", "Delta" }, -1, "Lima" },
         { "cut", favouriteFromNothing, { "Charlie", "Echo", "Lima" }, +1, "Echo" },
-        { "cut", row, { "Lima", "Charlie", "Delta" }, -1, "Lima" },
+        { "cut", row, { "Alpha", "Lima", "Charlie", "Delta" }, -1, "Lima" },
         { "gone", favouriteOn, { "Lima", "Charlie", "Delta" }, +1, "Delta" },
         { "gone", favouriteFromNothing, { "Charlie", "Echo" }, +1, "Echo" },
     };

@@ -107,7 +107,11 @@ TEST_F (NoteBurst, SoundsAndShowsItsKeysThenNoVoiceSoundsAndNoKeyIsShownHoweverT
     for (const auto& split : splits)
     {
         ASSERT_EQ (std::accumulate (split.blockSizes.begin(), split.blockSizes.end(), size_t { 0 }), events.size());
+
+        // Each split starts from keys that show the reset, whatever the split
+        // before left drawn.
         processor.prepareToPlay (rate, blockSize);
+        processor.handleAudioThreadRequests();
 
         size_t from = 0;
         float loudest = 0.0f;

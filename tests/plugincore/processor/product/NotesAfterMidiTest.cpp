@@ -7,6 +7,7 @@
 
 #include "analog_engine/AnalogParameterIndex.h"
 
+#include <algorithm>
 #include <cmath>
 
 using processortest::AnalogProcessorFixture;
@@ -69,7 +70,10 @@ struct NotesAfterMidi : AnalogProcessorFixture
                     midi.addEvent (m, 0);
             processor.processBlock (buffer, midi);
             left.insert (left.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + blockSize);
-            watchedSounds.push_back (watched >= 0 && sounds (watched));
+
+            auto& seen = watchLog.emplace_back();
+            for (const auto note : watched)
+                seen.push_back ({ sounds (note), sounds (note, { analog::Env::attack }) });
 
             if (++blocksPlayed % pollEvery == 0)
                 processor.handleAudioThreadRequests();
@@ -77,15 +81,16 @@ struct NotesAfterMidi : AnalogProcessorFixture
         return left;
     }
 
-    /** A voice plays `note` with its amplifier in attack, decay or sustain. */
-    bool sounds (int note) const
+    /** A voice plays `note`, its key down, with its amplifier in one of
+        `stages`. */
+    bool sounds (int note, std::initializer_list<int> stages = { analog::Env::attack, analog::Env::decay, analog::Env::sustain }) const
     {
         for (int v = 0; v < Analog::numVoices; ++v)
         {
             const auto& voice = processor.synthEngine.getVoice (v);
             const auto stage = voice.getAmp1Env().getStage();
             if (! voice.isFree() && voice.getPlayingNote() == note && voice.getGate() != 0
-                && (stage == analog::Env::attack || stage == analog::Env::decay || stage == analog::Env::sustain))
+                && std::find (stages.begin(), stages.end(), stage) != stages.end())
                 return true;
         }
         return false;
@@ -101,20 +106,21 @@ struct NotesAfterMidi : AnalogProcessorFixture
     struct Take
     {
         std::vector<float> out; ///< the left channel from the block of `before` on
-        size_t noteStart = 0;   ///< where the note-on came, in samples of `out`
-        size_t onset = 0;       ///< the first block (in samples) in which the note's voice sounded
-        juce::String failure;   ///< empty when the note sounded from its onset to the end
+        size_t noteStart = 0;   ///< where the note-ons came, in samples of `out`
+        size_t onset = 0;       ///< the first block (in samples) in which the last of the notes to start attacked
+        juce::String failure;   ///< empty when every note started and sounded from then to the end
     };
 
     /** Plays `before` in one block and the note-ons of `notes` `gap` blocks
         later (0: in the same block, after it); holds them for 0.3 s, then
-        tells whether the first note, once its voice started, sounded in
-        every block to the end. */
+        tells whether each note started (its voice attacked, from the block
+        of its note-on on; a note that sounded already and merely went on
+        does not count) and sounded in every block from then to the end. */
     Take playAfter (const std::vector<MidiMessage>& before, int gap, const std::vector<int>& notes)
     {
         Take take;
-        watched = notes.front();
-        watchedSounds.clear();
+        watched = notes;
+        watchLog.clear();
 
         std::vector<MidiMessage> write;
         if (gap > 0)
@@ -127,24 +133,33 @@ struct NotesAfterMidi : AnalogProcessorFixture
             write.push_back (noteOn (n));
         const auto held = play (write, (int) (0.3 * rate) / blockSize);
         take.out.insert (take.out.end(), held.begin(), held.end());
-        watched = -1;
+        watched.clear();
 
-        const auto firstBlock = (size_t) (std::find (watchedSounds.begin(), watchedSounds.end(), true) - watchedSounds.begin());
-        take.onset = firstBlock * blockSize;
-        if (firstBlock == watchedSounds.size())
-            take.failure = "the note never sounded";
-
-        for (auto b = firstBlock; b < watchedSounds.size() && take.failure.isEmpty(); ++b)
+        for (size_t k = 0; k < notes.size() && take.failure.isEmpty(); ++k)
         {
-            float level = 0.0f;
-            for (size_t i = b * blockSize; i < (b + 1) * blockSize; ++i)
-                level = std::max (level, std::abs (take.out[i]));
+            const auto note = juce::String (notes[k]);
+            auto firstBlock = take.noteStart / blockSize;
+            while (firstBlock < watchLog.size() && ! watchLog[firstBlock][k].attacks)
+                ++firstBlock;
+            if (firstBlock == watchLog.size())
+            {
+                take.failure = "note " + note + " never started";
+                break;
+            }
+            take.onset = std::max (take.onset, firstBlock * blockSize);
 
-            const auto when = juce::String (1000.0 * ((double) (b * blockSize) - (double) take.noteStart) / rate, 1) + " ms after the note-on";
-            if (! watchedSounds[b])
-                take.failure = "its voice let go " + when;
-            else if (! (level > 0.01f))
-                take.failure = "silent " + when;
+            for (auto b = firstBlock; b < watchLog.size() && take.failure.isEmpty(); ++b)
+            {
+                float level = 0.0f;
+                for (size_t i = b * blockSize; i < (b + 1) * blockSize; ++i)
+                    level = std::max (level, std::abs (take.out[i]));
+
+                const auto when = juce::String (1000.0 * ((double) (b * blockSize) - (double) take.noteStart) / rate, 1) + " ms after the note-on";
+                if (! watchLog[b][k].sounds)
+                    take.failure = "note " + note + ": its voice let go " + when;
+                else if (! (level > 0.01f))
+                    take.failure = "note " + note + ": silent " + when;
+            }
         }
 
         return take;
@@ -155,9 +170,14 @@ struct NotesAfterMidi : AnalogProcessorFixture
     int low = -1, high = -1;
     int blocksPlayed = 0;
 
-    /** Per block played, whether note `watched` sounded at its end. */
-    int watched = -1;
-    std::vector<bool> watchedSounds;
+    /** Per block played and note watched, what its voices did at the block's end. */
+    struct Seen
+    {
+        bool sounds = false;  ///< see `sounds`
+        bool attacks = false; ///< it sounds in its amplifier's attack
+    };
+    std::vector<int> watched;
+    std::vector<std::vector<Seen>> watchLog;
 };
 
 /** The frequency of a steady sine over `length` samples from `from`, from
@@ -244,10 +264,13 @@ TEST_F (NotesAfterMidi, ANoteSentWithAProgramChangeSoundsWithTheChosenSoundForAs
     }
 }
 
-// Every kind of MIDI message a sequencer sends, followed by a note-on in the
-// same block and one block later, with notes 48 and 69 held before: the note
-// sounds from when it starts (after a program change, once the preset is
-// loaded) to the end of its 0.3 s hold, and its key is drawn.
+// Every kind of MIDI message a sequencer sends, with notes 48 and 69 held
+// before it, followed in the same block or one block later by two note-ons:
+// of a key not held (72), and of key 69 again. Each note starts anew after
+// the message (after a program change, once the preset is loaded), sounds to
+// the end of its 0.3 s hold, and its key is drawn. Key 69 still sounds
+// before its note-on in most rows, so only its new attack shows that its
+// note-on arrived.
 TEST_F (NotesAfterMidi, ANoteAfterAnyKindOfMessageSoundsAndItsKeyIsDrawn)
 {
     struct Kind
@@ -273,14 +296,20 @@ TEST_F (NotesAfterMidi, ANoteAfterAnyKindOfMessageSoundsAndItsKeyIsDrawn)
     for (const auto& kind : kinds)
         for (const int gap : { 0, 1 })
         {
-            SCOPED_TRACE (juce::String (kind.what) + (gap == 0 ? ", the note in the same block" : ", the note one block later"));
-            play ({ noteOn (48), noteOn (69) }, 20);
+            SCOPED_TRACE (juce::String (kind.what) + (gap == 0 ? ", the notes in the same block" : ", the notes one block later"));
+            // Each note-on first in its block, and a block apart.
+            play ({ noteOn (48) }, 2);
+            play ({ noteOn (69) }, 20);
+            ASSERT_TRUE (sounds (48) && sounds (69) && ! sounds (72));
 
-            const auto take = playAfter ({ kind.message }, gap, { 69 });
+            const auto take = playAfter ({ kind.message }, gap, { 72, 69 });
             EXPECT_EQ (take.failure, "");
             EXPECT_LT (waitedMs (take), 100.0);
-            EXPECT_TRUE (sounds (69));
-            EXPECT_TRUE (keyDrawn (69));
+            for (const auto n : { 72, 69 })
+            {
+                EXPECT_TRUE (sounds (n)) << n;
+                EXPECT_TRUE (keyDrawn (n)) << n;
+            }
 
             play ({ MidiMessage::allSoundOff (1) }, 20);
             play ({ MidiMessage::pitchWheel (1, 8192), MidiMessage::controllerEvent (1, 1, 0) }, 1);
