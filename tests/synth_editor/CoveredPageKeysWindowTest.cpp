@@ -7,6 +7,7 @@
 
 #include "plugincore/editor/ExtendedUIOverlayComp.h"
 #include "synth_editor/EnvelopComp.h"
+#include "synth_editor/LCDDisplayComboBox.h"
 #include "synth_editor/LCDDisplayComp.h"
 #include "synth_editor/LCDDisplayLabel.h"
 #include "synth_editor/LCDEnvelopePageComp.h"
@@ -94,6 +95,24 @@ std::vector<juce::Point<int>> spotsToClick (LCDDisplayComp& page)
     return spots;
 }
 
+/** What the player would call the thing at `spot` of `page` (the page's
+    coordinates): a heading, a drawing, the page's or the panel's face. */
+juce::String whatIsAt (LCDDisplayComp& page, juce::Point<int> spot)
+{
+    if (! page.getLocalBounds().contains (spot))
+        return "the panel's face";
+
+    for (auto* c = page.getComponentAt (spot); c != nullptr && c != &page; c = c->getParentComponent())
+    {
+        if (dynamic_cast<LCDDisplayLabel*> (c) != nullptr)
+            return "the heading \"" + c->getName() + "\"";
+        if (dynamic_cast<EnvelopComp*> (c) != nullptr || dynamic_cast<NewPitchEnvComponent*> (c) != nullptr
+            || dynamic_cast<WaveformComponent*> (c) != nullptr)
+            return "a drawing";
+    }
+    return "the page's face";
+}
+
 /** The part of `window` that `holder` belongs to: the widget of the page, or
     the panel's control, that holds it. */
 juce::Component& controlOf (juce::Component& holder, LCDDisplayComp& page)
@@ -147,15 +166,26 @@ struct CoveredPageInAWindow : PanelFixture
 
     /** `keys` pressed and let go in turn on the real keyboard, and what they
         changed delivered. The pointer then moves a pixel: its event comes
-        after the keys', so once the window has it the keys have been handled. */
+        after the keys', so once the window has it the keys have been handled.
+        A menu the keys opened (a drop-down box that took Return) is closed
+        first: it would keep the pointer's moves from the window. */
     void pressKeys (std::initializer_list<KeySym> keys)
     {
         for (auto key : keys)
             pointer.tapKey (key, [] { return true; });
+        deliverPending();
+        closeMenus();
         const auto at = juce::Desktop::getMousePosition();
         pointer.moveTo (at + juce::Point<int> (0, 1));
         pointer.moveTo (at);
         deliverPending();
+        closeMenus();
+    }
+
+    static void closeMenus()
+    {
+        if (juce::PopupMenu::dismissAllActiveMenus())
+            pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }, 2000);
     }
 
     void pressUp() { pressKeys ({ XK_Up }); }
@@ -237,7 +267,8 @@ TEST_F (CoveredPageInAWindow, AClickOnAHeadingOrAFaceGivesTheKeysOnlyToAVisibleB
 
         for (const auto spot : spotsToClick (page))
         {
-            SCOPED_TRACE ("a click at " + spot.toString() + (isUnder (covers, { spot.x, spot.y, 1, 1 }) ? " (on a cover)" : ""));
+            SCOPED_TRACE ("a click at " + spot.toString() + " on " + whatIsAt (page, spot)
+                          + (isUnder (covers, { spot.x, spot.y, 1, 1 }) ? " (on a cover)" : ""));
 
             // The player comes from somewhere else: no box listens yet.
             if (auto* focused = juce::Component::getCurrentlyFocusedComponent())
@@ -271,14 +302,6 @@ TEST_F (CoveredPageInAWindow, AClickOnAHeadingOrAFaceGivesTheKeysOnlyToAVisibleB
             // The keys of the faults players met: Down on a drop-down box,
             // Return on a switch.
             pressKeys ({ XK_Down, XK_Return });
-
-            // A drop-down box that took them opens its menu at Return, a
-            // moment later: closed here, or it would take the next click.
-            if (dynamic_cast<juce::ComboBox*> (holder) != nullptr)
-            {
-                pumpUntil ([] { return juce::PopupMenu::dismissAllActiveMenus(); }, 2000);
-                deliverPending();
-            }
 
             // Only a box the player can see may move, and only the one with the keys.
             auto* widget = focusedWidget (page);
@@ -336,17 +359,16 @@ TEST_F (CoveredPageInAWindow, AClickOnTheOctaveHeadingWithVibratoOffGivesTheKeys
 }
 
 // The faults players met, as they see them: on the LFO page a click on the
-// "Delay" heading of the LFO 2 row, then Down Down; on the Amp 1 page a click
-// on the envelope editor's "Slope" heading, then Return. The keys go to the
-// first box the player can see, which frames itself; the waveform and the
-// slope stay as they were.
+// "Delay" heading of the LFO 2 row, then Down Down; on the Amp 1 and Filter 1
+// pages a click on the envelope editor's "Slope" heading, then Return. The
+// keys go to the first box the player can see, which frames itself; the
+// waveform and the slope stay as they were.
 TEST_F (CoveredPageInAWindow, AClickOnAHeadingNeverGivesTheKeysToADropDownBoxOrASwitch)
 {
     for (const auto* id : sectionSwitches)
         setParameter (id, 1.0f);
     setParameter ("LFO1 Waveform", 1.0f); // "Sin"
     setParameter ("LFO1 Pulse Width", 50.0f);
-    setParameter ("Amp1 Slope", 1.0f); // "EXP"
 
     auto& lfoPage = showPage ("LFO1");
     auto* delayHeading = widgetAt<LCDDisplayLabel> (lfoPage, { 821, 122, 84, 24 });
@@ -361,17 +383,59 @@ TEST_F (CoveredPageInAWindow, AClickOnAHeadingNeverGivesTheKeysToADropDownBoxOrA
     EXPECT_LT (value ("LFO1 Pulse Width"), 50.0f) << "and it took them";
     keepPicture (lfoPage, "lfo-page-after-a-click-on-the-lfo2-delay-heading-and-down-down.png");
 
-    auto& ampPage = dynamic_cast<LCDEnvelopePageComp&> (showPage ("Amp1"));
-    auto& slopeHeading = *ampPage.envelopeEditor().slopeLabel;
+    for (const auto& [section, slope] : { std::pair { "Amp1", "Amp1 Slope" }, std::pair { "Filter1", "Filter1 Env Slope" } })
+    {
+        SCOPED_TRACE (section);
+        setParameter (slope, 1.0f); // "EXP"
+        auto& page = dynamic_cast<LCDEnvelopePageComp&> (showPage (section));
+        auto& slopeHeading = *page.envelopeEditor().slopeLabel;
+        if (auto* focused = juce::Component::getCurrentlyFocusedComponent())
+            focused->giveAwayKeyboardFocus();
+        clickAt (slopeHeading, slopeHeading.getLocalBounds().getCentre());
+        pressKeys ({ XK_Return });
+        EXPECT_EQ (value (slope), 1.0f) << "the LIN/EXP switch took the keys";
+        auto* velocityBox = widgetAt<LCDDisplayNumberBox> (page, { 371, 38, 84, 24 });
+        ASSERT_NE (velocityBox, nullptr);
+        EXPECT_TRUE (velocityBox->numberBox.hasKeyboardFocus (true)) << "the keys went to the first box the player can see";
+        keepPicture (page, juce::String (section).toLowerCase() + "-page-after-a-click-on-the-slope-heading-and-return.png");
+    }
+}
+
+// What took the keys before still does: a number box the pointer comes over
+// takes them and frames itself, and a drop-down box's menu, once a click has
+// opened it, answers Down and Return.
+TEST_F (CoveredPageInAWindow, ABoxUnderThePointerAndAnOpenMenuStillTakeTheKeys)
+{
+    for (const auto* id : sectionSwitches)
+        setParameter (id, 1.0f);
+    setParameter ("LFO1 Waveform", 2.0f); // "Tri"
+    setParameter ("LFO1 Pulse Width", 50.0f);
+
+    auto& page = showPage ("LFO1");
+    auto* widthBox = widgetAt<LCDDisplayNumberBox> (page, { 461, 38, 84, 24 });
+    auto* waveformBox = widgetAt<LCDDisplayComboBox> (page, { 371, 38, 70, 24 });
+    ASSERT_TRUE (widthBox != nullptr && waveformBox != nullptr);
     if (auto* focused = juce::Component::getCurrentlyFocusedComponent())
         focused->giveAwayKeyboardFocus();
-    clickAt (slopeHeading, slopeHeading.getLocalBounds().getCentre());
-    pressKeys ({ XK_Return });
-    EXPECT_EQ (value ("Amp1 Slope"), 1.0f) << "the LIN/EXP switch took the keys";
-    auto* velocityBox = widgetAt<LCDDisplayNumberBox> (ampPage, { 371, 38, 84, 24 });
-    ASSERT_NE (velocityBox, nullptr);
-    EXPECT_TRUE (velocityBox->numberBox.hasKeyboardFocus (true)) << "the keys went to the first box the player can see";
-    keepPicture (ampPage, "amp1-page-after-a-click-on-the-slope-heading-and-return.png");
+
+    pointer.moveTo (widthBox->getScreenBounds().getCentre());
+    deliverPending();
+    ASSERT_TRUE (widthBox->numberBox.hasKeyboardFocus (true)) << "the box under the pointer has no keys";
+    const auto area = window.getLocalArea (widthBox, widthBox->getLocalBounds());
+    const auto framed = window.createComponentSnapshot (area);
+    keepPicture (*widthBox, "lfo-page-width-box-under-the-pointer.png");
+    widthBox->numberBox.giveAwayKeyboardFocus();
+    EXPECT_FALSE (samePixels (window.createComponentSnapshot (area), framed)) << "the box showed no frame while it had the keys";
+    widthBox->numberBox.grabKeyboardFocus();
+    pressKeys ({ XK_Up });
+    EXPECT_GT (value ("LFO1 Pulse Width"), 50.0f) << "the box under the pointer did not take Up";
+
+    clickAt (*waveformBox, waveformBox->getLocalBounds().getCentre());
+    ASSERT_TRUE (pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() != nullptr; }, 5000)) << "no menu opened";
+    pointer.tapKey (XK_Down, [] { return true; });
+    pointer.tapKey (XK_Return, [] { return true; });
+    EXPECT_TRUE (pumpUntil ([this] { return value ("LFO1 Waveform") != 2.0f; }, 5000)) << "the open menu did not answer Down and Return";
+    EXPECT_TRUE (pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }, 5000)) << "the menu stayed open";
 }
 
 // The player points at a vibrato box, turns to another window, and the
