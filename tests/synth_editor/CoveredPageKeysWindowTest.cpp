@@ -17,7 +17,6 @@
 
 #include <functional>
 #include <map>
-#include <typeinfo>
 
 // Last: it brings the X headers, whose macros the framework's must not meet.
 #include "plugincore/editor/window/RealPointer.h"
@@ -122,16 +121,6 @@ juce::Component& controlOf (juce::Component& holder, LCDDisplayComp& page)
     while (control->getParentComponent() != nullptr && control->getParentComponent() != top)
         control = control->getParentComponent();
     return *control;
-}
-
-/** What the player would call `c`. */
-juce::String describe (juce::Component& c)
-{
-    if (auto* button = dynamic_cast<juce::Button*> (&c))
-        return "the switch \"" + button->getButtonText() + "\"";
-    if (auto* box = dynamic_cast<juce::ComboBox*> (&c))
-        return "the drop-down box showing \"" + box->getText() + "\"";
-    return juce::String (typeid (c).name()) + " \"" + c.getName() + "\"";
 }
 
 /** The main panel as the program shows it, alone in a window of its own that
@@ -423,7 +412,7 @@ TEST_F (CoveredPageInAWindow, ABoxUnderThePointerAndAnOpenMenuStillTakeTheKeys)
     ASSERT_TRUE (widthBox->numberBox.hasKeyboardFocus (true)) << "the box under the pointer has no keys";
     const auto area = window.getLocalArea (widthBox, widthBox->getLocalBounds());
     const auto framed = window.createComponentSnapshot (area);
-    keepPicture (*widthBox, "lfo-page-width-box-under-the-pointer.png");
+    keepPicture (page, "lfo-page-with-the-pointer-over-the-width-box.png");
     widthBox->numberBox.giveAwayKeyboardFocus();
     EXPECT_FALSE (samePixels (window.createComponentSnapshot (area), framed)) << "the box showed no frame while it had the keys";
     widthBox->numberBox.grabKeyboardFocus();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <typeinfo>
+
 namespace displaytest
 {
 void dragMouse (juce::Component& component, juce::Point<float> downAt, std::initializer_list<juce::Point<float>> dragTo)
@@ -54,6 +56,18 @@ bool awaitActivation (juce::Component& window)
     window.setWantsKeyboardFocus (wanted);
     window.giveAwayKeyboardFocus();
     return activated;
+}
+
+juce::String describe (juce::Component& c)
+{
+    if (auto* button = dynamic_cast<juce::Button*> (&c))
+        return "the switch \"" + button->getButtonText() + "\"";
+    if (auto* box = dynamic_cast<juce::ComboBox*> (&c))
+        return "the drop-down box showing \"" + box->getText() + "\"";
+    for (auto* p = &c; p != nullptr; p = p->getParentComponent())
+        if (auto* box = dynamic_cast<juce::Slider*> (p))
+            return "the number box showing \"" + shownText (*box) + "\"";
+    return "a " + juce::String (typeid (c).name()) + " named \"" + c.getName() + "\"";
 }
 
 bool samePixels (const juce::Image& a, const juce::Image& b)

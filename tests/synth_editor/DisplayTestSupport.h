@@ -43,6 +43,11 @@ void type (juce::Slider& box, const juce::String& text);
     active one within 10 s. */
 bool awaitActivation (juce::Component& window);
 
+/** What the player would call `c`: a switch, a drop-down box or a number
+    box (the display's only shown sliders; `c` may be part of one) with what
+    it shows, else its type and name. */
+juce::String describe (juce::Component& c);
+
 /** True when the two pictures have the same size and every pixel alike. */
 bool samePixels (const juce::Image& a, const juce::Image& b);
 

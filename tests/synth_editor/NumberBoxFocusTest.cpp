@@ -9,8 +9,6 @@
 #include "support/PeerInput.h"
 #include "synth_editor/LCDVibratoUnisonComp.h"
 
-#include <typeinfo>
-
 using namespace displaytest;
 
 namespace
@@ -103,18 +101,6 @@ juce::Component& widgetOf (juce::Component& page, juce::Component& c)
     while (widget->getParentComponent() != &page)
         widget = widget->getParentComponent();
     return *widget;
-}
-
-/** What the player would call `c`. */
-juce::String describe (juce::Component& c)
-{
-    if (auto* button = dynamic_cast<juce::Button*> (&c))
-        return "the switch \"" + button->getButtonText() + "\"";
-    if (auto* box = dynamic_cast<juce::ComboBox*> (&c))
-        return "the drop-down box showing \"" + box->getText() + "\"";
-    if (auto* box = numberBoxOf (&c))
-        return "the number box showing \"" + shownText (*box) + "\"";
-    return "a " + juce::String (typeid (c).name()) + " named \"" + c.getName() + "\"";
 }
 
 /** Gives the keys to every component inside `root` that would take them,
