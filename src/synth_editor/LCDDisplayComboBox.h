@@ -4,7 +4,12 @@
 
 /** A display widget holding one drop-down box on a transparent background.
     The page fills it with `addItems` and follows its choices as a
-    `juce::ComboBox::Listener`. */
+    `juce::ComboBox::Listener`.
+
+    The box is chosen from with the pointer (its menu, once open, also
+    answers the keys) and never takes the keyboard focus itself: it would
+    draw nothing to show it has it, and the arrow keys would then change its
+    choice unseen (see `LCDDisplayComp` for where the keys go instead). */
 class LCDDisplayComboBox : public LCDMappableChildComp
 {
 public:

@@ -27,6 +27,13 @@ class AnalogPluginProcessor;
     each time the preset store announces a preset or parameter change, so a
     page always shows the current values.
 
+    The keys go only to a control that shows it has them: of a page's
+    controls only the number boxes take them, and frame themselves while
+    they do (the drop-down boxes and switches never take them). A click on
+    anything else of the page (a heading, a drawing, a drop-down box, a
+    switch, the page's face) leaves them with the box of the page that has
+    them, or gives them to the first box the player can see.
+
     A derived page creates its widgets, sets their design rectangles, adds them
     to `childComps` and as children, and binds them; it never positions them.
     What a page writes into its boxes and hidden sliders it writes with a

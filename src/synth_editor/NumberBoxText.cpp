@@ -2,24 +2,22 @@
 
 namespace
 {
-/** A unit the boxes know: what it measures and its size in that quantity's base unit. */
+/** A unit a box may keep its value in while it shows another, and its size
+    in seconds: the time boxes keep milliseconds (or seconds) and show either. */
 struct Unit
 {
     const char* name;
-    const char* quantity;
-    double scale;
+    double seconds;
 };
 
-constexpr Unit units[] = {
-    { "ms", "time", 0.001 },
-    { "s", "time", 1.0 },
-    { "%", "share", 1.0 },
-    { "Hz", "frequency", 1.0 },
+constexpr Unit timeUnits[] = {
+    { "ms", 0.001 },
+    { "s", 1.0 },
 };
 
-const Unit* findUnit (const juce::String& name)
+const Unit* findTimeUnit (const juce::String& name)
 {
-    for (const auto& unit : units)
+    for (const auto& unit : timeUnits)
         if (name.equalsIgnoreCase (unit.name))
             return &unit;
     return nullptr;
@@ -82,15 +80,17 @@ std::optional<double> parseTypedValue (const juce::String& typed, const juce::St
     const auto& [number, typedUnit] = *split;
     const auto unitName = typedUnit.isNotEmpty() ? typedUnit : shownUnit;
 
-    if (unitName.isEmpty() && valueUnit.isEmpty())
+    // The unit the value is kept in needs no table: "7 st" in a box of
+    // semitones is 7, whatever the unit's name.
+    if (unitName.equalsIgnoreCase (valueUnit))
         return number;
 
-    const auto* from = findUnit (unitName);
-    const auto* to = findUnit (valueUnit);
+    const auto* from = findTimeUnit (unitName);
+    const auto* to = findTimeUnit (valueUnit);
 
-    if (from == nullptr || to == nullptr || juce::String (from->quantity) != to->quantity)
+    if (from == nullptr || to == nullptr)
         return std::nullopt;
 
-    return number * from->scale / to->scale;
+    return number * from->seconds / to->seconds;
 }
 } // namespace NumberBoxText

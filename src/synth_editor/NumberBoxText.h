@@ -17,13 +17,14 @@ juce::String timeText (double value, bool valueInSeconds);
 juce::String unitOf (const juce::String& shownText);
 
 /** Reads what the player typed into a box: a number, optionally followed
-        by one of the units "ms", "s", "%", "Hz" (any letter case). A number
-        without a unit is in `shownUnit`, the unit the box shows at the moment.
-        The result is in `valueUnit`, the unit the box's value is kept in;
-        milliseconds and seconds convert into each other. Returns nothing for
-        text that is not a number, an unknown unit, or a unit that does not
-        measure what the box holds (a time typed into a percentage box, any
-        unit typed into a box that shows none). */
+        by a unit (any letter case). A number without a unit is in
+        `shownUnit`, the unit the box shows at the moment. The result is in
+        `valueUnit`, the unit the box's value is kept in: a number in that
+        unit is taken as it is ("7 st" in a box of semitones, "30 %" in a box
+        of percents), and milliseconds and seconds convert into each other.
+        Returns nothing for text that is not a number, or a unit the box can
+        take no value in (a time typed into a percentage box, any unit typed
+        into a box that shows none). */
 std::optional<double> parseTypedValue (const juce::String& typed, const juce::String& valueUnit,
                                        const juce::String& shownUnit);
 }

@@ -87,6 +87,18 @@ VelmoraMainComponent::VelmoraMainComponent (AnalogPluginProcessor& p, juce::Imag
     linkParamsWithAttachments();
     addKeyListener (this);
 
+    // The keys go only to a control that shows it has them: the display's
+    // number boxes, which frame themselves. The panel's switches and the
+    // on-screen keyboard would show nothing (and Return would flip a switch
+    // unseen), and its knobs never take them. So a click on the panel
+    // outside the display leaves the keys with the panel itself, where they
+    // change nothing.
+    setWantsKeyboardFocus (true);
+    keyboard.setWantsKeyboardFocus (false);
+    for (auto* control : allControls)
+        if (auto* button = dynamic_cast<ResizableImageButtonComp*> (control))
+            button->innerButton.setWantsKeyboardFocus (false);
+
     for (auto* control : allControls)
     {
         control->addChangeListener (this);

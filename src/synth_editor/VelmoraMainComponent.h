@@ -24,6 +24,11 @@ class LCDDisplayComp;
     mode, and in the mapping modes a press makes the control's parameter the
     MIDI-learn target or assigns it to the selected macro.
 
+    The keys go only to a control that shows it has them: a number box of
+    the display (see `LCDDisplayComp`). No control of the panel itself takes
+    them; a click on the panel outside the display leaves them with the
+    panel, where they change nothing.
+
     The panel builds and binds everything once, in its constructor; the pages
     and the mapping overlays their widgets own go with it. Message thread
     only. */

@@ -1,15 +1,21 @@
-// Where the arrow keys go after a click on a display page with a dark cover
-// on it: the main panel in a real window on the X display, clicked with the
-// real pointer and typed at with real keys, page by page and cover by cover.
+// Where the keys go after a click on a display page: the main panel in a
+// real window on the X display, clicked with the real pointer and typed at
+// with real keys, page by page, with and without dark covers.
 
 #include "PageFixture.h"
 #include "PanelFixture.h"
 
 #include "plugincore/editor/ExtendedUIOverlayComp.h"
+#include "synth_editor/EnvelopComp.h"
+#include "synth_editor/LCDDisplayComboBox.h"
 #include "synth_editor/LCDDisplayComp.h"
 #include "synth_editor/LCDDisplayLabel.h"
+#include "synth_editor/LCDEnvelopePageComp.h"
 #include "synth_editor/LCDMappableChildComp.h"
+#include "synth_editor/NewPitchEnvComponent.h"
+#include "synth_editor/WaveformComponent.h"
 
+#include <functional>
 #include <map>
 
 // Last: it brings the X headers, whose macros the framework's must not meet.
@@ -55,19 +61,29 @@ juce::String parameterOf (LCDDisplayChildComp* widget)
     return mappable != nullptr && mappable->overlay != nullptr ? mappable->overlay->paramName : juce::String();
 }
 
-/** Where a player may click on a page that has a cover up, in the page's
-    coordinates: the middle of every heading (covered or not), spots of the
-    page's own face between its widgets, and the panel's face beside the
-    display. */
+/** Where a player may click on a page, in the page's coordinates: the
+    middle of every heading (covered or not, the envelope editor's too), of
+    every drawing, spots of the page's own face between its widgets, and the
+    panel's face beside the display (the last spot). */
 std::vector<juce::Point<int>> spotsToClick (LCDDisplayComp& page)
 {
     auto& panel = *page.getParentComponent();
     EXPECT_EQ (panel.getComponentAt (10, 10), &panel) << "the panel's face is no longer at its corner";
 
     std::vector<juce::Point<int>> spots;
-    for (auto& widget : page.childComps)
-        if (dynamic_cast<LCDDisplayLabel*> (widget.get()) != nullptr)
-            spots.push_back (widget->getBounds().getCentre());
+    std::function<void (juce::Component&)> addHeadingsAndDrawings = [&] (juce::Component& parent) {
+        for (auto* child : parent.getChildren())
+        {
+            if (! child->isVisible())
+                continue;
+            if (dynamic_cast<LCDDisplayLabel*> (child) != nullptr || dynamic_cast<EnvelopComp*> (child) != nullptr
+                || dynamic_cast<NewPitchEnvComponent*> (child) != nullptr || dynamic_cast<WaveformComponent*> (child) != nullptr)
+                spots.push_back (page.getLocalPoint (child, child->getLocalBounds().getCentre()));
+            else
+                addHeadingsAndDrawings (*child);
+        }
+    };
+    addHeadingsAndDrawings (page);
 
     for (int x = page.getWidth() / 16; x < page.getWidth(); x += page.getWidth() / 8)
         for (int y : { page.getHeight() / 12, page.getHeight() * 11 / 12 })
@@ -76,6 +92,35 @@ std::vector<juce::Point<int>> spotsToClick (LCDDisplayComp& page)
 
     spots.push_back (page.getLocalPoint (&panel, juce::Point<int> (10, 10)));
     return spots;
+}
+
+/** What the player would call the thing at `spot` of `page` (the page's
+    coordinates): a heading, a drawing, the page's or the panel's face. */
+juce::String whatIsAt (LCDDisplayComp& page, juce::Point<int> spot)
+{
+    if (! page.getLocalBounds().contains (spot))
+        return "the panel's face";
+
+    for (auto* c = page.getComponentAt (spot); c != nullptr && c != &page; c = c->getParentComponent())
+    {
+        if (dynamic_cast<LCDDisplayLabel*> (c) != nullptr)
+            return "the heading \"" + c->getName() + "\"";
+        if (dynamic_cast<EnvelopComp*> (c) != nullptr || dynamic_cast<NewPitchEnvComponent*> (c) != nullptr
+            || dynamic_cast<WaveformComponent*> (c) != nullptr)
+            return "a drawing";
+    }
+    return "the page's face";
+}
+
+/** The part of `window` that `holder` belongs to: the widget of the page, or
+    the panel's control, that holds it. */
+juce::Component& controlOf (juce::Component& holder, LCDDisplayComp& page)
+{
+    auto* top = page.isParentOf (&holder) ? static_cast<juce::Component*> (&page) : page.getParentComponent();
+    auto* control = &holder;
+    while (control->getParentComponent() != nullptr && control->getParentComponent() != top)
+        control = control->getParentComponent();
+    return *control;
 }
 
 /** The main panel as the program shows it, alone in a window of its own that
@@ -108,17 +153,31 @@ struct CoveredPageInAWindow : PanelFixture
         pointer.release();
     }
 
-    /** The up arrow key, pressed and let go on the real keyboard, and what it
+    /** `keys` pressed and let go in turn on the real keyboard, and what they
         changed delivered. The pointer then moves a pixel: its event comes
-        after the key's, so once the window has it the key has been handled. */
-    void pressUp()
+        after the keys', so once the window has it the keys have been handled.
+        A menu the keys opened (a drop-down box that took Return) is closed
+        first: it would keep the pointer's moves from the window. */
+    void pressKeys (std::initializer_list<KeySym> keys)
     {
-        pointer.tapKey (XK_Up, [] { return true; });
+        for (auto key : keys)
+            pointer.tapKey (key, [] { return true; });
+        deliverPending();
+        closeMenus();
         const auto at = juce::Desktop::getMousePosition();
         pointer.moveTo (at + juce::Point<int> (0, 1));
         pointer.moveTo (at);
         deliverPending();
+        closeMenus();
     }
+
+    static void closeMenus()
+    {
+        if (juce::PopupMenu::dismissAllActiveMenus())
+            pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }, 2000);
+    }
+
+    void pressUp() { pressKeys ({ XK_Up }); }
 
     /** The page of `section` brought up by a click on its selector. */
     LCDDisplayComp& showPage (const juce::String& section)
@@ -138,60 +197,49 @@ struct CoveredPageInAWindow : PanelFixture
         return values;
     }
 
-    void keepPicture (juce::Component& component, const juce::String& name)
-    {
-        const auto file = juce::File (VELMORA_TEST_SCREENSHOTS_DIR).getChildFile (name);
-        file.getParentDirectory().createDirectory();
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        EXPECT_TRUE (out.openedOk() && juce::PNGImageFormat().writeImageToStream (component.createComponentSnapshot (component.getLocalBounds()), out));
-        std::cout << "[          ] screenshot " << file.getFullPathName() << "\n";
-    }
-
     editortest::RealPointer pointer;
     juce::Component window;
 };
 
-bool samePixels (const juce::Image& a, const juce::Image& b)
-{
-    if (a.getBounds() != b.getBounds())
-        return false;
-
-    const juce::Image::BitmapData da (a, juce::Image::BitmapData::readOnly), db (b, juce::Image::BitmapData::readOnly);
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (da.getPixelColour (x, y) != db.getPixelColour (x, y))
-                return false;
-    return true;
-}
 } // namespace
 
-// A click on a heading or on the page's face hands the keys to a box the
-// player can see, or to none: never to one under a cover, which would take
-// the arrow keys silently and show its frame in the dark.
-TEST_F (CoveredPageInAWindow, ArrowKeysNeverReachABoxUnderACover)
+// A click on a heading, a drawing or on the page's face hands the keys to a
+// box the player can see, or to none: never to one under a cover, which
+// would take them silently and show its frame in the dark, and never to a
+// control that draws nothing to show it has them (a drop-down box would
+// step its choice at Down, a switch flip at Return). A click on the panel
+// beside the display hands them to no control at all.
+TEST_F (CoveredPageInAWindow, AClickOnAHeadingOrAFaceGivesTheKeysOnlyToAVisibleBoxThatShowsIt)
 {
     const struct
     {
         const char* section;
         std::vector<const char*> switchedOff;
     } cases[] = {
+        { "Master", {} },
         { "Master", { "Vibrato Enabled" } },
         { "Master", { "Unison Enabled" } },
         { "Master", { "Glissando Enabled" } },
         { "Master", { "Vibrato Enabled", "Unison Enabled", "Glissando Enabled" } },
+        { "LFO1", {} },
         { "LFO1", { "LFO1 Enabled" } },
         { "LFO1", { "LFO2 Enabled" } },
         { "LFO1", { "LFO1 Enabled", "LFO2 Enabled" } },
+        { "Amp1", {} },
         { "Amp1", { "Amp1 Enabled" } },
+        { "Amp2", {} },
         { "Amp2", { "Amp2 Enabled" } },
+        { "Filter1", {} },
         { "Filter1", { "Filter1 Enabled" } },
+        { "Filter2", {} },
         { "Filter2", { "Filter2 Enabled" } },
+        { "Osc1", {} },
         { "Osc1", { "Osc1 Enabled" } },
+        { "Osc2", {} },
         { "Osc2", { "Osc2 Enabled" } },
     };
 
-    int keysTakenByAVisibleBox = 0;
+    int keysTakenByAVisibleBox = 0, clicks = 0;
 
     for (const auto& c : cases)
     {
@@ -202,13 +250,14 @@ TEST_F (CoveredPageInAWindow, ArrowKeysNeverReachABoxUnderACover)
 
         auto& page = showPage (c.section);
         const auto covers = shownCovers (page);
-        const auto trace = juce::String (c.section) + " with " + juce::StringArray (c.switchedOff.data(), (int) c.switchedOff.size()).joinIntoString (", ") + " off";
+        const auto trace = juce::String (c.section) + " with " + (c.switchedOff.empty() ? juce::String ("everything on") : juce::StringArray (c.switchedOff.data(), (int) c.switchedOff.size()).joinIntoString (", ") + " off");
         SCOPED_TRACE (trace);
-        ASSERT_FALSE (covers.empty());
+        ASSERT_EQ (covers.empty(), c.switchedOff.empty());
 
         for (const auto spot : spotsToClick (page))
         {
-            SCOPED_TRACE ("a click at " + spot.toString() + (isUnder (covers, { spot.x, spot.y, 1, 1 }) ? " (on a cover)" : ""));
+            SCOPED_TRACE ("a click at " + spot.toString() + " on " + whatIsAt (page, spot)
+                          + (isUnder (covers, { spot.x, spot.y, 1, 1 }) ? " (on a cover)" : ""));
 
             // The player comes from somewhere else: no box listens yet.
             if (auto* focused = juce::Component::getCurrentlyFocusedComponent())
@@ -221,8 +270,27 @@ TEST_F (CoveredPageInAWindow, ArrowKeysNeverReachABoxUnderACover)
                 darkened.push_back (page.createComponentSnapshot (cover));
 
             clickAt (page, spot);
-            pressUp();
-            pressUp();
+            ++clicks;
+
+            // Whatever control has the keys now shows it: its picture without
+            // them differs. The panel itself holding them is none: its face
+            // takes them so that no control does (the keys below show that
+            // nothing changes there).
+            auto* holder = juce::Component::getCurrentlyFocusedComponent();
+            if (holder != nullptr && holder != panel.get() && window.isParentOf (holder))
+            {
+                auto& control = controlOf (*holder, page);
+                const auto area = window.getLocalArea (&control, control.getLocalBounds());
+                const auto withKeys = window.createComponentSnapshot (area);
+                holder->giveAwayKeyboardFocus();
+                const auto withoutKeys = window.createComponentSnapshot (area);
+                holder->grabKeyboardFocus();
+                EXPECT_FALSE (samePixels (withKeys, withoutKeys)) << describe (*holder) << " has the keys and shows nothing";
+            }
+
+            // The keys of the faults players met: Down on a drop-down box,
+            // Return on a switch.
+            pressKeys ({ XK_Down, XK_Return });
 
             // Only a box the player can see may move, and only the one with the keys.
             auto* widget = focusedWidget (page);
@@ -240,6 +308,7 @@ TEST_F (CoveredPageInAWindow, ArrowKeysNeverReachABoxUnderACover)
             if (widget != nullptr)
             {
                 EXPECT_FALSE (isUnder (covers, widget->getBounds())) << widget->getName() << " under a cover has the keys";
+                EXPECT_TRUE (page.getLocalBounds().contains (spot)) << "a click beside the display gave " << widget->getName() << " the keys";
                 ++keysTakenByAVisibleBox;
             }
 
@@ -251,6 +320,8 @@ TEST_F (CoveredPageInAWindow, ArrowKeysNeverReachABoxUnderACover)
 
     // Beside "never a covered box": the clicks do hand the keys on.
     EXPECT_GT (keysTakenByAVisibleBox, 0) << "no click gave the keys to any box";
+    std::cout << "[          ] " << clicks << " clicks on " << std::size (cases) << " page states; " << keysTakenByAVisibleBox
+              << " gave a box the keys\n";
 }
 
 // The picture the player sees: the master page with its vibrato part dark,
@@ -274,6 +345,86 @@ TEST_F (CoveredPageInAWindow, AClickOnTheOctaveHeadingWithVibratoOffGivesTheKeys
     EXPECT_EQ (value ("Vibrato Delay"), delay) << "the dark vibrato delay took the keys";
     EXPECT_EQ (value ("Keyboard Octave"), 2.0f);
     keepPicture (page, "master-page-vibrato-off-after-a-click-on-octave-and-up-up.png");
+}
+
+// The faults players met, as they see them: on the LFO page a click on the
+// "Delay" heading of the LFO 2 row, then Down Down; on the Amp 1 and Filter 1
+// pages a click on the envelope editor's "Slope" heading, then Return. The
+// keys go to the first box the player can see, which frames itself; the
+// waveform and the slope stay as they were.
+TEST_F (CoveredPageInAWindow, AClickOnAHeadingNeverGivesTheKeysToADropDownBoxOrASwitch)
+{
+    for (const auto* id : sectionSwitches)
+        setParameter (id, 1.0f);
+    setParameter ("LFO1 Waveform", 1.0f); // "Sin"
+    setParameter ("LFO1 Pulse Width", 50.0f);
+
+    auto& lfoPage = showPage ("LFO1");
+    auto* delayHeading = widgetAt<LCDDisplayLabel> (lfoPage, { 821, 122, 84, 24 });
+    auto* widthBox = widgetAt<LCDDisplayNumberBox> (lfoPage, { 461, 38, 84, 24 });
+    ASSERT_TRUE (delayHeading != nullptr && widthBox != nullptr);
+    if (auto* focused = juce::Component::getCurrentlyFocusedComponent())
+        focused->giveAwayKeyboardFocus();
+    clickAt (*delayHeading, delayHeading->getLocalBounds().getCentre());
+    pressKeys ({ XK_Down, XK_Down });
+    EXPECT_EQ (value ("LFO1 Waveform"), 1.0f) << "the waveform drop-down took the keys";
+    EXPECT_TRUE (widthBox->numberBox.hasKeyboardFocus (true)) << "the keys went to the first box the player can see";
+    EXPECT_LT (value ("LFO1 Pulse Width"), 50.0f) << "and it took them";
+    keepPicture (lfoPage, "lfo-page-after-a-click-on-the-lfo2-delay-heading-and-down-down.png");
+
+    for (const auto& [section, slope] : { std::pair { "Amp1", "Amp1 Slope" }, std::pair { "Filter1", "Filter1 Env Slope" } })
+    {
+        SCOPED_TRACE (section);
+        setParameter (slope, 1.0f); // "EXP"
+        auto& page = dynamic_cast<LCDEnvelopePageComp&> (showPage (section));
+        auto& slopeHeading = *page.envelopeEditor().slopeLabel;
+        if (auto* focused = juce::Component::getCurrentlyFocusedComponent())
+            focused->giveAwayKeyboardFocus();
+        clickAt (slopeHeading, slopeHeading.getLocalBounds().getCentre());
+        pressKeys ({ XK_Return });
+        EXPECT_EQ (value (slope), 1.0f) << "the LIN/EXP switch took the keys";
+        auto* velocityBox = widgetAt<LCDDisplayNumberBox> (page, { 371, 38, 84, 24 });
+        ASSERT_NE (velocityBox, nullptr);
+        EXPECT_TRUE (velocityBox->numberBox.hasKeyboardFocus (true)) << "the keys went to the first box the player can see";
+        keepPicture (page, juce::String (section).toLowerCase() + "-page-after-a-click-on-the-slope-heading-and-return.png");
+    }
+}
+
+// What took the keys before still does: a number box the pointer comes over
+// takes them and frames itself, and a drop-down box's menu, once a click has
+// opened it, answers Down and Return.
+TEST_F (CoveredPageInAWindow, ABoxUnderThePointerAndAnOpenMenuStillTakeTheKeys)
+{
+    for (const auto* id : sectionSwitches)
+        setParameter (id, 1.0f);
+    setParameter ("LFO1 Waveform", 2.0f); // "Tri"
+    setParameter ("LFO1 Pulse Width", 50.0f);
+
+    auto& page = showPage ("LFO1");
+    auto* widthBox = widgetAt<LCDDisplayNumberBox> (page, { 461, 38, 84, 24 });
+    auto* waveformBox = widgetAt<LCDDisplayComboBox> (page, { 371, 38, 70, 24 });
+    ASSERT_TRUE (widthBox != nullptr && waveformBox != nullptr);
+    if (auto* focused = juce::Component::getCurrentlyFocusedComponent())
+        focused->giveAwayKeyboardFocus();
+
+    pointer.moveTo (widthBox->getScreenBounds().getCentre());
+    deliverPending();
+    ASSERT_TRUE (widthBox->numberBox.hasKeyboardFocus (true)) << "the box under the pointer has no keys";
+    const auto area = window.getLocalArea (widthBox, widthBox->getLocalBounds());
+    const auto framed = window.createComponentSnapshot (area);
+    keepPicture (page, "lfo-page-with-the-pointer-over-the-width-box.png");
+    widthBox->numberBox.giveAwayKeyboardFocus();
+    EXPECT_FALSE (samePixels (window.createComponentSnapshot (area), framed)) << "the box showed no frame while it had the keys";
+    widthBox->numberBox.grabKeyboardFocus();
+    pressKeys ({ XK_Up });
+    EXPECT_GT (value ("LFO1 Pulse Width"), 50.0f) << "the box under the pointer did not take Up";
+
+    clickAt (*waveformBox, waveformBox->getLocalBounds().getCentre());
+    ASSERT_TRUE (pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() != nullptr; }, 5000)) << "no menu opened";
+    pointer.tapKey (XK_Down, [] { return true; });
+    pointer.tapKey (XK_Return, [] { return true; });
+    EXPECT_TRUE (pumpUntil ([this] { return value ("LFO1 Waveform") != 2.0f; }, 5000)) << "the open menu did not answer Down and Return";
+    EXPECT_TRUE (pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }, 5000)) << "the menu stayed open";
 }
 
 // The player points at a vibrato box, turns to another window, and the

@@ -1,8 +1,9 @@
-// Which number box the arrow keys change: the page in a window of its own,
-// with the pointer and the keys handed to that window as the display hands
-// them over.
+// Which controls take the keys, and which number box the arrow keys change:
+// the page (or the panel) in a window of its own, with the pointer and the
+// keys handed to that window as the display hands them over.
 
 #include "PageFixture.h"
+#include "PanelFixture.h"
 
 #include "support/OnDesktop.h"
 #include "support/PeerInput.h"
@@ -22,37 +23,7 @@ struct MasterPageInAWindow : PageFixture
         setParameter ("Vibrato Enabled", 1.0f);
         layOut (page, 1.0f);
         testsupport::showOnDesktop (page);
-        awaitActivation();
-    }
-
-    /** The display makes the window the active one in its own time after
-        the window first asks for the keys. The framework then hands the keys
-        to the page, the window's component, or, as the page wants none, to
-        its first box the player can see, unless a box has them: an
-        activation in the middle of the test would give them to a box the
-        test has just left without any. So the window asks for the keys here,
-        and the fixture waits until the activation has given them to the
-        page, which wants them meanwhile (nothing else gives them to it).
-        The test starts with the window active and no box listening.
-
-        The framework reads its display connection only when something
-        arrives on it: an activation that a query of its own read in passing
-        waits there for the next event. Redrawing the page makes one: the
-        display answers each drawing when it is done. */
-    void awaitActivation()
-    {
-        page.setWantsKeyboardFocus (true);
-        page.grabKeyboardFocus();
-        page.giveAwayKeyboardFocus();
-        const auto activated = pumpUntil (
-            [this] {
-                page.repaint();
-                return page.hasKeyboardFocus (false);
-            },
-            10000);
-        page.setWantsKeyboardFocus (false);
-        page.giveAwayKeyboardFocus();
-        ASSERT_TRUE (activated) << "the display never made the window the active one";
+        ASSERT_TRUE (awaitActivation (page)) << "the display never made the window the active one";
     }
 
     NumberBoxComp& box (juce::Rectangle<int> designBounds)
@@ -84,17 +55,6 @@ struct MasterPageInAWindow : PageFixture
         deliverPending();
     }
 
-    /** A picture of the page as the player sees it, kept in the build folder. */
-    void keepPicture (const juce::String& name)
-    {
-        const auto file = juce::File (VELMORA_TEST_SCREENSHOTS_DIR).getChildFile (name);
-        file.getParentDirectory().createDirectory();
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        EXPECT_TRUE (out.openedOk() && juce::PNGImageFormat().writeImageToStream (page.createComponentSnapshot (page.getLocalBounds()), out));
-        std::cout << "[          ] screenshot " << file.getFullPathName() << "\n";
-    }
-
     /** The colour of the middle of the box's top edge as the page draws it. */
     juce::Colour topEdgeOf (NumberBoxComp& numberBox)
     {
@@ -105,12 +65,72 @@ struct MasterPageInAWindow : PageFixture
     LCDVibratoUnisonComp page { "Master", processor };
 };
 
+/** The number box `c` is part of (its value field, say), or null. */
+NumberBoxComp* numberBoxOf (juce::Component* c)
+{
+    for (; c != nullptr; c = c->getParentComponent())
+        if (auto* box = dynamic_cast<NumberBoxComp*> (c))
+            return box;
+    return nullptr;
+}
+
 bool aNumberBoxHasTheFocus()
 {
-    for (auto* c = juce::Component::getCurrentlyFocusedComponent(); c != nullptr; c = c->getParentComponent())
-        if (dynamic_cast<NumberBoxComp*> (c) != nullptr)
-            return true;
-    return false;
+    return numberBoxOf (juce::Component::getCurrentlyFocusedComponent()) != nullptr;
+}
+
+/** Every component inside `parent` that shows and wants the keys: what a
+    click on it, or on something around it, and the focus order can hand
+    them to. */
+void collectKeyTakers (juce::Component& parent, std::vector<juce::Component*>& takers)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (! child->isShowing())
+            continue;
+        if (child->getWantsKeyboardFocus())
+            takers.push_back (child);
+        collectKeyTakers (*child, takers);
+    }
+}
+
+/** The widget of `page` that `c` belongs to. */
+juce::Component& widgetOf (juce::Component& page, juce::Component& c)
+{
+    auto* widget = &c;
+    while (widget->getParentComponent() != &page)
+        widget = widget->getParentComponent();
+    return *widget;
+}
+
+/** Gives the keys to every component inside `root` that would take them,
+    in turn, and expects each to draw that it has them. Returns how many of
+    them were number boxes. */
+int expectEveryKeyTakerShowsIt (juce::Component& root)
+{
+    std::vector<juce::Component*> takers;
+    collectKeyTakers (root, takers);
+
+    int boxes = 0;
+    for (auto* taker : takers)
+    {
+        const auto area = widgetOf (root, *taker).getBounds();
+        const auto without = root.createComponentSnapshot (area);
+        taker->grabKeyboardFocus();
+        EXPECT_TRUE (taker->hasKeyboardFocus (false)) << describe (*taker) << " wants the keys but never got them";
+        EXPECT_FALSE (samePixels (root.createComponentSnapshot (area), without)) << describe (*taker) << " has the keys and shows nothing";
+        taker->giveAwayKeyboardFocus();
+        boxes += numberBoxOf (taker) != nullptr ? 1 : 0;
+    }
+    return boxes;
+}
+
+int showingNumberBoxes (LCDDisplayComp& page)
+{
+    int boxes = 0;
+    for (auto* widget : widgetsOf<LCDDisplayNumberBox> (page))
+        boxes += widget->isShowing() ? 1 : 0;
+    return boxes;
 }
 } // namespace
 
@@ -127,13 +147,13 @@ TEST_F (MasterPageInAWindow, ArrowKeysChangeOnlyABoxThatShowsItHasTheFocus)
     moveOnto (vibratoDelay);
     ASSERT_TRUE (vibratoDelay.hasKeyboardFocus (true)) << "a box under the pointer takes the keys";
     EXPECT_NE (topEdgeOf (vibratoDelay), unfocusedEdge) << "and shows it";
-    keepPicture ("master-page-box-under-the-pointer.png");
+    keepPicture (page, "master-page-box-under-the-pointer.png");
     const auto vibratoBefore = vibratoDelay.getValue(), unisonBefore = unisonDelay.getValue();
 
     click (unisonDelay);
     EXPECT_FALSE (aNumberBoxHasTheFocus()) << "a click on the darkened box left a box listening";
     EXPECT_EQ (topEdgeOf (vibratoDelay), unfocusedEdge) << "the box no longer shows the focus";
-    keepPicture ("master-page-after-a-click-on-a-darkened-box.png");
+    keepPicture (page, "master-page-after-a-click-on-a-darkened-box.png");
     pressUp();
     EXPECT_EQ (vibratoDelay.getValue(), vibratoBefore) << "the key changed the vibrato delay";
     EXPECT_EQ (unisonDelay.getValue(), unisonBefore) << "the key changed the darkened box";
@@ -147,4 +167,46 @@ TEST_F (MasterPageInAWindow, ArrowKeysChangeOnlyABoxThatShowsItHasTheFocus)
     EXPECT_FALSE (aNumberBoxHasTheFocus()) << "the darkened box kept the keys";
     pressUp();
     EXPECT_EQ (unisonDelay.getValue(), unisonBefore) << "the key changed the darkened box";
+}
+
+// Every control of every page that can take the keys draws that it has
+// them, as a number box frames itself: the player sees what the keys will
+// change. The drop-down boxes and switches, which would draw nothing, never
+// take them.
+TEST_F (PageFixture, EveryControlOfEveryPageThatTakesTheKeysShowsItHasThem)
+{
+    if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
+        GTEST_SKIP() << "no display";
+
+    for (const auto& [id, parameter] : processor.parametersById)
+        if (id.endsWith (" Enabled"))
+            setParameter (id, 1.0f); // no cover hides a control
+
+    for (const juce::String pageName : { "Amp1", "Amp2", "Filter1", "Filter2", "Osc1", "Osc2", "LFO1", "Master" })
+    {
+        SCOPED_TRACE (pageName.toStdString());
+        auto page = makePage (pageName, processor);
+        layOut (*page, 1.0f);
+        testsupport::showOnDesktop (*page);
+        ASSERT_TRUE (awaitActivation (*page)) << "the display never made the window the active one";
+
+        EXPECT_EQ (expectEveryKeyTakerShowsIt (*page), showingNumberBoxes (*page)) << "every number box takes the keys (its value field does)";
+    }
+}
+
+// The same on the panel around the display: of its own controls none takes
+// the keys (its switches and the on-screen keyboard would show nothing),
+// only the boxes of the page it shows do.
+TEST_F (PanelFixture, NoControlOfThePanelTakesTheKeysUnseen)
+{
+    if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
+        GTEST_SKIP() << "no display";
+
+    testsupport::showOnDesktop (*panel);
+    ASSERT_TRUE (awaitActivation (*panel)) << "the display never made the window the active one";
+    auto* page = visiblePage();
+    ASSERT_NE (page, nullptr);
+
+    EXPECT_EQ (expectEveryKeyTakerShowsIt (*panel), showingNumberBoxes (*page)) << "only the shown page's boxes take the keys";
+    panel->removeFromDesktop();
 }

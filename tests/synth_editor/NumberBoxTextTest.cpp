@@ -45,6 +45,12 @@ TEST (NumberBoxText, TypedValuesAreReadInTheirUnitAndBareNumbersInTheShownOne)
         { "-12.5", "%", "%", -12.5 },
         { "4 Hz", "Hz", "Hz", 4.0 },
         { "-0.25", "", "", -0.25 },
+        { "7", "st", "st", 7.0 }, // a box of semitones: its unit needs no table
+        { "7 st", "st", "st", 7.0 },
+        { "7st", "st", "st", 7.0 },
+        { "-3.00 ST", "st", "st", -3.0 },
+        { "7 %", "st", "st", std::nullopt },
+        { "7 ms", "st", "st", std::nullopt },
         { "3 Hz", "ms", "ms", std::nullopt }, // not a time
         { "30 %", "", "", std::nullopt },     // a box without a unit takes none
         { "1.5 min", "ms", "ms", std::nullopt },
