@@ -116,8 +116,13 @@ int expectEveryKeyTakerShowsIt (juce::Component& root)
     {
         const auto area = widgetOf (root, *taker).getBounds();
         const auto without = root.createComponentSnapshot (area);
-        taker->grabKeyboardFocus();
-        EXPECT_TRUE (taker->hasKeyboardFocus (false)) << describe (*taker) << " wants the keys but never got them";
+        // The test programs share a display, so another one's window may take
+        // the activation for a moment: ask again until this window has it back.
+        const auto got = pumpUntil ([taker] {
+            taker->grabKeyboardFocus();
+            return taker->hasKeyboardFocus (false);
+        });
+        EXPECT_TRUE (got) << describe (*taker) << " wants the keys but never got them";
         EXPECT_FALSE (samePixels (root.createComponentSnapshot (area), without)) << describe (*taker) << " has the keys and shows nothing";
         taker->giveAwayKeyboardFocus();
         boxes += numberBoxOf (taker) != nullptr ? 1 : 0;
