@@ -189,6 +189,26 @@ struct CoveredPageInAWindow : PanelFixture
         return *panel->pages.at (section);
     }
 
+    /** The player comes from somewhere else: no control listens to the keys. */
+    static void dropTheKeys()
+    {
+        if (auto* focused = juce::Component::getCurrentlyFocusedComponent())
+            focused->giveAwayKeyboardFocus();
+    }
+
+    /** The LFO page with every section on, LFO 1's waveform at `waveform`
+        and its width at 50 %, and no control listening to the keys. */
+    LCDDisplayComp& showLfoPage (float waveform)
+    {
+        for (const auto* id : sectionSwitches)
+            setParameter (id, 1.0f);
+        setParameter ("LFO1 Waveform", waveform);
+        setParameter ("LFO1 Pulse Width", 50.0f);
+        auto& page = showPage ("LFO1");
+        dropTheKeys();
+        return page;
+    }
+
     std::map<juce::String, float> parameterValues() const
     {
         std::map<juce::String, float> values;
@@ -259,9 +279,7 @@ TEST_F (CoveredPageInAWindow, AClickOnAHeadingOrAFaceGivesTheKeysOnlyToAVisibleB
             SCOPED_TRACE ("a click at " + spot.toString() + " on " + whatIsAt (page, spot)
                           + (isUnder (covers, { spot.x, spot.y, 1, 1 }) ? " (on a cover)" : ""));
 
-            // The player comes from somewhere else: no box listens yet.
-            if (auto* focused = juce::Component::getCurrentlyFocusedComponent())
-                focused->giveAwayKeyboardFocus();
+            dropTheKeys();
             deliverPending();
 
             const auto before = parameterValues();
@@ -354,17 +372,10 @@ TEST_F (CoveredPageInAWindow, AClickOnTheOctaveHeadingWithVibratoOffGivesTheKeys
 // waveform and the slope stay as they were.
 TEST_F (CoveredPageInAWindow, AClickOnAHeadingNeverGivesTheKeysToADropDownBoxOrASwitch)
 {
-    for (const auto* id : sectionSwitches)
-        setParameter (id, 1.0f);
-    setParameter ("LFO1 Waveform", 1.0f); // "Sin"
-    setParameter ("LFO1 Pulse Width", 50.0f);
-
-    auto& lfoPage = showPage ("LFO1");
+    auto& lfoPage = showLfoPage (1.0f); // "Sin"
     auto* delayHeading = widgetAt<LCDDisplayLabel> (lfoPage, { 821, 122, 84, 24 });
     auto* widthBox = widgetAt<LCDDisplayNumberBox> (lfoPage, { 461, 38, 84, 24 });
     ASSERT_TRUE (delayHeading != nullptr && widthBox != nullptr);
-    if (auto* focused = juce::Component::getCurrentlyFocusedComponent())
-        focused->giveAwayKeyboardFocus();
     clickAt (*delayHeading, delayHeading->getLocalBounds().getCentre());
     pressKeys ({ XK_Down, XK_Down });
     EXPECT_EQ (value ("LFO1 Waveform"), 1.0f) << "the waveform drop-down took the keys";
@@ -378,8 +389,7 @@ TEST_F (CoveredPageInAWindow, AClickOnAHeadingNeverGivesTheKeysToADropDownBoxOrA
         setParameter (slope, 1.0f); // "EXP"
         auto& page = dynamic_cast<LCDEnvelopePageComp&> (showPage (section));
         auto& slopeHeading = *page.envelopeEditor().slopeLabel;
-        if (auto* focused = juce::Component::getCurrentlyFocusedComponent())
-            focused->giveAwayKeyboardFocus();
+        dropTheKeys();
         clickAt (slopeHeading, slopeHeading.getLocalBounds().getCentre());
         pressKeys ({ XK_Return });
         EXPECT_EQ (value (slope), 1.0f) << "the LIN/EXP switch took the keys";
@@ -395,17 +405,10 @@ TEST_F (CoveredPageInAWindow, AClickOnAHeadingNeverGivesTheKeysToADropDownBoxOrA
 // opened it, answers Down and Return.
 TEST_F (CoveredPageInAWindow, ABoxUnderThePointerAndAnOpenMenuStillTakeTheKeys)
 {
-    for (const auto* id : sectionSwitches)
-        setParameter (id, 1.0f);
-    setParameter ("LFO1 Waveform", 2.0f); // "Tri"
-    setParameter ("LFO1 Pulse Width", 50.0f);
-
-    auto& page = showPage ("LFO1");
+    auto& page = showLfoPage (2.0f); // "Tri"
     auto* widthBox = widgetAt<LCDDisplayNumberBox> (page, { 461, 38, 84, 24 });
     auto* waveformBox = widgetAt<LCDDisplayComboBox> (page, { 371, 38, 70, 24 });
     ASSERT_TRUE (widthBox != nullptr && waveformBox != nullptr);
-    if (auto* focused = juce::Component::getCurrentlyFocusedComponent())
-        focused->giveAwayKeyboardFocus();
 
     pointer.moveTo (widthBox->getScreenBounds().getCentre());
     deliverPending();
