@@ -97,6 +97,10 @@ TEST (ButtonControl, RescalesItsPicturesLikeTheKnobsAndOnlyWhenTheScaleChanges)
     EXPECT_EQ (button->innerButton.normalImage.getWidth(), 100) << "2x picture 100 wide, scale 2";
     EXPECT_EQ (button->innerButton.normalImage.getHeight(), 40);
 
+    // The 2x pictures load on the loader's thread; until they come the 1x
+    // ones stand in. Once they are in, what a placing installs depends on the
+    // scale alone.
+    pumpUntil ([button] { return ! button->isLoading(); });
     place (*button, { 0, 0, 1500, 750 });
     EXPECT_EQ (button->innerButton.normalImageOn.getWidth(), 75);
     EXPECT_EQ (button->innerButton.normalImageOn.getHeight(), 30);
