@@ -45,10 +45,19 @@ bool awaitActivation (juce::Component& window)
 {
     const auto wanted = window.getWantsKeyboardFocus();
     window.setWantsKeyboardFocus (true);
-    window.grabKeyboardFocus();
-    window.giveAwayKeyboardFocus();
+
+    // The request is asked again every half second while the window has not
+    // become active: the X server drops one made before it has mapped the
+    // window, which a slow start (a sanitizer build on a busy machine) meets.
+    auto lastAsked = juce::Time::getMillisecondCounter() - 1000;
     const auto activated = pumpUntil (
-        [&window] {
+        [&window, &lastAsked] {
+            if (juce::Time::getMillisecondCounter() - lastAsked >= 500)
+            {
+                window.grabKeyboardFocus();
+                window.giveAwayKeyboardFocus();
+                lastAsked = juce::Time::getMillisecondCounter();
+            }
             window.repaint();
             return window.hasKeyboardFocus (false);
         },
