@@ -12,7 +12,8 @@
 //                       as it would hear a keyboard.
 //   <folder>/.events    lines the library appends: "open <name>" once the
 //                       program listens to the source, "close <name>" once it
-//                       stops listening.
+//                       stops listening (closes its input), whether or not
+//                       the source is still there.
 // Names starting with a dot are not sources. A source's identifier is
 // "<client>-0", its client number (16 to 127) taken from its name, so that
 // it stays the same across withdrawals and program starts; two names that
@@ -240,19 +241,31 @@ struct _snd_seq
     snd_seq_event_t current {};
     std::vector<std::uint8_t> currentBytes;
 
-    void disconnect (Port& port)
+    /** The source's bytes reach the port no more (it went away). */
+    static void stopReading (Port& port)
     {
-        if (port.file < 0)
-            return;
+        if (port.file >= 0)
+            close (port.file);
 
-        close (port.file);
         port.file = -1;
-        note ("close " + port.source);
+    }
+
+    /** The program lets go of the port's source (its port is deleted or
+        connected anew): noted even when the source went away before. */
+    static void disconnect (Port& port)
+    {
+        stopReading (port);
+
+        if (! port.source.empty())
+            note ("close " + port.source);
+
         port.source.clear();
     }
 
     /** Everything the connected sources played since the last look; a
-        source gone is disconnected after its last bytes. */
+        source gone is read no more after its last bytes, as a sequencer
+        drops the connection of a device unplugged; the program's input
+        stays until the program closes it. */
     void readSources()
     {
         alignas (inotify_event) std::uint8_t buffer[4096];
@@ -274,7 +287,7 @@ struct _snd_seq
                     });
 
             if (inodeOf (port.source) != port.inode)
-                disconnect (port);
+                stopReading (port);
         }
     }
 };
