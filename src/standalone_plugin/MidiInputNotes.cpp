@@ -106,15 +106,23 @@ MidiInputNotes::Place* MidiInputNotes::placeOf (const juce::String& input, bool 
     return nullptr;
 }
 
-bool MidiInputNotes::heldElsewhere (const Place& place, int key) const noexcept
+bool MidiInputNotes::heldElsewhere (const Place& place, int note) const noexcept
 {
     for (const auto& other : places)
     {
         if (! other.isNamed())
             return false;
 
-        if (&other != &place && (other.keys[static_cast<std::size_t> (key / 64)].load (std::memory_order_acquire) & bitOf (key)) != 0)
-            return true;
+        if (&other == &place)
+            continue;
+
+        for (int channel = 0; channel < numChannels; ++channel)
+        {
+            const auto key = channel * 128 + note;
+
+            if ((other.keys[static_cast<std::size_t> (key / 64)].load (std::memory_order_acquire) & bitOf (key)) != 0)
+                return true;
+        }
     }
 
     return false;

@@ -46,9 +46,10 @@ public:
 
     /** For every followed input for which `isOpen (identifier)` is false:
         hands each key it holds to `release (channel, key)` (channel 1..16,
-        lowest first) and forgets it. A key that another followed input holds
-        on the same channel is forgotten without a release: the note is that
-        input's too, and its own note-off ends it. */
+        lowest first) and forgets it. A key that another followed input holds,
+        on any channel, is forgotten without a release: a synth plays one
+        note per key, whatever the channel, so the note is that input's too,
+        and its own note-off ends it. */
     template <typename IsOpen, typename Release>
     void releaseInputsThatStopped (IsOpen&& isOpen, Release&& release)
     {
@@ -66,7 +67,7 @@ public:
                 {
                     const auto key = static_cast<int> (word) * 64 + std::countr_zero (bits);
 
-                    if (! heldElsewhere (place, key))
+                    if (! heldElsewhere (place, key % 128))
                         release (key / 128 + 1, key % 128);
                 }
             }
@@ -94,8 +95,8 @@ private:
         `nameIfNew`; null when it has none (or every place is another's). */
     Place* placeOf (const juce::String& input, bool nameIfNew) noexcept;
 
-    /** Whether a named place other than `place` holds the key of bit `key`. */
-    bool heldElsewhere (const Place& place, int key) const noexcept;
+    /** Whether a named place other than `place` holds `note` on any channel. */
+    bool heldElsewhere (const Place& place, int note) const noexcept;
 
     std::array<Place, maxInputs> places;
 };

@@ -197,11 +197,15 @@ void RealtimeProcessorPlayer::handleMidiFromInput (const juce::String& input, co
     inputNotes.follow (input, message.getRawData(), size);
 }
 
-void RealtimeProcessorPlayer::releaseNotesOfInputs (const std::function<bool (const juce::String& input)>& isOpen)
+void RealtimeProcessorPlayer::releaseNotesOfInputs (const std::function<bool (const juce::String& input)>& isOpen,
+                                                    const std::function<bool (int note)>& heldOnScreen)
 {
     const auto now = juce::Time::getMillisecondCounterHiRes() * 0.001;
 
-    inputNotes.releaseInputsThatStopped (isOpen, [this, now] (int channel, int key) {
+    inputNotes.releaseInputsThatStopped (isOpen, [this, now, &heldOnScreen] (int channel, int key) {
+        if (heldOnScreen && heldOnScreen (key))
+            return;
+
         const auto noteOff = juce::MidiMessage::noteOff (channel, key);
         queue (noteOff.getRawData(), noteOff.getRawDataSize(), now);
     });

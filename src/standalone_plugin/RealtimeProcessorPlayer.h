@@ -95,9 +95,11 @@ public:
 
     /** Lets go of the keys held on every input for which `isOpen (identifier)`
         is false, as if it had sent their note-offs now, except keys another
-        input holds too; that input's own note-offs end those. Message
-        thread. */
-    void releaseNotesOfInputs (const std::function<bool (const juce::String& input)>& isOpen);
+        input holds too (on any channel) and notes for which `heldOnScreen
+        (note)` is true: the processor plays one note per key, so those
+        sound on until their other holder lets go. Message thread. */
+    void releaseNotesOfInputs (const std::function<bool (const juce::String& input)>& isOpen,
+                               const std::function<bool (int note)>& heldOnScreen = {});
 
 private:
     /** What one block needs of the processor being played; built and

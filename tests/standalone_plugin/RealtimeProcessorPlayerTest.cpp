@@ -239,43 +239,51 @@ TEST_F (PlayerTest, ReplacesTheProcessorWhileBlocksRunWithoutPlayingOneThatWasRe
 
 // An input that stops delivering (switched off, its device gone) is let go
 // of: the keys it holds are released as if it had sent their note-offs, on
-// the channels it played them on. A key that another input holds on the same
-// channel is that input's note too and sounds on until it lets go; keys of
-// open inputs and messages of no input are not touched, nor keys the input
-// let go itself (by a note-off, a note-on of velocity 0 or an all-notes-off).
+// the channels it played them on. A synth plays one note per key, so a key
+// that another input holds (on any channel) or that is held on screen is
+// that holder's note too and sounds on until it lets go; keys of open inputs
+// and messages of no input are not touched, nor keys the input let go itself
+// (by a note-off, a note-on of velocity 0 or an all-notes-off).
 TEST_F (PlayerTest, AnInputThatStopsHasItsKeysLetGoButNoOtherInputsKeys)
 {
     player.setProcessor (&processor);
     const auto noteOn = [] (int channel, int key) { return juce::MidiMessage::noteOn (channel, key, (juce::uint8) 100); };
+    const auto key = [] (int channel, int note) { return (size_t) ((channel - 1) * 128 + note); };
 
-    for (const auto& message : { noteOn (1, 60), noteOn (2, 60), noteOn (1, 64), noteOn (3, 50), juce::MidiMessage::allNotesOff (3),
-                                 noteOn (4, 70), juce::MidiMessage::noteOff (4, 70), noteOn (5, 71), juce::MidiMessage::noteOn (5, 71, (juce::uint8) 0) })
+    for (const auto& message : { noteOn (1, 60), noteOn (2, 60), noteOn (1, 64), noteOn (3, 100), juce::MidiMessage::allNotesOff (3),
+                                 noteOn (4, 70), juce::MidiMessage::noteOff (4, 70), noteOn (5, 71), juce::MidiMessage::noteOn (5, 71, (juce::uint8) 0),
+                                 noteOn (6, 66), noteOn (1, 90) })
         player.handleMidiFromInput ("keyboard", message);
 
     player.handleMidiFromInput ("pads", noteOn (1, 64));
     player.handleMidiFromInput ("pads", noteOn (1, 72));
+    player.handleMidiFromInput ("pads", noteOn (7, 66));
     player.handleMidiFromInput ({}, noteOn (1, 80));
     runBlock();
-    const auto heldBefore = processor.heldKeys.count();
-    ASSERT_EQ (heldBefore, 5u);
+    ASSERT_EQ (processor.heldKeys.count(), 8u);
 
-    const auto midiBefore = processor.midiEvents;
-    player.releaseNotesOfInputs ([] (const juce::String& name) { return name == "pads"; });
+    processor.midiEvents = 0; // it counts no more than 16
+    const auto onScreen = [] (int note) { return note == 90; };
+    player.releaseNotesOfInputs ([] (const juce::String& name) { return name == "pads"; }, onScreen);
     runBlock();
 
-    EXPECT_FALSE (processor.heldKeys.test (0 * 128 + 60)) << "channel 1";
-    EXPECT_FALSE (processor.heldKeys.test (1 * 128 + 60)) << "channel 2";
-    EXPECT_TRUE (processor.heldKeys.test (0 * 128 + 64)) << "held by the pads too";
-    EXPECT_TRUE (processor.heldKeys.test (0 * 128 + 72));
-    EXPECT_TRUE (processor.heldKeys.test (0 * 128 + 80)) << "of no input";
-    EXPECT_EQ (processor.midiEvents - midiBefore, 2) << "one note-off per key let go, none for the rest";
+    EXPECT_FALSE (processor.heldKeys.test (key (1, 60))) << "channel 1";
+    EXPECT_FALSE (processor.heldKeys.test (key (2, 60))) << "channel 2";
+    EXPECT_TRUE (processor.heldKeys.test (key (1, 64))) << "held by the pads too";
+    EXPECT_TRUE (processor.heldKeys.test (key (6, 66))) << "held by the pads on another channel";
+    EXPECT_TRUE (processor.heldKeys.test (key (1, 90))) << "held on screen";
+    EXPECT_TRUE (processor.heldKeys.test (key (1, 72)));
+    EXPECT_TRUE (processor.heldKeys.test (key (1, 80))) << "of no input";
+    EXPECT_EQ (processor.midiEvents, 2) << "one note-off per key let go, none for the rest";
 
-    // Nothing is let go twice; then the pads stop too.
-    player.releaseNotesOfInputs ([] (const juce::String& name) { return name == "pads"; });
+    // Nothing is let go twice; then the pads stop too. The keys kept for
+    // their other holders stay with them (the recording processor, unlike a
+    // synth, keeps a note per channel).
+    player.releaseNotesOfInputs ([] (const juce::String& name) { return name == "pads"; }, onScreen);
     player.releaseNotesOfInputs ([] (const juce::String&) { return false; });
     runBlock();
-    EXPECT_EQ (processor.heldKeys.count(), 1u);
-    EXPECT_TRUE (processor.heldKeys.test (0 * 128 + 80));
+    EXPECT_EQ (processor.heldKeys.count(), 3u);
+    EXPECT_TRUE (processor.heldKeys.test (key (1, 80)));
     EXPECT_FALSE (player.inputsHoldNotes());
 }
 
@@ -292,9 +300,11 @@ TEST_F (PlayerTest, InputsPlayingOnThreadsOfTheirOwnEachKeepTheirOwnKeys)
             const auto name = "input " + juce::String (i);
             for (int round = 0; round < 50; ++round)
             {
-                player.handleMidiFromInput (name, juce::MidiMessage::noteOn (1 + i, 40 + round % 10, (juce::uint8) 100));
+                // Keys of their own: a key two inputs hold sounds on for both.
+                const auto note = 30 + 10 * i + round % 10;
+                player.handleMidiFromInput (name, juce::MidiMessage::noteOn (1 + i, note, (juce::uint8) 100));
                 if (round % 10 != 9)
-                    player.handleMidiFromInput (name, juce::MidiMessage::noteOff (1 + i, 40 + round % 10));
+                    player.handleMidiFromInput (name, juce::MidiMessage::noteOff (1 + i, note));
             }
         });
 
@@ -302,11 +312,11 @@ TEST_F (PlayerTest, InputsPlayingOnThreadsOfTheirOwnEachKeepTheirOwnKeys)
         thread.join();
 
     runBlock();
-    ASSERT_EQ (processor.heldKeys.count(), (size_t) numInputs) << "key 49 on each input's channel";
+    ASSERT_EQ (processor.heldKeys.count(), (size_t) numInputs) << "key 39 + 10 i on each input's channel";
 
     // All but the first stop.
     player.releaseNotesOfInputs ([] (const juce::String& name) { return name == "input 0"; });
     runBlock();
     EXPECT_EQ (processor.heldKeys.count(), 1u);
-    EXPECT_TRUE (processor.heldKeys.test (0 * 128 + 49));
+    EXPECT_TRUE (processor.heldKeys.test (0 * 128 + 39));
 }

@@ -266,4 +266,10 @@ void AudioProcessorBase::flushParametersToTree()
         if (parameter != nullptr)
             valueTreeState->getParameterAsValue (parameter->paramID).setValue (parameter->convertFrom0to1 (parameter->getValue()));
 }
+
+bool isKeyHeldOnScreen (juce::AudioProcessor& processor, int note)
+{
+    const auto* base = dynamic_cast<const AudioProcessorBase*> (&processor);
+    return base != nullptr && base->getKeyboardBridge().isHeldOnScreen (note);
+}
 } // namespace KRPluginCore

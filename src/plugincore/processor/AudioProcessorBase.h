@@ -326,4 +326,9 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioProcessorBase)
 };
+
+/** Whether `processor`, when it is a processor of this base, holds `note`'s
+    key down on its on-screen keyboard (pressed there and not let go).
+    Message thread. */
+bool isKeyHeldOnScreen (juce::AudioProcessor& processor, int note);
 } // namespace KRPluginCore

@@ -14,6 +14,8 @@ constexpr int allChannels = 0xFFFF;
 // The two halves of a shown note (see shownNotes).
 constexpr std::uint16_t channelMask = 0x00FF;
 constexpr std::uint16_t releaseStep = 0x0100;
+
+constexpr std::uint64_t bitOf (int note) noexcept { return std::uint64_t { 1 } << (note % 64); }
 }
 
 KeyboardStateBridge::KeyboardStateBridge (juce::MidiKeyboardState& keyboardState)
@@ -36,6 +38,11 @@ void KeyboardStateBridge::prepare()
 
     // No block runs: this thread may take the audio thread's side.
     toAudio.discardAll();
+
+    // The keyboard state was reset with the engine: no key is down, and a
+    // pointer still on one lets go of it without telling.
+    for (auto& keys : onScreenKeys)
+        keys.store (0, std::memory_order_relaxed);
 
     // The engine has let go of every note: shown as released, so the poll
     // puts their keys up, and a note held again in the first block (the
@@ -128,14 +135,30 @@ void KeyboardStateBridge::applyShownNotes()
     }
 }
 
+bool KeyboardStateBridge::isHeldOnScreen (int note) const noexcept
+{
+    return note >= 0 && note < HeldNotes::numNotes
+        && (onScreenKeys[(size_t) (note / 64)].load (std::memory_order_relaxed) & bitOf (note)) != 0;
+}
+
 void KeyboardStateBridge::handleNoteOn (juce::MidiKeyboardState*, int midiChannel, int midiNoteNumber, float velocity)
 {
-    if (! applyingShownNotes)
-        sendToAudio (juce::MidiMessage::noteOn (midiChannel, midiNoteNumber, velocity));
+    if (applyingShownNotes || midiNoteNumber < 0 || midiNoteNumber >= HeldNotes::numNotes)
+        return;
+
+    onScreenKeys[(size_t) (midiNoteNumber / 64)].fetch_or (bitOf (midiNoteNumber), std::memory_order_relaxed);
+    sendToAudio (juce::MidiMessage::noteOn (midiChannel, midiNoteNumber, velocity));
 }
 
 void KeyboardStateBridge::handleNoteOff (juce::MidiKeyboardState*, int midiChannel, int midiNoteNumber, float)
 {
+    if (midiNoteNumber < 0 || midiNoteNumber >= HeldNotes::numNotes)
+        return;
+
+    // Let go on screen, or put up because its note ended: either way no
+    // longer held there.
+    onScreenKeys[(size_t) (midiNoteNumber / 64)].fetch_and (~bitOf (midiNoteNumber), std::memory_order_relaxed);
+
     // The keyboard state itself queues a key release with velocity 0.
     if (! applyingShownNotes)
         sendToAudio (juce::MidiMessage::noteOff (midiChannel, midiNoteNumber));

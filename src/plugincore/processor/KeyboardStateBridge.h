@@ -92,6 +92,10 @@ public:
         processor's message-thread poll. */
     void applyShownNotes();
 
+    /** Whether the key of `note` is down on screen: pressed there and not let
+        go, nor put up since because its note ended. Message thread. */
+    bool isHeldOnScreen (int note) const noexcept;
+
 private:
     void handleNoteOn (juce::MidiKeyboardState*, int midiChannel, int midiNoteNumber, float velocity) override;
     void handleNoteOff (juce::MidiKeyboardState*, int midiChannel, int midiNoteNumber, float velocity) override;
@@ -116,6 +120,11 @@ private:
     std::array<std::atomic<std::uint16_t>, HeldNotes::numNotes> shownNotes {};
     std::array<std::uint16_t, HeldNotes::numNotes> published {}; ///< audio thread: what shownNotes holds
     std::array<std::uint16_t, HeldNotes::numNotes> applied {};   ///< message thread: what was last applied
+
+    /** The keys down on screen, a bit per note. Written by the listener
+        callbacks and cleared by `prepare` (with the keyboard state's reset),
+        which may run on a device's thread. */
+    std::array<std::atomic<std::uint64_t>, 2> onScreenKeys {};
 
     /** Message thread only: set while shown notes are applied, so the
         listener callbacks they cause are not taken for on-screen presses. */
