@@ -11,8 +11,9 @@
 
 #include <iostream>
 
-KRStandaloneFilterApp::KRStandaloneFilterApp (ProcessorFactory createProcessor)
-    : processorFactory (std::move (createProcessor))
+KRStandaloneFilterApp::KRStandaloneFilterApp (ProcessorFactory createProcessor, KeyHeldOnScreen isKeyHeldOnScreen)
+    : processorFactory (std::move (createProcessor)),
+      keyHeldOnScreen (std::move (isKeyHeldOnScreen))
 {
     // Before any window or processor exists: the host object answers
     // getInstance() only in a process marked as the standalone wrapper.
@@ -23,6 +24,7 @@ KRStandaloneFilterApp::KRStandaloneFilterApp (ProcessorFactory createProcessor)
 
 KRStandaloneFilterApp::~KRStandaloneFilterApp()
 {
+    audioNoticeOnTerminal = nullptr;
     mainWindow = nullptr;
 }
 
@@ -58,6 +60,7 @@ void KRStandaloneFilterApp::initialise (const juce::String&)
 
     auto* holder = mainWindow->getPluginHolder();
     std::cout << standalone::describeAudioOutput (holder->getDeviceManager()) << std::endl;
+    audioNoticeOnTerminal = std::make_unique<AudioNoticeOnTerminal> (*holder);
 
     if (const auto& problem = holder->getRestoreProblem(); problem.isNotEmpty())
         std::cerr << problem << std::endl;
@@ -74,6 +77,7 @@ std::unique_ptr<KRStandaloneFilterWindow> KRStandaloneFilterApp::createWindow()
 {
     KRStandalonePluginHolder::Services services;
     services.createProcessor = processorFactory;
+    services.isKeyHeldOnScreen = keyHeldOnScreen;
 
     return std::make_unique<KRStandaloneFilterWindow> (getApplicationName(),
                                                        palette::windowBackground,
@@ -87,6 +91,7 @@ std::unique_ptr<KRStandaloneFilterWindow> KRStandaloneFilterApp::createWindow()
 void KRStandaloneFilterApp::shutdown()
 {
     platform::stopRoutingQuitSignals();
+    audioNoticeOnTerminal = nullptr;
     mainWindow = nullptr;
     queuedXEvents = nullptr;
     appProperties->saveIfNeeded();
@@ -115,4 +120,23 @@ void KRStandaloneFilterApp::systemRequestedQuit()
         if (auto* app = juce::JUCEApplicationBase::getInstance())
             app->systemRequestedQuit();
     });
+}
+
+//==============================================================================
+KRStandaloneFilterApp::AudioNoticeOnTerminal::AudioNoticeOnTerminal (KRStandalonePluginHolder& holderToFollow)
+    : holder (holderToFollow)
+{
+    notice.referTo (holder.getAudioDeviceNotice());
+    notice.addListener (this);
+}
+
+KRStandaloneFilterApp::AudioNoticeOnTerminal::~AudioNoticeOnTerminal()
+{
+    notice.removeListener (this);
+}
+
+void KRStandaloneFilterApp::AudioNoticeOnTerminal::valueChanged (juce::Value&)
+{
+    const auto text = notice.toString();
+    std::cout << (text.isNotEmpty() ? text : standalone::describeAudioOutput (holder.getDeviceManager())) << std::endl;
 }

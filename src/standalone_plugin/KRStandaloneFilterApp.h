@@ -18,7 +18,9 @@
     without a display or while the user's Velmora already runs, builds and
     shows the main window (with the X events that the framework's own calls
     read early handed on at once, see `QueuedXEventsPoll`),
-    says on the terminal which audio device it opened, answers quit requests
+    says on the terminal which audio device it opened (and, while the
+    program runs, that it went away and which plays once it is back),
+    answers quit requests
     (the desktop's, and SIGTERM/SIGINT/SIGHUP, which take the same path) with
     a save of the processor state, and writes the settings at shut-down; quit
     signals that arrive once the shut-down has begun are ignored, so they
@@ -30,12 +32,16 @@ class KRStandaloneFilterApp : public juce::JUCEApplication
 {
 public:
     using ProcessorFactory = std::function<std::unique_ptr<juce::AudioProcessor>()>;
+    using KeyHeldOnScreen = std::function<bool (juce::AudioProcessor&, int note)>;
 
-    /** @param createProcessor  makes the processor the main window's holder
-                                runs (the program's: the synth with its editor,
-                                see standalone/ProcessorFactory.h). Required:
-                                the main window cannot be made without it. */
-    explicit KRStandaloneFilterApp (ProcessorFactory createProcessor);
+    /** @param createProcessor    makes the processor the main window's holder
+                                  runs (the program's: the synth with its
+                                  editor, see standalone/ProcessorFactory.h).
+                                  Required: the main window cannot be made
+                                  without it.
+        @param isKeyHeldOnScreen  whether that processor's on-screen keys hold
+                                  a note's key (see the holder's Services). */
+    explicit KRStandaloneFilterApp (ProcessorFactory createProcessor, KeyHeldOnScreen isKeyHeldOnScreen = {});
     ~KRStandaloneFilterApp() override;
 
     const juce::String getApplicationName() override;
@@ -63,9 +69,26 @@ private:
         any window, device or settings file is touched. */
     void refuseToStart (const juce::String& reason);
 
+    /** Says on the terminal what the holder's audio device notice says:
+        the device that went away, or, once the notice is gone, which device
+        plays now. */
+    struct AudioNoticeOnTerminal final : private juce::Value::Listener
+    {
+        explicit AudioNoticeOnTerminal (KRStandalonePluginHolder& holder);
+        ~AudioNoticeOnTerminal() override;
+
+    private:
+        void valueChanged (juce::Value&) override;
+
+        KRStandalonePluginHolder& holder;
+        juce::Value notice;
+    };
+
     ProcessorFactory processorFactory;
+    KeyHeldOnScreen keyHeldOnScreen;
     std::unique_ptr<platform::SingleInstanceLock> instanceLock;
     std::unique_ptr<QueuedXEventsPoll> queuedXEvents;
     std::unique_ptr<standalone::StandaloneSettings> appProperties;
     std::unique_ptr<KRStandaloneFilterWindow> mainWindow;
+    std::unique_ptr<AudioNoticeOnTerminal> audioNoticeOnTerminal;
 };

@@ -31,6 +31,7 @@ KRStandaloneFilterWindow::KRStandaloneFilterWindow (const juce::String& title,
                                                                std::move (services));
 
     auto* content = new MainContentComponent (*pluginHolder->getProcessor());
+    content->getNotice().referTo (pluginHolder->getAudioDeviceNotice());
     decoratorConstrainer.setContentComponent (content);
     setContentOwned (content, true);
 

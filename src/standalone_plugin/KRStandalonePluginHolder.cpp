@@ -29,11 +29,12 @@ KRStandalonePluginHolder::KRStandalonePluginHolder (juce::PropertySet* settingsT
 
     init (audioInputRequired, preferredDefaultDeviceName);
     deviceManager.addChangeListener (this);
-    midiInputWatch = std::make_unique<standalone::MidiInputWatch> (deviceManager, player, services.openMidiInputs);
+    watchDevices();
 }
 
 KRStandalonePluginHolder::~KRStandalonePluginHolder()
 {
+    audioDeviceWatch = nullptr;
     midiInputWatch = nullptr;
     deviceManager.removeChangeListener (this);
     deletePlugin();
@@ -108,6 +109,8 @@ void KRStandalonePluginHolder::init (bool enableAudioInput, const juce::String& 
     deviceManager.initialise (enableAudioInput ? numIns : 0, numOuts,
                               isDeviceSetup ? savedSetup.get() : nullptr,
                               true, preferredDefaultDeviceName, nullptr);
+    const auto reported = deviceManager.createStateXml();
+    chosenSetup.begin (isDeviceSetup ? savedSetup.get() : nullptr, lookAtDevices (reported.get()));
 
     restoreProcessorState();
     player.setProcessor (processor.get());
@@ -167,13 +170,61 @@ void KRStandalonePluginHolder::savePluginState()
     settings->setValue (keys::filterState, data.toBase64Encoding());
 }
 
-juce::String KRStandalonePluginHolder::chosenDeviceSetup() const
+//==============================================================================
+void KRStandalonePluginHolder::watchDevices()
 {
-    // The set-up may be the one read from the settings file, kept as it was
-    // when its device could not be opened: whatever shape it has, it is
-    // written back.
-    const auto setup = deviceManager.createStateXml();
-    return setup != nullptr ? platform::onelinexml::write (*setup) : juce::String();
+    standalone::MidiInputWatch::Hooks hooks;
+    hooks.openInputs = services.openMidiInputs;
+    hooks.offeredInputs = [this] { return offeredMidiInputs(); };
+    hooks.chosenInputs = [this] {
+        updateChosenSetup();
+        return chosenSetup.chosenInputs();
+    };
+    hooks.heldOnScreen = [this] (int note) {
+        return services.isKeyHeldOnScreen != nullptr && processor != nullptr && services.isKeyHeldOnScreen (*processor, note);
+    };
+    midiInputWatch = std::make_unique<standalone::MidiInputWatch> (deviceManager, player, std::move (hooks));
+
+    audioDeviceWatch = std::make_unique<standalone::AudioDeviceWatch> (deviceManager, [this] { return updateChosenSetup(); });
+    audioDeviceWatch->onGone = [this] (const juce::String& device) {
+        audioDeviceNotice = "The audio device " + device + " went away. Velmora plays again as soon as it is back.";
+    };
+    audioDeviceWatch->onBack = [this] { audioDeviceNotice = juce::String(); };
+}
+
+juce::Array<juce::MidiDeviceInfo> KRStandalonePluginHolder::offeredMidiInputs()
+{
+    return services.offeredMidiInputs ? services.offeredMidiInputs() : juce::MidiInput::getAvailableDevices();
+}
+
+standalone::ChosenDeviceSetup::Look KRStandalonePluginHolder::lookAtDevices (const juce::XmlElement* reported)
+{
+    standalone::ChosenDeviceSetup::Look now;
+    now.reported = reported;
+    now.deviceStarts = deviceStarts.load();
+
+    // The system is asked for its MIDI inputs only when one is chosen.
+    if (! chosenSetup.chosenInputs().isEmpty() || (reported != nullptr && reported->getChildByName ("MIDIINPUT") != nullptr))
+        now.offeredInputs = offeredMidiInputs();
+
+    if (auto* device = deviceManager.getCurrentAudioDevice(); device != nullptr && device->isOpen() && device->isPlaying())
+    {
+        now.playingType = device->getTypeName();
+        now.playingDevice = device->getName();
+    }
+
+    for (const auto& input : now.offeredInputs)
+        if (deviceManager.isMidiInputDeviceEnabled (input.identifier))
+            now.openInputs.add (input.identifier);
+
+    return now;
+}
+
+const juce::XmlElement* KRStandalonePluginHolder::updateChosenSetup()
+{
+    const auto reported = deviceManager.createStateXml();
+    chosenSetup.update (lookAtDevices (reported.get()));
+    return chosenSetup.get();
 }
 
 void KRStandalonePluginHolder::saveDeviceSettings()
@@ -181,7 +232,12 @@ void KRStandalonePluginHolder::saveDeviceSettings()
     if (settings == nullptr)
         return;
 
-    settings->setValue (keys::audioSetup, chosenDeviceSetup());
+    // Every write of the set-up passes here or through the change callback
+    // below, both from the chosen set-up. One read from the settings file
+    // and kept as it was, its device away, is written back whatever shape
+    // it has.
+    const auto* chosen = updateChosenSetup();
+    settings->setValue (keys::audioSetup, chosen != nullptr ? platform::onelinexml::write (*chosen) : juce::String());
     settings->setValue (keys::shouldMuteInput, (bool) shouldMuteInput.getValue());
 }
 
@@ -192,8 +248,8 @@ void KRStandalonePluginHolder::changeListenerCallback (juce::ChangeBroadcaster*)
     if (settings == nullptr)
         return;
 
-    if (const auto chosen = chosenDeviceSetup(); chosen.isNotEmpty())
-        settings->setValue (keys::audioSetup, chosen);
+    if (const auto* chosen = updateChosenSetup())
+        settings->setValue (keys::audioSetup, platform::onelinexml::write (*chosen));
 }
 
 KRStandalonePluginHolder* KRStandalonePluginHolder::getInstance()
@@ -246,6 +302,8 @@ void KRStandalonePluginHolder::audioDeviceIOCallbackWithContext (const float* co
 
 void KRStandalonePluginHolder::audioDeviceAboutToStart (juce::AudioIODevice* device)
 {
+    ++deviceStarts;
+
     silentInput.setSize (device->getActiveInputChannels().countNumberOfSetBits(),
                          device->getCurrentBufferSizeSamples(),
                          false, false, false);

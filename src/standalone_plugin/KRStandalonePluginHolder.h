@@ -2,7 +2,9 @@
 
 #include <juce_audio_utils/juce_audio_utils.h>
 
+#include "standalone_plugin/AudioDeviceWatch.h"
 #include "standalone_plugin/CallbackMaxSizeEnforcer.h"
+#include "standalone_plugin/ChosenDeviceSetup.h"
 #include "standalone_plugin/MidiInputWatch.h"
 #include "standalone_plugin/RealtimeProcessorPlayer.h"
 #include "standalone_plugin/StandaloneDeviceManager.h"
@@ -22,9 +24,17 @@
     destructor, the state in `savePluginState`). A device set-up chosen while
     the program runs (in the audio/MIDI settings panel) is written as soon as
     the device manager reports it, so the choice is kept even if the program
-    never gets to shut down cleanly. When a MIDI input stops delivering while
-    keys are down on it (switched off, its device gone), the notes it holds
-    are let go (`standalone::MidiInputWatch`).
+    never gets to shut down cleanly. What is written is the player's choice
+    (`standalone::ChosenDeviceSetup`): a device away is kept, never replaced
+    by a fall-back or by none, and so is a MIDI input away.
+
+    Devices come and go while the program runs. An audio device that goes
+    away (a JACK server that quits) is opened again, with the chosen set-up,
+    once it is back (`standalone::AudioDeviceWatch`); meanwhile the audio
+    device notice says which device went away. The chosen MIDI inputs are
+    opened when their devices are there and closed when they go, and when
+    one stops delivering while keys are down on it (switched off, its device
+    gone), the notes it holds are let go (`standalone::MidiInputWatch`).
 
     The device manager calls only the block splitter, which hands the holder
     blocks no longer than the device's announced buffer size; the holder
@@ -66,7 +76,13 @@ public:
     {
         std::function<std::unique_ptr<juce::AudioProcessor>()> createProcessor;
         standalone::StandaloneDeviceManager::DeviceTypeFactory createDeviceTypes;
-        standalone::MidiInputWatch::OpenInputs openMidiInputs;
+        std::function<juce::StringArray()> openMidiInputs;
+        /** The MIDI inputs the system offers; empty: the system's own. */
+        std::function<juce::Array<juce::MidiDeviceInfo>()> offeredMidiInputs;
+        /** Whether the processor's on-screen keys hold a note's key down
+            (kept sounding when a MIDI input that holds it too stops); empty:
+            the processor has none. */
+        std::function<bool (juce::AudioProcessor&, int note)> isKeyHeldOnScreen;
     };
 
     /** Creates the processor, opens the devices and restores the saved state;
@@ -128,6 +144,11 @@ public:
         asynchronously, once the message loop has delivered the change. */
     juce::Value& getMuteInputValue() noexcept { return shouldMuteInput; }
 
+    /** Empty while the audio device plays (or none was ever open); while a
+        device that played is away, a line that says which, for the window
+        to show. Changes on the message thread. */
+    juce::Value& getAudioDeviceNotice() noexcept { return audioDeviceNotice; }
+
     /** Empty, or one line saying that the saved processor state
         ("filterState") could not be restored and why; the processor then has
         its defaults. For the program to show on its terminal. */
@@ -139,17 +160,27 @@ private:
     void restoreProcessorState();
     static juce::String describeUnrestoredState (const juce::String& reason);
     void saveDeviceSettings();
-    juce::String chosenDeviceSetup() const;
+    /** Brings the chosen set-up up to date with the devices; null when
+        nothing is chosen. */
+    const juce::XmlElement* updateChosenSetup();
+    standalone::ChosenDeviceSetup::Look lookAtDevices (const juce::XmlElement* reported);
+    juce::Array<juce::MidiDeviceInfo> offeredMidiInputs();
+    void watchDevices();
 
     Services services;
     juce::OptionalScopedPointer<juce::PropertySet> settings;
     std::unique_ptr<juce::AudioProcessor> processor;
     standalone::StandaloneDeviceManager deviceManager;
     standalone::RealtimeProcessorPlayer player;
+    standalone::ChosenDeviceSetup chosenSetup;
+    /** Audio devices started so far (the device's thread may start one). */
+    std::atomic<int> deviceStarts { 0 };
+    juce::Value audioDeviceNotice { juce::var (juce::String()) };
     /** Made once the devices are open: a listener there before would have
         the device manager announce its own start as a change, which the
         holder would then write into the settings as a set-up chosen. */
     std::unique_ptr<standalone::MidiInputWatch> midiInputWatch;
+    std::unique_ptr<standalone::AudioDeviceWatch> audioDeviceWatch;
     juce::Array<PluginInOuts> channelConfiguration;
 
     std::atomic<bool> muteInput { true };

@@ -1,3 +1,4 @@
+#include "plugincore/processor/AudioProcessorBase.h"
 #include "standalone_plugin/KRStandaloneFilterApp.h"
 #include "standalone_plugin/ProcessorFactory.h"
 
@@ -5,7 +6,7 @@
 class VelmoraApplication final : public KRStandaloneFilterApp
 {
 public:
-    VelmoraApplication() : KRStandaloneFilterApp (standalone::createVelmoraProcessor) {}
+    VelmoraApplication() : KRStandaloneFilterApp (standalone::createVelmoraProcessor, KRPluginCore::isKeyHeldOnScreen) {}
 };
 
 START_JUCE_APPLICATION (VelmoraApplication)

@@ -1,10 +1,18 @@
 #include "standalone_plugin/MainContentComponent.h"
 
+#include "rui_components/Palette.h"
+
 namespace standalone
 {
 MainContentComponent::MainContentComponent (juce::AudioProcessor& processorToShow)
     : processor (processorToShow)
 {
+    noticeLine.setColour (juce::Label::backgroundColourId, palette::accentButton);
+    noticeLine.setColour (juce::Label::textColourId, palette::black);
+    noticeLine.setJustificationType (juce::Justification::centred);
+    noticeLine.applyFontHeight (16.0f);
+    addChildComponent (noticeLine);
+    notice.addListener (this);
     if (processor.hasEditor())
         editor.reset (processor.createEditorIfNeeded());
     else
@@ -23,6 +31,8 @@ MainContentComponent::MainContentComponent (juce::AudioProcessor& processorToSho
 
 MainContentComponent::~MainContentComponent()
 {
+    notice.removeListener (this);
+
     if (editor == nullptr)
         return;
 
@@ -36,8 +46,18 @@ juce::Rectangle<int> MainContentComponent::getSizeToContainEditor() const
     return getLocalArea (editor.get(), editor->getLocalBounds());
 }
 
+void MainContentComponent::valueChanged (juce::Value&)
+{
+    const auto text = notice.toString();
+    noticeLine.setText (text, juce::dontSendNotification);
+    noticeLine.setVisible (text.isNotEmpty());
+    noticeLine.toFront (false);
+}
+
 void MainContentComponent::resized()
 {
+    noticeLine.setBounds (getLocalBounds().removeFromBottom (noticeHeight));
+
     if (editor == nullptr)
         return;
 

@@ -8,17 +8,28 @@
 
 namespace standalone
 {
-/** Lets go of the notes of a MIDI input that stops delivering while keys are
-    down on it, so that none of them sounds on and their keys go up; the
-    notes of the other inputs and of the on-screen keys play on.
+/** Follows the MIDI inputs as their devices come and go.
+
+    - It opens the chosen inputs (`Hooks::chosenInputs`) the system offers
+      and the device manager does not have open: a keyboard plugged in
+      after the start, or back after it went away. One the system no longer
+      offers is closed: the manager would keep it open, the device gone, and
+      it would never deliver again, even once the device is back.
+    - It lets go of the notes of an input that stops delivering while keys
+      are down on it, so that none of them sounds on and their keys go up.
+      The notes of the other inputs and of the on-screen keys play on: the
+      processor plays one note per key, so a key the stopped input holds
+      that another input holds too (on any channel) or that is held on
+      screen (`Hooks::heldOnScreen`) is not let go; its other holder's
+      release ends it.
 
     An input stops delivering when the settings panel switches it off (or
     anything else has the device manager close it) or when its device goes
-    away. Each road passes `releaseNotesOfStoppedInputs`: it runs whenever
-    the device manager reports a change (an input switched on or off, a new
-    audio system or device) and, while some input holds keys, four times a
-    second, since a device that goes away is not reported (the device
-    manager keeps its input open, and the input merely falls silent).
+    away. The watch looks whenever the device manager reports a change (an
+    input switched on or off, a new audio system or device), and since a
+    device that comes or goes is not reported, every `lookIntervalMs` while
+    keys are down and every `ticksPerDeviceLook` intervals otherwise; with
+    no input chosen and no key down, the system is not asked.
 
     An input delivers while the device manager has it open and its device is
     among the MIDI inputs the system offers. Tests hand in their own inputs.
@@ -30,30 +41,42 @@ class MidiInputWatch final : private juce::ChangeListener,
                              private juce::Timer
 {
 public:
-    /** The identifiers of the inputs that deliver now. */
-    using OpenInputs = std::function<juce::StringArray()>;
+    struct Hooks
+    {
+        /** The identifiers of the inputs that deliver now; empty: those
+            the manager has open that the system offers. */
+        std::function<juce::StringArray()> openInputs;
+        /** The inputs the system offers; empty: the system's. */
+        std::function<juce::Array<juce::MidiDeviceInfo>()> offeredInputs;
+        /** The inputs the player chose; empty: none is opened or closed. */
+        std::function<juce::Array<juce::MidiDeviceInfo>()> chosenInputs;
+        /** Whether a note's key is held on screen; empty: none is. */
+        std::function<bool (int note)> heldOnScreen;
+    };
 
-    /** @param openInputs  empty: `openInputsOf (devices)` */
-    MidiInputWatch (juce::AudioDeviceManager& devices, RealtimeProcessorPlayer& player, OpenInputs openInputs = {});
+    MidiInputWatch (juce::AudioDeviceManager& devices, RealtimeProcessorPlayer& player, Hooks hooks = {});
     ~MidiInputWatch() override;
 
-    /** Lets go of the keys held on every input that no longer delivers. */
-    void releaseNotesOfStoppedInputs();
+    /** One look: opens and closes the chosen inputs, then lets go of the keys
+        held on every input that no longer delivers. */
+    void look();
 
-    /** The inputs `manager` has open whose device the system still offers. */
-    static juce::StringArray openInputsOf (juce::AudioDeviceManager& manager);
-
-    /** How often the watch looks for inputs gone silent while keys are held. */
+    /** How often the watch looks while keys are down. */
     static constexpr int lookIntervalMs = 250;
+    static constexpr int ticksPerDeviceLook = 4;
 
 private:
-    void changeListenerCallback (juce::ChangeBroadcaster*) override { releaseNotesOfStoppedInputs(); }
-    void timerCallback() override { releaseNotesOfStoppedInputs(); }
+    void changeListenerCallback (juce::ChangeBroadcaster*) override { look(); }
+    void timerCallback() override;
+
+    void followChosenInputs (const juce::Array<juce::MidiDeviceInfo>& chosen, const juce::Array<juce::MidiDeviceInfo>& offered);
+    juce::StringArray openInputsOf (const juce::Array<juce::MidiDeviceInfo>& offered) const;
 
     juce::AudioDeviceManager& devices;
     RealtimeProcessorPlayer& player;
-    OpenInputs openInputs;
+    Hooks hooks;
+    int ticksSinceLook = 0;
 
     JUCE_DECLARE_NON_COPYABLE (MidiInputWatch)
 };
-}
+} // namespace standalone

@@ -1,6 +1,7 @@
 #include "standalone_plugin/StandaloneDeviceManager.h"
 
 #include "platform/JackMessages.h"
+#include "standalone_plugin/KeptDeviceType.h"
 
 namespace standalone
 {
@@ -17,8 +18,15 @@ void StandaloneDeviceManager::createAudioDeviceTypes (juce::OwnedArray<juce::Aud
     AudioDeviceManager::createAudioDeviceTypes (types);
 
     for (int i = 0; i < types.size(); ++i)
+    {
         if (types[i]->getTypeName() == "JACK")
-            types.move (i, 0);
+        {
+            // Its library calls a device back after its server quit.
+            auto jack = std::unique_ptr<juce::AudioIODeviceType> (types.removeAndReturn (i));
+            types.insert (0, new KeptDeviceType (std::move (jack)));
+            break;
+        }
+    }
 }
 
 juce::String describeAudioOutput (juce::AudioDeviceManager& manager)

@@ -12,7 +12,8 @@ namespace standalone
     lists no devices, the manager's own choice ("the first type that has
     devices") then falls to ALSA. JACK is never started by the program,
     and the JACK library's complaints about a missing server are kept off
-    the terminal.
+    the terminal. A JACK device whose server quit is never deleted
+    (`KeptDeviceType`).
 
     Tests hand in their own device types instead of the system's, so that
     no hardware or sound server is touched.

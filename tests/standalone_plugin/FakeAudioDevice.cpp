@@ -62,6 +62,14 @@ juce::StringArray FakeAudioDevice::getOutputChannelNames() { return channelNames
 juce::StringArray FakeAudioDevice::getInputChannelNames()  { return channelNames (system.numInputChannels); }
 // clang-format on
 
+juce::Array<double> FakeAudioDevice::getAvailableSampleRates()
+{
+    if (system.serverRate > 0.0)
+        return { system.serverRate };
+
+    return { 44100.0, 48000.0 };
+}
+
 juce::Array<int> FakeAudioDevice::getAvailableBufferSizes()
 {
     auto sizes = system.otherBufferSizes;
@@ -78,7 +86,7 @@ juce::String FakeAudioDevice::open (const juce::BigInteger& inputChannels, const
     activeInputs.setRange (system.numInputChannels, activeInputs.getHighestBit() + 1, false);
     activeOutputs = outputChannels;
     activeOutputs.setRange (system.numOutputChannels, activeOutputs.getHighestBit() + 1, false);
-    rate = sampleRate > 0 ? sampleRate : 44100.0;
+    rate = system.serverRate > 0.0 ? system.serverRate : (sampleRate > 0 ? sampleRate : 44100.0);
     opened = true;
     return {};
 }

@@ -21,6 +21,9 @@ struct FakeAudioSystem
     juce::Array<int> otherBufferSizes;
     int numInputChannels = 2;
     int numOutputChannels = 2;
+    /** A rate the devices run at whatever they are asked for, as a sound
+        server's do; 0: the rate asked for. */
+    double serverRate = 0.0;
 
     /** The device currently running, or null. */
     class FakeAudioDevice* runningDevice = nullptr;
@@ -40,10 +43,16 @@ public:
         channel holding `inputValue`; the output lands in `output`. */
     void deliver (int numSamples, float inputValue, juce::AudioBuffer<float>& output);
 
+    /** Closes without being asked, as a device whose sound server quit. */
+    void closeByItself() { close(); }
+
+    /** Runs on at another buffer size, as a sound server may while it runs. */
+    void changeBufferSizeByItself (int size) { bufferSize = size; }
+
     // clang-format off
     juce::StringArray getOutputChannelNames() override;
     juce::StringArray getInputChannelNames() override;
-    juce::Array<double> getAvailableSampleRates() override { return { 44100.0, 48000.0 }; }
+    juce::Array<double> getAvailableSampleRates() override;
     juce::Array<int> getAvailableBufferSizes() override;
     int getDefaultBufferSize() override                     { return system.announcedBufferSize; }
     // clang-format on

@@ -87,6 +87,7 @@ protected:
         services.createDeviceTypes = system.makeDeviceTypes();
         services.openMidiInputs = [this] { return openMidiInputs; };
         services.createProcessor = [] { return createAnalogPluginProcessor(); };
+        services.isKeyHeldOnScreen = isKeyHeldOnScreen;
         holder = std::make_unique<KRStandalonePluginHolder> (settingsToUse != nullptr ? settingsToUse : &settings(), false, juce::String(),
                                                              juce::Array<KRStandalonePluginHolder::PluginInOuts>(),
                                                              std::move (services));
@@ -134,6 +135,8 @@ protected:
     std::unique_ptr<juce::PropertiesFile> settingsFile;
     std::unique_ptr<KRStandalonePluginHolder> holder;
     juce::StringArray openMidiInputs;
+    /** For the holder's services (see there); none at first. */
+    std::function<bool (juce::AudioProcessor&, int note)> isKeyHeldOnScreen;
     RecordingProcessor* processor = nullptr;
     bool deviceRunningAtStateRestore = false;
 };

@@ -1,9 +1,10 @@
-// Keys are down on a MIDI keyboard when its input stops delivering: the
-// player switches it off in the settings panel, or unplugs it. The keyboard's
-// note-offs can no longer arrive, so the program lets its notes go itself:
-// they fall silent and their keys go up, and nothing else stops: another
-// input's note and an on-screen key play on. Switched on again, the input
-// plays as before and leaves no note behind.
+// Keys are down on MIDI keyboards when an input stops delivering: the player
+// switches it off in the settings panel, or unplugs it. Its note-offs can no
+// longer arrive, so the program lets its notes go itself: they fall silent
+// and their keys go up, and nothing else stops: the other input's notes and
+// an on-screen key play on, also where the stopped input held the same key
+// (the synth plays one note per key, whatever the channel). Switched on
+// again, the input plays as before and leaves no note behind.
 
 #include "HolderTestFixture.h"
 
@@ -14,27 +15,34 @@ using testsupport::HolderTest;
 
 namespace
 {
+const juce::String keyboard { "keyboard" }, pads { "pads" };
+constexpr int onScreenKey = 48;
+
 struct StopCase
 {
     const char* name;
     /** The device manager reports the change (switched off in the settings
         panel), or nothing does (the device went away). */
     bool reported;
-    std::vector<int> keys; ///< held on the input that stops, channel 1
+    /** The input that stops: the keyboard plays first (channel 1), the pads
+        second (channel 2). */
+    juce::String stops;
+    std::vector<int> keyboardKeys, padsKeys;
 };
 
 std::vector<StopCase> stopCases()
 {
     return {
-        { "a key, the input switched off", true, { 60 } },
-        { "a chord, the input switched off", true, { 60, 64, 67 } },
-        { "a key, the device gone", false, { 60 } },
-        { "a chord, the device gone", false, { 60, 64, 67 } },
+        { "a key, the keyboard switched off", true, keyboard, { 60 }, { 72 } },
+        { "a chord, the keyboard switched off", true, keyboard, { 60, 64, 67 }, { 72 } },
+        { "a key, the keyboard gone", false, keyboard, { 60 }, { 72 } },
+        { "a chord, the keyboard gone", false, keyboard, { 60, 64, 67 }, { 72 } },
+        { "a chord, the pads switched off", true, pads, { 60 }, { 72, 76, 79 } },
+        { "a chord, the pads gone", false, pads, { 60 }, { 72, 76, 79 } },
+        { "a key the pads hold too, the keyboard gone", false, keyboard, { 60, 64 }, { 60, 72 } },
+        { "the key held on screen, the keyboard switched off", true, keyboard, { onScreenKey, 64 }, { 72 } },
     };
 }
-
-const juce::String keyboard { "keyboard" }, pads { "pads" };
-constexpr int padsKey = 72, onScreenKey = 48;
 }
 
 class MidiInputWatchTest : public HolderTest
@@ -44,6 +52,7 @@ protected:
     {
         HolderTest::SetUp();
         openMidiInputs = { keyboard, pads };
+        isKeyHeldOnScreen = KRPluginCore::isKeyHeldOnScreen;
         startHolderWithSynth();
     }
 
@@ -91,19 +100,30 @@ TEST_F (MidiInputWatchTest, TheNotesOfAnInputThatStopsGoUpAndSilentWhileOtherNot
     for (const auto& c : stopCases())
     {
         SCOPED_TRACE (c.name);
-        for (auto key : c.keys)
+        const auto& stoppedKeys = c.stops == keyboard ? c.keyboardKeys : c.padsKeys;
+        const auto& otherKeys = c.stops == keyboard ? c.padsKeys : c.keyboardKeys;
+        const auto keptElsewhere = [&] (int k) { return k == onScreenKey || std::find (otherKeys.begin(), otherKeys.end(), k) != otherKeys.end(); };
+        const auto all = [this] (const std::vector<int>& keys, bool down) {
+            return std::all_of (keys.begin(), keys.end(), [this, down] (int k) { return drawn (k) == down; });
+        };
+
+        for (auto key : c.keyboardKeys)
             send (keyboard, juce::MidiMessage::noteOn (1, key, (juce::uint8) 100));
-        send (pads, juce::MidiMessage::noteOn (2, padsKey, (juce::uint8) 100));
+        for (auto key : c.padsKeys)
+            send (pads, juce::MidiMessage::noteOn (2, key, (juce::uint8) 100));
         synth().keyboardState.noteOn (1, onScreenKey, 0.8f);
 
-        const auto allDrawn = [&] { return drawn (padsKey) && drawn (onScreenKey) && std::all_of (c.keys.begin(), c.keys.end(), [this] (int k) { return drawn (k); }); };
-        ASSERT_TRUE (playUntil (allDrawn, 2.0)) << "the notes do not sound before the input stops";
+        ASSERT_TRUE (playUntil ([&] { return all (c.keyboardKeys, true) && all (c.padsKeys, true) && drawn (onScreenKey); }, 2.0))
+            << "the notes do not sound before the input stops";
 
         // Switched off and on again at once (the device manager tells its
         // listeners of both), or its device gone and back later (nothing
         // tells).
-        const auto keysUp = [&] { return std::none_of (c.keys.begin(), c.keys.end(), [this] (int k) { return drawn (k); }); };
-        openMidiInputs = { pads };
+        std::vector<int> goneKeys, keptKeys;
+        for (auto key : stoppedKeys)
+            (keptElsewhere (key) ? keptKeys : goneKeys).push_back (key);
+
+        openMidiInputs = { c.stops == keyboard ? pads : keyboard };
 
         if (c.reported)
         {
@@ -112,24 +132,29 @@ TEST_F (MidiInputWatchTest, TheNotesOfAnInputThatStopsGoUpAndSilentWhileOtherNot
             holder->getDeviceManager().sendSynchronousChangeMessage();
         }
 
-        EXPECT_TRUE (playUntil (keysUp, 2.0)) << "the stopped input's keys stay down";
-        EXPECT_TRUE (drawn (padsKey)) << "the other input's note was let go";
+        EXPECT_TRUE (playUntil ([&] { return all (goneKeys, false); }, 2.0)) << "the stopped input's keys stay down";
+        EXPECT_TRUE (all (otherKeys, true)) << "the other input's notes were let go";
+        EXPECT_TRUE (all (keptKeys, true)) << "a key held elsewhere too was let go";
         EXPECT_TRUE (drawn (onScreenKey)) << "the on-screen key was let go";
 
         // The keys were let go while the input was off (nothing arrives):
         // nothing of them comes back with it.
         openMidiInputs = { keyboard, pads };
         playUntil ([] { return false; }, 0.2);
-        EXPECT_TRUE (keysUp()) << "a key came back down with the input";
+        EXPECT_TRUE (all (goneKeys, false)) << "a key came back down with the input";
 
         // It plays again as before.
-        send (keyboard, juce::MidiMessage::noteOn (1, c.keys.front(), (juce::uint8) 100));
-        EXPECT_TRUE (playUntil ([&] { return drawn (c.keys.front()); }, 2.0)) << "the input switched on again does not play";
-        send (keyboard, juce::MidiMessage::noteOff (1, c.keys.front()));
-        send (pads, juce::MidiMessage::noteOff (2, padsKey));
+        const auto channel = c.stops == keyboard ? 1 : 2;
+        send (c.stops, juce::MidiMessage::noteOn (channel, goneKeys.front(), (juce::uint8) 100));
+        EXPECT_TRUE (playUntil ([&] { return drawn (goneKeys.front()); }, 2.0)) << "the input switched on again does not play";
+        send (c.stops, juce::MidiMessage::noteOff (channel, goneKeys.front()));
+
+        // The other holders let go, and everything falls silent.
+        for (auto key : c.stops == keyboard ? c.padsKeys : c.keyboardKeys)
+            send (c.stops == keyboard ? pads : keyboard, juce::MidiMessage::noteOff (c.stops == keyboard ? 2 : 1, key));
         synth().keyboardState.noteOff (1, onScreenKey, 0.0f);
 
-        EXPECT_TRUE (playUntil ([&] { return keysUp() && ! drawn (padsKey) && ! drawn (onScreenKey); }, 2.0));
+        EXPECT_TRUE (playUntil ([&] { return all (c.keyboardKeys, false) && all (c.padsKeys, false) && ! drawn (onScreenKey); }, 2.0));
         play (3.0);
         EXPECT_LT (play (0.5), 1.0e-4f) << "a note sounds on";
     }

@@ -4,6 +4,7 @@
 // scrolls instead of being cut off. Snapshots are kept in the build folder.
 
 #include "HolderTestFixture.h"
+#include "SelectorBoxes.h"
 
 #include "rui_components/KRFonts.h"
 #include "rui_components/WidgetSnapshot.h"
@@ -16,26 +17,11 @@
 namespace keys = standalone::settingskeys;
 using testsupport::HolderTest;
 using SettingsComponent = KRStandalonePluginHolder::SettingsComponent;
+using selectorboxes::comboOffering;
+using selectorboxes::findAll;
 
 namespace
 {
-template <typename ComponentType>
-std::vector<ComponentType*> findAll (juce::Component& root)
-{
-    std::vector<ComponentType*> found;
-
-    for (auto* child : root.getChildren())
-    {
-        if (auto* c = dynamic_cast<ComponentType*> (child))
-            found.push_back (c);
-
-        for (auto* below : findAll<ComponentType> (*child))
-            found.push_back (below);
-    }
-
-    return found;
-}
-
 juce::Component* childNamed (juce::Component& parent, const juce::String& name)
 {
     for (auto* child : parent.getChildren())
@@ -44,18 +30,6 @@ juce::Component* childNamed (juce::Component& parent, const juce::String& name)
 
     return nullptr;
 }
-
-/** The selector's combo box that offers an item with `text`, and that item's id. */
-std::pair<juce::ComboBox*, int> comboOffering (juce::Component& root, const juce::String& text)
-{
-    for (auto* combo : findAll<juce::ComboBox> (root))
-        for (int i = 0; i < combo->getNumItems(); ++i)
-            if (combo->getItemText (i).startsWith (text))
-                return { combo, combo->getItemId (i) };
-
-    return { nullptr, 0 };
-}
-
 }
 
 class SettingsPanelTest : public HolderTest
@@ -283,6 +257,52 @@ TEST_F (SettingsPanelTest, AnotherDeviceTakesEffectAtOnceAndIsWrittenToTheSettin
     startHolder();
     EXPECT_EQ (currentDeviceName(), "Second Device");
     EXPECT_EQ (holder->getDeviceManager().getCurrentAudioDevice()->getCurrentBufferSizeSamples(), 256);
+}
+
+// A sound server may change its buffer size while it runs, or come back from
+// a restart at another size and rate: the panel shows what plays.
+TEST_F (SettingsPanelTest, ShowsTheBufferSizeAndRateThatPlayAfterTheDeviceChangedThem)
+{
+    struct ChangeCase
+    {
+        const char* name;
+        std::function<void (testsupport::FakeAudioSystem&)> change;
+        const char* size;
+        const char* rate;
+    };
+
+    const auto serverRestarts = [] (testsupport::FakeAudioSystem& s) {
+        s.announcedBufferSize = 1024;
+        s.otherBufferSizes = { 256 };
+        s.serverRate = 48000.0;
+        s.deviceNames = {};
+        s.runningDevice->closeByItself();
+    };
+
+    const ChangeCase cases[] = {
+        { "the buffer size, changed while the device runs", [] (auto& s) { s.runningDevice->changeBufferSizeByItself (1024); }, "1024 samples", "44100 Hz" },
+        { "another size and rate, the device gone and back", serverRestarts, "1024 samples", "48000 Hz" },
+    };
+
+    const auto shown = [this] (const juce::String& itemEnding) { return selectorboxes::shownInBox (panel->getDeviceSelector(), itemEnding); };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        openPanel();
+        ASSERT_TRUE (shown ("ms)").startsWith ("512 samples")) << shown ("ms)");
+
+        c.change (system);
+        system.deviceNames = { "Fake Device", "Second Device" };
+
+        EXPECT_TRUE (testsupport::pumpUntil ([&] { return shown ("ms)").startsWith (c.size) && shown (" Hz") == c.rate; }))
+            << shown ("ms)") << ", " << shown (" Hz");
+
+        // Each case from a fresh start.
+        TearDown();
+        system = {};
+        SetUp();
+    }
 }
 
 TEST_F (SettingsPanelTest, WhenTheSelectorGrowsTallerThanThePanelItScrollsSoEveryOptionCanBeReached)

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <juce_audio_devices/juce_audio_devices.h>
+
+#include <memory>
+
+namespace standalone
+{
+/** A device type whose devices are never deleted once they closed by
+    themselves.
+
+    When a JACK server quits, the JACK library tells the framework's device
+    through callbacks that hold the device's address, and it may do so more
+    than once, from more than one of its threads, a moment apart; the
+    device, closing itself on the first, cannot unregister them, its client
+    being gone. Deleting such a device, as the device manager does when
+    another one is opened, leaves those callbacks pointing at freed memory.
+    So a device of this type that was open and closed without being asked
+    to is kept (a few hundred bytes per quit of the server) instead of
+    deleted; every other device is deleted as usual.
+
+    Everything else is the wrapped type's and its devices': names, indexes,
+    rates, the device list's change notices.
+*/
+class KeptDeviceType final : public juce::AudioIODeviceType,
+                             private juce::AudioIODeviceType::Listener
+{
+public:
+    explicit KeptDeviceType (std::unique_ptr<juce::AudioIODeviceType> typeToWrap);
+    ~KeptDeviceType() override;
+
+    void scanForDevices() override { type->scanForDevices(); }
+    juce::StringArray getDeviceNames (bool wantInputNames) const override { return type->getDeviceNames (wantInputNames); }
+    int getDefaultDeviceIndex (bool forInput) const override { return type->getDefaultDeviceIndex (forInput); }
+    int getIndexOfDevice (juce::AudioIODevice* device, bool asInput) const override;
+    bool hasSeparateInputsAndOutputs() const override { return type->hasSeparateInputsAndOutputs(); }
+    juce::AudioIODevice* createDevice (const juce::String& outputDeviceName, const juce::String& inputDeviceName) override;
+
+private:
+    void audioDeviceListChanged() override { callDeviceChangeListeners(); }
+
+    std::unique_ptr<juce::AudioIODeviceType> type;
+
+    JUCE_DECLARE_NON_COPYABLE (KeptDeviceType)
+};
+} // namespace standalone
