@@ -2,28 +2,47 @@
 # The program's audio and MIDI devices as a player meets them, with a JACK
 # server (dummy backend) and MIDI sources of the test's own
 # (libtest_midi_sources.so), on an X server of its own; jack_record hears what
-# the program plays. Each step starts the program afresh.
-#   MIDI source plays   a source ticked in the saved set-up plays a note, and
-#                       a burst of notes ends in silence
-# Every process started here is ended by its id, and the scratch folder is
-# removed.
+# the program plays. The player chose JACK's "system" output and the MIDI
+# source "Keys" (in the settings file before the first start).
+#   MIDI source plays      a note, and a burst of notes larger than the
+#                          program's queue, begin and end
+#   server restarts        the JACK server stops: the window says so; it
+#                          starts again with another buffer size: the program
+#                          plays through it by itself, says nothing more, and
+#                          its settings keep the choice
+#   start without server   the settings keep the choice, also after a MIDI
+#                          input was opened in that run; the server started
+#                          later is played through
+#   MIDI source away       a start without the source keeps it in the
+#                          settings; offered while the program runs, it plays;
+#                          withdrawn and offered again, it plays again
+#   one of two sources goes  the note it shares with the other source, which
+#                          holds it on another channel, sounds on
+# Pictures of the window are kept in the artefact folder. Every process
+# started here is ended by its id, and the scratch folder is removed.
 set -eEuo pipefail
 
-usage="usage: app_devices_test.sh <Velmora> <jack_record> <libtest_midi_sources.so> <staged-resources>"
+usage="usage: app_devices_test.sh <Velmora> <jack_record> <libtest_midi_sources.so> <x_shot> <staged-resources> <artefact-folder>"
 app=${1:?$usage}
 jack_record=${2:?$usage}
 midi_sources=${3:?$usage}
-resources=${4:?$usage}
+x_shot=${4:?$usage}
+resources=${5:?$usage}
+artefacts=${6:?$usage}
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/velmora-devices-XXXXXX")
+rm -rf "$artefacts"
+mkdir -p "$artefacts"
 
 source "$(dirname "${BASH_SOURCE[0]}")/app_test_env.sh"
 trap end_started EXIT
 
 step_name=setup
 trap 'echo "FAIL ($step_name): line $LINENO: $BASH_COMMAND exited with status $?" >&2' ERR
+# The logs, and of the settings file only the set-up it keeps.
 fail() {
   echo "FAIL ($step_name): $*"
-  show_logs
+  settings= show_logs
+  [[ -f $settings ]] && echo "--- saved set-up: $(saved_setup)"
   exit 1
 }
 step() {
@@ -36,46 +55,157 @@ settings=$XDG_CONFIG_HOME/Velmora/Velmora.1.0.1+128.settings
 link_skin "$resources"
 unset DISPLAY
 ensure_display "$scratch"
-start_jack_server "velmora-devices-$$" "$scratch/jackd.log"
+server=velmora-devices-$$
+start_jack_server "$server" "$scratch/jackd.log"
 use_midi_sources "$midi_sources" "$scratch/midi"
+offer_midi_source Keys
+write_audio_setup "$settings" '<DEVICESETUP deviceType="JACK" audioOutputDeviceName="system"><MIDIINPUT name="Keys" identifier=""/></DEVICESETUP>'
 
-# The set-up a player chose: JACK's "system" output and the MIDI source "Keys".
-chosen_setup='<DEVICESETUP deviceType="JACK" audioOutputDeviceName="system"><MIDIINPUT name="Keys" identifier=""/></DEVICESETUP>'
+stop_jack_server() {
+  kill "$jackd_pid"
+  wait "$jackd_pid" 2>/dev/null || true
+  jackd_pid=
+}
 
-# Waits until the program has JACK output ports.
-has_output_ports() { jack_lsp 2>/dev/null | grep -q '^Velmora:out_1$'; }
+# True while the program's first output is connected to the server's first
+# playback port.
+plays_into_system() { jack_lsp -c 2>/dev/null | grep -A1 '^Velmora:out_1$' | grep -q '^ *system:playback_1$'; }
 
-# Quits the program by a quit request and waits for it. $1 names the run.
+# says <count> <text> <run>: true once the program's terminal (of run <run>)
+# holds at least <count> lines that start with <text>.
+says() { (( $(grep -c "^$2" "$scratch/app-$3.log" || true) >= $1 )); }
+
+# The output and the MIDI inputs of the set-up the settings file keeps, on
+# one line: "system: Keys".
+saved_setup() {
+  local flat
+  flat=$(tr '\n' ' ' < "$settings")
+  echo "$(grep -o 'audioOutputDeviceName="[^"]*"' <<< "$flat" | head -1 | cut -d'"' -f2):" \
+    $(grep -o '<MIDIINPUT name="[^"]*"' <<< "$flat" | cut -d'"' -f2 | sort -u)
+}
+
+expect_saved() {
+  local saved
+  saved=$(saved_setup)
+  [[ $saved == "$1" ]] || fail "the settings keep \"$saved\", not \"$1\""
+}
+
+# hears <take> <what> <source> <bytes of the note-on> -- <bytes of the note-off>:
+# the note the source plays is heard, and silence after its note-off.
+hears() {
+  local take=$1 what=$2 source=$3 on=() off=()
+  shift 3
+  while [[ $1 != -- ]]; do on+=("$1"); shift; done
+  shift
+  off=("$@")
+  record "$scratch/$take.wav" 30 1
+  play_midi "$source" "${on[@]}"
+  wait_until 20 "$what was not heard for 1 s" grep -q '^heard for' "$scratch/recorder.log"
+  play_midi "$source" "${off[@]}"
+  wait_until 20 "$what still sounds 20 s after its note-off" grep -q '^silent again' "$scratch/recorder.log"
+  kill -TERM "$recorder_pid"
+  recorded
+}
+
+# A picture of the window as $1.png.
+shoot() {
+  read -r win_x win_y win_w win_h <<< "$(geometry)"
+  "$x_shot" "$artefacts/$1.png" "$win_x" "$win_y" "$win_w" "$win_h" > /dev/null
+}
+
 quit_app() {
   kill -TERM "$app_pid"
   wait_for_exit "$1"
 }
 
-# --- MIDI source plays ---------------------------------------------------------
+# --- MIDI source plays -------------------------------------------------------
 step "MIDI source plays"
-offer_midi_source Keys
-write_audio_setup "$settings" "$chosen_setup"
 start_app plays
 wait_until 20 "the program did not listen to the source" midi_source_seen 1 open Keys
-wait_until 20 "the program opened no JACK output" has_output_ports
-record "$scratch/note.wav" 30 1
-play_midi Keys 90 3c 64
-wait_until 20 "the note was not heard for 1 s" grep -q '^heard for' "$scratch/recorder.log"
-play_midi Keys 80 3c 00
-wait_until 20 "the note still sounds 20 s after its note-off" grep -q '^silent again' "$scratch/recorder.log"
-kill -TERM "$recorder_pid"
-recorded
-# A burst: 300 chords of four notes, each let go at once, and a last note
-# held, in one write: more than the player's queue of 2048 messages holds.
-record "$scratch/burst.wav" 30 1
+wait_until 20 "the program does not play into the server" plays_into_system
+hears note "a note" Keys 90 3c 64 -- 80 3c 00
+# 300 chords of four notes, each let go at once, and a last note held, in one
+# write: more than the program's queue of 2048 messages holds.
 burst=()
 for _ in $(seq 300); do burst+=(90 30 70 90 34 70 90 37 70 90 3c 70 80 30 00 80 34 00 80 37 00 80 3c 00); done
-play_midi Keys "${burst[@]}" 90 3c 64
-wait_until 20 "the burst's last note was not heard for 1 s" grep -q '^heard for' "$scratch/recorder.log"
-play_midi Keys 80 3c 00
-wait_until 20 "the burst left a note sounding 20 s after its last note-off" grep -q '^silent again' "$scratch/recorder.log"
+hears burst "the burst's last note" Keys "${burst[@]}" 90 3c 64 -- 80 3c 00
+quit_app plays
+
+# --- server restarts ---------------------------------------------------------
+step "server restarts"
+start_app restarts
+wait_until 20 "the program does not play into the server" plays_into_system
+stop_jack_server
+wait_until 20 "the program did not say that the device went away" says 1 "The audio device JACK (system) went away" restarts
+shoot device-gone
+start_jack_server "$server" "$scratch/jackd-again.log" 1024
+wait_until 30 "the program does not play into the server that is back" plays_into_system
+wait_until 20 "the program did not say what it plays through" says 1 "Velmora plays through JACK (system), 48000 Hz, 1024 samples" restarts
+hears after-restart "a note after the restart" Keys 90 3c 64 -- 80 3c 00
+shoot device-back
+says 2 "The audio device" restarts && fail "the program spoke of the device again"
+quit_app restarts
+expect_saved "system: Keys"
+
+# --- start without server ----------------------------------------------------
+step "start without server"
+stop_jack_server
+start_app no-server
+wait_until 20 "the program did not say that it opened no device" says 1 "Velmora opened no audio device" no-server
+wait_until 20 "the program did not listen to the source" midi_source_seen 3 open Keys
+quit_app no-server
+expect_saved "system: Keys"
+start_app server-later
+wait_until 20 "the program did not say that it opened no device" says 1 "Velmora opened no audio device" server-later
+start_jack_server "$server" "$scratch/jackd-later.log"
+wait_until 30 "the program does not play into the server started after it" plays_into_system
+hears server-later "a note through the server started later" Keys 90 3c 64 -- 80 3c 00
+quit_app server-later
+expect_saved "system: Keys"
+
+# --- MIDI source away --------------------------------------------------------
+step "MIDI source away"
+withdraw_midi_source Keys
+start_app no-keys
+wait_until 20 "the program does not play into the server" plays_into_system
+quit_app no-keys
+expect_saved "system: Keys"
+start_app keys-later
+wait_until 20 "the program does not play into the server" plays_into_system
+opened=$(grep -c '^open Keys$' "$TEST_MIDI_SOURCES/.events")
+offer_midi_source Keys
+wait_until 20 "the program did not open the source offered while it runs" midi_source_seen $(( opened + 1 )) open Keys
+hears keys-later "a note of the source offered while the program runs" Keys 90 3c 64 -- 80 3c 00
+withdraw_midi_source Keys
+wait_until 20 "the program did not let go of the source withdrawn" midi_source_seen $(( opened + 1 )) close Keys
+offer_midi_source Keys
+wait_until 20 "the program did not open the source offered again" midi_source_seen $(( opened + 2 )) open Keys
+hears keys-again "a note of the source offered again" Keys 90 3c 64 -- 80 3c 00
+quit_app keys-later
+expect_saved "system: Keys"
+
+# --- one of two sources goes -------------------------------------------------
+step "one of two sources goes"
+offer_midi_source Pads
+write_audio_setup "$settings" '<DEVICESETUP deviceType="JACK" audioOutputDeviceName="system"><MIDIINPUT name="Keys" identifier=""/><MIDIINPUT name="Pads" identifier=""/></DEVICESETUP>'
+start_app two
+wait_until 20 "the program did not listen to both sources" midi_source_seen 1 open Pads
+wait_until 20 "the program does not play into the server" plays_into_system
+closed=$(grep -c '^close Keys$' "$TEST_MIDI_SOURCES/.events")
+play_midi Pads 91 3c 64
+play_midi Keys 90 3c 64
+record "$scratch/shared.wav" 30 1
+wait_until 20 "the shared note was not heard" grep -q '^heard for' "$scratch/recorder.log"
+withdraw_midi_source Keys
+wait_until 20 "the program did not let go of the source withdrawn" midi_source_seen $(( closed + 1 )) close Keys
 kill -TERM "$recorder_pid"
 recorded
-quit_app plays
+record "$scratch/shared-on.wav" 30 1
+wait_until 20 "the note the other source holds fell silent when the source went" grep -q '^heard for' "$scratch/recorder.log"
+play_midi Pads 81 3c 00
+wait_until 20 "the shared note still sounds 20 s after the other source let go" grep -q '^silent again' "$scratch/recorder.log"
+kill -TERM "$recorder_pid"
+recorded
+quit_app two
 
 echo "all steps passed"

@@ -118,9 +118,9 @@ stop_screen() {
   xvfb_pid=
 }
 
-# Starts a JACK server of our own (dummy backend, 48 kHz, 512 samples per
-# period), named $1 so that no JACK server the machine runs is touched; its
-# id in $jackd_pid (which the caller ends); its output in $2. Waits up to 30 s
+# Starts a JACK server of our own (dummy backend, 48 kHz, $3 samples per
+# period, 512 unless given), named $1 so that no JACK server the machine runs
+# is touched; its id in $jackd_pid (which the caller ends); its output in $2. Waits up to 30 s
 # (a loaded machine may take many seconds). JACK keeps the servers of the
 # machine in a table of eight places, and refuses a new server while all are
 # taken: then the server is started again, under the name of a test server
@@ -133,7 +133,7 @@ start_jack_server() {
   jackd_pid=
   for _ in $(seq 600); do
     if [[ -z $jackd_pid ]]; then
-      jackd --no-realtime -d dummy -r 48000 -p 512 > "$2" 2>&1 &
+      jackd --no-realtime -d dummy -r 48000 -p "${3:-512}" > "$2" 2>&1 &
       jackd_pid=$!
     fi
     jack_lsp > /dev/null 2>&1 && return

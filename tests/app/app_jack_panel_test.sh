@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Runs jack_panel_tests (JackSettingsPanelTest.cpp) with a JACK server of its
+# own (dummy backend, 512 samples per period). The server is ended by its id,
+# and the scratch folder is removed.
+set -euo pipefail
+
+usage="usage: app_jack_panel_test.sh <jack_panel_tests>"
+tests=${1:?$usage}
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/velmora-jack-panel-XXXXXX")
+jackd_pid=
+
+source "$(dirname "${BASH_SOURCE[0]}")/app_test_env.sh"
+trap end_started EXIT
+
+fail() {
+  echo "FAIL: $*"
+  show_logs
+  exit 1
+}
+
+start_jack_server "velmora-jack-panel-$$" "$scratch/jackd.log"
+"$tests" || fail "jack_panel_tests failed"
