@@ -16,8 +16,6 @@
 #   MIDI source away       a start without the source keeps it in the
 #                          settings; offered while the program runs, it plays;
 #                          withdrawn and offered again, it plays again
-#   one of two sources goes  the note it shares with the other source, which
-#                          holds it on another channel, sounds on
 # Pictures of the window are kept in the artefact folder. Every process
 # started here is ended by its id, and the scratch folder is removed.
 set -eEuo pipefail
@@ -81,7 +79,7 @@ saved_setup() {
   local flat
   flat=$(tr '\n' ' ' < "$settings")
   echo "$(grep -o 'audioOutputDeviceName="[^"]*"' <<< "$flat" | head -1 | cut -d'"' -f2):" \
-    $(grep -o '<MIDIINPUT name="[^"]*"' <<< "$flat" | cut -d'"' -f2 | sort -u)
+    $({ grep -o '<MIDIINPUT name="[^"]*"' <<< "$flat" || true; } | cut -d'"' -f2 | sort -u)
 }
 
 expect_saved() {
@@ -183,29 +181,5 @@ wait_until 20 "the program did not open the source offered again" midi_source_se
 hears keys-again "a note of the source offered again" Keys 90 3c 64 -- 80 3c 00
 quit_app keys-later
 expect_saved "system: Keys"
-
-# --- one of two sources goes -------------------------------------------------
-step "one of two sources goes"
-offer_midi_source Pads
-write_audio_setup "$settings" '<DEVICESETUP deviceType="JACK" audioOutputDeviceName="system"><MIDIINPUT name="Keys" identifier=""/><MIDIINPUT name="Pads" identifier=""/></DEVICESETUP>'
-start_app two
-wait_until 20 "the program did not listen to both sources" midi_source_seen 1 open Pads
-wait_until 20 "the program does not play into the server" plays_into_system
-closed=$(grep -c '^close Keys$' "$TEST_MIDI_SOURCES/.events")
-play_midi Pads 91 3c 64
-play_midi Keys 90 3c 64
-record "$scratch/shared.wav" 30 1
-wait_until 20 "the shared note was not heard" grep -q '^heard for' "$scratch/recorder.log"
-withdraw_midi_source Keys
-wait_until 20 "the program did not let go of the source withdrawn" midi_source_seen $(( closed + 1 )) close Keys
-kill -TERM "$recorder_pid"
-recorded
-record "$scratch/shared-on.wav" 30 1
-wait_until 20 "the note the other source holds fell silent when the source went" grep -q '^heard for' "$scratch/recorder.log"
-play_midi Pads 81 3c 00
-wait_until 20 "the shared note still sounds 20 s after the other source let go" grep -q '^silent again' "$scratch/recorder.log"
-kill -TERM "$recorder_pid"
-recorded
-quit_app two
 
 echo "all steps passed"

@@ -82,13 +82,20 @@ TEST_F (AudioDeviceWatchTest, ADeviceThatClosesItselfIsClosedAndOpenedAgainAsItW
         EXPECT_EQ (openDevice(), nullptr);
 
         system.deviceNames.add (c.device);
-        ASSERT_TRUE (testsupport::pumpUntil ([&] { return openDevice() != nullptr; })) << "not opened again";
-        auto* device = openDevice();
+        auto* device = testsupport::pumpUntil ([&] { return openDevice() != nullptr; }) ? openDevice() : nullptr;
+
+        if (device == nullptr)
+        {
+            ADD_FAILURE() << "not opened again";
+            stopHolder();
+            continue;
+        }
+
         EXPECT_EQ (device->getName(), c.device);
         EXPECT_EQ (device->getCurrentSampleRate(), c.rate);
         EXPECT_EQ (device->getCurrentBufferSizeSamples(), c.bufferSize);
         EXPECT_TRUE (device->isPlaying());
-        ASSERT_TRUE (testsupport::pumpUntil ([&] { return holder->getAudioDeviceNotice().toString().isEmpty(); })) << "the notice stays";
+        EXPECT_TRUE (testsupport::pumpUntil ([&] { return holder->getAudioDeviceNotice().toString().isEmpty(); })) << "the notice stays";
 
         // The processor plays again, and the settings still hold the choice.
         deliver (c.bufferSize);
