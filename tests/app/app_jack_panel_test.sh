@@ -12,11 +12,8 @@ jackd_pid=
 source "$(dirname "${BASH_SOURCE[0]}")/app_test_env.sh"
 trap end_started EXIT
 
-fail() {
-  echo "FAIL: $*"
-  show_logs
-  exit 1
-}
+# Only the server's start can fail here; the test program says what failed.
+fail() { echo "FAIL: $*; the server said: $(cat "$scratch/jackd.log")"; exit 1; }
 
 start_jack_server "velmora-jack-panel-$$" "$scratch/jackd.log"
-"$tests" || fail "jack_panel_tests failed"
+"$tests"
