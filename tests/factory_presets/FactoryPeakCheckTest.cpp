@@ -9,11 +9,12 @@ using namespace factorytest;
 
 namespace
 {
-/** Every preset; every fourth in a sanitizer build. */
+/** Every preset; every eighth in a sanitizer build, where a preset takes a
+    few minutes and a program's half must end within ten. */
 std::vector<size_t> checkedPresets()
 {
     std::vector<size_t> indices;
-    for (size_t i = 0; i < sourceLibrary().presets.size(); i += (size_t) testsupport::roundStep (4))
+    for (size_t i = 0; i < sourceLibrary().presets.size(); i += (size_t) testsupport::roundStep (8))
         indices.push_back (i);
     return indices;
 }
@@ -47,7 +48,7 @@ std::string describe (const soundcheck::Performance& take)
 float dB (float gain) { return 20.0f * std::log10 (gain + 1.0e-12f); }
 
 /** The loudest take of a class is played again at this many more moments. */
-constexpr int moreMoments = 8;
+constexpr int moreMoments = 24;
 } // namespace
 
 class FactoryPeaks : public ::testing::TestWithParam<size_t>

@@ -11,7 +11,8 @@ using namespace factorytest;
 // phrase, a bass line, drum hits, a fast sequence or one held note), through
 // the real processor: audible, finite, no DC, below the peak limit and silent
 // again after its stated tail. And all presets within a few dB of each other
-// as a player hears them: a note and a chord held at velocity 100.
+// as a player hears them (a note and a chord held at velocity 100), the
+// library's median no quieter than it was.
 TEST (FactorySoundCheck, EveryPresetIsAudibleCleanBoundedAndLevelMatched)
 {
     installStagedLibrary();
@@ -55,6 +56,10 @@ TEST (FactorySoundCheck, EveryPresetIsAudibleCleanBoundedAndLevelMatched)
                  rows.front().name.toRawUTF8(), rows.front().playerLoudnessDb, median, rows.back().name.toRawUTF8(),
                  rows.back().playerLoudnessDb, spread);
     EXPECT_LE (spread, soundcheck::loudnessSpreadDb);
+    if (rows.size() == presets.size())
+    {
+        EXPECT_GE (median, soundcheck::medianLoudnessFloorDb);
+    }
 }
 
 // The first knob a player turns: the first filter's cutoff on the panel,

@@ -19,7 +19,11 @@ constexpr float fullScale = 1.0f;   ///< 0 dBFS: the loudest chord stays below i
 constexpr float audibleLoudnessDb = -40.0f;
 constexpr float dcLimit = 0.01f;         ///< -40 dBFS of offset over the played part
 constexpr float silenceLimit = 1.0e-4f;  ///< -80 dBFS: "silent"
-constexpr float loudnessSpreadDb = 6.0f; ///< loudest minus quietest preset
+constexpr float loudnessSpreadDb = 6.0f; ///< loudest minus quietest preset, as a player hears them
+/** The library's median loudness as a player hears it may not fall below
+    where it stood when the peaks were first checked over the whole
+    keyboard: a preset that clips is voiced, not the library lowered. */
+constexpr float medianLoudnessFloorDb = -28.6f;
 
 struct NoteEvent
 {
