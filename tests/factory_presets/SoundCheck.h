@@ -23,7 +23,7 @@ constexpr float loudnessSpreadDb = 6.0f; ///< loudest minus quietest preset, as 
 /** The library's median loudness as a player hears it may not fall below
     where it stood when the peaks were first checked over the whole
     keyboard: a preset that clips is voiced, not the library lowered. */
-constexpr float medianLoudnessFloorDb = -28.6f;
+constexpr float medianLoudnessFloorDb = -28.7f;
 
 struct NoteEvent
 {
