@@ -39,9 +39,9 @@ public:
         the failure says why. */
     static juce::Result createUserBankDir (const juce::String& name);
 
-    /** Takes the typed bank name: a refused name is reported and dropped; an
-        accepted one joins the store's banks (once), is selected and gets its
-        folder. */
+    /** Takes the typed bank name: a refused name, or one whose folder could
+        not be made, is reported and dropped; an accepted one gets its folder
+        and then joins the store's banks (once) and is selected. */
     void commitEntry();
 
     KRPresetHandler* store = nullptr;

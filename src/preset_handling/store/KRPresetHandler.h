@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/AtomicFile.h"
 #include "preset_handling/browser/PopupMenuLookAndFeel.h"
 #include "preset_handling/browser/SearchHelper.h"
 #include "preset_handling/store/Preset.h"
@@ -141,22 +142,32 @@ public:
     static juce::File getFactoryPresetsFolder();
 
     /** The one rule of every action that writes, makes, replaces or removes
-        a preset file or a bank folder (save, save as, overwrite, delete
-        preset, delete bank, a new bank, the presets folder's own levels and
-        the scan's tidying): false when the change at `path` could change
-        anything among the factory presets, however the path reaches them
-        (a link at `path` is replaced or removed, never followed; see
-        factoryrule::wouldChange). */
-    static bool mayChangeOnDisk (const juce::File& path);
+        a file or folder of the library (save, save as, overwrite, delete
+        preset, delete bank, a new bank, the presets folder's own levels, the
+        scan's tidying, and the store's own favourites and option files and
+        their folders): fails when the change at `path` could change
+        anything among the factory presets, however the path reaches them,
+        and also when that cannot be told (what cannot be told is not
+        touched). A link at `path` is replaced or removed, never followed
+        (see factoryrule::wouldChange); with Links::follow the change is
+        taken where such a write lands, at the file the link leads to. The
+        failure names `what` (the bank "Pad", say) and says why: "<what>
+        leads into the factory presets, which are never changed." only for a
+        path that does lead there, else "<what> could not be read: " and the
+        system's reason. */
+    static juce::Result mayChangeOnDisk (const juce::File& path, const juce::String& what,
+                                         platform::atomicfile::Links links = platform::atomicfile::Links::replace);
 
-    /** How a refusal by mayChangeOnDisk says why: `what` (the bank "Pad",
-        say) and " leads into the factory presets, which are never changed." */
-    static juce::String leadsIntoFactoryPresets (const juce::String& what);
+    /** Makes `folder`, with its missing levels, when it is not a folder yet
+        and mayChangeOnDisk allows it; fails, saying why, when it is not a
+        folder afterwards. */
+    static juce::Result makeFolder (const juce::File& folder);
 
     /** Makes the folder of user bank `bank` (getBankFolder) when it is not
         there, creating the presets folder's missing levels with it. Fails,
         saying why, for a name the rules refuse, a folder mayChangeOnDisk
-        refuses (nothing is made) and a failed creation. */
+        refuses (nothing is made, and the reason is mayChangeOnDisk's) and a
+        failed creation. */
     static juce::Result createBankFolder (const juce::String& bank);
 
     /** The file that saving the user preset `name` in `bank` writes: the
