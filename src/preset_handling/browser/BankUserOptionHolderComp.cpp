@@ -96,7 +96,11 @@ void BankUserOptionHolderComp::updateUserBanksUI (const juce::String& bank)
     else
         bankList->setSelectedId (1, juce::dontSendNotification);
 
-    store->selectedBank = bank;
+    // The browser shows the selected bank's presets: a bank that is not
+    // listed (none, for a factory preset or no preset) would leave it
+    // showing an empty table after the save.
+    if (at >= 0)
+        store->selectedBank = bank;
 }
 
 void BankUserOptionHolderComp::commitEntry()

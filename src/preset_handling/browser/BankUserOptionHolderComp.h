@@ -29,8 +29,9 @@ public:
 
     /** Refills the drop-down from the store's bank names and selects `bank`
         (the first bank when it is not listed); the store's selected bank
-        becomes `bank`. With no banks at all, "User" is made (name and
-        folder). */
+        becomes `bank` when it is listed. With no banks at all, "User" is
+        offered and made; it joins the store's banks only when its folder
+        could be made. */
     void updateUserBanksUI (const juce::String& bank);
 
     /** Makes sure the user presets folder and its bank folder `name` exist
