@@ -294,7 +294,14 @@ public:
         "presetIndex" (the current index, -1 for none), "presetName" and
         "presetBank" (empty for a factory preset). With no preset named,
         the name and bank are those of the preset stepping goes on from
-        (empty when there is none), so that a restart steps on from there. */
+        (empty when there is none), so that a restart steps on from there.
+        When that preset has left the lists (deleted, or found gone), the
+        presets it stood between are written too, each by name and bank:
+        "nextPresetName"/"nextPresetBank" and "previousPresetName"/
+        "previousPresetBank" in all presets, and "nextFavouriteName"/
+        "nextFavouriteBank" and "previousFavouriteName"/
+        "previousFavouriteBank" in the favourites when it was one; those
+        that are not there (an end of the list) are left out. */
     void describeCurrentPreset (juce::ValueTree& presetInfo) const;
 
     /** Makes current, without loading it, the preset a restored plug-in
@@ -307,7 +314,9 @@ public:
         was deleted or renamed since), or the state named none ("presetIndex"
         -1 or no name), no preset is named: the restored sound is not that
         of any listed preset; a state of "presetIndex" -1 that names a listed
-        preset makes it the place stepping goes on from. The selection
+        preset makes it the place stepping goes on from, and one that names
+        a preset no longer listed makes stepping go on from between the
+        presets the state says it stood between. The selection
         (selectedPresetInfo, selectedPresetFile) then describes the current
         preset, so browsing does not load it again over the restored sound. */
     void restoreCurrentPreset (const juce::ValueTree& presetInfo);
@@ -526,6 +535,13 @@ private:
     int favouriteStepTarget (int step) const;
     /** The only preset named `name`, in any bank; -1 when none or several are. */
     int findRestoredPreset (const juce::String& name) const;
+    /** Makes the preset `name` (in the state's bank), which a restored state
+        names as the place stepping goes on from but this start does not
+        list, the step origin at the place of the presets the state says it
+        stood between; no origin when none of them is listed. */
+    void restoreGoneStepOrigin (const juce::ValueTree& presetInfo, const juce::String& name);
+    /** Position of the first favourite of this name and bank, or -1. */
+    int favouriteIndexOf (const juce::String& name, const juce::String& bank) const;
 
     /** The record AddToFavourites keeps for `name` in `bank`, given what the
         library holds for them (`found`, a new record when nothing): the
@@ -580,6 +596,11 @@ private:
         int place = -1;          ///< its global index, or where it stood once it left the lists
         int favouritePlace = -1; ///< where it stood in the favourites once it left them; -1 when it was none
         juce::String why;        ///< why it could not be loaded, for the player; empty for no such reason
+        /** Once it has left the lists, the global index a step back goes
+            to, when that is not just before `place`: a start found the
+            presets it stood between apart (the scan lists a preset saved
+            in the last session where its folder lists it). */
+        std::optional<int> placeBefore;
     };
 
     std::optional<StepOrigin> stepOrigin;

@@ -225,16 +225,8 @@ void KRPresetHandler::keepCurrentPresetAcross (const std::function<void()>& remo
     if (hadPreset)
         origin = StepOrigin { getPresetFromAllPresets (name, bank), currentPresetIndex, -1, {} };
 
-    const auto favouriteIndexOf = [this] (const juce::String& n, const juce::String& b) {
-        for (int i = 0; i < juce::jmin (favouritePresetNames.size(), favouritePresets.size()); ++i)
-            if (favouritePresetNames[i] == n && favouritePresets.getReference (i).bank == b)
-                return i;
-
-        return -1;
-    };
-
     const auto keyOf = [] (const preset& p) { return p.bank + "|" + p.name; };
-    juce::StringArray listedBefore, favouritesBefore;
+    juce::StringArray listedBefore, favouritesBefore, listedUpToBefore;
 
     if (origin.has_value())
     {
@@ -249,6 +241,10 @@ void KRPresetHandler::keepCurrentPresetAcross (const std::function<void()>& remo
 
         for (int i = 0; i < juce::jmin (origin->favouritePlace, favouritePresets.size()); ++i)
             favouritesBefore.add (keyOf (favouritePresets.getReference (i)));
+
+        if (origin->placeBefore.has_value())
+            for (int i = 0; i <= juce::jmin (*origin->placeBefore, allPresets.size() - 1); ++i)
+                listedUpToBefore.add (keyOf (allPresets.getReference (i)));
     }
 
     removal();
@@ -277,6 +273,12 @@ void KRPresetHandler::keepCurrentPresetAcross (const std::function<void()>& remo
 
             return count;
         };
+
+        if (origin->placeBefore.has_value())
+        {
+            auto listedNowToo = listedNow;
+            origin->placeBefore = stillThere (listedUpToBefore, listedNowToo) - 1;
+        }
 
         origin->place = stillThere (listedBefore, listedNow);
         origin->favouritePlace = origin->favouritePlace >= 0 ? stillThere (favouritesBefore, favouritesNow) : -1;
