@@ -490,7 +490,8 @@ TEST_F (BrowserOnScreen, ASaveRefusedAfterTheOverwriteQuestionSaysWhyInTheProgra
     {
         factoryBank,   // a bank that is a link to the factory presets
         folderInPlace, // a folder where the preset's file was
-        readOnlyBank   // a bank folder nothing can be added to
+        readOnlyBank,  // a bank folder nothing can be added to
+        unreadableBank // a bank folder the player may not read or search
     };
 
     const struct
@@ -502,6 +503,7 @@ TEST_F (BrowserOnScreen, ASaveRefusedAfterTheOverwriteQuestionSaysWhyInTheProgra
         { factoryBank, "a bank that leads into the factory presets", "leads into the factory presets, which are never changed." },
         { folderInPlace, "a folder in the preset's place", "is a directory" },
         { readOnlyBank, "a bank that may not be written", "Could not save" },
+        { unreadableBank, "a bank that may not be read", "the bank \"User\" could not be read: permission denied." },
     };
 
     for (const auto& c : cases)
@@ -518,6 +520,7 @@ TEST_F (BrowserOnScreen, ASaveRefusedAfterTheOverwriteQuestionSaysWhyInTheProgra
             const juce::File file (target.filePath);
             const auto before = file.loadFileAsString();
             std::unique_ptr<testsupport::ScopedUndeletable> locked;
+            std::unique_ptr<testsupport::ScopedUnreadable> unreadable;
 
             if (c.refusal == folderInPlace)
             {
@@ -527,6 +530,11 @@ TEST_F (BrowserOnScreen, ASaveRefusedAfterTheOverwriteQuestionSaysWhyInTheProgra
             {
                 locked = std::make_unique<testsupport::ScopedUndeletable> (file.getParentDirectory());
                 ASSERT_TRUE (locked->active) << "the bank could not be made read-only";
+            }
+            else if (c.refusal == unreadableBank)
+            {
+                unreadable = std::make_unique<testsupport::ScopedUnreadable> (file.getParentDirectory());
+                ASSERT_TRUE (unreadable->active) << "the bank could not be made unreadable";
             }
 
             PresetBrowser page ("PRESETS BROWSER", *next); // the editor's page, whose dialog tells the player
@@ -544,6 +552,7 @@ TEST_F (BrowserOnScreen, ASaveRefusedAfterTheOverwriteQuestionSaysWhyInTheProgra
             auto& alerts = page.libraryAlerts;
             const bool told = pumpUntil ([&alerts] { return BrowserTest::openDialog() != nullptr && BrowserTest::openDialog()->getContentComponent() == alerts.alert.get(); });
             locked.reset();
+            unreadable.reset();
             EXPECT_TRUE (told) << "nothing said";
 
             if (told)
