@@ -61,7 +61,8 @@
     its problem reporter.
 
     Nothing among the factory presets is ever changed: every action that
-    writes, makes, replaces or removes a preset file or a bank folder asks
+    writes, makes, replaces or removes a preset file or a bank folder, and
+    every write of the favourites and option files and their folders, asks
     mayChangeOnDisk first, and one that is refused tells the player why.
     A file or folder that exists but may not be read is never taken for
     gone: nothing leaves the lists or the favourites for it, and the player
