@@ -293,29 +293,20 @@ TEST (TheFactoryPresets, AreNeverChangedThroughTheStoresOwnListAndOptionFiles)
         favouriteAdded // written at once; refused, the player is told
     };
 
+    const auto favouritesLeadTo = [&] (const juce::String& factoryEntry) {
+        ASSERT_TRUE (data().getChildFile ("Favorites").deleteFile());
+        link (data().getChildFile ("Favorites"), factory().getChildFile (factoryEntry).getFullPathName());
+    };
+
     const struct
     {
         const char* what;
         std::function<void()> lay;
         Action action;
     } cases[] = {
-        { "the favourites file, a link to a factory preset",
-          [&] {
-              ASSERT_TRUE (data().getChildFile ("Favorites").deleteFile());
-              link (data().getChildFile ("Favorites"), factory().getChildFile ("Alpha Pad.Velmora").getFullPathName());
-          },
-          quit },
-        { "the favourites file, a link to a file not yet in the factory folder",
-          [&] {
-              ASSERT_TRUE (data().getChildFile ("Favorites").deleteFile());
-              link (data().getChildFile ("Favorites"), factory().getChildFile ("Favorites").getFullPathName());
-          },
-          quit },
-        { "the favourites file, a link to a file not yet in the factory folder",
-          [&] {
-              ASSERT_TRUE (data().getChildFile ("Favorites").deleteFile());
-              link (data().getChildFile ("Favorites"), factory().getChildFile ("Favorites").getFullPathName());
-          },
+        { "the favourites file, a link to a factory preset", [&] { favouritesLeadTo ("Alpha Pad.Velmora"); }, quit },
+        { "the favourites file, a link to a file not yet in the factory folder", [&] { favouritesLeadTo ("Favorites"); }, quit },
+        { "the favourites file, a link to a file not yet in the factory folder", [&] { favouritesLeadTo ("Favorites"); },
           favouriteAdded },
         { "the option folder, a link to the factory folder",
           [&] { link (data().getChildFile ("UserStyles"), factory().getFullPathName()); }, quit },
