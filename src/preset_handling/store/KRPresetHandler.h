@@ -428,8 +428,10 @@ public:
 
     /** Replaces the user option file `fileName` ("presetStylesGenres",
         "presetStylesCharacteristics" or "presetStyles") below
-        <application folder>/Presets/UserStyles with `text`, atomically.
-        Any other file name is refused and nothing is written. */
+        <application folder>/Presets/UserStyles with `text`, atomically,
+        through its links, making the folder when it is missing. Any other
+        file name, and a file or folder mayChangeOnDisk refuses, is refused
+        and nothing is written. */
     static juce::Result writeToUserOutputFile (const juce::String& fileName, const juce::String& text);
 
     /** To be asked before the user option list kept in the file `fileName`
