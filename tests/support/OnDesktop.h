@@ -7,7 +7,7 @@ namespace testsupport
 /** Puts `component` on the (virtual) display as a window of its own, so that
     it counts as showing: the framework gives the keyboard focus only to a
     showing component, and opening a text field for typing takes the focus.
-    It does not wait for the window to become the active one. */
+    It does not make the window the active one: `activateWindow` does. */
 inline void showOnDesktop (juce::Component& component)
 {
     component.setVisible (true);
