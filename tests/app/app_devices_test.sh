@@ -78,7 +78,7 @@ says() { (( $(grep -c "^$2" "$scratch/app-$3.log" || true) >= $1 )); }
 saved_setup() {
   local flat
   flat=$(tr '\n' ' ' < "$settings")
-  echo "$(grep -o 'audioOutputDeviceName="[^"]*"' <<< "$flat" | head -1 | cut -d'"' -f2):" \
+  echo "$({ grep -o 'audioOutputDeviceName="[^"]*"' <<< "$flat" || true; } | head -1 | cut -d'"' -f2):" \
     $({ grep -o '<MIDIINPUT name="[^"]*"' <<< "$flat" || true; } | cut -d'"' -f2 | sort -u)
 }
 
