@@ -136,7 +136,7 @@ wait_until 20 "the program does not play into the server" plays_into_system
 stop_jack_server
 wait_until 20 "the program did not say that the device went away" says 1 "The audio device JACK (system) went away" restarts
 shoot device-gone
-start_jack_server "$server" "$scratch/jackd-again.log" 1024
+start_jack_server "$JACK_DEFAULT_SERVER" "$scratch/jackd-again.log" 1024 keep-name
 wait_until 30 "the program does not play into the server that is back" plays_into_system
 wait_until 20 "the program did not say what it plays through" says 1 "Velmora plays through JACK (system), 48000 Hz, 1024 samples" restarts
 hears after-restart "a note after the restart" Keys 90 3c 64 -- 80 3c 00
@@ -155,7 +155,7 @@ quit_app no-server
 expect_saved "system: Keys"
 start_app server-later
 wait_until 20 "the program did not say that it opened no device" says 1 "Velmora opened no audio device" server-later
-start_jack_server "$server" "$scratch/jackd-later.log"
+start_jack_server "$JACK_DEFAULT_SERVER" "$scratch/jackd-later.log" 512 keep-name
 wait_until 30 "the program does not play into the server started after it" plays_into_system
 hears server-later "a note through the server started later" Keys 90 3c 64 -- 80 3c 00
 quit_app server-later

@@ -125,11 +125,13 @@ stop_screen() {
 # machine in a table of eight places, and refuses a new server while all are
 # taken: then the server is started again, under the name of a test server
 # left behind in the table (see stale_test_jack_server) when there is one, else
-# under $1 until a place frees. The name taken is in $JACK_DEFAULT_SERVER. The
-# caller defines fail.
+# under $1 until a place frees. The name taken is in $JACK_DEFAULT_SERVER. With
+# $4 "keep-name" (a program that runs looks for the server under $1) the name
+# is never changed: a place a test server left behind is freed for it instead
+# (see free_stale_place). The caller defines fail.
 start_jack_server() {
   export JACK_DEFAULT_SERVER=$1
-  local refused=0 stale
+  local refused=0 stale keep_name=${4:-}
   jackd_pid=
   for _ in $(seq 600); do
     if [[ -z $jackd_pid ]]; then
@@ -143,7 +145,9 @@ start_jack_server() {
       # Under a name taken back, another test may have been quicker.
       grep -q 'Too many servers already active' "$2" || [[ $JACK_DEFAULT_SERVER != "$1" ]] || break
       stale=$(stale_test_jack_server)
-      if [[ -n $stale ]]; then
+      if [[ -n $stale && $keep_name == keep-name ]]; then
+        free_stale_place "$stale" "$2"
+      elif [[ -n $stale ]]; then
         echo "JACK's table of servers is full: taking the place of \"$stale\", a test server that no longer runs"
         export JACK_DEFAULT_SERVER=$stale
       else
@@ -154,6 +158,22 @@ start_jack_server() {
     sleep 0.05
   done
   fail "the JACK server did not start"
+}
+
+# Frees the place in JACK's table that the server $1 left behind: a server
+# started under its name takes the place back, and, ended, leaves it free
+# (another test may take it first). Its output is added to $2.
+free_stale_place() {
+  local pid
+  JACK_DEFAULT_SERVER=$1 jackd --no-realtime -d dummy -r 48000 -p 512 >> "$2" 2>&1 &
+  pid=$!
+  for _ in $(seq 200); do
+    JACK_DEFAULT_SERVER=$1 jack_lsp > /dev/null 2>&1 && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
 }
 
 # The name of a server that a test of ours (named "velmora-...") left in
