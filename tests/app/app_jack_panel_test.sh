@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs jack_panel_tests (JackSettingsPanelTest.cpp) with a JACK server of its
-# own (dummy backend, 512 samples per period). The server is ended by its id,
-# and the scratch folder is removed.
+# own (dummy backend, 512 samples per period), on an X server of its own unless
+# DISPLAY names one. The servers are ended by their ids, and the scratch folder
+# is removed.
 set -euo pipefail
 
 usage="usage: app_jack_panel_test.sh <jack_panel_tests>"
@@ -15,5 +16,6 @@ trap end_started EXIT
 # Only the server's start can fail here; the test program says what failed.
 fail() { echo "FAIL: $*; the server said: $(cat "$scratch/jackd.log")"; exit 1; }
 
+ensure_display "$scratch"
 start_jack_server "velmora-jack-panel-$$" "$scratch/jackd.log"
 "$tests"
