@@ -120,6 +120,48 @@ TEST (AudioTake, TellsHowFarASoundIsTransposedWhateverItsTimbre)
     }
 }
 
+/** Adds a struck note to `x`: a sine of `hz` starting at `startSeconds` at
+    `levelDb` dBFS, fading by 60 dB over `fadeMs` with a tremolo of +-`tremoloDb`
+    at 6 Hz. */
+void strike (std::vector<float>& x, double startSeconds, double hz, double levelDb, double fadeMs, double tremoloDb = 0.0)
+{
+    for (auto i = static_cast<std::size_t> (startSeconds * rate); i < x.size(); ++i)
+    {
+        const double t = static_cast<double> (i) / rate - startSeconds;
+        const double db = levelDb - 60.0 * t * 1000.0 / fadeMs + tremoloDb * std::sin (2.0 * pi * 6.0 * t);
+        x[i] += static_cast<float> (std::pow (10.0, db / 20.0) * std::sin (2.0 * pi * hz * t));
+    }
+}
+
+TEST (AudioTake, CountsEveryStruckNoteOnceFromSilenceOrOutOfAFadedTailAndNothingBelowTheFloor)
+{
+    struct Hit
+    {
+        double startSeconds, hz, levelDb, fadeMs, tremoloDb;
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<Hit> hits;
+        std::vector<double> startsSeconds;
+    };
+
+    for (const auto& c : { Case { "low notes apart", { { 0.2, 55.0, -20.0, 300.0, 0.0 }, { 0.7, 55.0, -20.0, 300.0, 0.0 } }, { 0.2, 0.7 } },
+                           Case { "a quiet note out of a loud tail", { { 0.1, 200.0, -10.0, 850.0, 0.0 }, { 0.6, 300.0, -20.0, 300.0, 0.0 } }, { 0.1, 0.6 } },
+                           Case { "a held note with tremolo", { { 0.1, 300.0, -20.0, 1.0e6, 3.0 } }, { 0.1 } },
+                           Case { "notes below -60 dBFS", { { 0.1, 200.0, -62.0, 300.0, 0.0 }, { 0.6, 200.0, -62.0, 300.0, 0.0 } }, {} } })
+    {
+        std::vector<float> x (static_cast<std::size_t> (1.5 * rate));
+        for (const auto& hit : c.hits)
+            strike (x, hit.startSeconds, hit.hz, hit.levelDb, hit.fadeMs, hit.tremoloDb);
+
+        const auto starts = audiotake::findNoteStarts (x, rate);
+        ASSERT_EQ (starts.size(), c.startsSeconds.size()) << c.what;
+        for (std::size_t i = 0; i < starts.size(); ++i)
+            EXPECT_NEAR (starts[i] / rate, c.startsSeconds[i], 0.011) << c.what;
+    }
+}
+
 TEST (AudioTake, ANanAnywhereMakesTheTakeNotFinite)
 {
     audiotake::Take take { rate, std::vector<float> (100, 0.1f), std::vector<float> (100, 0.1f) };
