@@ -42,9 +42,6 @@ use_midi_sources "$midi_sources" "$scratch/midi"
 # The set-up a player chose: JACK's "system" output and the MIDI source "Keys".
 chosen_setup='<DEVICESETUP deviceType="JACK" audioOutputDeviceName="system"><MIDIINPUT name="Keys" identifier=""/></DEVICESETUP>'
 
-# Waits until the program has JACK output ports.
-has_output_ports() { jack_lsp 2>/dev/null | grep -q '^Velmora:out_1$'; }
-
 # Quits the program by a quit request and waits for it. $1 names the run.
 quit_app() {
   kill -TERM "$app_pid"

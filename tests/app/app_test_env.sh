@@ -118,22 +118,22 @@ stop_screen() {
   xvfb_pid=
 }
 
-# Starts a JACK server of our own (dummy backend, 48 kHz, 512 samples per
-# period), named $1 so that no JACK server the machine runs is touched; its
-# id in $jackd_pid (which the caller ends); its output in $2. Waits up to 30 s
-# (a loaded machine may take many seconds). JACK keeps the servers of the
-# machine in a table of eight places, and refuses a new server while all are
-# taken: then the server is started again, under the name of a test server
-# left behind in the table (see stale_test_jack_server) when there is one, else
-# under $1 until a place frees. The name taken is in $JACK_DEFAULT_SERVER. The
-# caller defines fail.
+# Starts a JACK server of our own (dummy backend, 48 kHz, $3 samples per
+# period, 512 unless given), named $1 so that no JACK server the machine runs
+# is touched; its id in $jackd_pid (which the caller ends); its output in $2.
+# Waits up to 30 s (a loaded machine may take many seconds). JACK keeps the
+# servers of the machine in a table of eight places, and refuses a new server
+# while all are taken: then the server is started again, under the name of a
+# test server left behind in the table (see stale_test_jack_server) when there
+# is one, else under $1 until a place frees. The name taken is in
+# $JACK_DEFAULT_SERVER. The caller defines fail.
 start_jack_server() {
   export JACK_DEFAULT_SERVER=$1
   local refused=0 stale
   jackd_pid=
   for _ in $(seq 600); do
     if [[ -z $jackd_pid ]]; then
-      jackd --no-realtime -d dummy -r 48000 -p 512 > "$2" 2>&1 &
+      jackd --no-realtime -d dummy -r 48000 -p "${3:-512}" > "$2" 2>&1 &
       jackd_pid=$!
     fi
     jack_lsp > /dev/null 2>&1 && return
@@ -175,6 +175,9 @@ stale_test_jack_server() {
     return 0
   done < <(strings -t d -n 8 "$table" 2>/dev/null || true)
 }
+
+# True once the program has JACK output ports.
+has_output_ports() { jack_lsp 2>/dev/null | grep -q '^Velmora:out_1$'; }
 
 # The id of the program's main window, found by its name (the splash window
 # carries the program's class, but no name); empty while there is none, or
