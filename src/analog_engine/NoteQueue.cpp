@@ -87,7 +87,7 @@ void NoteQueue::releaseAllNow() noexcept
     }
 }
 
-void NoteQueue::clearEvents() noexcept
+void NoteQueue::takeWaitingEvents() noexcept
 {
     current.count = waiting.count;
     std::copy_n (waiting.events.begin(), waiting.count, current.events.begin());

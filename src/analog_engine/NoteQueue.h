@@ -59,7 +59,12 @@ public:
 
     /** The block's events were applied: the events that wait become the
         next block's. */
-    void clearEvents() noexcept;
+    void clearEvents() noexcept
+    {
+        current.count = 0;
+        if (waiting.count != 0)
+            takeWaitingEvents();
+    }
 
     /** No events, every key up. */
     void clear() noexcept;
@@ -87,6 +92,7 @@ private:
         std::array<NoteEvent, numKeys> events {};
     };
 
+    void takeWaitingEvents() noexcept;
     void press (int note, int velocity) noexcept;
     void release (int note) noexcept;
 
