@@ -115,7 +115,7 @@ int findOnset (const std::vector<float>& x, float threshold)
 
 std::vector<int> findNoteStarts (const std::vector<float>& x, double rate)
 {
-    constexpr double floorDb = -60.0, riseDb = 15.0;
+    constexpr double floorDb = -60.0, riseDb = 10.0;
     constexpr int stretchesBefore = 3, stretchesBetweenStarts = 10;
     const auto stretch = std::max<std::size_t> (1, static_cast<std::size_t> (0.01 * rate));
 

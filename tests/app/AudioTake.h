@@ -30,10 +30,10 @@ bool isFinite (const Take& take);
 int findOnset (const std::vector<float>& x, float threshold);
 
 /** Where the notes of a recording of struck or short notes start: at each
-    10 ms stretch whose peak climbs above -60 dBFS and at least 15 dB above
+    10 ms stretch whose peak climbs above -60 dBFS and at least 10 dB above
     the quietest of the three stretches before it, 100 ms or more after the
     previous start. A note that starts while the one before still sounds is
-    heard where that one has faded by 15 dB under it; stretches of 10 ms hold
+    heard where that one has faded by 10 dB under it; stretches of 10 ms hold
     a whole cycle of pitches down to 50 Hz, so a low note's waveform makes no
     starts of its own. Before the recording counts as silence: a recorder
     that missed a note's first cycles (a busy JACK server skips a late

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -146,9 +147,10 @@ TEST (AudioTake, CountsEveryStruckNoteOnceFromSilenceOrOutOfAFadedTailAndNothing
         std::vector<double> startsSeconds;
     };
 
-    for (const auto& c : { Case { "low notes apart", { { 0.2, 55.0, -20.0, 300.0, 0.0 }, { 0.7, 55.0, -20.0, 300.0, 0.0 } }, { 0.2, 0.7 } },
-                           Case { "a quiet note out of a loud tail", { { 0.1, 200.0, -10.0, 850.0, 0.0 }, { 0.6, 300.0, -20.0, 300.0, 0.0 } }, { 0.1, 0.6 } },
+    for (const auto& c : { Case { "low notes apart, one starting amid a stretch", { { 0.2, 55.0, -20.0, 300.0, 0.0 }, { 0.705, 55.0, -20.0, 300.0, 0.0 } }, { 0.2, 0.705 } },
+                           Case { "a quiet note a little over a loud tail", { { 0.1, 200.0, -10.0, 850.0, 0.0 }, { 0.6, 300.0, -33.0, 300.0, 0.0 } }, { 0.1, 0.6 } },
                            Case { "a held note with tremolo", { { 0.1, 300.0, -20.0, 1.0e6, 3.0 } }, { 0.1 } },
+                           Case { "a note sounding from the first sample", { { 0.0, 200.0, -20.0, 300.0, 0.0 } }, { 0.0 } },
                            Case { "notes below -60 dBFS", { { 0.1, 200.0, -62.0, 300.0, 0.0 }, { 0.6, 200.0, -62.0, 300.0, 0.0 } }, {} } })
     {
         std::vector<float> x (static_cast<std::size_t> (1.5 * rate));
@@ -156,8 +158,8 @@ TEST (AudioTake, CountsEveryStruckNoteOnceFromSilenceOrOutOfAFadedTailAndNothing
             strike (x, hit.startSeconds, hit.hz, hit.levelDb, hit.fadeMs, hit.tremoloDb);
 
         const auto starts = audiotake::findNoteStarts (x, rate);
-        ASSERT_EQ (starts.size(), c.startsSeconds.size()) << c.what;
-        for (std::size_t i = 0; i < starts.size(); ++i)
+        EXPECT_EQ (starts.size(), c.startsSeconds.size()) << c.what;
+        for (std::size_t i = 0; i < std::min (starts.size(), c.startsSeconds.size()); ++i)
             EXPECT_NEAR (starts[i] / rate, c.startsSeconds[i], 0.011) << c.what;
     }
 }
