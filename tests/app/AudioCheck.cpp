@@ -14,8 +14,9 @@
 //       the held note of b sounds <semitones> above that of a
 //   audio_check hits <take.wav> <count>
 //       <count> short notes, each played once the one before has faded,
-//       recorded from before the first until well after the last: each of
-//       them is heard starting, and the recording ends in silence
+//       recorded from before the first until after the last has faded: each
+//       of them is heard starting, and the recording ends in silence (its last
+//       0.1 s, as long as jack_record's silence, hold nothing above -60 dBFS)
 #include "AudioTake.h"
 
 #include <cmath>
@@ -177,7 +178,7 @@ int checkHits (const char* path, int played)
 
     // The quietest a release still sounds: what stays above it at the end is
     // a note that never ended.
-    const auto endLength = static_cast<std::size_t> (0.5 * take.rate);
+    const auto endLength = static_cast<std::size_t> (0.1 * take.rate);
     const auto endFrom = samples.size() - std::min (samples.size(), endLength);
     const std::vector<float> end (samples.begin() + static_cast<std::ptrdiff_t> (endFrom), samples.end());
     const auto soundAtEnd = audiotake::findOnset (end, onsetThreshold);
@@ -188,7 +189,7 @@ int checkHits (const char* path, int played)
     if (static_cast<int> (starts.size()) != played)
         fail (juce::String (static_cast<int> (starts.size())) + " of " + juce::String (played) + " notes heard");
     if (soundAtEnd >= 0)
-        fail ("the recording does not end in silence: a note still sounds in its last 0.5 s");
+        fail ("the recording does not end in silence: a note still sounds in its last 0.1 s");
     return 0;
 }
 } // namespace

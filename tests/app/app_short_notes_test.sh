@@ -31,6 +31,8 @@ trap 'echo "FAIL ($step_name): line $LINENO: $BASH_COMMAND exited with status $?
 fail() {
   echo "FAIL ($step_name): $*"
   show_logs
+  echo "--- MIDI source events ---"
+  cat "${TEST_MIDI_SOURCES:-}/.events" 2>/dev/null || true
   exit 1
 }
 
@@ -44,18 +46,19 @@ offer_midi_source Pads
 
 notes=6
 gaps=(0 2 5)
-# Preset, key (hex) and the time between notes (ms): long enough for a note
-# to fade 15 dB under where the next starts. The keys' release takes longest.
-# The drum comes last: the saved state then tells its program change took.
-presets=("HN - Quillon|3c|1000" "HN - Kettle Kick|24|500")
+# Preset and key (hex). The drum comes last: the saved state then tells its
+# program change took.
+presets=("HN - Quillon|3c" "HN - Kettle Kick|24")
 
-# A pause of milliseconds without starting a process: a read that times out
-# on a pipe nothing writes to.
+# A pause of milliseconds without starting a process (which may take tens of
+# milliseconds on a busy machine): a read that times out on a pipe nothing
+# writes to.
 exec {pause_fd}<> <(:)
-pause_ms() { read -r -t "$(seconds "$1")" -u "$pause_fd" || true; }
-
-# Milliseconds $1 as seconds, with three decimals.
-seconds() { printf '%d.%03d' $(( $1 / 1000 )) $(( $1 % 1000 )); }
+pause_ms() {
+  local seconds
+  printf -v seconds '%d.%03d' $(( $1 / 1000 )) $(( $1 % 1000 ))
+  read -r -t "$seconds" -u "$pause_fd" || true
+}
 
 # The program number (hex) of the factory preset $1: its place among the
 # factory presets in the order of their names, as the program numbers them.
@@ -80,13 +83,25 @@ choose_preset() {
   recorded
 }
 
-# play_short_notes <key> <gap-ms> <between-ms>: $notes notes at velocity 127,
-# each note-off in the note-on's write (gap 0) or <gap-ms> after it, and
-# recorded into $take; the recording lasts (in the time of the sound, which
-# a busy server lets fall behind the clock) 3 s longer than the notes take.
+# How often the recorder has heard sound start, and end.
+sounds() { grep -c '^heard at' "$scratch/recorder.log" || true; }
+silences() { grep -c '^silent again' "$scratch/recorder.log" || true; }
+more_sounds_than() { (( $(sounds) > $1 )); }
+more_silences_than() { (( $(silences) > $1 )); }
+
+# play_short_notes <key> <gap-ms>: $notes notes at velocity 127, each
+# note-off in the note-on's write (gap 0) or <gap-ms> after it, recorded into
+# $take. Each note follows once the one before has faded in the recording (or
+# 4 s after it sounded, or 3 s after it was played when it was not heard):
+# never two at once, where a busy machine holds back the sound and then plays
+# what came meanwhile in one block. The recording ends once the last note has
+# faded there: a note that never ends is still in it.
 play_short_notes() {
-  record "$take" "$(seconds $(( notes * $3 + 3000 )))"
+  local started ended
+  record "$take" 120
   for _ in $(seq "$notes"); do
+    started=$(sounds)
+    ended=$(silences)
     if (( $2 == 0 )); then
       play_midi Pads 90 "$1" 7f 80 "$1" 00
     else
@@ -94,9 +109,9 @@ play_short_notes() {
       pause_ms "$2"
       play_midi Pads 80 "$1" 00
     fi
-    pause_ms "$3"
+    poll_until 3 more_sounds_than "$started" && { poll_until 4 more_silences_than "$ended" || true; }
   done
-  kill -0 "$recorder_pid" 2>/dev/null || fail "the recording ended before the last note was played"
+  kill -TERM "$recorder_pid"
   recorded
 }
 
@@ -112,13 +127,13 @@ for period in 512 1024; do
   grep -qF "48000 Hz, $period samples per block" "$scratch/app-$period.log" || fail "the program does not play $period samples per block"
 
   for row in "${presets[@]}"; do
-    IFS='|' read -r preset key between <<< "$row"
+    IFS='|' read -r preset key <<< "$row"
     step_name="period $period, $preset"
     choose_preset "$preset" "$key"
     for gap in "${gaps[@]}"; do
       step_name="period $period, $preset, note-off $gap ms after the note-on"
       take="$scratch/${period}-${preset##* }-$gap.wav"
-      play_short_notes "$key" "$gap" "$between"
+      play_short_notes "$key" "$gap"
       if result=$("$audio_check" hits "$take" "$notes"); then
         echo "$step_name: $result"
       else

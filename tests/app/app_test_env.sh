@@ -217,12 +217,12 @@ start_app() {
 record() {
   "$jack_record" Velmora "$1" "$2" ${3:-} > "$scratch/recorder.log" 2>&1 &
   recorder_pid=$!
-  for _ in $(seq 100); do
+  for _ in $(seq 400); do
     grep -q '^recording' "$scratch/recorder.log" && return
     kill -0 "$recorder_pid" 2>/dev/null || fail "the recorder ended: $(cat "$scratch/recorder.log")"
     sleep 0.05
   done
-  fail "the recorder did not start within 5 s"
+  fail "the recorder did not start within 20 s"
 }
 
 # Waits for the recorder to end; fails when it failed.
