@@ -12,6 +12,11 @@
 //       the held notes of a and b sound different (alike)
 //   audio_check transposed <a.wav> <b.wav> <semitones>
 //       the held note of b sounds <semitones> above that of a
+//   audio_check hits <take.wav> <count>
+//       <count> short notes, each played once the one before has faded,
+//       recorded from before the first until after the last has faded: each
+//       of them is heard starting, and the recording ends in silence (its last
+//       0.1 s, as long as jack_record's silence, hold nothing above -60 dBFS)
 #include "AudioTake.h"
 
 #include <cmath>
@@ -161,6 +166,32 @@ int checkTransposed (const char* aPath, const char* bPath, double semitones)
         fail (juce::String ("the second sound is not ") + juce::String (semitones) + " semitones above the first");
     return 0;
 }
+int checkHits (const char* path, int played)
+{
+    const auto take = loadTake (path);
+    const auto samples = audiotake::mix (take);
+    const auto starts = audiotake::findNoteStarts (samples, take.rate);
+
+    juce::String times;
+    for (const auto start : starts)
+        times << " " << juce::String (start / take.rate, 2);
+
+    // The quietest a release still sounds: what stays above it at the end is
+    // a note that never ended.
+    const auto endLength = static_cast<std::size_t> (0.1 * take.rate);
+    const auto endFrom = samples.size() - std::min (samples.size(), endLength);
+    const std::vector<float> end (samples.begin() + static_cast<std::ptrdiff_t> (endFrom), samples.end());
+    const auto soundAtEnd = audiotake::findOnset (end, onsetThreshold);
+
+    std::printf ("%d notes played, %d heard (starting at%s s) in %.2f s of recording\n", played,
+                 static_cast<int> (starts.size()), times.toRawUTF8(), static_cast<double> (samples.size()) / take.rate);
+
+    if (static_cast<int> (starts.size()) != played)
+        fail (juce::String (static_cast<int> (starts.size())) + " of " + juce::String (played) + " notes heard");
+    if (soundAtEnd >= 0)
+        fail ("the recording does not end in silence: a note still sounds in its last 0.1 s");
+    return 0;
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -176,8 +207,12 @@ int main (int argc, char** argv)
     if (command == "transposed" && argc == 5)
         return checkTransposed (argv[2], argv[3], std::atof (argv[4]));
 
+    if (command == "hits" && argc == 4)
+        return checkHits (argv[2], std::atoi (argv[3]));
+
     std::fprintf (stderr, "usage: audio_check note <take.wav> <preset.Velmora> <note>\n"
                           "       audio_check brighter|darker|differ|same <a.wav> <b.wav>\n"
-                          "       audio_check transposed <a.wav> <b.wav> <semitones>\n");
+                          "       audio_check transposed <a.wav> <b.wav> <semitones>\n"
+                          "       audio_check hits <take.wav> <count>\n");
     return 2;
 }

@@ -113,6 +113,38 @@ int findOnset (const std::vector<float>& x, float threshold)
     return it == x.end() ? -1 : static_cast<int> (it - x.begin());
 }
 
+std::vector<int> findNoteStarts (const std::vector<float>& x, double rate)
+{
+    constexpr double floorDb = -60.0, riseDb = 10.0;
+    constexpr int stretchesBefore = 3, stretchesBetweenStarts = 10;
+    const auto stretch = std::max<std::size_t> (1, static_cast<std::size_t> (0.01 * rate));
+
+    std::vector<double> peakDb;
+    for (std::size_t from = 0; from + stretch <= x.size(); from += stretch)
+    {
+        float peak = 0.0f;
+        for (std::size_t i = from; i < from + stretch; ++i)
+            peak = std::max (peak, std::abs (x[i]));
+        peakDb.push_back (peak > 0.0f ? 20.0 * std::log10 (peak) : -200.0);
+    }
+
+    std::vector<int> starts;
+    int previous = -stretchesBetweenStarts;
+    for (int k = 0; k < static_cast<int> (peakDb.size()); ++k)
+    {
+        const auto before = k == 0 ? -200.0 : *std::min_element (peakDb.begin() + std::max (0, k - stretchesBefore), peakDb.begin() + k);
+        const auto level = peakDb[static_cast<std::size_t> (k)];
+
+        if (level > floorDb && level >= before + riseDb && k - previous >= stretchesBetweenStarts)
+        {
+            starts.push_back (k * static_cast<int> (stretch));
+            previous = k;
+        }
+    }
+
+    return starts;
+}
+
 Partial strongestPartialNear (const std::vector<float>& x, int from, int count, double rate,
                               double expectedHz, double searchCents)
 {

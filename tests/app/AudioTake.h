@@ -29,6 +29,17 @@ bool isFinite (const Take& take);
 /** Index of the first sample whose magnitude exceeds `threshold`, or -1. */
 int findOnset (const std::vector<float>& x, float threshold);
 
+/** Where the notes of a recording of struck or short notes start: at each
+    10 ms stretch whose peak climbs above -60 dBFS and at least 10 dB above
+    the quietest of the three stretches before it, 100 ms or more after the
+    previous start. A note that starts while the one before still sounds is
+    heard where that one has faded by 10 dB under it; stretches of 10 ms hold
+    a whole cycle of pitches down to 50 Hz, so a low note's waveform makes no
+    starts of its own. Before the recording counts as silence: a recorder
+    that missed a note's first cycles (a busy JACK server skips a late
+    client's cycles) still hears the note. Sample indices. */
+std::vector<int> findNoteStarts (const std::vector<float>& x, double rate);
+
 /** The strongest sinusoid within `searchCents` of `expectedHz` over the
     samples [from, from + count), found on a Hann-windowed spectrum scanned
     in steps of one cent. */

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -117,6 +118,49 @@ TEST (AudioTake, TellsHowFarASoundIsTransposedWhateverItsTimbre)
         // Fewer harmonics up high, as a filter that does not follow the key makes.
         const auto high = note (196.0 * std::pow (2.0, cents / 1200.0), 0.0, 0.0, true, 8.0, cents > 0.0 ? 12 : 20);
         EXPECT_NEAR (audiotake::transpositionCents (low, 4800, high, 4800, 38400, rate, 2400.0), cents, 10.0) << cents;
+    }
+}
+
+/** Adds a struck note to `x`: a sine of `hz` starting at `startSeconds` at
+    `levelDb` dBFS, fading by 60 dB over `fadeMs` with a tremolo of +-`tremoloDb`
+    at 6 Hz. */
+void strike (std::vector<float>& x, double startSeconds, double hz, double levelDb, double fadeMs, double tremoloDb = 0.0)
+{
+    for (auto i = static_cast<std::size_t> (startSeconds * rate); i < x.size(); ++i)
+    {
+        const double t = static_cast<double> (i) / rate - startSeconds;
+        const double db = levelDb - 60.0 * t * 1000.0 / fadeMs + tremoloDb * std::sin (2.0 * pi * 6.0 * t);
+        x[i] += static_cast<float> (std::pow (10.0, db / 20.0) * std::sin (2.0 * pi * hz * t));
+    }
+}
+
+TEST (AudioTake, CountsEveryStruckNoteOnceFromSilenceOrOutOfAFadedTailAndNothingBelowTheFloor)
+{
+    struct Hit
+    {
+        double startSeconds, hz, levelDb, fadeMs, tremoloDb;
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<Hit> hits;
+        std::vector<double> startsSeconds;
+    };
+
+    for (const auto& c : { Case { "low notes apart, one starting amid a stretch", { { 0.2, 55.0, -20.0, 300.0, 0.0 }, { 0.705, 55.0, -20.0, 300.0, 0.0 } }, { 0.2, 0.705 } },
+                           Case { "a quiet note a little over a loud tail", { { 0.1, 200.0, -10.0, 850.0, 0.0 }, { 0.6, 300.0, -33.0, 300.0, 0.0 } }, { 0.1, 0.6 } },
+                           Case { "a held note with tremolo", { { 0.1, 300.0, -20.0, 1.0e6, 3.0 } }, { 0.1 } },
+                           Case { "a note sounding from the first sample", { { 0.0, 200.0, -20.0, 300.0, 0.0 } }, { 0.0 } },
+                           Case { "notes below -60 dBFS", { { 0.1, 200.0, -62.0, 300.0, 0.0 }, { 0.6, 200.0, -62.0, 300.0, 0.0 } }, {} } })
+    {
+        std::vector<float> x (static_cast<std::size_t> (1.5 * rate));
+        for (const auto& hit : c.hits)
+            strike (x, hit.startSeconds, hit.hz, hit.levelDb, hit.fadeMs, hit.tremoloDb);
+
+        const auto starts = audiotake::findNoteStarts (x, rate);
+        EXPECT_EQ (starts.size(), c.startsSeconds.size()) << c.what;
+        for (std::size_t i = 0; i < std::min (starts.size(), c.startsSeconds.size()); ++i)
+            EXPECT_NEAR (starts[i] / rate, c.startsSeconds[i], 0.011) << c.what;
     }
 }
 

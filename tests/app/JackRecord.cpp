@@ -2,12 +2,13 @@
 // what the JACK client <client> plays (its audio output ports, at most two, in
 // port order) into a 32-bit float WAV file, as a second JACK client of the
 // same server would hear it. Waits up to 10 s for the client's ports; prints
-// one line "recording at <rate> Hz" once connected, "heard at <seconds> s"
-// once the recording first holds sound, "heard for <seconds-after-heard> s"
-// once it holds that much more, and "silent again at <seconds> s" once, after
-// the sound, 0.1 s of it hold nothing above -60 dBFS; stops after <seconds>
-// or at SIGTERM/SIGINT, keeping what it has. Uses $JACK_DEFAULT_SERVER, never
-// starts a server.
+// one line "recording at <rate> Hz" once connected and recording (within
+// 10 s), "heard at <seconds> s" each time the recording holds sound after
+// silence (or from its start), "heard for <seconds-after-heard> s" once it
+// holds that much more than where it was first heard, and "silent again at
+// <seconds> s" each time, after sound, 0.1 s of it hold nothing above
+// -60 dBFS; stops after <seconds> or at SIGTERM/SIGINT, keeping what it has.
+// Uses $JACK_DEFAULT_SERVER, never starts a server.
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <jack/jack.h>
@@ -158,26 +159,42 @@ int main (int argc, char** argv)
 
     std::signal (SIGTERM, requestStop);
     std::signal (SIGINT, requestStop);
+    // On a busy machine the server may run many cycles before the new
+    // client's process thread first gets to run, and what plays meanwhile is
+    // not recorded: a caller told to play now would lose its first notes. So
+    // the line comes once the recording holds its first 50 ms.
     take.armed.store (true, std::memory_order_release);
+    const auto firstFrames = std::min (frames, static_cast<std::size_t> (0.05 * rate));
+    for (int i = 0; i < 2000 && take.written.load (std::memory_order_acquire) < firstFrames; ++i)
+        std::this_thread::sleep_for (std::chrono::milliseconds (5));
+
+    if (take.written.load (std::memory_order_acquire) < firstFrames)
+    {
+        std::fprintf (stderr, "jack_record: the server did not run the recorder within 10 s\n");
+        jack_client_close (jack);
+        return 1;
+    }
+
     std::printf ("recording at %.0f Hz\n", rate);
     std::fflush (stdout);
 
-    // Says once when the recording first holds sound (above -60 dBFS), once
-    // it holds <seconds-after-heard> of recording from there, and once the
-    // sound has ended: the time of the recording, which falls behind the
-    // clock's when the server skips cycles on a busy machine. A caller holds a
-    // key that long, and after letting it go waits for the silence: a note
-    // that never ends there is a stuck one.
+    // Says when the recording holds sound (above -60 dBFS), once it holds
+    // <seconds-after-heard> of recording from where it was first heard, and
+    // when the sound has ended: the time of the recording, which falls behind
+    // the clock's when the server skips cycles on a busy machine. A caller
+    // holds a key that long, and after letting it go waits for the silence: a
+    // note that never ends there is a stuck one. A caller playing notes one
+    // after the other waits for each one's silence before the next.
     const auto framesAfterHeard = argc == 5 ? static_cast<std::size_t> (std::atof (argv[4]) * rate) : 0;
     const auto silenceFrames = static_cast<std::size_t> (0.1 * rate);
     std::size_t scanned = 0, heardAt = 0, lastSound = 0;
-    bool heard = false, heldLongEnough = false, silentAgain = false;
+    bool heard = false, sounding = false, heldLongEnough = false;
 
     while (! stopRequested && take.written.load (std::memory_order_acquire) < frames)
     {
         const auto written = take.written.load (std::memory_order_acquire);
 
-        for (; ! silentAgain && scanned < written; ++scanned)
+        for (; scanned < written; ++scanned)
         {
             bool sounds = false;
             for (int c = 0; c < take.channels; ++c)
@@ -191,13 +208,18 @@ int main (int argc, char** argv)
                 {
                     heard = true;
                     heardAt = scanned;
+                }
+
+                if (! sounding)
+                {
+                    sounding = true;
                     std::printf ("heard at %.3f s\n", static_cast<double> (scanned) / rate);
                     std::fflush (stdout);
                 }
             }
-            else if (heard && scanned >= lastSound + silenceFrames)
+            else if (sounding && scanned >= lastSound + silenceFrames)
             {
-                silentAgain = true;
+                sounding = false;
                 std::printf ("silent again at %.3f s\n", static_cast<double> (scanned) / rate);
                 std::fflush (stdout);
             }

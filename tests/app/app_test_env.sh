@@ -120,12 +120,13 @@ stop_screen() {
 
 # Starts a JACK server of our own (dummy backend, 48 kHz, $3 samples per
 # period, 512 unless given), named $1 so that no JACK server the machine runs
-# is touched; its id in $jackd_pid (which the caller ends); its output in $2. Waits up to 30 s
-# (a loaded machine may take many seconds). JACK keeps the servers of the
-# machine in a table of eight places, and refuses a new server while all are
-# taken: then the server is started again, under the name of a test server
-# left behind in the table (see stale_test_jack_server) when there is one, else
-# under $1 until a place frees. The name taken is in $JACK_DEFAULT_SERVER. With
+# is touched; its id in $jackd_pid (which the caller ends); its output in $2.
+# Waits up to 30 s (a loaded machine may take many seconds). JACK keeps the
+# servers of the machine in a table of eight places, and refuses a new server
+# while all are taken: then the server is started again, under the name of a
+# test server left behind in the table (see stale_test_jack_server) when there
+# is one, else under $1 until a place frees. The name taken is in
+# $JACK_DEFAULT_SERVER. With
 # $4 "keep-name" (a program that runs looks for the server under $1) the name
 # is never changed: a place a test server left behind is freed for it instead
 # (see free_stale_place). The caller defines fail.
@@ -196,6 +197,9 @@ stale_test_jack_server() {
   done < <(strings -t d -n 8 "$table" 2>/dev/null || true)
 }
 
+# True once the program has JACK output ports.
+has_output_ports() { jack_lsp 2>/dev/null | grep -q '^Velmora:out_1$'; }
+
 # The id of the program's main window, found by its name (the splash window
 # carries the program's class, but no name); empty while there is none, or
 # while the window tree changes under xwininfo.
@@ -234,12 +238,12 @@ start_app() {
 record() {
   "$jack_record" Velmora "$1" "$2" ${3:-} > "$scratch/recorder.log" 2>&1 &
   recorder_pid=$!
-  for _ in $(seq 100); do
+  for _ in $(seq 400); do
     grep -q '^recording' "$scratch/recorder.log" && return
     kill -0 "$recorder_pid" 2>/dev/null || fail "the recorder ended: $(cat "$scratch/recorder.log")"
     sleep 0.05
   done
-  fail "the recorder did not start within 5 s"
+  fail "the recorder did not start within 20 s"
 }
 
 # Waits for the recorder to end; fails when it failed.

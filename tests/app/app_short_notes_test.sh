@@ -1,0 +1,157 @@
+#!/usr/bin/env bash
+# Short notes from a MIDI source, as drum pads, step sequencers and
+# arpeggiators send them, in the real program: a note whose note-off comes in
+# the same write as its note-on, or a few milliseconds after it, sounds, and no
+# note is left sounding. The program plays through a JACK server of its own
+# (dummy backend, 48 kHz) from a MIDI source of the test's own
+# (libtest_midi_sources.so), on an X server of its own; jack_record records
+# each group of notes and audio_check counts the notes it hears.
+#   For each period (512 and 1024 samples), each preset (a drum on a one-shot
+#   envelope, keys that sustain while held) and each gap between note-on and
+#   note-off (0: both in one write; 2 and 5 ms): every note of the group is
+#   heard and the recording ends in silence.
+# Every group is judged, then the test fails if any group failed. Every
+# process started here is ended by its id, and the scratch folder is removed.
+set -eEuo pipefail
+
+usage="usage: app_short_notes_test.sh <Velmora> <jack_record> <audio_check> <app_state> <libtest_midi_sources.so> <staged-resources>"
+app=${1:?$usage}
+jack_record=${2:?$usage}
+audio_check=${3:?$usage}
+app_state=${4:?$usage}
+midi_sources=${5:?$usage}
+resources=${6:?$usage}
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/velmora-short-notes-XXXXXX")
+
+source "$(dirname "${BASH_SOURCE[0]}")/app_test_env.sh"
+trap end_started EXIT
+
+step_name=setup
+trap 'echo "FAIL ($step_name): line $LINENO: $BASH_COMMAND exited with status $?" >&2' ERR
+fail() {
+  echo "FAIL ($step_name): $*"
+  show_logs
+  echo "--- MIDI source events ---"
+  cat "${TEST_MIDI_SOURCES:-}/.events" 2>/dev/null || true
+  exit 1
+}
+
+use_scratch_home "$scratch"
+settings=$XDG_CONFIG_HOME/Velmora/Velmora.1.0.1+128.settings
+link_skin "$resources"
+unset DISPLAY
+ensure_display "$scratch"
+use_midi_sources "$midi_sources" "$scratch/midi"
+offer_midi_source Pads
+
+notes=6
+gaps=(0 2 5)
+# Preset and key (hex). The drum comes last: the saved state then tells its
+# program change took.
+presets=("HN - Quillon|3c" "HN - Kettle Kick|24")
+
+# A pause of milliseconds without starting a process (which may take tens of
+# milliseconds on a busy machine): a read that times out on a pipe nothing
+# writes to.
+exec {pause_fd}<> <(:)
+pause_ms() {
+  local seconds
+  printf -v seconds '%d.%03d' $(( $1 / 1000 )) $(( $1 % 1000 ))
+  read -r -t "$seconds" -u "$pause_fd" || true
+}
+
+# The program number (hex) of the factory preset $1: its place among the
+# factory presets in the order of their names, as the program numbers them.
+program_number() {
+  local place
+  place=$(find "$resources/Presets/Factory" -name '*.Velmora' -printf '%f\n' | sed 's/\.Velmora$//' | LC_ALL=C sort | grep -nxF "$1" | cut -d: -f1)
+  [[ -n $place ]] && printf '%x' $(( place - 1 ))
+}
+
+# Selects preset $1 by a program change and holds key $2 in the same write:
+# the key sounds once the preset has loaded. Waits until it has sounded and,
+# let go, faded.
+choose_preset() {
+  local program
+  program=$(program_number "$1") || fail "no factory preset \"$1\" in $resources"
+  record "$scratch/chosen.wav" 60 0.3
+  play_midi Pads c0 "$program" 90 "$2" 64
+  wait_until 20 "the key after the program change was not heard for 0.3 s" grep -q '^heard for' "$scratch/recorder.log"
+  play_midi Pads 80 "$2" 00
+  wait_until 20 "the key after the program change still sounds 20 s after its note-off" grep -q '^silent again' "$scratch/recorder.log"
+  kill -TERM "$recorder_pid"
+  recorded
+}
+
+# How often the recorder has heard sound start, and end.
+sounds() { grep -c '^heard at' "$scratch/recorder.log" || true; }
+silences() { grep -c '^silent again' "$scratch/recorder.log" || true; }
+more_sounds_than() { (( $(sounds) > $1 )); }
+more_silences_than() { (( $(silences) > $1 )); }
+
+# play_short_notes <key> <gap-ms>: $notes notes at velocity 127, each
+# note-off in the note-on's write (gap 0) or <gap-ms> after it, recorded into
+# $take. Each note follows once the one before has faded in the recording (or
+# 4 s after it sounded, or 3 s after it was played when it was not heard):
+# never two at once, where a busy machine holds back the sound and then plays
+# what came meanwhile in one block. The recording ends once the last note has
+# faded there: a note that never ends is still in it.
+play_short_notes() {
+  local started ended
+  record "$take" 120
+  for _ in $(seq "$notes"); do
+    started=$(sounds)
+    ended=$(silences)
+    if (( $2 == 0 )); then
+      play_midi Pads 90 "$1" 7f 80 "$1" 00
+    else
+      play_midi Pads 90 "$1" 7f
+      pause_ms "$2"
+      play_midi Pads 80 "$1" 00
+    fi
+    poll_until 3 more_sounds_than "$started" && { poll_until 4 more_silences_than "$ended" || true; }
+  done
+  kill -TERM "$recorder_pid"
+  recorded
+}
+
+failed=()
+for period in 512 1024; do
+  step_name="period $period"
+  echo "-- $step_name"
+  start_jack_server "velmora-short-notes-$$" "$scratch/jackd-$period.log" "$period"
+  write_audio_setup "$settings" '<DEVICESETUP deviceType="JACK" audioOutputDeviceName="system"><MIDIINPUT name="Pads" identifier=""/></DEVICESETUP>'
+  start_app "$period"
+  wait_until 20 "the program did not listen to the source" midi_source_seen 1 open Pads
+  wait_until 20 "the program opened no JACK output" has_output_ports
+  grep -qF "48000 Hz, $period samples per block" "$scratch/app-$period.log" || fail "the program does not play $period samples per block"
+
+  for row in "${presets[@]}"; do
+    IFS='|' read -r preset key <<< "$row"
+    step_name="period $period, $preset"
+    choose_preset "$preset" "$key"
+    for gap in "${gaps[@]}"; do
+      step_name="period $period, $preset, note-off $gap ms after the note-on"
+      take="$scratch/${period}-${preset##* }-$gap.wav"
+      play_short_notes "$key" "$gap"
+      if result=$("$audio_check" hits "$take" "$notes"); then
+        echo "$step_name: $result"
+      else
+        echo "FAIL ($step_name): $result"
+        failed+=("$step_name")
+      fi
+    done
+  done
+
+  step_name="period $period"
+  kill -TERM "$app_pid"
+  wait_for_exit "$period"
+  saved=$("$app_state" "$settings" | sed -n 's/.*<PresetInfo [^>]*presetName="\([^"]*\)".*/\1/p')
+  [[ $saved == "${presets[-1]%%|*}" ]] || fail "the program changes did not take: the saved preset is \"$saved\""
+  kill "$jackd_pid"
+  wait "$jackd_pid" 2>/dev/null || true
+  jackd_pid=
+done
+
+(( ${#failed[@]} == 0 )) || fail "${#failed[@]} groups failed: $(printf '%s; ' "${failed[@]}")"
+echo "all groups passed"
