@@ -1,6 +1,7 @@
 #include "standalone_plugin/KRStandaloneFilterWindow.h"
 
 #include "platform/WindowChrome.h"
+#include "rui_components/KeysRule.h"
 #include "standalone_plugin/EditorDefaultSize.h"
 #include "standalone_plugin/SettingsKeys.h"
 #include "standalone_plugin/StartPosition.h"
@@ -24,6 +25,7 @@ KRStandaloneFilterWindow::KRStandaloneFilterWindow (const juce::String& title,
     setTitleBarButtonsRequired (DocumentWindow::minimiseButton | DocumentWindow::maximiseButton | DocumentWindow::closeButton,
                                 true);
     setOpaque (false);
+    KeysRule::keepOver (*this);
 
     pluginHolder = std::make_unique<KRStandalonePluginHolder> (settings, takeOwnershipOfSettings,
                                                                preferredDefaultDeviceName,

@@ -7,6 +7,7 @@
 
 #include "plugincore/editor/ExtendedUIOverlayComp.h"
 #include "synth_editor/EnvelopComp.h"
+#include "rui_components/KeysRule.h"
 #include "synth_editor/LCDDisplayComboBox.h"
 #include "synth_editor/LCDDisplayComp.h"
 #include "synth_editor/LCDDisplayLabel.h"
@@ -133,6 +134,7 @@ struct CoveredPageInAWindow : PanelFixture
             GTEST_SKIP() << "no X display with XTEST";
 
         window.setWantsKeyboardFocus (true);
+        KeysRule::keepOver (window);
         window.addAndMakeVisible (*panel);
         window.setBounds (panelSize);
         window.addToDesktop (0);

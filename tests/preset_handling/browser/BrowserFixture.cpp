@@ -2,6 +2,7 @@
 
 #include "platform/LinuxFolders.h"
 #include "folders/PluginUtilis.h"
+#include "rui_components/KeysRule.h"
 #include "support/MouseEvents.h"
 #include "support/ScratchFolders.h"
 
@@ -127,6 +128,7 @@ void BrowserTest::click (juce::Component& component, juce::Point<int> position, 
 
 void BrowserTest::putOnScreen (juce::Component& window)
 {
+    KeysRule::keepOver (window);
     window.addToDesktop (0);
     window.setVisible (true);
     window.toFront (true);
