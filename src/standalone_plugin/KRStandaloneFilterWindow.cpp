@@ -36,12 +36,14 @@ KRStandaloneFilterWindow::KRStandaloneFilterWindow (const juce::String& title,
     decoratorConstrainer.setContentComponent (content);
     setContentOwned (content, true);
 
-    placeAtStartPosition();
-
+    // The frame first: a resizable window's is 4 px wide on every side,
+    // where an unresizable one's is 1 px. Placed without it, a window kept
+    // at the bottom or right edge of the screen would then grow 6 px past
+    // it, and a centred one would sit 3 px off the middle.
     if (auto* editor = pluginHolder->getProcessor()->getActiveEditor())
         setResizable (editor->isResizable(), false);
 
-    // With the frame a resizable window has: the size it keeps from now on.
+    placeAtStartPosition();
     restoreMaximisedState();
 }
 
