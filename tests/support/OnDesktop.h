@@ -10,8 +10,8 @@ namespace testsupport
     it counts as showing: the framework gives the keyboard focus only to a
     showing component, and opening a text field for typing takes the focus.
     The window keeps the program's rule for the keys, as each of the
-    program's windows does (KeysRule). It does not wait for the window to
-    become the active one. */
+    program's windows does (KeysRule). It does not make the window the
+    active one: `activateWindow` does. */
 inline void showOnDesktop (juce::Component& component)
 {
     KeysRule::keepOver (component);

@@ -6,6 +6,7 @@
 #include "PanelFixture.h"
 
 #include "plugincore/editor/ExtendedUIOverlayComp.h"
+#include "support/ActiveWindow.h"
 #include "synth_editor/EnvelopComp.h"
 #include "rui_components/KeysRule.h"
 #include "synth_editor/LCDDisplayComboBox.h"
@@ -124,8 +125,8 @@ juce::Component& controlOf (juce::Component& holder, LCDDisplayComp& page)
     return *control;
 }
 
-/** The main panel as the program shows it, alone in a window of its own that
-    has the keyboard focus (no window manager gives it one). */
+/** The main panel as the program shows it, alone in a window of its own, the
+    active one (no window manager makes it so). */
 struct CoveredPageInAWindow : PanelFixture
 {
     void SetUp() override
@@ -139,10 +140,9 @@ struct CoveredPageInAWindow : PanelFixture
         window.setBounds (panelSize);
         window.addToDesktop (0);
         window.setVisible (true);
-        window.toFront (true);
-        pointer.awaitShown (window);
         pointer.watch (window);
-        ASSERT_TRUE (pumpUntil ([this] { return window.hasKeyboardFocus (true); }, 10000)) << "the window never got the keys";
+        ASSERT_TRUE (testsupport::activateWindow (window)) << "the window never became the active one";
+        ASSERT_TRUE (window.hasKeyboardFocus (true)) << "the window never got the keys";
     }
 
     void TearDown() override { window.removeFromDesktop(); }
@@ -451,12 +451,12 @@ TEST_F (CoveredPageInAWindow, ABoxThatWentDarkWhileTheWindowWasInTheBackDoesNotG
     XSetInputFocus (x, DefaultRootWindow (x), RevertToPointerRoot, CurrentTime);
     XSync (x, False);
     XCloseDisplay (x);
-    ASSERT_TRUE (pumpUntil ([] { return juce::Component::getCurrentlyFocusedComponent() == nullptr; }, 10000));
+    ASSERT_TRUE (testsupport::deliverDisplayEvents (window));
+    ASSERT_EQ (juce::Component::getCurrentlyFocusedComponent(), nullptr) << "the window kept the keys";
 
     setParameter ("Vibrato Enabled", 0.0f);
     const auto delay = value ("Vibrato Delay");
-    window.toFront (true);
-    ASSERT_TRUE (pumpUntil ([this] { return window.hasKeyboardFocus (true); }, 10000));
+    ASSERT_TRUE (testsupport::activateWindow (window)) << "the window never became the active one again";
     pressUp();
     EXPECT_FALSE (delayBox->hasKeyboardFocus (true));
     EXPECT_EQ (value ("Vibrato Delay"), delay);

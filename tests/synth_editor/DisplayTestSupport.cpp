@@ -1,5 +1,7 @@
 #include "DisplayTestSupport.h"
 
+#include "support/ActiveWindow.h"
+
 #include <gtest/gtest.h>
 
 #include <typeinfo>
@@ -41,27 +43,11 @@ void type (juce::Slider& box, const juce::String& text)
     field->setText (text, juce::sendNotificationSync);
 }
 
-bool awaitActivation (juce::Component& window)
+bool activateWindowWithoutKeys (juce::Component& window)
 {
     const auto wanted = window.getWantsKeyboardFocus();
     window.setWantsKeyboardFocus (true);
-
-    // The request is asked again every half second while the window has not
-    // become active: the X server drops one made before it has mapped the
-    // window, which a slow start (a sanitizer build on a busy machine) meets.
-    auto lastAsked = juce::Time::getMillisecondCounter() - 1000;
-    const auto activated = pumpUntil (
-        [&window, &lastAsked] {
-            if (juce::Time::getMillisecondCounter() - lastAsked >= 500)
-            {
-                window.grabKeyboardFocus();
-                window.giveAwayKeyboardFocus();
-                lastAsked = juce::Time::getMillisecondCounter();
-            }
-            window.repaint();
-            return window.hasKeyboardFocus (false);
-        },
-        10000);
+    const auto activated = testsupport::activateWindow (window);
     window.setWantsKeyboardFocus (wanted);
     window.giveAwayKeyboardFocus();
     return activated;

@@ -24,24 +24,13 @@ juce::String shownText (juce::Slider& box);
 /** What typing `text` into a number box's value field and pressing return does. */
 void type (juce::Slider& box, const juce::String& text);
 
-/** Waits until the display has made the window of `window` (a component on
-    the desktop) the active one, and leaves no component of it with the keys.
-
-    The display makes a window the active one in its own time after the
-    window first asks for the keys. The framework then hands the keys to the
-    window's component, or, as a page wants none, to its first box the
-    player can see, unless a box has them: an activation in the middle of a
-    test would give them to a box the test has just left without any. So the
-    window asks for the keys here, and the wait lasts until the activation
-    has given them to `window`, which wants them meanwhile (nothing else gives
-    them to it).
-
-    The framework reads its display connection only when something arrives
-    on it: an activation that a query of its own read in passing waits there
-    for the next event. Redrawing the window makes one: the display answers
-    each drawing when it is done. False when the window never became the
-    active one within 10 s. */
-bool awaitActivation (juce::Component& window);
+/** Makes the window of `window` (a component on the desktop) the active one
+    (`testsupport::activateWindow`) and leaves no component of it with the
+    keys: the test chooses who gets them. The window itself takes the keys
+    the activation hands over, so that no box of a page that wants none
+    gets them, and gains or loses a frame, on the way. False when the window
+    could not be made the active one. */
+bool activateWindowWithoutKeys (juce::Component& window);
 
 /** What the player would call `c`: a switch, a drop-down box or a number
     box (the display's only shown sliders; `c` may be part of one) with what

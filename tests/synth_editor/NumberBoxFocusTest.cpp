@@ -23,7 +23,7 @@ struct MasterPageInAWindow : PageFixture
         setParameter ("Vibrato Enabled", 1.0f);
         layOut (page, 1.0f);
         testsupport::showOnDesktop (page);
-        ASSERT_TRUE (awaitActivation (page)) << "the display never made the window the active one";
+        ASSERT_TRUE (activateWindowWithoutKeys (page)) << "the window never became the active one";
     }
 
     NumberBoxComp& box (juce::Rectangle<int> designBounds)
@@ -116,13 +116,8 @@ int expectEveryKeyTakerShowsIt (juce::Component& root)
     {
         const auto area = widgetOf (root, *taker).getBounds();
         const auto without = root.createComponentSnapshot (area);
-        // The test programs share a display, so another one's window may take
-        // the activation for a moment: ask again until this window has it back.
-        const auto got = pumpUntil ([taker] {
-            taker->grabKeyboardFocus();
-            return taker->hasKeyboardFocus (false);
-        });
-        EXPECT_TRUE (got) << describe (*taker) << " wants the keys but never got them";
+        taker->grabKeyboardFocus();
+        EXPECT_TRUE (taker->hasKeyboardFocus (false)) << describe (*taker) << " wants the keys but did not get them";
         EXPECT_FALSE (samePixels (root.createComponentSnapshot (area), without)) << describe (*taker) << " has the keys and shows nothing";
         taker->giveAwayKeyboardFocus();
         boxes += numberBoxOf (taker) != nullptr ? 1 : 0;
@@ -193,7 +188,7 @@ TEST_F (PageFixture, EveryControlOfEveryPageThatTakesTheKeysShowsItHasThem)
         auto page = makePage (pageName, processor);
         layOut (*page, 1.0f);
         testsupport::showOnDesktop (*page);
-        ASSERT_TRUE (awaitActivation (*page)) << "the display never made the window the active one";
+        ASSERT_TRUE (activateWindowWithoutKeys (*page)) << "the window never became the active one";
 
         EXPECT_EQ (expectEveryKeyTakerShowsIt (*page), showingNumberBoxes (*page)) << "every number box takes the keys (its value field does)";
     }
@@ -208,7 +203,7 @@ TEST_F (PanelFixture, NoControlOfThePanelTakesTheKeysUnseen)
         GTEST_SKIP() << "no display";
 
     testsupport::showOnDesktop (*panel);
-    ASSERT_TRUE (awaitActivation (*panel)) << "the display never made the window the active one";
+    ASSERT_TRUE (activateWindowWithoutKeys (*panel)) << "the window never became the active one";
     auto* page = visiblePage();
     ASSERT_NE (page, nullptr);
 

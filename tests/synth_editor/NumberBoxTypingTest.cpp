@@ -125,7 +125,7 @@ TEST_F (TypedValues, EveryNumberBoxOfEveryPageTakesANumberInTheUnitItShows)
         auto page = makePage (pageName, processor);
         layOut (*page, 1.0f);
         testsupport::showOnDesktop (*page);
-        ASSERT_TRUE (awaitActivation (*page)) << "the display never made the window the active one";
+        ASSERT_TRUE (activateWindowWithoutKeys (*page)) << "the window never became the active one";
 
         std::set<juce::String> done;
         typeIntoShownBoxes (*page, done);
@@ -165,7 +165,7 @@ TEST_F (TypedValues, TheSemiBoxTakesSevenSemitones)
     auto page = makePage ("Master", processor);
     layOut (*page, 1.0f);
     testsupport::showOnDesktop (*page);
-    ASSERT_TRUE (awaitActivation (*page)) << "the display never made the window the active one";
+    ASSERT_TRUE (activateWindowWithoutKeys (*page)) << "the window never became the active one";
     auto* semi = widgetAt<LCDDisplayNumberBox> (*page, { 461, 94, 84, 24 });
     ASSERT_NE (semi, nullptr);
     ASSERT_EQ (shownText (semi->numberBox), "0.00 st");

@@ -241,7 +241,7 @@ private:
     void applyMessageThreadRequests (int numSamples) noexcept;
     KRUtilities::MidiMap::FreshCaptures captureLearnedControllers (const juce::MidiBuffer& midi) noexcept;
     void mapControllers (const juce::MidiBuffer& midi, const KRUtilities::MidiMap::FreshCaptures& fresh) noexcept;
-    void render (juce::AudioBuffer<float>& buffer, double bpm, double position) noexcept;
+    void render (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi, double bpm, double position) noexcept;
     void storeCpuLoad() noexcept;
     void endLoadingGuard();
     void pushParametersTheEngineMissed();
