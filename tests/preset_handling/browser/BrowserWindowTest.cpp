@@ -130,14 +130,22 @@ TEST_F (BrowserOnScreen, TheBrowserPageListsTheLibraryAndShowsTheDetails)
     ASSERT_TRUE (pumpUntil ([&page] { return page.searchDropDown.isVisible(); }));
     EXPECT_GT (page.searchDropDown.menu.typePane().getWidth(), 100) << "the suggestions have room";
     auto& suggestion = *page.searchDropDown.menu.typePane().items[0];
-    suggestion.grabKeyboardFocus();
+    testsupport::PeerInput::press (suggestion, suggestion.getLocalBounds().getCentre());
     ASSERT_TRUE (testsupport::deliverPending());
-    EXPECT_GT (page.searchDropDown.getHeight(), 0) << "the focus went into the drop-down, which stays";
+    EXPECT_GT (page.searchDropDown.getHeight(), 0) << "a press on a suggestion keeps the drop-down";
+    EXPECT_TRUE (page.searchBox.hasKeyboardFocus (false)) << "and the box its keys";
     keepArtefact (page.createComponentSnapshot (page.getLocalBounds()), "browser-page-search");
 
-    // The centre shows the types (the table is hidden): the focus goes to the side panel.
-    page.leftPanel.exploreButton->grabKeyboardFocus();
-    EXPECT_TRUE (pumpUntil ([&page] { return page.searchDropDown.getHeight() == 0; })) << "the focus left: the drop-down shrinks away";
+    // A press elsewhere on the page (the side panel's list), which takes no
+    // keys from the box, closes the drop-down as the keys leaving the box do.
+    testsupport::PeerInput::press (*page.leftPanel.exploreButton, page.leftPanel.exploreButton->getLocalBounds().getCentre());
+    EXPECT_TRUE (pumpUntil ([&page] { return page.searchDropDown.getHeight() == 0; })) << "a press elsewhere: the drop-down shrinks away";
+    EXPECT_TRUE (page.searchBox.hasKeyboardFocus (false)) << "the box keeps the keys";
+
+    page.searchBox.setText ("b", true);
+    ASSERT_TRUE (pumpUntil ([&page] { return page.searchDropDown.getHeight() > 0; })) << "typing shows it again";
+    page.searchBox.giveAwayKeyboardFocus();
+    EXPECT_TRUE (pumpUntil ([&page] { return page.searchDropDown.getHeight() == 0; })) << "the keys left: the drop-down shrinks away";
 }
 
 TEST_F (BrowserOnScreen, APressOnTheRowOfADamagedPresetNamesNoneSaysWhyAndItsRowCanBeDeletedIfItIsAFile)
