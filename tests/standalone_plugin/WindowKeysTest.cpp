@@ -44,10 +44,31 @@ juce::Rectangle<int> visibleArea (juce::Component& c, juce::Component& root)
     return area;
 }
 
+/** The kind of control `c` is, or is part of: the rows' classes. */
+juce::String kindOf (juce::Component& c)
+{
+    if (auto* button = dynamic_cast<juce::Button*> (&c))
+        return button->getClickingTogglesState() ? "toggle" : "button";
+    if (dynamic_cast<juce::TextEditor*> (&c) != nullptr)
+        return "text field";
+    if (c.findParentComponentOfClass<juce::ComboBox>() != nullptr || dynamic_cast<juce::ComboBox*> (&c) != nullptr)
+        return "drop-down box";
+    if (c.findParentComponentOfClass<juce::Slider>() != nullptr || dynamic_cast<juce::Slider*> (&c) != nullptr)
+        return "slider or number box";
+    if (dynamic_cast<juce::Label*> (&c) != nullptr)
+        return "label";
+    if (c.findParentComponentOfClass<juce::ListBox>() != nullptr || dynamic_cast<juce::ListBox*> (&c) != nullptr)
+        return "list or table";
+    if (dynamic_cast<juce::Viewport*> (&c) != nullptr || dynamic_cast<juce::ScrollBar*> (&c) != nullptr)
+        return "scrolling view";
+    return "other (faces, pictures, panels)";
+}
+
 /** One control clicked: the view it was found in and where it lies. */
 struct Row
 {
     juce::String view;
+    juce::String kind;
     juce::String control;
     std::function<juce::Component*()> root;
     juce::Point<int> at; ///< the middle of what the player sees of it, in the root
@@ -209,7 +230,7 @@ struct ProgramWindow : ::testing::Test
                     && root->getComponentAt (root->getLocalPoint (child, area.getCentre())) == child)
                 {
                     seen.insert (child);
-                    rows.push_back ({ view, describe (*child), rootOf, root->getLocalPoint (child, area.getCentre()), typeName (*child) });
+                    rows.push_back ({ view, kindOf (*child), describe (*child), rootOf, root->getLocalPoint (child, area.getCentre()), typeName (*child) });
                 }
 
                 walk (*child);
@@ -340,6 +361,8 @@ TEST_F (ProgramWindow, EveryControlOfEveryViewHoldsTheKeysOnlyWhereItShowsIt)
         collect (view.name, view.root, rows);
     }
 
+    // Rows and faults per class, for the planting of faults in each.
+    std::map<juce::String, std::pair<int, int>> perKind;
     juce::StringArray unseen;
     for (const auto& row : rows)
     {
@@ -353,11 +376,17 @@ TEST_F (ProgramWindow, EveryControlOfEveryViewHoldsTheKeysOnlyWhereItShowsIt)
         const auto fault = click (row);
 
         EXPECT_TRUE (fault.isEmpty()) << row.view << ": a click on " << row.control << ": " << fault;
+        ++perKind[row.kind].first;
         if (fault.isNotEmpty())
-            unseen.add (row.view + " | " + row.control + " | " + fault);
+        {
+            ++perKind[row.kind].second;
+            unseen.add (row.view + " | " + row.kind + " | " + row.control + " | " + fault);
+        }
     }
 
     std::cout << "[          ] " << rows.size() << " controls clicked in " << std::size (views) << " views\n";
+    for (const auto& [kind, counts] : perKind)
+        std::cout << "[          ] " << kind << ": " << counts.first << " clicked, " << counts.second << " failed\n";
     for (const auto& line : unseen)
-        std::cout << "[  UNSEEN  ] " << line << "\n";
+        std::cout << "[  FAULT   ] " << line << "\n";
 }
