@@ -10,6 +10,8 @@
 #include "preset_handling/browser/KRPresetHeaderComp.h"
 #include "preset_handling/browser/PresetBrowser.h"
 #include "preset_handling/browser/SaveComponent.h"
+#include "rui_components/KeysRule.h"
+#include "support/ActiveWindow.h"
 #include "support/PeerInput.h"
 #include "support/ScopedUndeletable.h"
 #include "support/ScopedUnreadable.h"
@@ -32,8 +34,9 @@ void keepArtefact (const juce::Image& picture, const juce::String& name)
     std::cout << "[          ] screenshot " << file.getFullPathName() << "\n";
 }
 
-/** The save dialog in a window of its own, as the editor shows it.
-    `closedWith` is what the window closed with, -1 while it is open. */
+/** The save dialog in a window of its own, as the editor shows it (keeping
+    the rule for the keys). `closedWith` is what the window closed with, -1
+    while it is open. */
 struct SaveDialogWindow
 {
     explicit SaveDialogWindow (SaveComponent& dialog)
@@ -45,6 +48,7 @@ struct SaveDialogWindow
         options.useNativeTitleBar = false;
         options.resizable = false;
         window = options.launchAsync();
+        KeysRule::keepOver (*window);
         juce::ModalComponentManager::getInstance()->attachCallback (window, juce::ModalCallbackFunction::create ([result = closed] (int r) { *result = r; }));
     }
 
@@ -306,6 +310,38 @@ TEST_F (BrowserOnScreen, TheSaveDialog)
     window->setLookAndFeel (nullptr);
     window->exitModalState (0);
     testsupport::deliverPending();
+}
+
+// The name and the new bank typed with the keys are what SAVE saves, though
+// SAVE takes no keys from the field being typed into: a press ends a
+// label's edit, and SAVE confirms the bank.
+TEST_F (BrowserOnScreen, TheNameAndTheNewBankTypedAreWhatSaveSaves)
+{
+    PresetBrowser page ("PRESETS BROWSER", *processor);
+    SaveComponent dialog (&page, *processor);
+    dialog.fillFrom (processor->getPresetFromAllPresets ("Night Drive", "User"));
+    dialog.setSize (1000, 640);
+    const SaveDialogWindow shown (dialog);
+    ASSERT_TRUE (testsupport::activateWindow (*shown.window)) << "the dialog never became the active window";
+
+    const auto pressOn = [] (juce::Component& c) {
+        testsupport::PeerInput::press (c, c.getLocalBounds().getCentre());
+        testsupport::deliverPending();
+    };
+
+    pressOn (*dialog.nameField);
+    ASSERT_TRUE (dialog.nameField->isBeingEdited());
+    testsupport::PeerInput::key (dialog, juce::KeyPress ('a', juce::ModifierKeys::ctrlModifier, 0)); // all of it
+    testsupport::PeerInput::type (dialog, "Typed Name");
+
+    pressOn (dialog.bankPicker.addButton);
+    ASSERT_TRUE (dialog.bankPicker.entryField.hasKeyboardFocus (false));
+    testsupport::PeerInput::type (dialog, "Typed Bank");
+
+    pressOn (*dialog.saveButton);
+    EXPECT_TRUE (pumpUntil ([&shown] { return shown.closedWith() == 1; })) << "the dialog did not close as saved";
+    EXPECT_TRUE (ScratchLibrary::userPresets().getChildFile ("Typed Bank/Typed Name.Velmora").existsAsFile())
+        << ScratchLibrary::listing (ScratchLibrary::userPresets()).joinIntoString ("\n");
 }
 
 TEST_F (BrowserOnScreen, TheStripAndItsPresetMenu)
