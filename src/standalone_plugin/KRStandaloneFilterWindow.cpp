@@ -1,6 +1,7 @@
 #include "standalone_plugin/KRStandaloneFilterWindow.h"
 
 #include "platform/WindowChrome.h"
+#include "rui_components/KeysRule.h"
 #include "standalone_plugin/EditorDefaultSize.h"
 #include "standalone_plugin/SettingsKeys.h"
 #include "standalone_plugin/StartPosition.h"
@@ -24,6 +25,7 @@ KRStandaloneFilterWindow::KRStandaloneFilterWindow (const juce::String& title,
     setTitleBarButtonsRequired (DocumentWindow::minimiseButton | DocumentWindow::maximiseButton | DocumentWindow::closeButton,
                                 true);
     setOpaque (false);
+    KeysRule::keepOver (*this);
 
     pluginHolder = std::make_unique<KRStandalonePluginHolder> (settings, takeOwnershipOfSettings,
                                                                preferredDefaultDeviceName,
@@ -35,12 +37,14 @@ KRStandaloneFilterWindow::KRStandaloneFilterWindow (const juce::String& title,
     decoratorConstrainer.setContentComponent (content);
     setContentOwned (content, true);
 
-    placeAtStartPosition();
-
+    // The frame first: a resizable window's is 4 px wide on every side,
+    // where an unresizable one's is 1 px. Placed without it, a window kept
+    // at the bottom or right edge of the screen would then grow 6 px past
+    // it, and a centred one would sit 3 px off the middle.
     if (auto* editor = pluginHolder->getProcessor()->getActiveEditor())
         setResizable (editor->isResizable(), false);
 
-    // With the frame a resizable window has: the size it keeps from now on.
+    placeAtStartPosition();
     restoreMaximisedState();
 }
 

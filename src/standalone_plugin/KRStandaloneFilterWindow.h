@@ -17,7 +17,8 @@
     bar, frame and buttons are its own (`KRStandaloneWindowLookAndFeel`).
 
     Its position is restored from "windowX"/"windowY" at start-up (or it is
-    centred) and stored when it is deleted, with the bounds the maximise
+    centred), kept wholly on its display with its frame, and stored when it
+    is deleted, with the bounds the maximise
     button gives back when it was maximised then. A window that starts
     filling its display without those bounds (or with bounds as large as
     maximised) counts as maximised too, and the button gives back the

@@ -5,7 +5,6 @@
 LCDDisplayComboBox::LCDDisplayComboBox (const juce::String& name) : LCDMappableChildComp (name)
 {
     comboBox.setColour (juce::ComboBox::backgroundColourId, palette::clear);
-    comboBox.setWantsKeyboardFocus (false);
     addAndMakeVisible (comboBox);
 }
 

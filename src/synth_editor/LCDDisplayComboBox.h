@@ -7,9 +7,9 @@
     `juce::ComboBox::Listener`.
 
     The box is chosen from with the pointer (its menu, once open, also
-    answers the keys) and never takes the keyboard focus itself: it would
-    draw nothing to show it has it, and the arrow keys would then change its
-    choice unseen (see `LCDDisplayComp` for where the keys go instead). */
+    answers the keys). It draws nothing to show it holds the keys, so it
+    never takes them itself (KeysRule; see `LCDDisplayComp` for where they
+    go instead). */
 class LCDDisplayComboBox : public LCDMappableChildComp
 {
 public:

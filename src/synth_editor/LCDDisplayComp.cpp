@@ -1,7 +1,9 @@
 #include "synth_editor/LCDDisplayComp.h"
 
 #include "rui_components/Palette.h"
+#include "plugincore/editor/ExtendedUIOverlayComp.h"
 #include "synth_editor/LCDDisplayVerticalSeparator.h"
+#include "synth_editor/LCDMappableChildComp.h"
 #include "synth_editor/UncoveredFocusTraverser.h"
 
 #include "plugincore/processor/product/AnalogPluginProcessor.h"
@@ -158,6 +160,10 @@ bool LCDDisplayComp::isCovered (const juce::Component& widget) const
 {
     if (! isParentOf (&widget))
         return false;
+
+    for (auto* c = &widget; c != this; c = c->getParentComponent())
+        if (auto* mappable = dynamic_cast<const LCDMappableChildComp*> (c); mappable != nullptr && mappable->overlay != nullptr && mappable->overlay->isVisible())
+            return true;
 
     const auto area = getLocalArea (&widget, widget.getLocalBounds());
 

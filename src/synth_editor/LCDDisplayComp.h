@@ -72,7 +72,8 @@ public:
     void focusOfChildComponentChanged (FocusChangeType cause) override;
 
     /** True while `widget` is a descendant of the page and lies under one of
-        the page's covers. */
+        the page's covers, or under the mapping overlay a mapping mode shows
+        over its widget. */
     bool isCovered (const juce::Component& widget) const;
 
     AnalogPluginProcessor& processor;

@@ -1,5 +1,6 @@
 #include "synth_editor/NumberBoxComp.h"
 
+#include "rui_components/KeysRule.h"
 #include "rui_components/Palette.h"
 #include "synth_editor/NumberBoxText.h"
 
@@ -8,6 +9,10 @@
 
 NumberBoxComp::NumberBoxComp (const juce::String& name) : juce::Slider (name)
 {
+    // The box itself holds the keys, framed; its value field only while it
+    // is typed into.
+    setWantsKeyboardFocus (true);
+    KeysRule::letHold (*this);
 }
 
 void NumberBoxComp::showEngineValues (const KREngineBase::Parameter& engineParameter)

@@ -23,8 +23,9 @@
     - The box takes the keyboard focus when the mouse enters it, and the up and
       down arrow keys then step the value by a hundredth of its range, or by
       one of its steps when that is more. Every key pressed while it has the
-      focus stops here. While it has the focus (its value field holds it) the
-      box is framed, so the player sees which box the keys change.
+      focus stops here. While it has the focus (itself, or its value field
+      while typed into) the box is framed, so the player sees which box the
+      keys change.
 
     Message thread only. */
 class NumberBoxComp : public juce::Slider

@@ -6,6 +6,7 @@
 #include "folders/PluginUtilis.h"
 #include "plugincore/processor/product/AnalogPluginProcessor.h"
 #include "rui_components/GuiFactory.h"
+#include "rui_components/KeysRule.h"
 #include "rui_components/LazyPicture.h"
 #include "rui_components/Palette.h"
 #include "rui_components/ResizableImageButtonComp.h"
@@ -87,17 +88,11 @@ VelmoraMainComponent::VelmoraMainComponent (AnalogPluginProcessor& p, juce::Imag
     linkParamsWithAttachments();
     addKeyListener (this);
 
-    // The keys go only to a control that shows it has them: the display's
-    // number boxes, which frame themselves. The panel's switches and the
-    // on-screen keyboard would show nothing (and Return would flip a switch
-    // unseen), and its knobs never take them. So a click on the panel
-    // outside the display leaves the keys with the panel itself, where they
-    // change nothing.
+    // Of the panel's controls only the display's number boxes take the keys
+    // (KeysRule): a click on the panel outside the display leaves them with
+    // the panel itself, where they change nothing.
     setWantsKeyboardFocus (true);
-    keyboard.setWantsKeyboardFocus (false);
-    for (auto* control : allControls)
-        if (auto* button = dynamic_cast<ResizableImageButtonComp*> (control))
-            button->innerButton.setWantsKeyboardFocus (false);
+    KeysRule::letHold (*this);
 
     for (auto* control : allControls)
     {

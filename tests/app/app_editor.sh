@@ -109,6 +109,22 @@ strip_button_point() {
   echo "$(( ed_x + 6 + x + 15 )) $(( ed_y + 6 + 15 ))"
 }
 
+# The header's toggles are 0.75 x 40 = 30 pixels square, 6 down; the gear's
+# left edge lies at 0.998 x (editor width - 31.2), the MIDI-learn toggle 30
+# pixels left of it and the macro toggle 30 more. Prints the centre of $1
+# (settings, midi or macro).
+header_toggle_point() {
+  editor_geometry
+  local settings_x
+  settings_x=$(awk -v w="$ed_w" 'BEGIN { printf "%d", (w - 1.04 * 30) * 0.998 }')
+  case $1 in
+    settings) echo "$(( ed_x + settings_x + 15 )) $(( ed_y + 21 ))" ;;
+    midi) echo "$(( ed_x + settings_x - 30 + 15 )) $(( ed_y + 21 ))" ;;
+    macro) echo "$(( ed_x + settings_x - 60 + 15 )) $(( ed_y + 21 ))" ;;
+    *) return 2 ;;
+  esac
+}
+
 # Clicks a button of the header's preset strip (see strip_button_point) and
 # moves the pointer away.
 press_strip_button() {

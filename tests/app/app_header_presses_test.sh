@@ -40,21 +40,6 @@ shoot() {
   "$x_shot" "$artefacts/$1.png" "$win_x" "$win_y" "$win_w" "$win_h" > /dev/null
 }
 
-# The header's toggles are 0.75 x 40 = 30 pixels square, 6 down; the gear's
-# left edge lies at 0.998 x (editor width - 31.2), the MIDI-learn toggle 30
-# pixels left of it and the macro toggle 30 more. Prints the centre of $1
-# (settings or macro).
-toggle_point() {
-  editor_geometry
-  local settings_x
-  settings_x=$(awk -v w="$ed_w" 'BEGIN { printf "%d", (w - 1.04 * 30) * 0.998 }')
-  case $1 in
-    settings) echo "$(( ed_x + settings_x + 15 )) $(( ed_y + 21 ))" ;;
-    macro) echo "$(( ed_x + settings_x - 60 + 15 )) $(( ed_y + 21 ))" ;;
-    *) return 2 ;;
-  esac
-}
-
 # Where each panel shows a colour of its own once open: the settings panel's
 # heading (0xff141313) at the editor's right 40 % under the header; the
 # macro panel's dials (0xff1d1d1d) at 37 % of the width, under the header.
@@ -86,7 +71,7 @@ presses=0
 # Presses toggle $1 (without moving the pointer away: the hand stays).
 press() {
   local x y
-  read -r x y <<< "$(toggle_point "$1")"
+  read -r x y <<< "$(header_toggle_point "$1")"
   "$x_click" "$x" "$y"
   presses=$(( presses + 1 ))
 }

@@ -57,20 +57,9 @@ shoot() {
 # The colour of the screen's pixel at ($1, $2).
 pixel() { "$x_shot" "$scratch/pixel.png" "$1" "$2" 1 1 0,0 | awk '{ print $2 }'; }
 
-# The centre of the header toggle $1 (settings, midi or macro): 30 pixels
-# square, 6 down; the gear's left edge at 0.998 x (editor width - 31.2), the
-# MIDI-learn toggle 30 pixels left of it and the macro toggle 30 more.
-toggle_point() {
-  editor_geometry
-  local settings_x offset
-  settings_x=$(awk -v w="$ed_w" 'BEGIN { printf "%d", (w - 1.04 * 30) * 0.998 }')
-  case $1 in settings) offset=0 ;; midi) offset=30 ;; macro) offset=60 ;; *) return 2 ;; esac
-  echo "$(( ed_x + settings_x - offset + 15 )) $(( ed_y + 21 ))"
-}
-
 press_toggle() {
   local x y
-  read -r x y <<< "$(toggle_point "$1")"
+  read -r x y <<< "$(header_toggle_point "$1")"
   "$x_click" "$x" "$y"
 }
 

@@ -81,25 +81,43 @@ report_failures_per_screen() {
   }
 }
 
+# The set-up of the scripts that start the program on screens of their own
+# (see start_screen), after they have set app, x_shot, resources (the staged
+# resources), artefacts and scratch: every process ended at exit, a failure
+# named with its screen, a scratch home with the settings file's path in
+# $settings, the artefact folder, the skin linked, and openbox at hand.
+set_up_screens_test() {
+  xvfb_pid= wm_pid= app_pid=
+  trap end_started EXIT
+  report_failures_per_screen
+  use_scratch_home "$scratch"
+  settings=$XDG_CONFIG_HOME/Velmora/Velmora.1.0.1+128.settings
+  mkdir -p "$artefacts"
+  link_skin "$resources"
+  command -v openbox > /dev/null || { screen=setup; fail "openbox is missing (tools/packages-test.txt lists it)"; }
+}
+
 # Uses $DISPLAY when set, else starts a private Xvfb (its id in $xvfb_pid,
-# which the caller ends) and points DISPLAY at it. $1 is the scratch folder.
+# which the caller ends) and points DISPLAY at it. $1 is the scratch folder,
+# $2 the screen's size (1920x1080 unless given).
 # The server does not reset when its last client leaves: a program started
 # right after another one quit would otherwise find no display for a moment.
 ensure_display() {
   [[ -n ${DISPLAY:-} ]] && return
-  start_private_display "$1" 1920x1080 || fail "no X server of our own"
+  start_private_display "$1" "${2:-1920x1080}" || fail "no X server of our own"
 }
 
-# start_screen <bare|openbox>
-# A fresh X server of our own (and, for "openbox", that window manager on it,
-# its output in $scratch/openbox.log); sets screen to the name, and xvfb_pid
+# start_screen <bare|openbox> [<width>x<height>]
+# A fresh X server of our own, 1920 x 1080 unless a size is given (and, for
+# "openbox", that window manager on it, its output in $scratch/openbox.log);
+# sets screen to the name (with the size when one is given), and xvfb_pid
 # and wm_pid, which stop_screen ends. The caller defines fail.
 start_screen() {
-  screen=$1
+  screen=$1${2:+-$2}
   unset DISPLAY
   mkdir -p "$scratch/$screen"
-  ensure_display "$scratch/$screen"
-  if [[ $screen == openbox ]]; then
+  ensure_display "$scratch/$screen" "${2:-}"
+  if [[ $1 == openbox ]]; then
     command -v openbox > /dev/null || fail "openbox is missing (tools/packages-test.txt lists it)"
     openbox --sm-disable > "$scratch/openbox.log" 2>&1 &
     wm_pid=$!

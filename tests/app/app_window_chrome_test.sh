@@ -23,19 +23,9 @@ x_shot=${3:?$usage}
 resources=${4:?$usage}
 artefacts=${5:?$usage}
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/velmora-chrome-XXXXXX")
-xvfb_pid=
-wm_pid=
-app_pid=
 
 source "$(dirname "${BASH_SOURCE[0]}")/app_test_env.sh"
-trap end_started EXIT
-report_failures_per_screen
-
-use_scratch_home "$scratch"
-settings=$XDG_CONFIG_HOME/Velmora/Velmora.1.0.1+128.settings
-mkdir -p "$artefacts"
-link_skin "$resources"
-command -v openbox > /dev/null || { screen=setup; fail "openbox is missing (tools/packages-test.txt lists it)"; }
+set_up_screens_test
 
 setting() { sed -n "s/.*<VALUE name=\"$1\" val=\"\([^\"]*\)\".*/\1/p" "$settings"; }
 

@@ -22,18 +22,9 @@ x_shot=${3:?$usage}
 resources=${4:?$usage}
 artefacts=${5:?$usage}
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/velmora-edges-XXXXXX")
-xvfb_pid=
-wm_pid=
-app_pid=
 
 source "$(dirname "${BASH_SOURCE[0]}")/app_test_env.sh"
-trap end_started EXIT
-report_failures_per_screen
-
-use_scratch_home "$scratch"
-settings=$XDG_CONFIG_HOME/Velmora/Velmora.1.0.1+128.settings
-mkdir -p "$artefacts"
-link_skin "$resources"
+set_up_screens_test
 
 # The editor's smallest size, 900 x 520, in the window's frame.
 min_w=908

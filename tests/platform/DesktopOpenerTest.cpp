@@ -1,58 +1,17 @@
 #include "platform/DesktopOpener.h"
+#include "support/PumpUntil.h"
+#include "support/StandInOpener.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <sys/wait.h>
 #include <thread>
-
-namespace
-{
-/** A scratch folder put in front of PATH with a fake "xdg-open" that writes
-    each argument it gets on a line of its own into a record file. */
-struct FakeOpener
-{
-    FakeOpener()
-    {
-        folder.createDirectory();
-        const auto script = folder.getChildFile ("xdg-open");
-        const auto text = "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" + record.getFullPathName() + ".part\"\n"
-                        + "mv \"" + record.getFullPathName() + ".part\" \"" + record.getFullPathName() + "\"\n";
-        script.replaceWithText (text, false, false, "\n");
-        script.setExecutePermission (true);
-
-        savedPath = std::getenv ("PATH") != nullptr ? std::getenv ("PATH") : "";
-        setenv ("PATH", (folder.getFullPathName() + ":" + juce::String (savedPath)).toRawUTF8(), 1);
-    }
-
-    ~FakeOpener()
-    {
-        setenv ("PATH", savedPath.c_str(), 1);
-        folder.deleteRecursively();
-    }
-
-    /** The recorded arguments, once the fake has run (at most 5 s). */
-    juce::StringArray recordedArguments() const
-    {
-        for (int i = 0; i < 500 && ! record.existsAsFile(); ++i)
-            std::this_thread::sleep_for (std::chrono::milliseconds (10));
-
-        juce::StringArray lines;
-        lines.addLines (record.loadFileAsString());
-        lines.removeEmptyStrings (false);
-        return lines;
-    }
-
-    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("fake-opener", "");
-    juce::File record = folder.getChildFile ("arguments");
-    std::string savedPath;
-};
-}
+#include <unistd.h>
 
 TEST (DesktopOpener, HandsTheTargetToXdgOpenAsOneArgumentWithoutAShell)
 {
-    FakeOpener opener;
+    testsupport::StandInOpener opener;
     const juce::String hostile = "/tmp/My Presets/$(touch pwned); echo 'x' `id`";
 
     juce::String whyNot;
@@ -64,7 +23,7 @@ TEST (DesktopOpener, HandsTheTargetToXdgOpenAsOneArgumentWithoutAShell)
 
 TEST (DesktopOpener, RefusesTargetsTheOpenerWouldReadAsOptions)
 {
-    FakeOpener opener;
+    testsupport::StandInOpener opener;
 
     for (const auto* target : { "", "-h", "--manual" })
     {
@@ -97,6 +56,70 @@ TEST (DesktopOpener, TheStartedProgramIsNotOurChildSoItLeavesNoZombie)
     marker.deleteFile();
 
     // Both children were reaped or adopted: we have none left to wait for.
+    EXPECT_EQ (waitpid (-1, nullptr, WNOHANG), -1);
+    EXPECT_EQ (errno, ECHILD);
+}
+
+// What the player is told when the desktop cannot open a target: at once
+// when the opener is not installed, once it has given up when it found no
+// program for it (or failed), and nothing when it opened it. Each row waits
+// until the opener has run, and a while longer for a word that must not come.
+TEST (DesktopOpening, TellsWhyTheDesktopCouldNotOpenATargetAndNothingWhenItDid)
+{
+    const struct
+    {
+        const char* opener;
+        int status;
+        bool missing;
+        const char* told; // empty: nothing
+    } cases[] = {
+        { "not installed", 0, true, "the desktop's opener \"xdg-open\" is not installed" },
+        { "no program for the target", 3, false, "the desktop found no program to open it" },
+        { "the target not found", 2, false, "the desktop could not find it" },
+        { "failed", 4, false, "the desktop's opener (xdg-open) failed to open it" },
+        { "opened it", 0, false, "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.opener);
+        testsupport::StandInOpener opener (c.status, c.missing);
+        juce::StringArray told;
+        {
+            platform::DesktopOpening opening;
+            opening.open ("/tmp/a folder", [&told] (const juce::String& whyNot) { told.add (whyNot); });
+
+            if (! c.missing)
+            {
+                EXPECT_EQ (opener.recordedArguments(), juce::StringArray ("/tmp/a folder"));
+            }
+
+            testsupport::pumpUntil ([&told] { return ! told.isEmpty(); }, juce::String (c.told).isEmpty() ? 1000 : 5000);
+        }
+        EXPECT_EQ (told, juce::String (c.told).isEmpty() ? juce::StringArray() : juce::StringArray (c.told));
+    }
+}
+
+// A program whose end is asked for: its status comes through the pipe once
+// it ends, and neither it nor the process that waited for it is left to us.
+TEST (DesktopOpener, ReportsTheEndOfAProgramWhenAskedAndLeavesNoZombie)
+{
+    int endReport = -1;
+    ASSERT_TRUE (platform::startDetached ({ "sh", "-c", "exit 5" }, nullptr, &endReport));
+    ASSERT_GE (endReport, 0);
+
+    int status = -1;
+    ssize_t got = -1;
+    for (int i = 0; i < 500 && got != (ssize_t) sizeof (status); ++i)
+    {
+        got = ::read (endReport, &status, sizeof (status));
+        std::this_thread::sleep_for (std::chrono::milliseconds (10));
+    }
+    ::close (endReport);
+
+    ASSERT_EQ (got, (ssize_t) sizeof (status));
+    EXPECT_TRUE (WIFEXITED (status));
+    EXPECT_EQ (WEXITSTATUS (status), 5);
     EXPECT_EQ (waitpid (-1, nullptr, WNOHANG), -1);
     EXPECT_EQ (errno, ECHILD);
 }

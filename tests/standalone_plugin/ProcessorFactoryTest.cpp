@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "FakeAudioDevice.h"
+#include "ProgramWindow.h"
 #include "plugincore/editor/PluginEditorBase.h"
 #include "rui_components/WidgetSnapshot.h"
 #include "standalone_plugin/KRStandaloneFilterWindow.h"
@@ -14,31 +14,16 @@
 #include "support/StagedResources.h"
 #include "synth_editor/PluginEditor.h"
 
-namespace
-{
-/** The process marked as the standalone program, as its application object
-    marks it, for as long as this lives. */
-struct AsTheStandaloneProgram
-{
-    AsTheStandaloneProgram() { juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_Standalone; }
-    ~AsTheStandaloneProgram() { juce::PluginHostType::jucePlugInClientCurrentWrapperType = before; }
-
-    const juce::AudioProcessor::WrapperType before = juce::PluginHostType::jucePlugInClientCurrentWrapperType;
-};
-} // namespace
-
 TEST (ProgramProcessor, IsTheSynthWithItsEditorWhoseSettingsToggleOpensThePanelOnTheWindowsDevices)
 {
     testsupport::StagedResources resources { juce::File (VELMORA_TEST_RESOURCES_DIR) };
     if (! resources.available)
         GTEST_SKIP() << "no staged resources at " << resources.staged.getFullPathName();
 
-    AsTheStandaloneProgram standalone;
+    testsupport::AsTheStandaloneProgram standalone;
     testsupport::FakeAudioSystem system;
-    KRStandalonePluginHolder::Services services;
-    services.createProcessor = standalone::createVelmoraProcessor;
-    services.createDeviceTypes = system.makeDeviceTypes();
-    KRStandaloneFilterWindow window ("Velmora", juce::Colours::black, nullptr, false, {}, {}, std::move (services));
+    const auto owned = testsupport::makeProgramWindow (system);
+    auto& window = *owned;
     ASSERT_EQ (KRStandalonePluginHolder::getInstance(), window.getPluginHolder());
 
     auto* editor = dynamic_cast<VelmoraAudioProcessorEditor*> (window.getPluginHolder()->getProcessor()->getActiveEditor());

@@ -8,6 +8,7 @@
 #include "plugincore/editor/ExtendedUIOverlayComp.h"
 #include "support/ActiveWindow.h"
 #include "synth_editor/EnvelopComp.h"
+#include "rui_components/KeysRule.h"
 #include "synth_editor/LCDDisplayComboBox.h"
 #include "synth_editor/LCDDisplayComp.h"
 #include "synth_editor/LCDDisplayLabel.h"
@@ -134,6 +135,7 @@ struct CoveredPageInAWindow : PanelFixture
             GTEST_SKIP() << "no X display with XTEST";
 
         window.setWantsKeyboardFocus (true);
+        KeysRule::keepOver (window);
         window.addAndMakeVisible (*panel);
         window.setBounds (panelSize);
         window.addToDesktop (0);

@@ -38,6 +38,14 @@ void ExtendedUIOverlayComp::paint (juce::Graphics& g)
     g.drawRect (area, mappingState == 1 ? 1.0f : 2.0f);
 }
 
+void ExtendedUIOverlayComp::visibilityChanged()
+{
+    auto* widget = getParentComponent();
+
+    if (isVisible() && widget != nullptr && widget->hasKeyboardFocus (true))
+        getCurrentlyFocusedComponent()->giveAwayKeyboardFocus();
+}
+
 void ExtendedUIOverlayComp::changeListenerCallback (juce::ChangeBroadcaster*)
 {
     sendChangeMessage();

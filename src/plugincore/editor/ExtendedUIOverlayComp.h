@@ -35,6 +35,10 @@ public:
     /** Passes any change message on as its own. */
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
 
+    /** Shown, it takes the keys from the widget it covers: the widget's own
+        mark of them (a number box's frame) would be under it. */
+    void visibilityChanged() override;
+
     /** 0 inactive (draws nothing), 1 mapping mode and not assigned,
         2 and above assigned. */
     int mappingState = 0;

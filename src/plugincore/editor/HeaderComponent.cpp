@@ -1,6 +1,5 @@
 #include "plugincore/editor/HeaderComponent.h"
 
-#include "platform/DesktopOpener.h"
 #include "plugincore/editor/BaseGuiStates.h"
 #include "plugincore/editor/GuiMessages.h"
 #include "plugincore/editor/MacroComponent.h"
@@ -80,12 +79,7 @@ HeaderComponent::HeaderComponent (MainCompView& view, MacroComponent& macros, Ma
     addAndMakeVisible (donateButton);
     setPictures (donateButton, headerPicture ("Donate_normal.png"), headerPicture ("Donate_over.png"),
                  headerPicture ("Donate_normal.png"));
-    donateButton.onClick = [] {
-        // The address goes to the desktop's opener as one argument, never
-        // through a shell.
-        if (donationAddress.isNotEmpty())
-            platform::openWithDesktop (juce::URL (donationAddress).toString (true));
-    };
+    donateButton.onClick = [this] { donateClicked(); };
 
     logo = headerPicture ("Halvorn_text_white@2x.png");
 
@@ -144,6 +138,17 @@ void HeaderComponent::soundOffClicked()
     // block, on every channel: the message thread never edits what it holds.
     processor.releaseKeyState();
     processor.soundOff.store (! soundOffToggle.getToggleState());
+}
+
+void HeaderComponent::donateClicked()
+{
+    // The address goes to the desktop's opener as one argument, never
+    // through a shell.
+    const auto address = juce::URL (donationAddress).toString (true);
+
+    addressOpening.open (address, [this, address] (const juce::String& whyNot) {
+        processor.reportProblem ("Donate", "The donation page could not be opened: " + whyNot + ". Its address is:\n" + address);
+    });
 }
 
 void HeaderComponent::macroToggleClicked()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/DesktopOpener.h"
 #include "plugincore/editor/HeaderButtonComp.h"
 #include "plugincore/processor/MessageThreadPoll.h"
 #include "preset_handling/browser/KRPresetHeaderComp.h"
@@ -68,7 +69,9 @@ public:
         its main window); without it the settings toggle only changes itself. */
     std::function<std::unique_ptr<juce::Component>()> makeSettingsPanel;
 
-    /** Where the donate button leads. */
+    /** Where the donate button leads: the desktop opens it in the web
+        browser; where it cannot, the preset store's problem reporter says why
+        and gives the address. */
     static const juce::String donationAddress;
 
     MainCompView& mainView;
@@ -94,9 +97,12 @@ public:
     KRLabel cpuCaption { "CPU", "CPU" };
     KRLabel cpuValue { "0.00", "0.00" };
     juce::Image logo;
+    /** Opens the donation address. */
+    platform::DesktopOpening addressOpening;
 
 private:
     void soundOffClicked();
+    void donateClicked();
     void macroToggleClicked();
     void settingsToggleClicked();
 

@@ -1,5 +1,6 @@
 #include "plugincore/editor/NumberBox.h"
 
+#include "rui_components/KeysRule.h"
 #include "rui_components/Palette.h"
 
 NumberBox::NumberBox()
@@ -15,6 +16,11 @@ NumberBox::NumberBox()
     setColour (juce::Slider::thumbColourId, palette::numberBoxThumb);
 
     setLookAndFeel (&lookAndFeel);
+
+    // The box itself holds the keys, framed; its value field only while it
+    // is typed into.
+    setWantsKeyboardFocus (true);
+    KeysRule::letHold (*this);
 }
 
 NumberBox::~NumberBox()
@@ -37,6 +43,15 @@ void NumberBox::mouseExit (const juce::MouseEvent& e)
     // is no leaving.
     if (hasKeyboardFocus (false) && ! isMouseOver (true))
         giveAwayKeyboardFocus();
+}
+
+void NumberBox::paintOverChildren (juce::Graphics& g)
+{
+    if (! hasKeyboardFocus (true))
+        return;
+
+    g.setColour (palette::numberBoxText);
+    g.drawRect (getLocalBounds(), 2);
 }
 
 bool NumberBox::keyPressed (const juce::KeyPress& key)

@@ -12,7 +12,10 @@
     arrow-key step. While the pointer is over the box it takes the keyboard
     focus and keeps every key to itself; once the pointer has left, it gives
     the focus up again, so the editor's shortcut keys work as before. Message
-    thread only. */
+    thread only.
+
+    While it holds the keys (itself, or its value field while typed into)
+    it is framed, so the player sees which box they change. */
 class NumberBox : public juce::Slider
 {
 public:
@@ -25,6 +28,11 @@ public:
     /** Up and down step the value by a hundredth of the range, as a drag
         would (drag start, value, drag end). Every key is reported handled. */
     bool keyPressed (const juce::KeyPress& key) override;
+
+    void paintOverChildren (juce::Graphics& g) override;
+    void focusGained (FocusChangeType) override { repaint(); }
+    void focusLost (FocusChangeType) override { repaint(); }
+    void focusOfChildComponentChanged (FocusChangeType) override { repaint(); }
 
 private:
     rui_components::CustomNumberBox lookAndFeel;

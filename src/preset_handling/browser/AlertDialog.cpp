@@ -1,5 +1,6 @@
 #include "preset_handling/browser/AlertDialog.h"
 
+#include "rui_components/KeysRule.h"
 #include "rui_components/Palette.h"
 
 AlertDialog::AlertDialog()
@@ -36,6 +37,7 @@ void AlertDialog::show (const juce::String& title, AlertComponent& alert, std::f
     options.resizable = false;
 
     auto* launched = options.launchAsync();
+    KeysRule::keepOver (*launched);
     window = launched;
     launched->setLookAndFeel (&lookAndFeel);
     launched->setTitleBarHeight (32);

@@ -21,7 +21,6 @@ void setUpStepButton (juce::ImageButton& button, const juce::String& stem)
     browserpictures::setPictures (button, browserpictures::load (headerFolder + stem + "-default@2x.png"),
                                   browserpictures::load (headerFolder + stem + "-hover@2x.png"), {});
     button.setClickingTogglesState (false);
-    button.setWantsKeyboardFocus (false);
 }
 }
 

@@ -106,11 +106,13 @@ PresetBrowser::PresetBrowser (const juce::String&, KRPresetHandler& presetStore)
     store->presetChangedValue.addListener (this);
     store->favouritesChangedValue.addListener (this);
     juce::Desktop::getInstance().addFocusChangeListener (this);
+    addMouseListener (this, true);
 }
 
 PresetBrowser::~PresetBrowser()
 {
     juce::Desktop::getInstance().removeFocusChangeListener (this);
+    removeMouseListener (this);
     store->presetChangedValue.removeListener (this);
     store->favouritesChangedValue.removeListener (this);
 

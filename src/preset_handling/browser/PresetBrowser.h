@@ -129,6 +129,11 @@ private:
         neither in the search box nor in the drop-down itself. */
     void globalFocusChanged (juce::Component* focusedComponent) override;
 
+    /** A press on the page outside the search box and the drop-down shrinks
+        the drop-down too: the page's buttons take no keys (KeysRule), so the
+        box keeps them. Heard for every component of the page. */
+    void mouseDown (const juce::MouseEvent& e) override;
+
     /** The panes whose chips mirror the chosen options: the type list's,
         then genres, styles and characteristics. */
     juce::Array<SearchOptionHolderComp*> ownPanes();

@@ -103,6 +103,14 @@ void PresetBrowser::globalFocusChanged (juce::Component* focused)
     searchDropDown.setBounds ({});
 }
 
+void PresetBrowser::mouseDown (const juce::MouseEvent& e)
+{
+    auto* pressed = e.eventComponent;
+
+    if (pressed != &searchBox && ! searchBox.isParentOf (pressed) && ! searchDropDown.isParentOf (pressed))
+        searchDropDown.setBounds ({});
+}
+
 void PresetBrowser::textEditorReturnKeyPressed (juce::TextEditor&)
 {
     searchDropDown.setVisible (false);

@@ -238,6 +238,13 @@ void SaveComponent::buttonClicked (juce::Button* button)
     if (button != saveButton.get())
         return;
 
+    // The button takes no keys, so a new bank still being typed has not lost
+    // them (which confirms it): the preset goes into the bank it shows. A
+    // name being typed is confirmed by the press itself (a label being
+    // edited takes any press elsewhere as the end of the edit).
+    if (bankPicker.entryField.isVisible())
+        bankPicker.commitEntry();
+
     if (const auto message = checkInput(); message.isNotEmpty())
     {
         showMessage (message);

@@ -6,6 +6,7 @@
 
 #include <unordered_set>
 #include "rui_components/KRFonts.h"
+#include "rui_components/KeysRule.h"
 #include "rui_components/Palette.h"
 
 namespace
@@ -29,10 +30,6 @@ TableListBoxComp::FavouriteColumnCustomComponent::FavouriteColumnCustomComponent
 {
     addAndMakeVisible (*favouriteButton);
     favouriteButton->setClickingTogglesState (true);
-    // A click on a row gives the keyboard focus to the first focusable
-    // component in it, which would be this star: Return would then star the
-    // row instead of reaching the table, whose Return loads the preset.
-    favouriteButton->setWantsKeyboardFocus (false);
     browserpictures::setPictures (*favouriteButton, "Images/PresetBrowser/icon-favorite-default.png",
                                   "Images/PresetBrowser/icon-favorite-active.png",
                                   "Images/PresetBrowser/icon-favorite-on-default.png");
@@ -106,6 +103,20 @@ TableListBoxComp::TableListBoxComp (KRPresetHandler& presetStore)
     header.setSortColumnId (2, true);
     table.setMultipleSelectionEnabled (true);
     table.setLookAndFeel (&tableLookAndFeel);
+
+    // The table's keys choose and load presets (Return, the arrows): it takes
+    // them after a press on a row or on a row's star, and frames itself while
+    // it holds them.
+    KeysRule::letHold (table);
+}
+
+void TableListBoxComp::paintOverChildren (juce::Graphics& g)
+{
+    if (! table.hasKeyboardFocus (true))
+        return;
+
+    g.setColour (palette::accent);
+    g.drawRect (table.getBounds().expanded (focusFrameThickness), focusFrameThickness);
 }
 
 TableListBoxComp::~TableListBoxComp()

@@ -127,6 +127,9 @@ public:
     void removeListener (Listener* listener) { listeners.remove (listener); }
 
     void resized() override;
+    /** The accent frame around the table while it holds the keys. */
+    void paintOverChildren (juce::Graphics& g) override;
+    void focusOfChildComponentChanged (FocusChangeType) override { repaint(); }
 
     int getNumRows() override;
     void paintRowBackground (juce::Graphics& g, int row, int width, int height, bool rowIsSelected) override;
@@ -138,6 +141,9 @@ public:
     void cellDoubleClicked (int row, int columnId, const juce::MouseEvent& event) override;
     void selectedRowsChanged (int lastRowSelected) override;
     void returnKeyPressed (int lastRowSelected) override;
+
+    /** The width of the frame, in the margin around the table. */
+    static constexpr int focusFrameThickness = 2;
 
     KRTableListBoxLookAndFeel tableLookAndFeel;
     juce::TableListBox table;

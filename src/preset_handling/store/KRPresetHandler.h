@@ -3,6 +3,7 @@
 #include "platform/AtomicFile.h"
 #include "preset_handling/browser/PopupMenuLookAndFeel.h"
 #include "preset_handling/browser/SearchHelper.h"
+#include "platform/DesktopOpener.h"
 #include "preset_handling/store/Preset.h"
 
 #include <juce_data_structures/juce_data_structures.h>
@@ -367,7 +368,9 @@ public:
     /** Carries out item `id` of a preset menu whose items showed `shown`:
         a preset item selects the preset it showed, by name and bank, and
         does nothing when that preset has gone meanwhile; 0 (dismissed) and
-        ids that name no item do nothing. */
+        ids that name no item do nothing. "Reveal Preset Folder" hands the
+        user presets folder to the desktop; when it cannot be shown there,
+        the problem reporter says why and names the folder. */
     void performPresetMenuChoice (int id, const PresetMenuItems& shown);
 
     //==============================================================================
@@ -487,6 +490,8 @@ public:
     juce::HashMap<juce::String, juce::Array<preset>> bankMap;
     juce::HashMap<juce::String, juce::StringArray> typeMap;
     PopupMenuLookAndFeel presetMenuLookAndFeel;
+    /** Shows the presets folder for "Reveal Preset Folder". */
+    platform::DesktopOpening folderOpening;
     KRSelectedPresetInfo selectedPresetInfo;
     juce::String selectedPresetFile;
 

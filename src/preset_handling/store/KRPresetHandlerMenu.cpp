@@ -85,12 +85,17 @@ void KRPresetHandler::performPresetMenuChoice (int id, const PresetMenuItems& sh
 
         case revealFolderItem:
         {
-            // getPresetsFolder creates the folder when it is missing.
+            // getPresetsFolder creates the folder when it is missing. Where
+            // the desktop cannot show it, the player is told where it is.
             const auto folder = getPresetsFolder();
-            juce::String whyNot;
+            const auto tell = [this, path = folder.getFullPathName()] (const juce::String& whyNot) {
+                reportProblem ("Reveal Preset Folder", "The preset folder could not be shown: " + whyNot + ". It is:\n" + path);
+            };
 
-            if (folder.isDirectory() && ! platform::openWithDesktop (folder.getFullPathName(), &whyNot))
-                juce::Logger::writeToLog ("The preset folder could not be shown: " + whyNot);
+            if (folder.isDirectory())
+                folderOpening.open (folder.getFullPathName(), tell);
+            else
+                tell ("it could not be made");
 
             return;
         }

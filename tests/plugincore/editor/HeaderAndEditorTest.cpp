@@ -2,6 +2,7 @@
 
 #include "plugincore/editor/HeaderComponent.h"
 #include "support/InertStore.h"
+#include "support/StandInOpener.h"
 
 using namespace editortest;
 namespace states = KRBaseGuiStates;
@@ -271,5 +272,68 @@ TEST (SaveDialogPreset, TheCurrentPresetOrADefaultRecord)
         {
             EXPECT_EQ (shown.designer, "Halvorn") << index;
         }
+    }
+}
+
+// The donate button hands the donation address to the desktop; when the
+// desktop cannot open it, a message in the window says why and gives the
+// address, so the player can go there.
+TEST_F (Header, DonateHandsTheAddressToTheDesktopAndGivesItInTheWindowWhenItCannotBeOpened)
+{
+    if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
+        GTEST_SKIP() << "the window's messages need a display";
+
+    const auto address = HeaderComponent::donationAddress;
+    const struct
+    {
+        const char* opener;
+        int status;
+        bool missing;
+        const char* why; // in the message; none when empty
+    } cases[] = {
+        { "opens it", 0, false, "" },
+        { "finds no program for it", 3, false, "the desktop found no program to open it" },
+        { "is not installed", 0, true, "the desktop's opener \"xdg-open\" is not installed" },
+    };
+
+    auto& alerts = editor->presetBrowser.libraryAlerts;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.opener);
+        testsupport::StandInOpener opener (c.status, c.missing);
+        editor->header.donateButton.triggerClick();
+        const auto shown = pumpUntil ([&alerts] { return alerts.dialog.getWindow() != nullptr; }, juce::String (c.why).isEmpty() ? 1000 : 5000);
+
+        if (! c.missing)
+        {
+            EXPECT_EQ (opener.recordedArguments(), juce::StringArray (address));
+        }
+
+        if (juce::String (c.why).isEmpty())
+        {
+            EXPECT_FALSE (shown) << "a message although the page opened";
+            continue;
+        }
+
+        if (! shown)
+        {
+            ADD_FAILURE() << "no message in the window";
+            continue;
+        }
+
+        auto* window = alerts.dialog.getWindow();
+        EXPECT_EQ (window->getName(), "Donate");
+        EXPECT_EQ (alerts.alert->messageLabel->getText(),
+                   "The donation page could not be opened: " + juce::String (c.why) + ". Its address is:\n" + address);
+
+        const auto folder = juce::File (VELMORA_TEST_ARTEFACTS_DIR);
+        folder.createDirectory();
+        juce::FileOutputStream out (folder.getChildFile ("donate-" + juce::String (c.opener).replaceCharacter (' ', '-') + ".png"));
+        out.setPosition (0);
+        out.truncate();
+        juce::PNGImageFormat().writeImageToStream (window->createComponentSnapshot (window->getLocalBounds()), out);
+
+        alerts.dialog.dismiss();
+        EXPECT_TRUE (pumpUntil ([&alerts] { return alerts.dialog.getWindow() == nullptr; }));
     }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/LinuxFolders.h"
 #include "folders/PluginUtilis.h"
+#include "rui_components/KeysRule.h"
 #include "support/MouseEvents.h"
 #include "support/ScratchFolders.h"
 
@@ -127,6 +128,10 @@ void BrowserTest::click (juce::Component& component, juce::Point<int> position, 
 
 void BrowserTest::putOnScreen (juce::Component& window)
 {
+    // As the program's window: it keeps the rule for the keys and takes those
+    // its activation hands over itself, so no text field gets them unasked.
+    KeysRule::keepOver (window);
+    window.setWantsKeyboardFocus (true);
     window.addToDesktop (0);
     window.setVisible (true);
     window.toFront (true);

@@ -10,6 +10,8 @@
 #include "preset_handling/browser/KRPresetHeaderComp.h"
 #include "preset_handling/browser/PresetBrowser.h"
 #include "preset_handling/browser/SaveComponent.h"
+#include "rui_components/KeysRule.h"
+#include "support/ActiveWindow.h"
 #include "support/PeerInput.h"
 #include "support/ScopedUndeletable.h"
 #include "support/ScopedUnreadable.h"
@@ -32,8 +34,9 @@ void keepArtefact (const juce::Image& picture, const juce::String& name)
     std::cout << "[          ] screenshot " << file.getFullPathName() << "\n";
 }
 
-/** The save dialog in a window of its own, as the editor shows it.
-    `closedWith` is what the window closed with, -1 while it is open. */
+/** The save dialog in a window of its own, as the editor shows it (keeping
+    the rule for the keys). `closedWith` is what the window closed with, -1
+    while it is open. */
 struct SaveDialogWindow
 {
     explicit SaveDialogWindow (SaveComponent& dialog)
@@ -45,6 +48,7 @@ struct SaveDialogWindow
         options.useNativeTitleBar = false;
         options.resizable = false;
         window = options.launchAsync();
+        KeysRule::keepOver (*window);
         juce::ModalComponentManager::getInstance()->attachCallback (window, juce::ModalCallbackFunction::create ([result = closed] (int r) { *result = r; }));
     }
 
@@ -131,14 +135,22 @@ TEST_F (BrowserOnScreen, TheBrowserPageListsTheLibraryAndShowsTheDetails)
     ASSERT_TRUE (pumpUntil ([&page] { return page.searchDropDown.isVisible(); }));
     EXPECT_GT (page.searchDropDown.menu.typePane().getWidth(), 100) << "the suggestions have room";
     auto& suggestion = *page.searchDropDown.menu.typePane().items[0];
-    suggestion.grabKeyboardFocus();
+    testsupport::PeerInput::press (suggestion, suggestion.getLocalBounds().getCentre());
     ASSERT_TRUE (testsupport::deliverPending());
-    EXPECT_GT (page.searchDropDown.getHeight(), 0) << "the focus went into the drop-down, which stays";
+    EXPECT_GT (page.searchDropDown.getHeight(), 0) << "a press on a suggestion keeps the drop-down";
+    EXPECT_TRUE (page.searchBox.hasKeyboardFocus (false)) << "and the box its keys";
     keepArtefact (page.createComponentSnapshot (page.getLocalBounds()), "browser-page-search");
 
-    // The centre shows the types (the table is hidden): the focus goes to the side panel.
-    page.leftPanel.exploreButton->grabKeyboardFocus();
-    EXPECT_TRUE (pumpUntil ([&page] { return page.searchDropDown.getHeight() == 0; })) << "the focus left: the drop-down shrinks away";
+    // A press elsewhere on the page (the side panel's list), which takes no
+    // keys from the box, closes the drop-down as the keys leaving the box do.
+    testsupport::PeerInput::press (*page.leftPanel.exploreButton, page.leftPanel.exploreButton->getLocalBounds().getCentre());
+    EXPECT_TRUE (pumpUntil ([&page] { return page.searchDropDown.getHeight() == 0; })) << "a press elsewhere: the drop-down shrinks away";
+    EXPECT_TRUE (page.searchBox.hasKeyboardFocus (false)) << "the box keeps the keys";
+
+    page.searchBox.setText ("b", true);
+    ASSERT_TRUE (pumpUntil ([&page] { return page.searchDropDown.getHeight() > 0; })) << "typing shows it again";
+    page.searchBox.giveAwayKeyboardFocus();
+    EXPECT_TRUE (pumpUntil ([&page] { return page.searchDropDown.getHeight() == 0; })) << "the keys left: the drop-down shrinks away";
 }
 
 TEST_F (BrowserOnScreen, APressOnTheRowOfADamagedPresetNamesNoneSaysWhyAndItsRowCanBeDeletedIfItIsAFile)
@@ -298,6 +310,38 @@ TEST_F (BrowserOnScreen, TheSaveDialog)
     window->setLookAndFeel (nullptr);
     window->exitModalState (0);
     testsupport::deliverPending();
+}
+
+// The name and the new bank typed with the keys are what SAVE saves, though
+// SAVE takes no keys from the field being typed into: a press ends a
+// label's edit, and SAVE confirms the bank.
+TEST_F (BrowserOnScreen, TheNameAndTheNewBankTypedAreWhatSaveSaves)
+{
+    PresetBrowser page ("PRESETS BROWSER", *processor);
+    SaveComponent dialog (&page, *processor);
+    dialog.fillFrom (processor->getPresetFromAllPresets ("Night Drive", "User"));
+    dialog.setSize (1000, 640);
+    const SaveDialogWindow shown (dialog);
+    ASSERT_TRUE (testsupport::activateWindow (*shown.window)) << "the dialog never became the active window";
+
+    const auto pressOn = [] (juce::Component& c) {
+        testsupport::PeerInput::press (c, c.getLocalBounds().getCentre());
+        testsupport::deliverPending();
+    };
+
+    pressOn (*dialog.nameField);
+    ASSERT_TRUE (dialog.nameField->isBeingEdited());
+    testsupport::PeerInput::key (dialog, juce::KeyPress ('a', juce::ModifierKeys::ctrlModifier, 0)); // all of it
+    testsupport::PeerInput::type (dialog, "Typed Name");
+
+    pressOn (dialog.bankPicker.addButton);
+    ASSERT_TRUE (dialog.bankPicker.entryField.hasKeyboardFocus (false));
+    testsupport::PeerInput::type (dialog, "Typed Bank");
+
+    pressOn (*dialog.saveButton);
+    EXPECT_TRUE (pumpUntil ([&shown] { return shown.closedWith() == 1; })) << "the dialog did not close as saved";
+    EXPECT_TRUE (ScratchLibrary::userPresets().getChildFile ("Typed Bank/Typed Name.Velmora").existsAsFile())
+        << ScratchLibrary::listing (ScratchLibrary::userPresets()).joinIntoString ("\n");
 }
 
 TEST_F (BrowserOnScreen, TheStripAndItsPresetMenu)

@@ -3,9 +3,7 @@
 #include "BrowserFixture.h"
 
 #include "preset_handling/browser/KRPresetHeaderComp.h"
-
-#include <cstdlib>
-#include <thread>
+#include "support/StandInOpener.h"
 
 using namespace browsertest;
 
@@ -232,30 +230,52 @@ TEST_F (PresetStrip, MenuChoicesLoadTheRightPresetAndNeverAnEmptyPath)
     EXPECT_EQ (store->saveDialogRequests, 1);
 }
 
-TEST_F (PresetStrip, RevealOpensThePresetsFolderWithTheDesktopsOpener)
+// "Reveal Preset Folder" hands the presets folder (made when missing) to the
+// desktop's opener; when the desktop cannot show it, the player is told why
+// and where the folder is.
+TEST_F (PresetStrip, RevealHandsThePresetsFolderToTheDesktopAndSaysWhereItIsWhenItCannotBeShown)
 {
-    // A stand-in "xdg-open" first on PATH records the argument it gets.
-    const auto bin = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("bin", "");
-    const auto record = bin.getSiblingFile (bin.getFileName() + "-argument");
-    bin.createDirectory();
-    const auto script = "#!/bin/sh\nprintf '%s' \"$1\" > \"" + record.getFullPathName() + ".part\" && mv \""
-                      + record.getFullPathName() + ".part\" \"" + record.getFullPathName() + "\"\n";
-    bin.getChildFile ("xdg-open").replaceWithText (script, false, false, "\n");
-    bin.getChildFile ("xdg-open").setExecutePermission (true);
-    const std::string path = std::getenv ("PATH");
-    setenv ("PATH", (bin.getFullPathName() + ":" + juce::String (path)).toRawUTF8(), 1);
+    const auto folder = ScratchLibrary::userPresets();
+    const struct
+    {
+        const char* opener;
+        int status;
+        bool missing;
+        const char* why; // in what the player is told; none when empty
+    } cases[] = {
+        { "shows it", 0, false, "" },
+        { "finds no program for it", 3, false, "the desktop found no program to open it" },
+        { "is not installed", 0, true, "the desktop's opener \"xdg-open\" is not installed" },
+    };
 
-    ScratchLibrary::userPresets().deleteRecursively();
-    store->performPresetMenuChoice (KRPresetHandler::revealFolderItem, {});
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.opener);
+        testsupport::StandInOpener opener (c.status, c.missing);
+        juce::StringArray told;
+        store->setProblemReporter ([&told] (const juce::String& title, const juce::String& message) { told.add (title + ": " + message); });
+        folder.deleteRecursively();
 
-    for (int i = 0; i < 500 && ! record.existsAsFile(); ++i)
-        std::this_thread::sleep_for (std::chrono::milliseconds (10));
+        store->performPresetMenuChoice (KRPresetHandler::revealFolderItem, {});
+        pumpUntil ([&told] { return ! told.isEmpty(); }, juce::String (c.why).isEmpty() ? 1000 : 5000);
+        store->setProblemReporter ({});
 
-    setenv ("PATH", path.c_str(), 1);
-    EXPECT_TRUE (ScratchLibrary::userPresets().isDirectory()) << "made when missing";
-    EXPECT_EQ (record.loadFileAsString(), ScratchLibrary::userPresets().getFullPathName());
-    bin.deleteRecursively();
-    record.deleteFile();
+        EXPECT_TRUE (folder.isDirectory()) << "made when missing";
+        if (! c.missing)
+        {
+            EXPECT_EQ (opener.recordedArguments(), juce::StringArray (folder.getFullPathName()));
+        }
+
+        if (juce::String (c.why).isEmpty())
+        {
+            EXPECT_EQ (told.joinIntoString ("\n"), "");
+        }
+        else
+        {
+            EXPECT_EQ (told.joinIntoString ("\n"),
+                       "Reveal Preset Folder: The preset folder could not be shown: " + juce::String (c.why) + ". It is:\n" + folder.getFullPathName());
+        }
+    }
 }
 
 TEST_F (PresetStrip, LaysItsButtonsOutAlongTheHeaderStrip)

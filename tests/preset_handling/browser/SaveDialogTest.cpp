@@ -411,3 +411,22 @@ TEST_F (SaveDialog, SavingANameWhoseListedFileWentWritesItsOwnFileNeverALookAlik
 
     EXPECT_TRUE (reported.isEmpty()) << reported.joinIntoString ("\n");
 }
+
+// SAVE takes no keys from a new bank still being typed, so nothing else
+// confirms it: the press does, and the preset goes into that bank.
+TEST_F (SaveDialog, SaveConfirmsANewBankStillBeingTypedAndSavesIntoIt)
+{
+    type ("Fresh", "User");
+    auto& picker = dialog->bankPicker;
+    picker.buttonClicked (&picker.addButton);
+    ASSERT_TRUE (picker.entryField.isVisible());
+    picker.entryField.setText ("Sketches", false);
+
+    dialog->saveButton->triggerClick();
+    testsupport::deliverPending();
+
+    EXPECT_FALSE (picker.entryField.isVisible());
+    EXPECT_EQ (picker.bankList->getText(), "Sketches");
+    EXPECT_TRUE (ScratchLibrary::userPresets().getChildFile ("Sketches/Fresh.Velmora").existsAsFile()) << everything().joinIntoString ("\n");
+    EXPECT_FALSE (ScratchLibrary::userPresets().getChildFile ("User/Fresh.Velmora").exists());
+}

@@ -17,6 +17,7 @@
 #include "plugincore/editor/KRTooltipWindowLookAndFeel.h"
 #include "plugincore/editor/TooltipValueText.h"
 #include "plugincore/processor/BaseParameters.h"
+#include "rui_components/KeysRule.h"
 #include "rui_components/ResizableImageButtonComp.h"
 
 using namespace editortest;
@@ -152,6 +153,7 @@ struct EditorWindow : EditorFixture
                                        (float) (screen.getHeight() - PanelWindow::statusHeight) / design.getHeight());
         window->setBounds (0, 0, juce::roundToInt (design.getWidth() * scale),
                            juce::roundToInt (design.getHeight() * scale) + PanelWindow::statusHeight);
+        KeysRule::keepOver (*window);
         window->addToDesktop (0);
         window->setVisible (true);
 

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Where the real program's window starts, its frame included, on bare X
+# servers of 1920 x 1080, 1280 x 720 and 2560 x 1440 and under a window
+# manager (openbox) on 1920 x 1080 and 1280 x 720: with no kept position it is centred; a
+# position kept half past the right and bottom edges (the window dragged
+# there before a quit, or a smaller screen since) puts it against those edges,
+# one kept half past the left and top edges against those; every start lies
+# wholly on the screen. A picture of each screen with the window against its
+# bottom-right corner is kept in the artefact folder.
+# Always starts X servers of its own. Every process started here is ended by
+# its id.
+set -eEuo pipefail
+
+usage="usage: app_window_placement_test.sh <Velmora> <x_shot> <staged-resources> <artefact-folder>"
+app=${1:?$usage}
+x_shot=${2:?$usage}
+resources=${3:?$usage}
+artefacts=${4:?$usage}
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/velmora-placement-XXXXXX")
+
+source "$(dirname "${BASH_SOURCE[0]}")/app_test_env.sh"
+set_up_screens_test
+
+# Keeps only the window position ($1, $2) in the settings, as a quit there did.
+keep_position() {
+  mkdir -p "$(dirname "$settings")"
+  printf '<?xml version="1.0" encoding="UTF-8"?>\n<PROPERTIES>\n  <VALUE name="windowX" val="%d"/>\n  <VALUE name="windowY" val="%d"/>\n</PROPERTIES>\n' \
+    "$1" "$2" > "$settings"
+}
+
+# Starts the program (run $1) and fails unless its window lies wholly on the
+# screen (W x H) at ($2, $3); "centre" for $2 asks for it centred.
+starts_at() {
+  start_app "$screen-$1"
+  local where="$win_x,$win_y ${win_w}x$win_h"
+  (( win_x >= 0 && win_y >= 0 && win_x + win_w <= W && win_y + win_h <= H )) \
+    || fail "run $1: the window at $where lies past the edge of the ${W}x$H screen"
+  if [[ $2 == centre ]]; then
+    (( win_x + win_w / 2 == W / 2 && win_y + win_h / 2 == H / 2 )) \
+      || fail "run $1: the window at $where is not centred on the ${W}x$H screen"
+  else
+    (( win_x == $2 && win_y == $3 )) || fail "run $1: the window at $where, not at $2,$3"
+  fi
+  echo "   ok: $screen, $1: $where"
+}
+
+quit() {
+  kill -TERM "$app_pid"
+  wait_for_exit "$screen-$1"
+}
+
+place() {
+  read -r W H <<< "${1/x/ }"
+
+  rm -f "$settings"
+  starts_at first centre
+  local w=$win_w h=$win_h
+  quit first
+
+  keep_position $(( W - w / 2 )) $(( H - h / 2 ))
+  starts_at right-bottom $(( W - w )) $(( H - h ))
+  "$x_shot" "$artefacts/$screen-against-the-bottom-right.png" 0 0 "$W" "$H" > /dev/null
+  quit right-bottom
+
+  keep_position $(( -w / 2 )) $(( -h / 2 ))
+  starts_at left-top 0 0
+  quit left-top
+}
+
+for size in 1920x1080 1280x720 2560x1440; do
+  start_screen bare "$size"
+  place "$size"
+  stop_screen
+done
+
+for size in 1920x1080 1280x720; do
+  start_screen openbox "$size"
+  place "$size"
+  stop_screen
+done
+
+echo "bare screens of 1920x1080, 1280x720 and 2560x1440 and openbox at 1920x1080 and 1280x720: the first window centred, kept ones against the edges, every one wholly on the screen; pictures in $artefacts"
