@@ -2,6 +2,7 @@
 
 #include "platform/LinuxFolders.h"
 #include "folders/PluginUtilis.h"
+#include "support/ActiveWindow.h"
 #include "support/MouseEvents.h"
 #include "support/ScratchFolders.h"
 
@@ -129,9 +130,7 @@ void BrowserTest::putOnScreen (juce::Component& window)
 {
     window.addToDesktop (0);
     window.setVisible (true);
-    window.toFront (true);
-    pumpUntil ([] { return juce::Process::isForegroundProcess(); }, 2000);
-    pumpUntil ([&window] { return window.isShowing(); }, 2000);
+    EXPECT_TRUE (testsupport::activateWindow (window)) << "the window never became the active one";
     testsupport::deliverPending();
 }
 
