@@ -205,11 +205,11 @@ void Analog::applyCommands() noexcept
 void Analog::silenceNow() noexcept
 {
     // Every key goes up, so the allocator lets go of every held note at the
-    // next block (handing none of them a voice), and every sounding voice
-    // fades out over a few milliseconds instead of stopping dead. Notes that
-    // follow start at once, on free voices or on fading ones.
-    for (int note = 0; note < NoteQueue::numKeys; ++note)
-        noteQueue.noteOff (note);
+    // next block (handing none of them a voice; a note pressed just before
+    // does not start), and every sounding voice fades out over a few
+    // milliseconds instead of stopping dead. Notes that follow start at once,
+    // on free voices or on fading ones.
+    noteQueue.releaseAllNow();
 
     for (auto& voice : voices)
         voice.silence();

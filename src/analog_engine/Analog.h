@@ -35,8 +35,8 @@
     Threads: noteOn, noteOff, allSoundOff and reset may be called from any
     thread while the audio thread renders. Called from the thread that runs
     process(), between two calls of it (the processor's MIDI dispatch), notes
-    go straight into the note queue, which holds one event per key and so
-    never overflows. From any other thread they, and every reset, only push a
+    go straight into the note queue, which holds one event per key for the
+    coming block and one for the block after, and so never overflows. From any other thread they, and every reset, only push a
     command into a lock-free queue that process() applies, in order, at the
     start of its next engine block (see EngineCommandQueue for what a full
     queue does). A thread becomes the render's own through process() or

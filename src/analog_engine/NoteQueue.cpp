@@ -1,21 +1,33 @@
 #include "analog_engine/NoteQueue.h"
 
-int NoteQueue::slotFor (int note, std::int8_t& retrigger) noexcept
+#include <algorithm>
+
+void NoteQueue::Events::put (int note, int gate, int velocity) noexcept
 {
     for (int i = 0; i < count; ++i)
     {
-        const auto& old = events[static_cast<std::size_t> (i)];
+        auto& old = events[static_cast<std::size_t> (i)];
         if (old.note == note)
         {
             // The key was let go earlier in this block (or already had to be):
             // its voices must be released before the note can start again.
-            retrigger = (old.retrigger != 0 || old.gate == 0) ? 1 : 0;
-            return i;
+            const auto retrigger = static_cast<std::int8_t> (old.retrigger != 0 || old.gate == 0 ? 1 : 0);
+            old = { static_cast<std::int8_t> (note), static_cast<std::int8_t> (gate), static_cast<std::int8_t> (velocity), retrigger };
+            return;
         }
     }
 
-    retrigger = 0;
-    return count++;
+    events[static_cast<std::size_t> (count++)] = { static_cast<std::int8_t> (note), static_cast<std::int8_t> (gate),
+                                                   static_cast<std::int8_t> (velocity), 0 };
+}
+
+const NoteQueue::NoteEvent* NoteQueue::Events::find (int note) const noexcept
+{
+    for (int i = 0; i < count; ++i)
+        if (events[static_cast<std::size_t> (i)].note == note)
+            return &events[static_cast<std::size_t> (i)];
+
+    return nullptr;
 }
 
 void NoteQueue::noteOn (int note, int velocity) noexcept
@@ -23,16 +35,15 @@ void NoteQueue::noteOn (int note, int velocity) noexcept
     if (! isValidNote (note))
         return;
 
-    std::int8_t retrigger = 0;
-    const int slot = slotFor (note, retrigger);
-    events[static_cast<std::size_t> (slot)] = { static_cast<std::int8_t> (note), 1,
-                                                static_cast<std::int8_t> (velocity), retrigger };
+    // After a release that waits, so in its order.
+    if (waiting.find (note) != nullptr)
+    {
+        waiting.put (note, 1, velocity);
+        return;
+    }
 
-    auto& key = keyStates[static_cast<std::size_t> (note)];
-    if (key.gate == 0)
-        ++heldKeyCount;
-
-    key = { 1, static_cast<std::int8_t> (velocity) };
+    current.put (note, 1, velocity);
+    press (note, velocity);
 }
 
 void NoteQueue::noteOff (int note) noexcept
@@ -40,21 +51,80 @@ void NoteQueue::noteOff (int note) noexcept
     if (! isValidNote (note))
         return;
 
-    auto& key = keyStates[static_cast<std::size_t> (note)];
-    if (key.gate == 0)
+    if (const auto* later = waiting.find (note))
+    {
+        if (later->gate != 0)
+            waiting.put (note, 0, 0);
+        return;
+    }
+
+    if (keyStates[static_cast<std::size_t> (note)].gate == 0)
         return;
 
-    std::int8_t retrigger = 0;
-    const int slot = slotFor (note, retrigger);
-    events[static_cast<std::size_t> (slot)] = { static_cast<std::int8_t> (note), 0, 0, retrigger };
+    // A note that starts in this block is let go in the next one, so that
+    // it sounds however short it was played.
+    if (const auto* now = current.find (note); now != nullptr && now->gate != 0)
+    {
+        waiting.put (note, 0, 0);
+        return;
+    }
 
-    --heldKeyCount;
-    key = { 0, 0 };
+    current.put (note, 0, 0);
+    release (note);
+}
+
+void NoteQueue::releaseAllNow() noexcept
+{
+    waiting.count = 0;
+
+    for (int note = 0; note < numKeys; ++note)
+    {
+        if (keyStates[static_cast<std::size_t> (note)].gate != 0)
+        {
+            current.put (note, 0, 0);
+            release (note);
+        }
+    }
+}
+
+void NoteQueue::takeWaitingEvents() noexcept
+{
+    current.count = waiting.count;
+    std::copy_n (waiting.events.begin(), waiting.count, current.events.begin());
+    waiting.count = 0;
+
+    for (int i = 0; i < current.count; ++i)
+    {
+        const auto& event = current.events[static_cast<std::size_t> (i)];
+        if (event.gate != 0)
+            press (event.note, event.velocity);
+        else
+            release (event.note);
+    }
 }
 
 void NoteQueue::clear() noexcept
 {
-    count = 0;
+    current.count = 0;
+    waiting.count = 0;
     keyStates.fill ({});
     heldKeyCount = 0;
+}
+
+void NoteQueue::press (int note, int velocity) noexcept
+{
+    auto& key = keyStates[static_cast<std::size_t> (note)];
+    if (key.gate == 0)
+        ++heldKeyCount;
+
+    key = { 1, static_cast<std::int8_t> (velocity) };
+}
+
+void NoteQueue::release (int note) noexcept
+{
+    auto& key = keyStates[static_cast<std::size_t> (note)];
+    if (key.gate != 0)
+        --heldKeyCount;
+
+    key = {};
 }

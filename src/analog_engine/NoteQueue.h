@@ -8,15 +8,25 @@
     At most one event per key is kept until the next engine block: a second
     event for the same key replaces the first and, when the key was released in
     between, is marked as a retrigger, so the allocator releases the note's
-    voices before it starts the note again. The key states persist across
-    blocks; `heldKeyCount` drives the engine's shared filter envelopes.
+    voices before it starts the note again.
+
+    Every note that starts sounds for at least one block: a note-off for a
+    key whose note-on is among this block's events waits for the next block
+    (and so does whatever that key does after it), so a note released
+    however soon after its note-on - in the same host block, at the same
+    sample - still starts its voices and releases them one block later. Only
+    a key's second note within one block merges with what waits, as above.
+
+    The key states are those of the block about to be rendered: a key whose
+    release waits counts as held until that release is applied. They persist
+    across blocks; `heldKeyCount` drives the engine's shared filter envelopes.
 
     A queue is also the "origin" that every voice it started remembers.
 
     Thread: audio thread only. The engine fills it from its lock-free command
     inbox at the start of an engine block; the voice allocator then applies the
-    events and the engine empties the event list with `clearEvents`. Nothing
-    here allocates, locks or throws.
+    events and the engine moves on to the next block with `clearEvents`.
+    Nothing here allocates, locks or throws.
 */
 class NoteQueue
 {
@@ -43,15 +53,25 @@ public:
     /** Releases key `note`. A note-off for a key that is not held is ignored. */
     void noteOff (int note) noexcept;
 
-    /** Drops the block's events; the key states stay. */
-    void clearEvents() noexcept { count = 0; }
+    /** Releases every key within this block, none waiting for the next: a
+        note whose note-on is among this block's events does not start. */
+    void releaseAllNow() noexcept;
+
+    /** The block's events were applied: the events that wait become the
+        next block's. */
+    void clearEvents() noexcept
+    {
+        current.count = 0;
+        if (waiting.count != 0)
+            takeWaitingEvents();
+    }
 
     /** No events, every key up. */
     void clear() noexcept;
 
     // clang-format off
-    int getCount() const noexcept                      { return count; }
-    const NoteEvent& getEvent (int i) const noexcept   { return events[static_cast<std::size_t> (i)]; }
+    int getCount() const noexcept                      { return current.count; }
+    const NoteEvent& getEvent (int i) const noexcept   { return current.events[static_cast<std::size_t> (i)]; }
     const KeyState& getKeyState (int note) const noexcept { return keyStates[static_cast<std::size_t> (note)]; }
     int getHeldKeyCount() const noexcept               { return heldKeyCount; }
     // clang-format on
@@ -59,12 +79,25 @@ public:
     static constexpr bool isValidNote (int note) noexcept { return note >= 0 && note < numKeys; }
 
 private:
-    /** The slot of `note`'s event in this block, appended when there is none,
-        with the retrigger flag its replacement must carry. */
-    int slotFor (int note, std::int8_t& retrigger) noexcept;
+    /** One block's events, one per key, in the order their keys were first touched. */
+    struct Events
+    {
+        /** Records an event for `note`, in place of the key's earlier one. */
+        void put (int note, int gate, int velocity) noexcept;
 
-    int count = 0;
-    std::array<NoteEvent, numKeys> events {};
+        /** The key's event, or nullptr. */
+        const NoteEvent* find (int note) const noexcept;
+
+        int count = 0;
+        std::array<NoteEvent, numKeys> events {};
+    };
+
+    void takeWaitingEvents() noexcept;
+    void press (int note, int velocity) noexcept;
+    void release (int note) noexcept;
+
+    Events current; ///< applied at the coming block
+    Events waiting; ///< applied at the block after it
     std::array<KeyState, numKeys> keyStates {};
     int heldKeyCount = 0;
 };

@@ -31,25 +31,6 @@ juce::Result failure (const juce::File& target, const juce::String& why)
 /** As many symbolic links as the kernel follows for one path. */
 constexpr int maxLinksFollowed = 40;
 
-/** The file a write to `target` replaces: `target` itself, or the file the
-    symbolic link `target` leads to (through further links), so that a link
-    (a list kept in a synced folder, say) stays a link and its target gets
-    the new content. False for a chain of links that does not end. */
-bool followLinks (const juce::File& target, juce::File& file)
-{
-    file = target;
-
-    for (int followed = 0; file.isSymbolicLink(); ++followed)
-    {
-        if (followed == maxLinksFollowed)
-            return false;
-
-        file = file.getLinkedTarget();
-    }
-
-    return true;
-}
-
 /** Opens a new temporary file beside `target`, never an existing one. */
 int createTemporary (const juce::File& target, juce::File& temporary)
 {
@@ -97,12 +78,34 @@ int writeAll (int fd, const char* data, size_t numBytes)
 }
 }
 
+std::optional<juce::File> fileReplaced (const juce::File& target, Links links)
+{
+    // A link that is followed (a list kept in a synced folder, say) stays a
+    // link, and its target gets the new content.
+    auto file = target;
+
+    if (links == Links::replace)
+        return file;
+
+    for (int followed = 0; file.isSymbolicLink(); ++followed)
+    {
+        if (followed == maxLinksFollowed)
+            return std::nullopt;
+
+        file = file.getLinkedTarget();
+    }
+
+    return file;
+}
+
 juce::Result replaceWith (const juce::File& target, const void* data, size_t numBytes, Links links)
 {
-    juce::File file (target);
+    const auto replaced = fileReplaced (target, links);
 
-    if (links == Links::follow && ! followLinks (target, file))
+    if (! replaced.has_value())
         return failure (target, "its symbolic links lead round in a circle");
+
+    const auto& file = *replaced;
 
     if (! file.getParentDirectory().isDirectory())
         return failure (target, "its folder does not exist");

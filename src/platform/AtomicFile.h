@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <optional>
+
 /** Replacing a file so that a crash, a kill or a full disk never leaves a part
     of it behind.
 
@@ -37,6 +39,11 @@ enum class Links
     follow, ///< the file the link leads to gets the content; the link stays
     replace ///< the link itself is replaced by the new file
 };
+
+/** The file a write to `target` replaces: `target` itself, or with
+    Links::follow the file its chain of symbolic links ends at (which may not
+    exist yet). Nothing for a chain of links that never ends. */
+std::optional<juce::File> fileReplaced (const juce::File& target, Links links);
 
 /** Replaces the whole content of `target` with `numBytes` bytes at `data`.
     The target's folder must exist. On failure the result's message names the

@@ -208,9 +208,10 @@ TEST (AnalogRender, RepeatedResetsWhileNothingRendersNeverCrowdOutTheNotesAfterT
 }
 
 // Ten rounds of every key from 36 to 95 pressed, then released: 1200 events
-// between two renders, as a sequencer may write them, ending with no key held.
-// From the thread that renders (the processor's MIDI dispatch) nothing of it
-// may be lost; from any other thread the note-offs at least must all arrive,
+// between two renders, as a sequencer may write them, ending with no key held
+// once the block after the burst's has let its short notes go. From the
+// thread that renders (the processor's MIDI dispatch) nothing of it may be
+// lost; from any other thread the note-offs at least must all arrive,
 // whatever the command queue holds.
 TEST (AnalogRender, NoBurstOfNotesBetweenTwoRendersLeavesAKeyHeldFromAnyThread)
 {
@@ -252,6 +253,7 @@ TEST (AnalogRender, NoBurstOfNotesBetweenTwoRendersLeavesAKeyHeldFromAnyThread)
         else
             std::thread ([&] { sendBurst (*engine, c.rounds, c.endHeld); }).join();
 
+        engine->process (l, r, 32, 120.0, 0.0);
         engine->process (l, r, 32, 120.0, 0.0);
         EXPECT_EQ (engine->getNoteQueue().getHeldKeyCount(), c.endHeld ? 60 : 0) << c.name;
 

@@ -2,6 +2,9 @@
 
 #include "analog_engine/NoteQueue.h"
 
+#include <sstream>
+#include <string>
+
 namespace
 {
 struct ExpectedEvent
@@ -34,22 +37,90 @@ TEST (NoteQueue, KeepsOneEventPerKeyInTheOrderKeysWereFirstTouched)
     EXPECT_EQ (q.getHeldKeyCount(), 2);
 }
 
-TEST (NoteQueue, MarksARetriggerWhenAKeyWasReleasedEarlierInTheBlock)
+/** Plays a script into a queue: "+60" presses key 60 (velocity 100), "-60"
+    releases it, "/" ends the block, "!" releases every key now. Returns the
+    events of every block, the script's and those that waited after it, as
+    "+60 -62r | -60": on, off, "r" for a retrigger, blocks split by "|". */
+std::string blocksOf (const std::string& script)
 {
-    NoteQueue onOff;
-    onOff.noteOn (60, 100);
-    onOff.noteOff (60);
-    expectEvents (onOff, { { 60, 0, 0, 0 } }); // the note never sounds
+    NoteQueue q;
+    std::string text;
+    const auto endBlock = [&] {
+        for (int i = 0; i < q.getCount(); ++i)
+        {
+            const auto& e = q.getEvent (i);
+            text += (i == 0 ? "" : " ") + std::string (e.gate != 0 ? "+" : "-") + std::to_string (e.note) + (e.retrigger != 0 ? "r" : "");
+        }
+        text += " | ";
+        q.clearEvents();
+    };
 
-    NoteQueue onOffOn;
-    onOffOn.noteOn (60, 100);
-    onOffOn.noteOff (60);
-    onOffOn.noteOn (60, 70);
-    expectEvents (onOffOn, { { 60, 1, 70, 1 } });
+    std::istringstream in (script);
+    for (std::string token; in >> token;)
+    {
+        if (token == "/")
+            endBlock();
+        else if (token == "!")
+            q.releaseAllNow();
+        else if (token[0] == '+')
+            q.noteOn (std::stoi (token.substr (1)), 100);
+        else
+            q.noteOff (std::stoi (token.substr (1)));
+    }
 
-    onOffOn.noteOff (60);
-    expectEvents (onOffOn, { { 60, 0, 0, 1 } });
-    EXPECT_EQ (onOffOn.getHeldKeyCount(), 0);
+    for (int block = 0; block < 4 && (q.getCount() > 0 || block == 0); ++block)
+        endBlock();
+
+    return text.substr (0, text.size() - 3);
+}
+
+// A note is released in a later block than the one it starts in, however
+// soon its note-off follows, so it always sounds; a key's events stay in
+// the order they came.
+TEST (NoteQueue, ANoteReleasedInTheBlockItStartsInIsReleasedInTheNextBlock)
+{
+    // clang-format off
+    const struct { const char* what; const char* script; const char* blocks; } rows[] {
+        { "note-on and note-off together",              "+60 -60",             "+60 | -60" },
+        { "other keys keep their blocks",               "+60 -60 +64",         "+60 +64 | -60" },
+        { "pressed again: released, then started anew", "+60 -60 +60",         "+60 | +60r" },
+        { "a key's third event merges into what waits", "+60 -60 +60 -60",     "+60 | -60r" },
+        { "a second note-off is ignored",               "+60 -60 -60",         "+60 | -60" },
+        { "a held key released and pressed again",      "+60 / -60 +60",       "+60 | +60r" },
+        { "... and released again at once",             "+60 / -60 +60 -60",   "+60 | +60r | -60" },
+        { "a held key released: no wait",               "+60 / -60",           "+60 | -60" },
+        { "a release that waits, then the key's next note","+60 -60 / +60",    "+60 | +60r" },
+        { "all released now: nothing waits",            "+60 / +62 -60 !",     "+60 | -62 -60" },
+    };
+    // clang-format on
+
+    for (const auto& row : rows)
+        EXPECT_EQ (blocksOf (row.script), row.blocks) << row.what;
+}
+
+// The allocator starts a note with the velocity of its key, and the shared
+// filter envelopes follow the held keys: a key whose release waits counts as
+// held, with its velocity, until the release is applied.
+TEST (NoteQueue, AKeyWhoseReleaseWaitsIsHeldWithItsVelocityUntilTheNextBlock)
+{
+    NoteQueue q;
+    q.noteOn (60, 127);
+    q.noteOff (60);
+    EXPECT_EQ (q.getKeyState (60).gate, 1);
+    EXPECT_EQ (q.getKeyState (60).velocity, 127);
+    EXPECT_EQ (q.getHeldKeyCount(), 1);
+
+    q.clearEvents();
+    EXPECT_EQ (q.getKeyState (60).gate, 0);
+    EXPECT_EQ (q.getHeldKeyCount(), 0);
+    q.clearEvents();
+    EXPECT_EQ (q.getCount(), 0);
+
+    q.noteOn (61, 90);
+    q.noteOff (61);
+    q.clear();
+    q.clearEvents();
+    EXPECT_EQ (q.getCount(), 0) << "a clear drops what waits";
 }
 
 TEST (NoteQueue, IgnoresNoteOffsForKeysNotHeldAndNotesOutsideTheKeyboard)

@@ -57,13 +57,20 @@ TEST (EngineRealtime, RenderingThirtyTwoBusyVoicesNeitherAllocatesNorLocksAtAnyR
             for (int s = 0; s < total; s += callSize)
             {
                 // Twelve unison notes: eight fill all 32 voices, the rest steal;
-                // then keys go up, parameters move and the engine is reset.
+                // then keys go up, short notes come (each released as soon as
+                // pressed, so its release waits a block), parameters move and
+                // the engine is reset.
                 for (; nextEvent <= s; nextEvent += step, ++event)
                 {
                     if (event < 12)
                         engine->noteOn (0, static_cast<char> (40 + 3 * event), 100);
                     else if (event < 30)
                         engine->noteOff (0, static_cast<char> (40 + 3 * (event - 12)));
+                    else if (event < 33)
+                    {
+                        engine->noteOn (0, static_cast<char> (60 + event), 127);
+                        engine->noteOff (0, static_cast<char> (60 + event));
+                    }
 
                     engine->setParameterUnmapped (AnalogParam::filter1Frequency, static_cast<float> (event % 10) / 10.0f);
                     if (event == 33)

@@ -19,6 +19,9 @@
 #                             offers "Save" for the saved user preset and not
 #                             for a factory preset; its items load presets
 #   quit                      the saved state names the preset last chosen
+#   a step after a deletion   started again: the current preset deleted in
+#                             the browser, a quit and a start; Previous goes
+#                             to the preset that stood before the deleted one
 # Pictures are kept in the artefact folder. Every process started here is
 # ended by its id, and the scratch folder is removed.
 set -eEuo pipefail
@@ -53,9 +56,11 @@ shoot() {
   "$x_shot" "$artefacts/$name.png" "$win_x" "$win_y" "$win_w" "$win_h" "$@"
 }
 
-# True once the save dialog's "Save Preset" alert is there; sets alert (its id).
+# True once an alert titled $alert_title ("Save Preset" unless set) is
+# there; sets alert (its id).
 alert_shown() {
-  alert=$({ xwininfo -root -tree 2>/dev/null || true; } | awk '$2 == "\"Save" && $3 == "Preset\":" && ! found { print $1; found = 1 }')
+  alert=$({ xwininfo -root -tree 2>/dev/null || true; } \
+    | awk -v title="\"${alert_title:-Save Preset}\":" '$2 " " $3 == title && ! found { print $1; found = 1 }')
   [[ -n $alert ]]
 }
 
@@ -67,10 +72,10 @@ alert_shows_buttons() {
 }
 
 # Waits up to 10 s for the save dialog's "Save Preset" alert (a message or
-# the overwrite question) to show its buttons; sets alert (its id) and its
-# geometry qx qy qw qh.
+# the overwrite question), or the alert titled $alert_title, to show its
+# buttons; sets alert (its id) and its geometry qx qy qw qh.
 wait_for_alert() {
-  wait_until 10 "no \"Save Preset\" alert opened" alert_shown
+  wait_until 10 "no \"${alert_title:-Save Preset}\" alert opened" alert_shown
   wait_until 10 "the \"Save Preset\" alert shows no button" alert_shows_buttons
 }
 
@@ -159,6 +164,28 @@ choose_from_submenu() {
   "$x_click" $(( menu_x + 40 )) $(( menu_y + $1 )) move
   wait_until 10 "no submenu opened at $1 pixels into the menu" submenu_shown "$1"
   press_menu_item $(( sx + $2 )) $(( sy + $3 ))
+  "$x_click" 1 1 move
+}
+
+# Presses "Delete Preset" in the browser's details column (the right side
+# column, a fifth of the editor wide, below the header's 41 pixels): the
+# first orange run at least 15 pixels high down the line 149 pixels into
+# the column, inside that button (70 wide, 146 pixels in) and left of its
+# caption.
+press_delete_preset() {
+  editor_geometry
+  local side col_x page_y page_h probes=() y top
+  side=$(awk -v w="$ed_w" 'BEGIN { printf "%d", 0.2 * w }')
+  col_x=$(( ed_x + ed_w - side )) page_y=$(( ed_y + 41 ))
+  page_h=$(awk -v h="$ed_h" 'BEGIN { printf "%d", 0.7 * h - 40 }')
+  for (( y = 0; y < page_h; ++y )); do probes+=("149,$y"); done
+  top=$("$x_shot" "$artefacts/details.png" "$col_x" "$page_y" "$side" "$page_h" "${probes[@]}" | awk '
+    function hex(s,   i, v) { v = 0; s = tolower(s); for (i = 1; i <= length(s); ++i) v = v * 16 + index("0123456789abcdef", substr(s, i, 1)) - 1; return v }
+    { split($1, p, ","); orange = hex(substr($2, 1, 2)) >= 208 && hex(substr($2, 5, 2)) <= 96
+      if (orange) { if (run == 0) start = p[2]; if (++run >= 15 && found == "") found = start } else run = 0 }
+    END { print found }')
+  [[ -n $top ]] || fail "the details column shows no \"Delete Preset\" (see $artefacts/details.png)"
+  "$x_click" $(( col_x + 149 )) $(( page_y + top + 8 ))
   "$x_click" 1 1 move
 }
 
@@ -302,3 +329,35 @@ wait_for_exit 1
 "$app_state" "$settings" > "$scratch/state.xml" || fail "the settings hold no saved state"
 grep -q 'presetName="Reed Check"' "$scratch/state.xml" || fail "the saved state names another preset: $(grep -o 'presetName="[^"]*"' "$scratch/state.xml")"
 passed "closed; the state names \"Reed Check\""
+
+# --- a step after a deletion ----------------------------------------------------------------
+step "a step after a deletion"
+start_app 2
+wait_until 20 "the splash did not go" splash_gone "$splash"
+wait_for_strip_name strip-restarted strip-user same
+# The preset before "Reed Check" (the last of the library), pictured; and back.
+press_strip_button previous
+wait_for_strip_name strip-before-deleted strip-user differs
+press_strip_button next
+wait_for_strip_name strip-back strip-user same
+# "Reed Check" deleted from the browser's details, the question answered Yes.
+press_strip_button browse
+wait_for_browser yes
+press_delete_preset
+alert_title="Delete Preset" wait_for_alert
+press_alert_button 1
+wait_for_alert_gone Yes
+wait_until 10 "the preset file is still there after Yes" test ! -e "$user_preset"
+shoot after-delete > /dev/null
+press_title_button close
+wait_for_exit 2
+"$app_state" "$settings" > "$scratch/state-deleted.xml" || fail "the settings hold no saved state"
+grep -q 'presetIndex="-1"' "$scratch/state-deleted.xml" || fail "the saved state names a preset: $(grep -o 'presetIndex="[^"]*"' "$scratch/state-deleted.xml")"
+# Started again, Previous goes on from the deleted preset's place.
+start_app 3
+wait_until 20 "the splash did not go" splash_gone "$splash"
+press_strip_button previous
+wait_for_strip_name strip-after-restart strip-before-deleted same
+press_title_button close
+wait_for_exit 3
+passed "deleted \"Reed Check\", quit and started again: Previous names the preset that stood before it"

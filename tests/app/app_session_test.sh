@@ -80,25 +80,6 @@ shoot() {
   "$x_shot" "$artefacts/$name.png" "$win_x" "$win_y" "$win_w" "$win_h" "$@"
 }
 
-# Records what the program plays for $2 seconds into $takes/$1.wav, in the
-# background, saying when it has heard $3 seconds of sound (see jack_record);
-# returns once the recorder hears the program.
-record() {
-  "$jack_record" Velmora "$takes/$1.wav" "$2" ${3:-} > "$scratch/recorder.log" 2>&1 &
-  recorder_pid=$!
-  for _ in $(seq 100); do
-    grep -q '^recording' "$scratch/recorder.log" && return
-    kill -0 "$recorder_pid" 2>/dev/null || fail "the recorder ended: $(cat "$scratch/recorder.log")"
-    sleep 0.05
-  done
-  fail "the recorder did not start within 5 s"
-}
-
-recorded() {
-  wait "$recorder_pid" || fail "the recorder failed: $(cat "$scratch/recorder.log")"
-  recorder_pid=
-}
-
 # The colour of the screen's pixel at ($1, $2).
 pixel() { "$x_shot" "$scratch/pixel.png" "$1" "$2" 1 1 0,0 | awk '{ print $2 }'; }
 
@@ -114,7 +95,7 @@ play_key() {
   local x y released
   read -r x y <<< "$(key_point "$2")"
   released=$(pixel "$x" "$y")
-  record "$1" 30 2
+  record "$takes/$1.wav" 30 2
   sleep 0.3
   "$x_click" "$x" "$y" down
   for _ in $(seq 200); do [[ $(pixel "$x" "$y") != "$released" ]] && break; sleep 0.05; done

@@ -194,7 +194,7 @@ splash_gone() { ! { xwininfo -root -children 2>/dev/null || true; } | grep -q "(
 # caller defines fail. $1 names the run.
 start_app() {
   window=
-  "$app" > "$scratch/app-$1.log" 2>&1 &
+  LD_PRELOAD=${app_preload:-${LD_PRELOAD:-}} "$app" > "$scratch/app-$1.log" 2>&1 &
   app_pid=$!
   for _ in $(seq 200); do
     window=$(velmora_window)
@@ -204,6 +204,65 @@ start_app() {
   done
   [[ -n $window ]] || fail "run $1: no window named Velmora appeared"
   wait_until_settled
+}
+
+# record <take.wav> <seconds> [<heard-for>]
+# Records what the program plays for <seconds> with $jack_record, in the
+# background (its id in $recorder_pid, its lines in $scratch/recorder.log),
+# saying when it has heard <heard-for> seconds of sound (see jack_record);
+# returns once the recorder hears the program. The caller defines fail.
+record() {
+  "$jack_record" Velmora "$1" "$2" ${3:-} > "$scratch/recorder.log" 2>&1 &
+  recorder_pid=$!
+  for _ in $(seq 100); do
+    grep -q '^recording' "$scratch/recorder.log" && return
+    kill -0 "$recorder_pid" 2>/dev/null || fail "the recorder ended: $(cat "$scratch/recorder.log")"
+    sleep 0.05
+  done
+  fail "the recorder did not start within 5 s"
+}
+
+# Waits for the recorder to end; fails when it failed.
+recorded() {
+  wait "$recorder_pid" || fail "the recorder failed: $(cat "$scratch/recorder.log")"
+  recorder_pid=
+}
+
+# MIDI sources of the test's own (libtest_midi_sources.so; TestMidiSources.cpp
+# says how they work). use_midi_sources <library> <folder>: every program
+# start_app starts from now on finds the sources of the folder (made here) as
+# its MIDI inputs.
+use_midi_sources() {
+  app_preload=$1
+  export TEST_MIDI_SOURCES=$2
+  mkdir -p "$2"
+  : > "$2/.events"
+}
+
+# offer_midi_source / withdraw_midi_source <name>: the source comes / goes.
+offer_midi_source() { : >> "$TEST_MIDI_SOURCES/$1"; }
+withdraw_midi_source() { rm -f "$TEST_MIDI_SOURCES/$1"; }
+
+# play_midi <name> <byte> ...: the source plays the bytes, given in hex
+# ("90 3c 64"), all at once.
+play_midi() {
+  local source=$1
+  shift
+  printf "$(printf '\\x%s' "$@")" >> "$TEST_MIDI_SOURCES/$source"
+}
+
+# midi_source_seen <count> <open|close> <name>: true once the program has
+# begun (open) or stopped (close) listening to the source at least <count>
+# times.
+midi_source_seen() { (( $(grep -cxF "$2 $3" "$TEST_MIDI_SOURCES/.events" || true) >= $1 )); }
+
+# write_audio_setup <settings-file> <device set-up XML>: a settings file that
+# holds only that "audioSetup".
+write_audio_setup() {
+  local setup=$2
+  setup=${setup//&/\&amp;} setup=${setup//</\&lt;} setup=${setup//>/\&gt;} setup=${setup//\"/\&quot;}
+  mkdir -p "$(dirname "$1")"
+  printf '<?xml version="1.0" encoding="UTF-8"?>\n<PROPERTIES>\n  <VALUE name="audioSetup" val="%s"/>\n</PROPERTIES>\n' "$setup" > "$1"
 }
 
 # Waits up to 10 s for the program to end, and fails unless it ended with

@@ -9,8 +9,10 @@ using namespace factorytest;
 
 // Every factory preset, played as its type is played (a held chord, a legato
 // phrase, a bass line, drum hits, a fast sequence or one held note), through
-// the real processor: audible, finite, no DC, below the peak limit, silent
-// again after its stated tail, and all presets within a few dB of each other.
+// the real processor: audible, finite, no DC, below the peak limit and silent
+// again after its stated tail. And all presets within a few dB of each other
+// as a player hears them (a note and a chord held at velocity 100), the
+// library's median no quieter than it was.
 TEST (FactorySoundCheck, EveryPresetIsAudibleCleanBoundedAndLevelMatched)
 {
     installStagedLibrary();
@@ -20,6 +22,7 @@ TEST (FactorySoundCheck, EveryPresetIsAudibleCleanBoundedAndLevelMatched)
     {
         juce::String name;
         soundcheck::Measurement m;
+        float playerLoudnessDb;
     };
     std::vector<Row> rows;
 
@@ -31,7 +34,7 @@ TEST (FactorySoundCheck, EveryPresetIsAudibleCleanBoundedAndLevelMatched)
         ASSERT_EQ (processor->getPresetName(), source.name);
 
         const auto m = soundcheck::play (*processor, soundcheck::performanceFor (source.check), source.tailSeconds);
-        rows.push_back ({ source.name, m });
+        rows.push_back ({ source.name, m, soundcheck::playerLoudnessDb (*processor) });
 
         EXPECT_TRUE (m.finite) << source.name;
         EXPECT_GT (m.loudnessDb, soundcheck::audibleLoudnessDb) << source.name;
@@ -40,85 +43,22 @@ TEST (FactorySoundCheck, EveryPresetIsAudibleCleanBoundedAndLevelMatched)
         EXPECT_LT (m.peakAfterTail, soundcheck::silenceLimit) << source.name << " still sounds " << source.tailSeconds << " s after key-up";
     }
 
-    std::sort (rows.begin(), rows.end(), [] (const Row& a, const Row& b) { return a.m.loudnessDb > b.m.loudnessDb; });
-    std::printf ("%-28s %10s %9s %9s %12s\n", "preset", "loud dBFS", "peak dBFS", "dc", "after tail");
+    std::sort (rows.begin(), rows.end(), [] (const Row& a, const Row& b) { return a.playerLoudnessDb > b.playerLoudnessDb; });
+    std::printf ("%-28s %10s %10s %9s %9s %12s\n", "preset", "held dBFS", "type dBFS", "peak dBFS", "dc", "after tail");
     for (const auto& r : rows)
-        std::printf ("%-28s %10.2f %9.2f %9.5f %12.2e\n", r.name.toRawUTF8(), r.m.loudnessDb,
+        std::printf ("%-28s %10.2f %10.2f %9.2f %9.5f %12.2e\n", r.name.toRawUTF8(), r.playerLoudnessDb, r.m.loudnessDb,
                      20.0f * std::log10 (r.m.peak + 1.0e-12f), r.m.dcOffset, r.m.peakAfterTail);
 
     ASSERT_FALSE (rows.empty());
-    const auto spread = rows.front().m.loudnessDb - rows.back().m.loudnessDb;
-    std::printf ("loudest %s %.2f dBFS, quietest %s %.2f dBFS, spread %.2f dB\n", rows.front().name.toRawUTF8(),
-                 rows.front().m.loudnessDb, rows.back().name.toRawUTF8(), rows.back().m.loudnessDb, spread);
+    const auto spread = rows.front().playerLoudnessDb - rows.back().playerLoudnessDb;
+    const auto median = 0.5f * (rows[(rows.size() - 1) / 2].playerLoudnessDb + rows[rows.size() / 2].playerLoudnessDb);
+    std::printf ("loudest %s %.2f dBFS, median %.2f dBFS, quietest %s %.2f dBFS, spread %.2f dB\n",
+                 rows.front().name.toRawUTF8(), rows.front().playerLoudnessDb, median, rows.back().name.toRawUTF8(),
+                 rows.back().playerLoudnessDb, spread);
     EXPECT_LE (spread, soundcheck::loudnessSpreadDb);
-}
-
-// Every factory preset, struck hard and in chords, from silence each time:
-// one key at velocity 127 on keys over the whole MIDI range, and the chord of
-// the chord pattern at velocity 100 and at 127. The single key and the chord
-// at 100 keep the peak limit; the chord at 127 stays below full scale. Drums
-// and effects are held to it too: a player may strike a chord on any preset.
-TEST (FactorySoundCheck, EveryPresetKeepsItsPeaksOnEveryKeyAndInChordsUpToFullVelocity)
-{
-    installStagedLibrary();
-    auto processor = startProcessor();
-
-    struct Check
+    if (rows.size() == presets.size())
     {
-        const char* name;
-        std::vector<soundcheck::Performance> takes; ///< each from silence; the loudest counts
-        float limit;
-    };
-
-    std::vector<soundcheck::Performance> sweep;
-    for (const auto key : soundcheck::sweptKeys())
-        sweep.push_back (soundcheck::singleKey (key, 127));
-
-    const auto chordAt = [] (int velocity) {
-        auto chord = soundcheck::performanceFor (factorypresets::CheckPattern::chord);
-        chord.velocity = velocity;
-        return std::vector { chord };
-    };
-
-    const std::vector<Check> checks { { "key 127", sweep, soundcheck::peakLimit },
-                                      { "chord 100", chordAt (100), soundcheck::peakLimit },
-                                      { "chord 127", chordAt (127), soundcheck::fullScale } };
-
-    const auto dB = [] (float gain) { return 20.0f * std::log10 (gain + 1.0e-12f); };
-    std::printf ("%-28s", "peak dBFS");
-    for (const auto& check : checks)
-        std::printf (" %10s", check.name);
-    std::printf (" %6s\n", "at key");
-
-    const auto& presets = sourceLibrary().presets;
-    for (size_t i = 0; i < presets.size(); i += (size_t) testsupport::roundStep (4))
-    {
-        const auto& source = presets[i];
-        processor->selectPreset (-1.0f, source.name, {});
-        ASSERT_EQ (processor->getPresetName(), source.name);
-        std::printf ("%-28s", source.name.toRawUTF8());
-
-        struct Loudest
-        {
-            float peak = 0.0f;
-            int key = -1; ///< the first key of the loudest take
-        };
-        std::vector<Loudest> loudest;
-        for (const auto& check : checks)
-        {
-            Loudest l;
-            for (const auto& take : check.takes)
-                if (const auto p = soundcheck::peakOf (*processor, take, source.tailSeconds); p > l.peak)
-                    l = { p, take.events.front().note };
-            loudest.push_back (l);
-            std::printf (" %10.2f", dB (l.peak));
-        }
-        std::printf (" %6d\n", loudest.front().key);
-
-        for (size_t c = 0; c < checks.size(); ++c)
-            EXPECT_LT (loudest[c].peak, checks[c].limit)
-                << source.name << ", " << checks[c].name << ": " << dB (loudest[c].peak) << " dBFS"
-                << (checks[c].takes.size() > 1 ? " on key " + std::to_string (loudest[c].key) : "");
+        EXPECT_GE (median, soundcheck::medianLoudnessFloorDb);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace soundcheck
 {
@@ -29,7 +30,7 @@ Performance sequence (std::initializer_list<int> notes, double step, double gate
     return p;
 }
 
-Performance held (std::initializer_list<int> notes, double seconds)
+Performance held (const std::vector<int>& notes, double seconds)
 {
     Performance p;
     for (const auto note : notes)
@@ -38,6 +39,18 @@ Performance held (std::initializer_list<int> notes, double seconds)
         p.events.push_back ({ seconds, note, false });
     p.lastRelease = seconds;
     return p;
+}
+
+/** The chord pattern's shape (48-55-60-64), a close cluster (C-D-E-F) and
+    a six-key chord over two hands. */
+const std::vector<int> spreadShape { 0, 7, 12, 16 }, closeShape { 0, 2, 4, 5 }, sixKeyShape { 0, 4, 7, 12, 16, 19 };
+
+std::vector<int> transposed (const std::vector<int>& shape, int lowest)
+{
+    auto keys = shape;
+    for (auto& key : keys)
+        key += lowest;
+    return keys;
 }
 } // namespace
 
@@ -48,7 +61,7 @@ Performance performanceFor (factorypresets::CheckPattern pattern)
     // clang-format off
     switch (pattern)
     {
-        case CheckPattern::chord:  return held ({ 48, 55, 60, 64 }, 2.5);
+        case CheckPattern::chord:  return chord (spreadShape, 48, 100);
         case CheckPattern::note:   return held ({ 60 }, 2.5);
         // Legato: each key goes down as the previous one comes up.
         case CheckPattern::phrase: return sequence ({ 60, 62, 64, 67, 65, 64, 62, 60 }, 0.3, 0.3);
@@ -67,13 +80,59 @@ Performance singleKey (int note, int velocity)
     return p;
 }
 
-std::vector<int> sweptKeys()
+Performance chord (const std::vector<int>& shape, int lowest, int velocity)
 {
-    std::vector<int> keys { 0 };
-    for (int note = 60 % 7; note < 128; note += 7)
-        keys.push_back (note);
-    keys.push_back (127);
-    return keys;
+    auto p = held (transposed (shape, lowest), 2.5);
+    p.velocity = velocity;
+    return p;
+}
+
+Performance restruck (const std::vector<int>& shape, int lowest, double gapSeconds, int strikes, int velocity)
+{
+    // Hands come off the keys this long before they strike again.
+    constexpr double letGo = 0.05;
+
+    Performance p;
+    p.velocity = velocity;
+    const auto keys = transposed (shape, lowest);
+    for (int stroke = 0; stroke < strikes; ++stroke)
+    {
+        const auto down = stroke * gapSeconds;
+        const auto up = stroke + 1 < strikes ? down + gapSeconds - letGo : down + 2.5;
+        for (const auto key : keys)
+            p.events.push_back ({ down, key, true });
+        for (const auto key : keys)
+            p.events.push_back ({ up, key, false });
+        p.lastRelease = up;
+    }
+    std::stable_sort (p.events.begin(), p.events.end(), [] (const auto& a, const auto& b) { return a.seconds < b.seconds; });
+    return p;
+}
+
+std::vector<StrokeClass> strokeClasses()
+{
+    StrokeClass keys { "key 127", {}, peakLimit };
+    for (int key = 0; key < 128; ++key)
+        keys.takes.push_back (singleKey (key, 127));
+
+    StrokeClass chords100 { "chord 100", {}, peakLimit }, chords127 { "chord 127", {}, fullScale },
+        six100 { "6 keys 100", {}, fullScale };
+    for (int lowest = 24; lowest <= 96; lowest += 3)
+    {
+        for (const auto* shape : { &spreadShape, &closeShape })
+        {
+            chords100.takes.push_back (chord (*shape, lowest, 100));
+            chords127.takes.push_back (chord (*shape, lowest, 127));
+        }
+        six100.takes.push_back (chord (sixKeyShape, lowest, 100));
+    }
+
+    StrokeClass again { "restruck 100", {}, fullScale };
+    for (int lowest = 24; lowest <= 96; lowest += 12)
+        for (const auto gap : { 0.5, 0.75, 1.0, 1.25, 1.5 })
+            again.takes.push_back (restruck (spreadShape, lowest, gap, 3, 100));
+
+    return { keys, chords100, chords127, six100, again };
 }
 
 namespace
@@ -91,16 +150,17 @@ bool everyVoiceIsFree (const AnalogPluginProcessor& processor)
     `untilFree`, only until the end of the first block after it in which
     every voice has stopped. */
 template <typename Take>
-void perform (AnalogPluginProcessor& processor, const Performance& performance, double afterRelease, bool untilFree, Take&& take)
+void perform (AnalogPluginProcessor& processor, const Performance& performance, double afterRelease, bool untilFree,
+              Take&& take, std::uint64_t randomState = programStart)
 {
     const auto total = (int) std::ceil ((performance.lastRelease + afterRelease) * sampleRate);
     const auto released = (int) std::ceil (performance.lastRelease * sampleRate);
 
     // Noise, random LFOs and per-note deviations draw from the engine's one
     // generator, which runs on through the whole program: each performance
-    // starts it afresh, so what a preset measures does not depend on what
-    // was played before it (nor on which presets a sanitizer build skips).
-    analog::engineRandom() = analog::RandomGenerator();
+    // sets its state, so what a preset measures does not depend on what was
+    // played before it (nor on which presets a sanitizer build skips).
+    analog::engineRandom() = analog::RandomGenerator (randomState);
 
     juce::AudioBuffer<float> buffer (2, blockSize);
     size_t next = 0;
@@ -178,19 +238,86 @@ Measurement play (AnalogPluginProcessor& processor, const Performance& performan
     return m;
 }
 
-float peakOf (AnalogPluginProcessor& processor, const Performance& performance, double tailSeconds)
+namespace
 {
-    // A fresh engine, as a preset load leaves it (LFOs restarted, voices
-    // cleared), and time for the output gain, which glides up from below
-    // after a reset, to settle, so that a hit on the first beat counts fully.
+/** A fresh engine, as a preset load leaves it (LFOs restarted, voices
+    cleared), run on in silence until `moment`: at least until the output
+    gain, which glides up from below after a reset, has settled, so that a
+    hit on the first beat counts fully. */
+void startFresh (AnalogPluginProcessor& processor, const Moment& moment)
+{
     processor.synthEngine.reset();
-    perform (processor, {}, 0.3, false, [] (const float*, const float*, int) {});
+    perform (processor, {}, moment.afterStartSeconds, false, [] (const float*, const float*, int) {});
+}
 
-    float peak = 0.0f;
-    perform (processor, performance, tailSeconds, true, [&peak] (const float* left, const float* right, int n) {
-        for (int i = 0; i < n; ++i)
-            peak = std::max ({ peak, std::abs (left[i]), std::abs (right[i]) });
+/** Mean square of both channels over each 100 ms of the held part. */
+std::vector<double> heldPowers (AnalogPluginProcessor& processor, const Performance& performance)
+{
+    startFresh (processor, {});
+    const auto step = (size_t) (0.1 * sampleRate);
+    const auto held = (size_t) std::ceil (performance.lastRelease * sampleRate) / step * step;
+    std::vector<double> powers;
+    size_t count = 0;
+    double power = 0.0;
+    perform (processor, performance, 0.0, false, [&] (const float* left, const float* right, int n) {
+        for (int i = 0; i < n && count < held; ++i)
+        {
+            power += 0.5 * ((double) left[i] * left[i] + (double) right[i] * right[i]);
+            if (++count % step == 0)
+            {
+                powers.push_back (power / (double) step);
+                power = 0.0;
+            }
+        }
     });
+    return powers;
+}
+} // namespace
+
+Moment momentNumber (std::uint64_t n)
+{
+    // splitmix64: neighbouring numbers give unrelated states.
+    auto z = (n + 1) * 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return { z, 0.3 + (double) (z >> 40) / (double) (1ull << 24) };
+}
+
+float peakOf (AnalogPluginProcessor& processor, const Performance& performance, double tailSeconds, const Moment& moment)
+{
+    startFresh (processor, moment);
+    float peak = 0.0f;
+    perform (
+        processor, performance, tailSeconds, true,
+        [&peak] (const float* left, const float* right, int n) {
+            for (int i = 0; i < n; ++i)
+                peak = std::max ({ peak, std::abs (left[i]), std::abs (right[i]) });
+        },
+        moment.randomState);
     return peak;
+}
+
+float heldLoudnessDb (AnalogPluginProcessor& processor, const Performance& performance)
+{
+    const auto powers = heldPowers (processor, performance);
+    const auto dB = [] (double power) { return 10.0 * std::log10 (power + 1.0e-20); };
+
+    std::vector<double> stretches;
+    for (size_t i = 0; i + 4 <= powers.size(); ++i)
+        if (const auto p = (powers[i] + powers[i + 1] + powers[i + 2] + powers[i + 3]) / 4.0; dB (p) > -70.0)
+            stretches.push_back (p);
+    if (stretches.empty())
+        return -200.0f;
+
+    const auto meanOf = [] (const std::vector<double>& v) { return std::accumulate (v.begin(), v.end(), 0.0) / (double) v.size(); };
+    const auto gate = dB (meanOf (stretches)) - 10.0;
+    std::erase_if (stretches, [&] (double p) { return dB (p) <= gate; });
+    return (float) dB (meanOf (stretches));
+}
+
+float playerLoudnessDb (AnalogPluginProcessor& processor)
+{
+    return 0.5f * (heldLoudnessDb (processor, singleKey (60, 100)) + heldLoudnessDb (processor, performanceFor (factorypresets::CheckPattern::chord)));
 }
 } // namespace soundcheck

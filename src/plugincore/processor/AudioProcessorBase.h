@@ -241,7 +241,7 @@ private:
     void applyMessageThreadRequests (int numSamples) noexcept;
     KRUtilities::MidiMap::FreshCaptures captureLearnedControllers (const juce::MidiBuffer& midi) noexcept;
     void mapControllers (const juce::MidiBuffer& midi, const KRUtilities::MidiMap::FreshCaptures& fresh) noexcept;
-    void render (juce::AudioBuffer<float>& buffer, double bpm, double position) noexcept;
+    void render (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi, double bpm, double position) noexcept;
     void storeCpuLoad() noexcept;
     void endLoadingGuard();
     void pushParametersTheEngineMissed();
@@ -281,8 +281,9 @@ private:
         file, never written through: a link in a bank may lead to a factory
         preset, or to another preset's file. A file the store's rule refuses
         (KRPresetHandler::mayChangeOnDisk: its folder, every link followed,
-        lies among the factory presets) is not written, and nothing is made,
-        saying so: factory presets are never written. */
+        lies among the factory presets, or cannot be told to lie elsewhere)
+        is not written, and nothing is made, saying why: factory presets are
+        never written. */
     juce::Result writePresetFile (const preset& p, const juce::File& file);
     /** The preset document at `filePath`, or null when there is none to load:
         no path, no such file, a file the guarded reader refuses or that does

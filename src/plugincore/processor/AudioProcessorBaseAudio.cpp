@@ -1,6 +1,8 @@
 #include "plugincore/processor/AudioProcessorBase.h"
 #include "plugincore/processor/ChannelMessages.h"
 
+#include <limits>
+
 // The real-time half of the processor: preparing, one audio block, learn
 // capture, controller mapping and the chunked render. Everything below
 // processBlock runs on the audio thread and neither locks, allocates nor
@@ -66,15 +68,6 @@ void AudioProcessorBase::processBlock (juce::AudioBuffer<float>& buffer, juce::M
     auto& midi = keyboardBridge.mergeOnScreenNotes (hostMidi);
 
     processMidi (midi);
-    midiDispatcher->dispatch (midi);
-    keyboardBridge.showHeldNotes (midiDispatcher->heldNotes);
-
-    if (! midi.isEmpty())
-    {
-        const auto fresh = captureLearnedControllers (midi);
-        mapControllers (midi, fresh);
-        audioMailbox.postMidiActivity();
-    }
 
     double bpm = defaultBpm, position = 0.0;
     if (auto* host = getPlayHead())
@@ -86,7 +79,17 @@ void AudioProcessorBase::processBlock (juce::AudioBuffer<float>& buffer, juce::M
         }
     }
 
-    render (buffer, bpm, position);
+    render (buffer, midi, bpm, position);
+    keyboardBridge.showHeldNotes (midiDispatcher->heldNotes);
+
+    // What these do reaches the message thread, not this block's sound.
+    if (! midi.isEmpty())
+    {
+        const auto fresh = captureLearnedControllers (midi);
+        mapControllers (midi, fresh);
+        audioMailbox.postMidiActivity();
+    }
+
     storeCpuLoad();
     midi.clear();
     hostMidi.clear();
@@ -160,27 +163,43 @@ void AudioProcessorBase::mapControllers (const juce::MidiBuffer& midi, const KRU
     }
 }
 
-void AudioProcessorBase::render (juce::AudioBuffer<float>& buffer, double bpm, double position) noexcept
+void AudioProcessorBase::render (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi, double bpm, double position) noexcept
 {
     const auto numChannels = buffer.getNumChannels();
-    if (numChannels < 1 || numChannels > 2)
-        return;
+    const bool renders = numChannels >= 1 && numChannels <= 2;
+    auto next = midi.cbegin();
 
     for (int offset = 0, remaining = buffer.getNumSamples(); remaining > 0;)
     {
         const auto chunk = juce::jmin (engineChunk, remaining);
 
-        // A mono output renders stereo and takes the left channel, so the
-        // master gain is applied once.
-        engine->process (renderBufferLeft.data(), renderBufferRight.data(), chunk, bpm, position);
+        // The messages that fall in this chunk go first, so a note keeps its
+        // place and its length. At 44.1 kHz and above an engine block yields
+        // at least a chunk's worth of output, so at most one block starts in
+        // the chunk: each message is applied at the engine block its sample
+        // falls in, or at the next one when that block was rendered already
+        // (its samples left over from an earlier chunk). Below 44.1 kHz a
+        // chunk spans more than one block, and a message may take effect
+        // up to a chunk (32 device samples) early.
+        next = midiDispatcher->dispatch (next, midi.cend(), offset + chunk);
 
-        buffer.addFrom (0, offset, renderBufferLeft.data(), chunk);
-        if (numChannels == 2)
-            buffer.addFrom (1, offset, renderBufferRight.data(), chunk);
+        if (renders)
+        {
+            // A mono output renders stereo and takes the left channel, so the
+            // master gain is applied once.
+            engine->process (renderBufferLeft.data(), renderBufferRight.data(), chunk, bpm, position);
+
+            buffer.addFrom (0, offset, renderBufferLeft.data(), chunk);
+            if (numChannels == 2)
+                buffer.addFrom (1, offset, renderBufferRight.data(), chunk);
+        }
 
         offset += chunk;
         remaining -= chunk;
     }
+
+    // Messages placed past the block's end, and all of an empty block's.
+    midiDispatcher->dispatch (next, midi.cend(), std::numeric_limits<int>::max());
 }
 
 void AudioProcessorBase::storeCpuLoad() noexcept

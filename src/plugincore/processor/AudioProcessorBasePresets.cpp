@@ -40,9 +40,9 @@ juce::Result AudioProcessorBase::writePresetFile (const preset& p, const juce::F
 {
     // The store's rule, before anything is made: not even the bank folder
     // may appear among the factory presets.
-    if (! mayChangeOnDisk (file))
-        return juce::Result::fail ("The preset \"" + p.name + "\" was not saved: "
-                                   + leadsIntoFactoryPresets ("the bank \"" + p.bank + "\"") + " Please save it in another bank.");
+    if (auto allowed = mayChangeOnDisk (file, "the bank \"" + p.bank + "\""); allowed.failed())
+        return juce::Result::fail ("The preset \"" + p.name + "\" was not saved: " + allowed.getErrorMessage()
+                                   + " Please save it in another bank.");
 
     if (const auto bankFolder = file.getParentDirectory(); ! bankFolder.isDirectory())
         if (auto result = bankFolder.createDirectory(); result.failed())

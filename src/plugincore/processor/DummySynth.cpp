@@ -19,11 +19,19 @@ DummySynth::DummySynth (KREngine& e, AudioProcessorBase& p, KRUtilities::Paramet
 
 DummySynth::~DummySynth() = default;
 
-void DummySynth::dispatch (const juce::MidiBuffer& midi) noexcept
+juce::MidiBufferIterator DummySynth::dispatch (juce::MidiBufferIterator next, juce::MidiBufferIterator last, int end) noexcept
 {
-    for (const auto metadata : midi)
+    for (; next != last; ++next)
+    {
+        const auto metadata = *next;
+        if (metadata.samplePosition >= end)
+            break;
+
         if (metadata.samplePosition >= 0 && isChannelMessage (metadata))
             handleMidiEvent (metadata.getMessage());
+    }
+
+    return next;
 }
 
 void DummySynth::handleMidiEvent (const juce::MidiMessage& message) noexcept

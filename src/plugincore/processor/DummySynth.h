@@ -66,10 +66,14 @@ public:
         for one the processor does not have, whose messages then do nothing). */
     void setWheelParameters (juce::AudioParameterFloat* pitchBend, juce::AudioParameterFloat* modWheel) noexcept;
 
-    /** Audio thread: hands every event of `midi`, in buffer order, to the rules
-        above. (The framework's renderNextBlock would do the same under the
-        synthesiser's lock, which guards voices this dispatcher does not have.) */
-    void dispatch (const juce::MidiBuffer& midi) noexcept;
+    /** Audio thread: hands the events from `next` up to `last` whose sample
+        position lies before `end`, in buffer order, to the rules above;
+        returns the first event not handed over. The processor calls it
+        before each chunk it renders, so every message takes effect where it
+        falls in the block. (The framework's renderNextBlock would split the
+        block under the synthesiser's lock, which guards voices this
+        dispatcher does not have.) */
+    juce::MidiBufferIterator dispatch (juce::MidiBufferIterator next, juce::MidiBufferIterator last, int end) noexcept;
 
     /** Audio thread: a note-off on every engine channel 0..15 for every held
         note, lowest note first; then nothing is held, and no note waits for

@@ -51,10 +51,10 @@ void ProgramChangeWait::noteOff (int note) noexcept
     if (! w.waiting || w.released)
         return;
 
-    // Pressed and released within one block: the engine would not play it.
-    w.heldFor = clock - w.pressedAt;
-    w.released = w.heldFor > 0.0;
-    w.waiting = w.released;
+    // Pressed and released within one block, it still sounds: it lets go at
+    // the first block after its start.
+    w.heldFor = std::max (clock - w.pressedAt, 1.0);
+    w.released = true;
 }
 
 bool ProgramChangeWait::takeLateRelease (int note) noexcept

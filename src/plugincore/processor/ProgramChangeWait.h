@@ -27,7 +27,7 @@ namespace KRPluginCore
     key and block, so nothing can fill up. A note-off for a waiting note
     marks how long it was held: once started, it is released that long
     after (a late release), so a short note keeps its length; one released
-    within the block it came in is dropped, as the engine drops it. A second
+    within the block it came in lets go at the block after its start. A second
     note-on for a key takes the place of the first, now the latest note. The
     notes start in the order of their latest note-ons. A note-off reaches
     the engine at once as well: it may release a note held from before.

@@ -72,9 +72,15 @@ void BankUserOptionHolderComp::updateUserBanksUI (const juce::String& bank)
     {
         bankList->addItem ("User", 1);
         bankList->setSelectedId (1, juce::dontSendNotification);
-        store->bankNames = juce::StringArray ("User");
-        store->selectedBank = "User";
-        createUserBankDir ("User");
+
+        // Listed as a bank only once it is there. Offered all the same: a
+        // save into it says why it cannot be made.
+        if (createUserBankDir ("User").wasOk())
+        {
+            store->bankNames = juce::StringArray ("User");
+            store->selectedBank = "User";
+        }
+
         return;
     }
 
@@ -90,7 +96,11 @@ void BankUserOptionHolderComp::updateUserBanksUI (const juce::String& bank)
     else
         bankList->setSelectedId (1, juce::dontSendNotification);
 
-    store->selectedBank = bank;
+    // The browser shows the selected bank's presets: a bank that is not
+    // listed (none, for a factory preset or no preset) would leave it
+    // showing an empty table after the save.
+    if (at >= 0)
+        store->selectedBank = bank;
 }
 
 void BankUserOptionHolderComp::commitEntry()
@@ -109,14 +119,21 @@ void BankUserOptionHolderComp::commitEntry()
         return;
     }
 
+    // Listed only once it is there: a bank that could not be made would
+    // stand in the lists with nothing behind it, and deleting it would say
+    // there is no such bank.
+    if (auto created = createUserBankDir (name); created.failed())
+    {
+        if (onRefusal)
+            onRefusal ("The bank folder could not be created: " + created.getErrorMessage());
+        return;
+    }
+
     auto names = store->bankNames;
     names.addIfNotAlreadyThere (name);
     store->bankNames = names;
 
     updateUserBanksUI (name);
-
-    if (auto created = createUserBankDir (name); created.failed() && onRefusal)
-        onRefusal ("The bank folder could not be created: " + created.getErrorMessage());
 }
 
 void BankUserOptionHolderComp::closeEntry()

@@ -29,8 +29,9 @@ public:
 
     /** Refills the drop-down from the store's bank names and selects `bank`
         (the first bank when it is not listed); the store's selected bank
-        becomes `bank`. With no banks at all, "User" is made (name and
-        folder). */
+        becomes `bank` when it is listed. With no banks at all, "User" is
+        offered and made; it joins the store's banks only when its folder
+        could be made. */
     void updateUserBanksUI (const juce::String& bank);
 
     /** Makes sure the user presets folder and its bank folder `name` exist
@@ -39,9 +40,9 @@ public:
         the failure says why. */
     static juce::Result createUserBankDir (const juce::String& name);
 
-    /** Takes the typed bank name: a refused name is reported and dropped; an
-        accepted one joins the store's banks (once), is selected and gets its
-        folder. */
+    /** Takes the typed bank name: a refused name, or one whose folder could
+        not be made, is reported and dropped; an accepted one gets its folder
+        and then joins the store's banks (once) and is selected. */
     void commitEntry();
 
     KRPresetHandler* store = nullptr;

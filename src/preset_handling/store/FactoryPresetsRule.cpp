@@ -12,8 +12,8 @@ namespace
 /** `path` with every link followed and every ".." taken, as the system
     resolves it; levels that do not exist yet are appended as they are
     written. Nothing when that cannot be told (a folder on the way may not
-    be searched, a link loops). */
-std::optional<juce::File> resolved (const juce::File& path)
+    be searched, a link loops), and then `error` holds the system's reason. */
+std::optional<juce::File> resolved (const juce::File& path, int& error)
 {
     juce::StringArray missing; // the levels below the deepest one that exists, deepest first
     auto existing = path;
@@ -34,7 +34,9 @@ std::optional<juce::File> resolved (const juce::File& path)
             return juce::File (full);
         }
 
-        if (errno != ENOENT || existing.isRoot())
+        error = errno;
+
+        if (error != ENOENT || existing.isRoot())
             return std::nullopt;
 
         missing.add (existing.getFileName());
@@ -50,27 +52,43 @@ bool isAtOrInside (const juce::File& f, const juce::File& folder)
 juce::File resolvedFactory (const juce::File& factoryFolder)
 {
     // A factory folder that cannot be resolved is compared as it is named.
-    return resolved (factoryFolder).value_or (factoryFolder);
+    int error = 0;
+    return resolved (factoryFolder, error).value_or (factoryFolder);
+}
+
+Verdict unknown (int error)
+{
+    return { Verdict::unknown, error };
 }
 }
 
-bool leadsInto (const juce::File& folder, const juce::File& factoryFolder)
+Verdict leadsInto (const juce::File& folder, const juce::File& factoryFolder)
 {
-    const auto where = resolved (folder);
-    return ! where.has_value() || isAtOrInside (*where, resolvedFactory (factoryFolder));
+    int error = 0;
+    const auto where = resolved (folder, error);
+
+    if (! where.has_value())
+        return unknown (error);
+
+    return { isAtOrInside (*where, resolvedFactory (factoryFolder)) ? Verdict::inside : Verdict::outside };
 }
 
-bool wouldChange (const juce::File& path, const juce::File& factoryFolder)
+Verdict wouldChange (const juce::File& path, const juce::File& factoryFolder)
 {
-    if (leadsInto (path.getParentDirectory(), factoryFolder))
-        return true;
+    if (const auto holder = leadsInto (path.getParentDirectory(), factoryFolder); ! holder.allows())
+        return holder;
 
     // A link is replaced or removed, never followed: what it leads to stays.
     if (path.isSymbolicLink())
-        return false;
+        return {};
 
+    int error = 0;
     const auto factory = resolvedFactory (factoryFolder);
-    const auto itself = resolved (path);
-    return ! itself.has_value() || isAtOrInside (*itself, factory) || factory.isAChildOf (*itself);
+    const auto itself = resolved (path, error);
+
+    if (! itself.has_value())
+        return unknown (error);
+
+    return { isAtOrInside (*itself, factory) || factory.isAChildOf (*itself) ? Verdict::inside : Verdict::outside };
 }
 }

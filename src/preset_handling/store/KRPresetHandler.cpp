@@ -40,9 +40,7 @@ juce::File KRPresetHandler::getPresetsFolder()
     // not made: the folder is returned all the same, and what is put into
     // it is refused in its turn.
     const auto ensure = [] (const juce::File& folder) {
-        if (! folder.isDirectory() && mayChangeOnDisk (folder))
-            folder.createDirectory();
-
+        makeFolder (folder);
         return folder;
     };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/AtomicFile.h"
 #include "preset_handling/browser/PopupMenuLookAndFeel.h"
 #include "preset_handling/browser/SearchHelper.h"
 #include "preset_handling/store/Preset.h"
@@ -60,7 +61,8 @@
     its problem reporter.
 
     Nothing among the factory presets is ever changed: every action that
-    writes, makes, replaces or removes a preset file or a bank folder asks
+    writes, makes, replaces or removes a preset file or a bank folder, and
+    every write of the favourites and option files and their folders, asks
     mayChangeOnDisk first, and one that is refused tells the player why.
     A file or folder that exists but may not be read is never taken for
     gone: nothing leaves the lists or the favourites for it, and the player
@@ -141,22 +143,32 @@ public:
     static juce::File getFactoryPresetsFolder();
 
     /** The one rule of every action that writes, makes, replaces or removes
-        a preset file or a bank folder (save, save as, overwrite, delete
-        preset, delete bank, a new bank, the presets folder's own levels and
-        the scan's tidying): false when the change at `path` could change
-        anything among the factory presets, however the path reaches them
-        (a link at `path` is replaced or removed, never followed; see
-        factoryrule::wouldChange). */
-    static bool mayChangeOnDisk (const juce::File& path);
+        a file or folder of the library (save, save as, overwrite, delete
+        preset, delete bank, a new bank, the presets folder's own levels, the
+        scan's tidying, and the store's own favourites and option files and
+        their folders): fails when the change at `path` could change
+        anything among the factory presets, however the path reaches them,
+        and also when that cannot be told (what cannot be told is not
+        touched). A link at `path` is replaced or removed, never followed
+        (see factoryrule::wouldChange); with Links::follow the change is
+        taken where such a write lands, at the file the link leads to. The
+        failure names `what` (the bank "Pad", say) and says why: "<what>
+        leads into the factory presets, which are never changed." only for a
+        path that does lead there, else "<what> could not be read: " and the
+        system's reason. */
+    static juce::Result mayChangeOnDisk (const juce::File& path, const juce::String& what,
+                                         platform::atomicfile::Links links = platform::atomicfile::Links::replace);
 
-    /** How a refusal by mayChangeOnDisk says why: `what` (the bank "Pad",
-        say) and " leads into the factory presets, which are never changed." */
-    static juce::String leadsIntoFactoryPresets (const juce::String& what);
+    /** Makes `folder`, with its missing levels, when it is not a folder yet
+        and mayChangeOnDisk allows it; fails, saying why, when it is not a
+        folder afterwards. */
+    static juce::Result makeFolder (const juce::File& folder);
 
     /** Makes the folder of user bank `bank` (getBankFolder) when it is not
         there, creating the presets folder's missing levels with it. Fails,
         saying why, for a name the rules refuse, a folder mayChangeOnDisk
-        refuses (nothing is made) and a failed creation. */
+        refuses (nothing is made, and the reason is mayChangeOnDisk's) and a
+        failed creation. */
     static juce::Result createBankFolder (const juce::String& bank);
 
     /** The file that saving the user preset `name` in `bank` writes: the
@@ -283,7 +295,14 @@ public:
         "presetIndex" (the current index, -1 for none), "presetName" and
         "presetBank" (empty for a factory preset). With no preset named,
         the name and bank are those of the preset stepping goes on from
-        (empty when there is none), so that a restart steps on from there. */
+        (empty when there is none), so that a restart steps on from there.
+        When that preset has left the lists (deleted, or found gone), the
+        presets it stood between are written too, each by name and bank:
+        "nextPresetName"/"nextPresetBank" and "previousPresetName"/
+        "previousPresetBank" in all presets, and "nextFavouriteName"/
+        "nextFavouriteBank" and "previousFavouriteName"/
+        "previousFavouriteBank" in the favourites when it was one; those
+        that are not there (an end of the list) are left out. */
     void describeCurrentPreset (juce::ValueTree& presetInfo) const;
 
     /** Makes current, without loading it, the preset a restored plug-in
@@ -296,7 +315,9 @@ public:
         was deleted or renamed since), or the state named none ("presetIndex"
         -1 or no name), no preset is named: the restored sound is not that
         of any listed preset; a state of "presetIndex" -1 that names a listed
-        preset makes it the place stepping goes on from. The selection
+        preset makes it the place stepping goes on from, and one that names
+        a preset no longer listed makes stepping go on from between the
+        presets the state says it stood between. The selection
         (selectedPresetInfo, selectedPresetFile) then describes the current
         preset, so browsing does not load it again over the restored sound. */
     void restoreCurrentPreset (const juce::ValueTree& presetInfo);
@@ -407,8 +428,10 @@ public:
 
     /** Replaces the user option file `fileName` ("presetStylesGenres",
         "presetStylesCharacteristics" or "presetStyles") below
-        <application folder>/Presets/UserStyles with `text`, atomically.
-        Any other file name is refused and nothing is written. */
+        <application folder>/Presets/UserStyles with `text`, atomically,
+        through its links, making the folder when it is missing. Any other
+        file name, and a file or folder mayChangeOnDisk refuses, is refused
+        and nothing is written. */
     static juce::Result writeToUserOutputFile (const juce::String& fileName, const juce::String& text);
 
     /** To be asked before the user option list kept in the file `fileName`
@@ -515,6 +538,13 @@ private:
     int favouriteStepTarget (int step) const;
     /** The only preset named `name`, in any bank; -1 when none or several are. */
     int findRestoredPreset (const juce::String& name) const;
+    /** Makes the preset `name` (in the state's bank), which a restored state
+        names as the place stepping goes on from but this start does not
+        list, the step origin at the place of the presets the state says it
+        stood between; no origin when none of them is listed. */
+    void restoreGoneStepOrigin (const juce::ValueTree& presetInfo, const juce::String& name);
+    /** Position of the first favourite of this name and bank, or -1. */
+    int favouriteIndexOf (const juce::String& name, const juce::String& bank) const;
 
     /** The record AddToFavourites keeps for `name` in `bank`, given what the
         library holds for them (`found`, a new record when nothing): the
@@ -569,6 +599,11 @@ private:
         int place = -1;          ///< its global index, or where it stood once it left the lists
         int favouritePlace = -1; ///< where it stood in the favourites once it left them; -1 when it was none
         juce::String why;        ///< why it could not be loaded, for the player; empty for no such reason
+        /** Once it has left the lists, the global index a step back goes
+            to, when that is not just before `place`: a start found the
+            presets it stood between apart (the scan lists a preset saved
+            in the last session where its folder lists it). */
+        std::optional<int> placeBefore;
     };
 
     std::optional<StepOrigin> stepOrigin;

@@ -4,6 +4,7 @@
 #include "preset_handling/store/PresetFolders.h"
 #include "preset_handling/store/PresetNameRules.h"
 
+#include <cerrno>
 #include <unordered_map>
 
 // User bank folders, and deleting user presets and banks. A bank the library
@@ -15,14 +16,33 @@
 // throw away the sound and its unsaved edits without a question, whatever
 // was deleted.
 
-bool KRPresetHandler::mayChangeOnDisk (const juce::File& path)
+juce::Result KRPresetHandler::mayChangeOnDisk (const juce::File& path, const juce::String& what, platform::atomicfile::Links links)
 {
-    return ! factoryrule::wouldChange (path, getFactoryPresetsFolder());
+    const auto changed = platform::atomicfile::fileReplaced (path, links);
+    const auto verdict = changed.has_value() ? factoryrule::wouldChange (*changed, getFactoryPresetsFolder())
+                                             : factoryrule::Verdict { factoryrule::Verdict::unknown, ELOOP };
+
+    switch (verdict.kind)
+    {
+        case factoryrule::Verdict::outside: return juce::Result::ok();
+        case factoryrule::Verdict::inside: return juce::Result::fail (what + " leads into the factory presets, which are never changed.");
+        case factoryrule::Verdict::unknown: break;
+    }
+
+    // Refused all the same, but for the reason there is: a folder the
+    // player may not search is not the factory presets.
+    return juce::Result::fail (what + " could not be read: " + presetfolders::systemReason (verdict.error) + ".");
 }
 
-juce::String KRPresetHandler::leadsIntoFactoryPresets (const juce::String& what)
+juce::Result KRPresetHandler::makeFolder (const juce::File& folder)
 {
-    return what + " leads into the factory presets, which are never changed.";
+    if (folder.isDirectory())
+        return juce::Result::ok();
+
+    if (auto allowed = mayChangeOnDisk (folder, "The folder \"" + folder.getFullPathName() + "\""); allowed.failed())
+        return allowed;
+
+    return folder.createDirectory();
 }
 
 juce::Result KRPresetHandler::getBankFolder (const juce::String& bank, juce::File& folder)
@@ -52,9 +72,8 @@ juce::Result KRPresetHandler::createBankFolder (const juce::String& bank)
     if (folder.isDirectory())
         return juce::Result::ok();
 
-    if (! mayChangeOnDisk (folder))
-        return juce::Result::fail ("The bank \"" + presetnames::normalise (bank) + "\" was not made: "
-                                   + leadsIntoFactoryPresets ("the user presets folder"));
+    if (auto allowed = mayChangeOnDisk (folder, "the user presets folder"); allowed.failed())
+        return juce::Result::fail ("The bank \"" + presetnames::normalise (bank) + "\" was not made: " + allowed.getErrorMessage());
 
     return folder.createDirectory();
 }
@@ -70,8 +89,8 @@ juce::String KRPresetHandler::whyBankCannotBeDeleted (const juce::String& bank, 
     // is worse than none.
     for (const auto& folder : folders)
     {
-        if (! mayChangeOnDisk (folder))
-            return notDeleted + leadsIntoFactoryPresets ("its folder \"" + folder.getFileName() + "\"");
+        if (auto allowed = mayChangeOnDisk (folder, "its folder \"" + folder.getFileName() + "\""); allowed.failed())
+            return notDeleted + allowed.getErrorMessage();
 
         // Its presets could not be told from nothing, and would be deleted
         // unseen. A link is removed, not read.
@@ -163,8 +182,8 @@ juce::Result KRPresetHandler::checkUserPresetDeletion (const preset& p) const
             break;
     }
 
-    if (! mayChangeOnDisk (file))
-        return juce::Result::fail (notDeleted + leadsIntoFactoryPresets ("the bank \"" + record.bank + "\""));
+    if (auto allowed = mayChangeOnDisk (file, "the bank \"" + record.bank + "\""); allowed.failed())
+        return juce::Result::fail (notDeleted + allowed.getErrorMessage());
 
     return juce::Result::ok();
 }
@@ -206,16 +225,8 @@ void KRPresetHandler::keepCurrentPresetAcross (const std::function<void()>& remo
     if (hadPreset)
         origin = StepOrigin { getPresetFromAllPresets (name, bank), currentPresetIndex, -1, {} };
 
-    const auto favouriteIndexOf = [this] (const juce::String& n, const juce::String& b) {
-        for (int i = 0; i < juce::jmin (favouritePresetNames.size(), favouritePresets.size()); ++i)
-            if (favouritePresetNames[i] == n && favouritePresets.getReference (i).bank == b)
-                return i;
-
-        return -1;
-    };
-
     const auto keyOf = [] (const preset& p) { return p.bank + "|" + p.name; };
-    juce::StringArray listedBefore, favouritesBefore;
+    juce::StringArray listedBefore, favouritesBefore, listedUpToBefore;
 
     if (origin.has_value())
     {
@@ -230,6 +241,10 @@ void KRPresetHandler::keepCurrentPresetAcross (const std::function<void()>& remo
 
         for (int i = 0; i < juce::jmin (origin->favouritePlace, favouritePresets.size()); ++i)
             favouritesBefore.add (keyOf (favouritePresets.getReference (i)));
+
+        if (origin->placeBefore.has_value())
+            for (int i = 0; i <= juce::jmin (*origin->placeBefore, allPresets.size() - 1); ++i)
+                listedUpToBefore.add (keyOf (allPresets.getReference (i)));
     }
 
     removal();
@@ -258,6 +273,12 @@ void KRPresetHandler::keepCurrentPresetAcross (const std::function<void()>& remo
 
             return count;
         };
+
+        if (origin->placeBefore.has_value())
+        {
+            auto listedNowToo = listedNow;
+            origin->placeBefore = stillThere (listedUpToBefore, listedNowToo) - 1;
+        }
 
         origin->place = stillThere (listedBefore, listedNow);
         origin->favouritePlace = origin->favouritePlace >= 0 ? stillThere (favouritesBefore, favouritesNow) : -1;

@@ -15,12 +15,7 @@ namespace
 {
 juce::File presetsDataFolder()
 {
-    const auto folder = PluginUtilis::Singleton::getInstance().getApplicationDirectory().getChildFile ("Presets");
-
-    if (! folder.isDirectory())
-        folder.createDirectory();
-
-    return folder;
+    return PluginUtilis::Singleton::getInstance().getApplicationDirectory().getChildFile ("Presets");
 }
 
 /** True when a favourite of this name and bank reads back the same from
@@ -46,6 +41,22 @@ juce::File userOptionFile (const juce::String& fileName)
 juce::String quoted (const juce::File& f)
 {
     return "\"" + f.getFullPathName() + "\"";
+}
+
+/** Replaces the store's own list file `target` (the favourites, an option
+    file) with `text`, through its links, making its folder first. The
+    store's files ask the rule every preset file asks: a link into the
+    factory presets gets nothing written through it. */
+juce::Result writeListFile (const juce::File& target, const juce::String& what, const juce::String& text)
+{
+    if (auto folder = KRPresetHandler::makeFolder (target.getParentDirectory()); folder.failed())
+        return folder;
+
+    if (auto allowed = KRPresetHandler::mayChangeOnDisk (target, what + " " + quoted (target), platform::atomicfile::Links::follow);
+        allowed.failed())
+        return allowed;
+
+    return platform::atomicfile::replaceWithText (target, text);
 }
 }
 
@@ -205,7 +216,7 @@ juce::Result KRPresetHandler::saveFavourites()
     if (auto kept = keepUnreadFileAside (target); kept.failed())
         return kept;
 
-    return platform::atomicfile::replaceWithText (target, text);
+    return writeListFile (target, "The favourites file", text);
 }
 
 //==============================================================================
@@ -243,6 +254,10 @@ juce::Result KRPresetHandler::keepUnreadFileAside (const juce::File& target)
     const juce::String file = favourites ? "The favourites file " : "The option file ";
     const auto kept = target.getSiblingFile (target.getFileName() + ".unread").getNonexistentSibling();
 
+    // The file is renamed where it is, a link as a link.
+    if (auto allowed = mayChangeOnDisk (target, file + quoted (target)); allowed.failed())
+        return allowed;
+
     if (std::rename (target.getFullPathName().toRawUTF8(), kept.getFullPathName().toRawUTF8()) != 0)
     {
         const juce::String why (std::strerror (errno));
@@ -277,12 +292,7 @@ juce::Result KRPresetHandler::writeToUserOutputFile (const juce::String& fileNam
     if (! optionFiles.contains (fileName))
         return juce::Result::fail ("\"" + fileName + "\" is not a user option file.");
 
-    const auto folder = presetsDataFolder().getChildFile ("UserStyles");
-
-    if (! folder.isDirectory())
-        folder.createDirectory();
-
-    return platform::atomicfile::replaceWithText (folder.getChildFile (fileName), text);
+    return writeListFile (userOptionFile (fileName), "The option file", text);
 }
 
 void KRPresetHandler::saveUserOptions()

@@ -204,33 +204,30 @@ int KRPresetHandler::stepTargetFromNoPreset (int step) const
     if (const int at = indexOrNone (stepOrigin->record.name, stepOrigin->record.bank); at >= 0)
         return at + step;
 
-    return step > 0 ? stepOrigin->place + step - 1 : stepOrigin->place + step;
+    if (step > 0)
+        return stepOrigin->place + step - 1;
+
+    return stepOrigin->placeBefore.value_or (stepOrigin->place - 1) + step + 1;
 }
 
 int KRPresetHandler::favouriteStepOrigin() const
 {
-    const int count = juce::jmin (favouritePresetNames.size(), favouritePresets.size());
-
     // By name and bank: a user preset and a factory preset of one name are
     // two favourites, and stepping from one must reach the other. A
     // favourite that could not be loaded is found too, also once its file
     // is gone (the favourite stays, shown as missing).
-    juce::String name, bank;
-
     if (hasCurrentPreset())
-    {
-        name = getPresetName();
-        bank = getPresetBank();
-    }
-    else if (stepOrigin.has_value())
-    {
-        name = stepOrigin->record.name;
-        bank = stepOrigin->record.bank;
-    }
-    else
-    {
-        return -1;
-    }
+        return favouriteIndexOf (getPresetName(), getPresetBank());
+
+    if (stepOrigin.has_value())
+        return favouriteIndexOf (stepOrigin->record.name, stepOrigin->record.bank);
+
+    return -1;
+}
+
+int KRPresetHandler::favouriteIndexOf (const juce::String& name, const juce::String& bank) const
+{
+    const int count = juce::jmin (favouritePresetNames.size(), favouritePresets.size());
 
     for (int i = 0; i < count; ++i)
         if (favouritePresetNames[i] == name && favouritePresets.getReference (i).bank == bank)

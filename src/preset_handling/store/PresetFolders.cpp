@@ -153,7 +153,7 @@ void removeEmptyBankFolders (const juce::File& presetsFolder, const juce::File& 
             continue;
 
         // A folder that may not be listed only looks empty.
-        if (whyCannotList (folder).isNotEmpty() || factoryrule::wouldChange (folder, factoryFolder))
+        if (whyCannotList (folder).isNotEmpty() || ! factoryrule::wouldChange (folder, factoryFolder).allows())
             continue;
 
         if (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*") == 0)
@@ -170,7 +170,7 @@ void removeLeftoverTemporaries (const juce::File& presetsFolder, const juce::Fil
                         applicationFolder.getChildFile ("Presets/UserStyles") });
 
     for (const auto& folder : folders)
-        if (! factoryrule::leadsInto (folder, factoryFolder))
+        if (factoryrule::leadsInto (folder, factoryFolder).allows())
             platform::atomicfile::removeLeftoverTemporaries (folder);
 }
 

@@ -118,6 +118,27 @@ TEST_F (AudioBlock, NoteMessagesReachTheEngineWithChannelMinusOneAndVelocityTime
     }
 }
 
+// A block is rendered in chunks of 32 samples, and each message reaches the
+// engine just before the chunk its sample position falls in, so notes keep
+// their place and their length; a message placed past the block's end comes
+// after the last chunk.
+TEST_F (AudioBlock, EachMessageReachesTheEngineBeforeTheChunkItFallsIn)
+{
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+    midi.addEvent (juce::MidiMessage::pitchWheel (1, 9000), 31);
+    midi.addEvent (juce::MidiMessage::noteOn (1, 62, (juce::uint8) 100), 32);
+    midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, 64), 70);
+    midi.addEvent (juce::MidiMessage::noteOff (1, 60), 127);
+    midi.addEvent (juce::MidiMessage::noteOff (1, 62), 200);
+    runBlock (processor, midi, 128);
+
+    ASSERT_EQ (engine().processCalls.size(), 4u);
+    EXPECT_EQ (engine().calls, (std::vector<RecordingEngine::Call> { { "on", 0, 60, 100 }, { "on", 0, 62, 100 }, { "off", 0, 60, 0 }, { "off", 0, 62, 0 } }));
+    EXPECT_EQ (engine().chunksBeforeCall, (std::vector<size_t> { 0, 1, 3, 4 }));
+    EXPECT_EQ (processor.wheelMoves, (std::vector<std::pair<int, size_t>> { { TestProcessor::pitchBendWheel, 0 }, { TestProcessor::modWheel, 2 } }));
+}
+
 TEST_F (AudioBlock, WheelsSetTheirParametersAndTellListenersOnTheMessageThread)
 {
     auto* bend = processor.parametersById.at ("PitchBend");

@@ -100,7 +100,7 @@ struct ProgramChangeWait : ::testing::Test
 // script's last poll, the one that loaded the preset. A note that reached
 // the engine sounded for at least a block before anything let it go.
 // A note released while it waited sounds, once started, for as many blocks
-// as it was held.
+// as it was held, and one released in the block it came in for one block.
 TEST_F (ProgramChangeWait, NotesAfterAProgramChangeWaitForItsLoadAndNoneIsLostOrLeftStuck)
 {
     struct Row
@@ -193,9 +193,9 @@ TEST_F (ProgramChangeWait, NotesAfterAProgramChangeWaitForItsLoadAndNoneIsLostOr
               p.blocks (40);
           },
           {}, {}, 1, { 60, 62, 64 }, { 60, 62, 64 }, { { 60, 1 }, { 62, 10 }, { 64, 40 } } },
-        { "a note pressed and released in one block while notes wait",
+        { "a note pressed and released in one block while notes wait (it still sounds)",
           [] (Player& p) { p.block ({ program (3), on (60), off (60) }); p.poll(); },
-          {}, {}, 1, {}, {} },
+          {}, {}, 1, { 60 }, { 60 }, { { 60, 1 } } },
         { "a note held before, released while notes wait",
           [] (Player& p) {
               p.block ({ on (48) }); p.block ({ program (3) }); p.block ({ off (48) });

@@ -38,12 +38,14 @@ public:
     {
         calls.push_back ({ "on", channel, note, (unsigned char) velocity });
         events.push_back (calls.back());
+        chunksBeforeCall.push_back (processCalls.size());
     }
 
     void noteOff (char channel, char note) override
     {
         calls.push_back ({ "off", channel, note, 0 });
         events.push_back (calls.back());
+        chunksBeforeCall.push_back (processCalls.size());
     }
     using KREngine::noteOff;
 
@@ -94,6 +96,7 @@ public:
     std::vector<Call> events; ///< the note calls and the resets, in order
     std::vector<std::pair<int, float>> parameterWrites;
     std::vector<ProcessCall> processCalls;
+    std::vector<size_t> chunksBeforeCall; ///< per entry of `calls`: the process calls made before it
     std::array<float, 3> values {};
     float leftLevel = 0.25f, rightLevel = 0.5f;
     juce::StringArray flipped;

@@ -90,7 +90,11 @@ public:
         if (onUpdate)
             onUpdate();
     }
-    void onWheelMoved (int wheel, float value) noexcept override { wheelValues[(size_t) wheel] = value; }
+    void onWheelMoved (int wheel, float value) noexcept override
+    {
+        wheelValues[(size_t) wheel] = value;
+        wheelMoves.emplace_back (wheel, recorder.processCalls.size());
+    }
 
     const juce::String& getXmlTagName() const override { return tag; }
     juce::String getStateName() const override { return "enginewrapperstate"; }
@@ -114,6 +118,7 @@ public:
     const juce::String tag { "someXmlTag" };
     juce::StringArray updatedIds, errors;
     std::array<float, 2> wheelValues { -1.0f, -1.0f }; ///< by wheel, from the audio thread
+    std::vector<std::pair<int, size_t>> wheelMoves;    ///< (wheel, the engine's process calls made before it)
     int engineDataLoads = 0;
 };
 

@@ -2,14 +2,17 @@
 // in the search box and "Show Results" listing every preset, each timed with a
 // library of 1000 presets and one of 4000. Work that grows with the library
 // takes about four times as long with four times the presets; work that grows
-// with its square, sixteen times. The bound between them is generous, and each
-// figure is the best of several runs, so a busy machine does not decide.
+// with its square, sixteen times. The bound between them is generous, each
+// figure is the best of several runs, and each run counts the processor time
+// of the test's own thread, not the clock on the wall: on a busy machine the
+// thread waits for a core for as long again as it works, more in one run than
+// in another, and that waiting is no work of the page's.
 
 #include "BrowserFixture.h"
 
 #include "preset_handling/browser/PresetBrowser.h"
 
-#include <chrono>
+#include <ctime>
 
 using namespace browsertest;
 
@@ -40,7 +43,16 @@ struct LargeLibrary : BrowserTest
         }
     }
 
-    /** The best of five timings of `action`, in seconds. */
+    /** The processor time this thread has used so far, in seconds. */
+    static double threadSeconds()
+    {
+        timespec now {};
+        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+        return (double) now.tv_sec + (double) now.tv_nsec * 1.0e-9;
+    }
+
+    /** The best of five timings of `action`, in seconds of this thread's
+        processor time. */
     template <typename Action>
     static double bestOf (Action&& action)
     {
@@ -48,9 +60,9 @@ struct LargeLibrary : BrowserTest
 
         for (int run = 0; run < 5; ++run)
         {
-            const auto start = std::chrono::steady_clock::now();
+            const auto start = threadSeconds();
             action();
-            best = std::min (best, std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count());
+            best = std::min (best, threadSeconds() - start);
         }
 
         return best;

@@ -11,6 +11,7 @@
 #include "preset_handling/browser/PresetBrowser.h"
 #include "preset_handling/browser/SaveComponent.h"
 #include "support/PeerInput.h"
+#include "support/ScopedUndeletable.h"
 #include "support/ScopedUnreadable.h"
 #include "support/StagedResources.h"
 
@@ -481,6 +482,106 @@ TEST_F (BrowserOnScreen, ASaveIntoABankThatLeadsToTheFactoryPresetsIsRefusedInTh
 
     shown.window->exitModalState (0);
     ASSERT_TRUE (pumpUntil ([] { return BrowserTest::openDialog() == nullptr; }));
+}
+
+TEST_F (BrowserOnScreen, ASaveRefusedAfterTheOverwriteQuestionSaysWhyInTheProgramsOwnDialog)
+{
+    enum Refusal
+    {
+        factoryBank,   // a bank that is a link to the factory presets
+        folderInPlace, // a folder where the preset's file was
+        readOnlyBank,  // a bank folder nothing can be added to
+        unreadableBank // a bank folder the player may not read or search
+    };
+
+    const struct
+    {
+        Refusal refusal;
+        const char* what;
+        const char* says;
+    } cases[] = {
+        { factoryBank, "a bank that leads into the factory presets", "leads into the factory presets, which are never changed." },
+        { folderInPlace, "a folder in the preset's place", "is a directory" },
+        { readOnlyBank, "a bank that may not be written", "Could not save" },
+        { unreadableBank, "a bank that may not be read", "the bank \"User\" could not be read: permission denied." },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        [&] {
+            const auto user = ScratchLibrary::userPresets();
+            ASSERT_TRUE (ScratchLibrary::factoryFolder().getChildFile ("Pad").createSymbolicLink (user.getChildFile ("Factory Pads"), true));
+            const auto next = createAnalogPluginProcessor(); // a start with that bank
+            const auto factoryBefore = ScratchLibrary::listing (ScratchLibrary::factoryFolder());
+            const auto target = c.refusal == factoryBank ? next->bankMap["Factory Pads"].getFirst()
+                                                         : next->getPresetFromAllPresets ("Glass Keys", "User");
+            ASSERT_TRUE (target.name.isNotEmpty());
+            const juce::File file (target.filePath);
+            const auto before = file.loadFileAsString();
+            std::unique_ptr<testsupport::ScopedUndeletable> locked;
+            std::unique_ptr<testsupport::ScopedUnreadable> unreadable;
+
+            if (c.refusal == folderInPlace)
+            {
+                ASSERT_TRUE (file.deleteFile() && file.getChildFile ("notes.txt").create());
+            }
+            else if (c.refusal == readOnlyBank)
+            {
+                locked = std::make_unique<testsupport::ScopedUndeletable> (file.getParentDirectory());
+                ASSERT_TRUE (locked->active) << "the bank could not be made read-only";
+            }
+            else if (c.refusal == unreadableBank)
+            {
+                unreadable = std::make_unique<testsupport::ScopedUnreadable> (file.getParentDirectory());
+                ASSERT_TRUE (unreadable->active) << "the bank could not be made unreadable";
+            }
+
+            PresetBrowser page ("PRESETS BROWSER", *next); // the editor's page, whose dialog tells the player
+            SaveComponent dialog (&page, *next);
+            dialog.setSize (1000, 640);
+            dialog.fillFrom (target);
+            const SaveDialogWindow shown (dialog);
+
+            // "SAVE" under the preset's own name: the question, and Ok.
+            dialog.saveButton->triggerClick();
+            ASSERT_TRUE (pumpUntil ([&dialog] { return dialog.alertDialog.getWindow() != nullptr; }));
+            ASSERT_TRUE (dialog.alert->messageLabel->getText().startsWith ("Preset with same name already exist.")) << dialog.alert->messageLabel->getText();
+            dialog.alert->okButton->triggerClick();
+
+            auto& alerts = page.libraryAlerts;
+            const bool told = pumpUntil ([&alerts] { return BrowserTest::openDialog() != nullptr && BrowserTest::openDialog()->getContentComponent() == alerts.alert.get(); });
+            locked.reset();
+            unreadable.reset();
+            EXPECT_TRUE (told) << "nothing said";
+
+            if (told)
+            {
+                EXPECT_EQ (BrowserTest::openDialog()->getName(), "Save Preset");
+                EXPECT_TRUE (alerts.alert->messageLabel->getText().contains (c.says)) << alerts.alert->messageLabel->getText();
+                ASSERT_TRUE (testsupport::deliverPending());
+                keepArtefact (BrowserTest::openDialog()->createComponentSnapshot (BrowserTest::openDialog()->getLocalBounds(), true, 2.0f),
+                              juce::String ("save-refused-after-overwrite-") + juce::String (c.what).replaceCharacter (' ', '-').removeCharacters ("'"));
+                alerts.alert->okButton->triggerClick();
+                EXPECT_TRUE (pumpUntil ([&alerts] { return alerts.dialog.getWindow() == nullptr; }));
+            }
+
+            EXPECT_TRUE (next->lastPresetWrite.failed());
+            EXPECT_EQ (shown.closedWith(), -1) << "the save dialog closed: nothing was saved";
+            if (c.refusal != folderInPlace)
+            {
+                EXPECT_EQ (file.loadFileAsString(), before);
+            }
+            EXPECT_EQ (ScratchLibrary::listing (ScratchLibrary::factoryFolder()), factoryBefore);
+
+            shown.window->exitModalState (0);
+            ASSERT_TRUE (pumpUntil ([] { return BrowserTest::openDialog() == nullptr; }));
+        }();
+
+        // The next row starts from the library as the fixture lays it.
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F (BrowserOnScreen, ADeletionThatCannotBeDoneSaysWhyInTheProgramsOwnDialogAndLeavesTheRow)

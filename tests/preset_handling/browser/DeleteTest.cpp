@@ -470,67 +470,90 @@ namespace
 using AStepAfterADeletion = APresetThatCannotBeLoaded;
 }
 
-TEST_F (AStepAfterADeletion, GoesOnFromTheDeletedPresetsPlaceAndAfterARestartFromThePresetTheStateNames)
+TEST_F (AStepAfterADeletion, GoesOnFromTheDeletedPresetsPlaceAlsoAfterAQuitAndAStart)
 {
+    // Head (bank Aaa), then Lima, Charlie, Delta, Echo (bank Steps), then
+    // Tail (bank Zed), in the order they were saved.
     const juce::StringArray steps { "Lima", "Charlie", "Delta", "Echo" };
 
     enum Before
     {
         damagedDeleted,       // Charlie damaged, stepped onto from Lima, then deleted from its details
         namedDeleted,         // Charlie loaded, then deleted from its details
-        namedDeletedThenLima, // the same, then Lima deleted too
-        damagedThenRestart    // Charlie damaged, stepped onto from Lima, then a restart
+        namedDeletedThenLima, // the same, then Lima deleted too, while no preset is named
+        bankDeleted,          // Charlie loaded, then its whole bank deleted
+        damaged               // Charlie damaged, stepped onto from Lima, and left listed
     };
 
     const char* befores[] = { "the damaged Charlie deleted", "the current Charlie deleted", "the current Charlie and then Lima deleted",
-                              "a restart after the damaged Charlie" };
+                              "the bank of the current Charlie deleted", "the damaged Charlie" };
+
+    const std::vector<const char*> favourites { "Echo", "Lima", "Charlie", "Delta" };
+    const std::vector<const char*> noFavourites;
 
     const struct
     {
         Before before;
-        std::vector<const char*> favourites; // favourites-only stepping when any
+        bool restart;                               // a quit and a start between the deletion and the step
+        const std::vector<const char*>& favourites; // favourites-only stepping when any
         int step;
         const char* reached;
+        const char* reachedBank;
     } cases[] = {
-        { damagedDeleted, {}, +1, "Delta" },
-        { damagedDeleted, {}, -1, "Lima" },
-        { namedDeleted, {}, +1, "Delta" },
-        { namedDeleted, {}, -1, "Lima" },
-        { namedDeletedThenLima, {}, +1, "Delta" },
-        { damagedDeleted, { "Echo", "Lima", "Charlie", "Delta" }, +1, "Delta" },
-        { namedDeleted, { "Echo", "Lima", "Charlie", "Delta" }, +1, "Delta" },
-        { namedDeleted, { "Echo", "Lima", "Charlie", "Delta" }, -1, "Lima" },
-        { damagedThenRestart, {}, +1, "Delta" },
-        { damagedThenRestart, {}, -1, "Lima" },
-        { damagedThenRestart, { "Echo", "Lima", "Charlie", "Delta" }, +1, "Delta" },
+        { damagedDeleted, false, noFavourites, +1, "Delta", "Steps" },
+        { damagedDeleted, false, noFavourites, -1, "Lima", "Steps" },
+        { namedDeleted, false, noFavourites, +1, "Delta", "Steps" },
+        { namedDeleted, false, noFavourites, -1, "Lima", "Steps" },
+        { namedDeletedThenLima, false, noFavourites, +1, "Delta", "Steps" },
+        { bankDeleted, false, noFavourites, +1, "Tail", "Zed" },
+        { damagedDeleted, false, favourites, +1, "Delta", "Steps" },
+        { namedDeleted, false, favourites, +1, "Delta", "Steps" },
+        { namedDeleted, false, favourites, -1, "Lima", "Steps" },
+        { namedDeletedThenLima, false, favourites, +1, "Delta", "Steps" },
+        { namedDeletedThenLima, false, favourites, -1, "Echo", "Steps" },
+        { damaged, true, noFavourites, +1, "Delta", "Steps" },
+        { damaged, true, noFavourites, -1, "Lima", "Steps" },
+        { damaged, true, favourites, +1, "Delta", "Steps" },
+        { damagedDeleted, true, noFavourites, +1, "Delta", "Steps" },
+        { namedDeleted, true, noFavourites, +1, "Delta", "Steps" },
+        { namedDeleted, true, noFavourites, -1, "Lima", "Steps" },
+        { namedDeletedThenLima, true, noFavourites, -1, "Head", "Aaa" },
+        { bankDeleted, true, noFavourites, +1, "Tail", "Zed" },
+        { bankDeleted, true, noFavourites, -1, "Head", "Aaa" },
+        { namedDeleted, true, favourites, +1, "Delta", "Steps" },
+        { namedDeleted, true, favourites, -1, "Lima", "Steps" },
     };
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (juce::String (befores[c.before]) + (c.favourites.empty() ? "" : ", favourites only") + ", then a step of "
-                      + juce::String (c.step));
+        SCOPED_TRACE (juce::String (befores[c.before]) + (c.restart ? ", a quit and a start" : "")
+                      + (c.favourites.empty() ? "" : ", favourites only") + ", then a step of " + juce::String (c.step));
         // A row whose set-up fails ends there, and the next row still runs.
         [&] {
             TearDown();
             SetUp();
 
-            for (const auto& name : steps)
-            {
+            const auto save = [this] (const juce::String& name, const juce::String& bank) {
                 preset record;
                 record.name = name;
-                record.bank = "Steps";
+                record.bank = bank;
                 record.category = "User";
                 processor->savePreset (record);
-            }
+            };
+
+            save ("Head", "Aaa");
+            for (const auto& name : steps)
+                save (name, "Steps");
+            save ("Tail", "Zed");
 
             for (const auto* name : c.favourites)
                 processor->AddToFavourites (name, "Steps");
             processor->favouritesOnly = ! c.favourites.empty();
 
             const auto charlie = ScratchLibrary::userPresets().getChildFile ("Steps/Charlie.Velmora");
-            const bool damaged = c.before == damagedDeleted || c.before == damagedThenRestart;
+            const bool damage = c.before == damagedDeleted || c.before == damaged;
 
-            if (damaged)
+            if (damage)
             {
                 charlie.replaceWithText (charlie.loadFileAsString().substring (0, 200));
                 processor->selectPreset (-1.0f, "Lima", "Steps");
@@ -541,15 +564,33 @@ TEST_F (AStepAfterADeletion, GoesOnFromTheDeletedPresetsPlaceAndAfterARestartFro
                 processor->selectPreset (-1.0f, "Charlie", "Steps");
             }
             testsupport::deliverPending();
-            ASSERT_EQ (told.size(), damaged ? 1 : 0);
-            ASSERT_EQ (processor->getPresetName(), damaged ? "" : "Charlie");
+            ASSERT_EQ (told.size(), damage ? 1 : 0);
+            ASSERT_EQ (processor->getPresetName(), damage ? "" : "Charlie");
 
-            if (c.before == damagedThenRestart)
+            if (c.before == bankDeleted)
             {
+                ASSERT_TRUE (page->banksList.banks.deleteBank ("Steps"));
+            }
+            else if (c.before != damaged)
+            {
+                ASSERT_EQ (details().shownPreset.name, "Charlie");
+                ASSERT_TRUE (details().deletePreset (details().shownPreset));
+
+                if (c.before == namedDeletedThenLima)
+                {
+                    ASSERT_TRUE (details().deletePreset (processor->getPresetFromAllPresets ("Lima", "Steps")));
+                }
+            }
+            testsupport::deliverPending();
+            ASSERT_FALSE (processor->hasCurrentPreset());
+
+            if (c.restart)
+            {
+                // The program quits (its state kept as the standalone keeps
+                // it) and starts again: a new scan, then the state restored.
                 juce::MemoryBlock state;
                 processor->getStateInformation (state);
-                strip.reset();
-                page.reset();
+                TearDown();
                 processor = createAnalogPluginProcessor();
                 processor->setStateInformation (state.getData(), (int) state.getSize());
                 processor->handleAsyncUpdate();
@@ -561,18 +602,6 @@ TEST_F (AStepAfterADeletion, GoesOnFromTheDeletedPresetsPlaceAndAfterARestartFro
                 processor->favouritesOnly = ! c.favourites.empty();
                 ASSERT_FALSE (processor->hasCurrentPreset());
             }
-            else
-            {
-                ASSERT_EQ (details().shownPreset.name, "Charlie");
-                ASSERT_TRUE (details().deletePreset (details().shownPreset));
-
-                if (c.before == namedDeletedThenLima)
-                {
-                    ASSERT_TRUE (details().deletePreset (processor->getPresetFromAllPresets ("Lima", "Steps")));
-                }
-                testsupport::deliverPending();
-                ASSERT_FALSE (processor->hasCurrentPreset());
-            }
 
             const int toldBefore = told.size();
             auto& arrow = c.step > 0 ? strip->nextButton : strip->previousButton;
@@ -580,7 +609,7 @@ TEST_F (AStepAfterADeletion, GoesOnFromTheDeletedPresetsPlaceAndAfterARestartFro
             testsupport::deliverPending();
 
             EXPECT_EQ (processor->getPresetName(), juce::String (c.reached));
-            EXPECT_EQ (processor->getPresetBank(), "Steps");
+            EXPECT_EQ (processor->getPresetBank(), juce::String (c.reachedBank));
             EXPECT_EQ (told.size(), toldBefore) << told.joinIntoString ("\n");
         }();
     }

@@ -8,7 +8,9 @@
 #include "plugincore/processor/product/PluginFactory.h"
 #include "preset_handling/browser/PresetBrowser.h"
 #include "preset_handling/browser/SaveComponent.h"
+#include "support/ScopedUnreadable.h"
 
+#include <algorithm>
 #include <map>
 
 using namespace browsertest;
@@ -56,37 +58,54 @@ TEST (TheFactoryPresets, AreNeverChangedWhateverActionAndWhicheverPathLeadsThere
         linkedFactorySubfolder,
         presetsFolderInResources,
         levelAboveIsFactory,
-        presetsFolderIsFactory
+        presetsFolderIsFactory,
+        presetsFolderIsResources,
+        unreadableBank,
+        unsearchablePresetsFolder
     };
 
-    // How a path leads among the factory presets, laid on disk before the
-    // start; and the listed user preset it reaches (none when nothing is
-    // listed that way).
+    const char* const intoFactory = "leads into the factory presets, which are never changed.";
+    const char* const notReadable = "could not be read: permission denied.";
+
+    // How a path leads among the factory presets (or cannot be told to lead
+    // anywhere), laid on disk before the start; the listed user preset it
+    // reaches (none when nothing is listed that way); the folder the player
+    // may not read or search from after the start on, if any; and why a
+    // refusal on that road is made.
     const struct
     {
         const char* what;
         std::function<void()> lay;
         const char* name;
         const char* bank;
+        std::function<juce::File()> locked;
+        const char* why;
     } roads[] = {
         { "a preset file that is a link to a factory preset",
           [&] { link (user().getChildFile ("User/Linked.Velmora"), factory().getChildFile ("Alpha Pad.Velmora").getFullPathName()); },
-          "Linked", "User" },
+          "Linked", "User", nullptr, intoFactory },
         { "a bank that is a link to the factory folder",
-          [&] { link (user().getChildFile ("Shortcut"), factory().getFullPathName()); }, "Alpha Pad", "Shortcut" },
+          [&] { link (user().getChildFile ("Shortcut"), factory().getFullPathName()); }, "Alpha Pad", "Shortcut", nullptr, intoFactory },
         { "a bank linked by a relative path that climbs there with ..",
-          [&] { link (user().getChildFile ("Climb"), factory().getRelativePathFrom (user())); }, "Bass One", "Climb" },
+          [&] { link (user().getChildFile ("Climb"), factory().getRelativePathFrom (user())); }, "Bass One", "Climb", nullptr, intoFactory },
         { "a bank that is a link to a folder inside the factory folder",
-          [&] { link (user().getChildFile ("Pads Link"), factory().getChildFile ("Pads").getFullPathName()); }, "Warm", "Pads Link" },
+          [&] { link (user().getChildFile ("Pads Link"), factory().getChildFile ("Pads").getFullPathName()); }, "Warm", "Pads Link",
+          nullptr, intoFactory },
         { "the user presets folder, a link to the resources' presets folder that holds the factory folder",
-          [&] { userPresetsLeadTo (factory().getParentDirectory()); }, "Alpha Pad", "Factory" },
+          [&] { userPresetsLeadTo (factory().getParentDirectory()); }, "Alpha Pad", "Factory", nullptr, intoFactory },
         { "a level above the user presets folder, a link to the factory folder",
           [&] {
               ASSERT_TRUE (user().getParentDirectory().deleteRecursively());
               link (user().getParentDirectory(), factory().getFullPathName());
           },
-          "", "" },
-        { "the user presets folder, a link to the factory folder", [&] { userPresetsLeadTo (factory()); }, "Warm", "Pads" },
+          "", "", nullptr, intoFactory },
+        { "the user presets folder, a link to the factory folder", [&] { userPresetsLeadTo (factory()); }, "Warm", "Pads", nullptr,
+          intoFactory },
+        { "the user presets folder, a link to the resources folder, so that its bank \"Presets\" holds the factory folder",
+          [&] { userPresetsLeadTo (ScratchLibrary::resources()); }, "", "Presets", nullptr, intoFactory },
+        { "a bank the player may not read or search", [] {}, "Stage", "Live", [&] { return user().getChildFile ("Live"); },
+          notReadable },
+        { "a user presets folder the player may not search", [] {}, "", "User", [&] { return user(); }, notReadable },
     };
 
     enum Action
@@ -130,6 +149,12 @@ TEST (TheFactoryPresets, AreNeverChangedWhateverActionAndWhicheverPathLeadsThere
         { presetsFolderIsFactory, deletePreset, false },
         { presetsFolderIsFactory, deleteBank, false },
         { presetsFolderIsFactory, newBank, false },
+        { presetsFolderIsResources, deleteBank, false },
+        { unreadableBank, saveAsNew, false },
+        { unreadableBank, saveAsItsName, false },
+        { unreadableBank, deleteBank, false },
+        { unsearchablePresetsFolder, saveAsNew, false },
+        { unsearchablePresetsFolder, newBank, false },
     };
 
     for (const auto& c : cases)
@@ -155,6 +180,13 @@ TEST (TheFactoryPresets, AreNeverChangedWhateverActionAndWhicheverPathLeadsThere
         if (name.isNotEmpty())
         {
             ASSERT_EQ (target.name, name) << "not listed";
+        }
+
+        std::unique_ptr<testsupport::ScopedUnreadable> locked;
+        if (r.locked != nullptr)
+        {
+            locked = std::make_unique<testsupport::ScopedUnreadable> (r.locked());
+            ASSERT_TRUE (locked->active) << "the folder could not be locked";
         }
 
         const auto saveAs = [&] (const juce::String& savedName, const juce::String& savedBank) {
@@ -216,9 +248,23 @@ TEST (TheFactoryPresets, AreNeverChangedWhateverActionAndWhicheverPathLeadsThere
                 picker.entryField.setText ("Night", false);
                 picker.textEditorReturnKeyPressed (picker.entryField);
                 done = told.isEmpty();
+
+                // A bank that could not be made is offered nowhere.
+                juce::StringArray offered;
+                for (int i = 0; i < picker.bankList->getNumItems(); ++i)
+                    offered.add (picker.bankList->getItemText (i));
+                auto& myBanks = page.banksList.banks;
+                myBanks.userBankBtnUpdates();
+                const bool shown = std::any_of (myBanks.bankButtons.begin(), myBanks.bankButtons.end(),
+                                                [] (const auto& button) { return button->getName() == "Night"; });
+                EXPECT_EQ (processor->bankNames.contains ("Night"), done) << "in the store's banks";
+                EXPECT_EQ (offered.contains ("Night"), done) << "in the save dialog's banks";
+                EXPECT_EQ (shown, done) << "under My Banks";
                 break;
             }
         }
+
+        locked.reset();
 
         EXPECT_EQ (factoryContents(), before) << "the factory presets were changed";
         EXPECT_EQ (done, c.done);
@@ -230,7 +276,66 @@ TEST (TheFactoryPresets, AreNeverChangedWhateverActionAndWhicheverPathLeadsThere
         else
         {
             EXPECT_EQ (told.size(), 1) << told.joinIntoString ("\n");
+            EXPECT_TRUE (told[0].contains (r.why)) << told[0];
+            EXPECT_EQ (told[0].contains (intoFactory), r.why == intoFactory) << "a false reason: " << told[0];
+        }
+    }
+}
+
+TEST (TheFactoryPresets, AreNeverChangedThroughTheStoresOwnListAndOptionFiles)
+{
+    const auto factory = [] { return ScratchLibrary::factoryFolder(); };
+    const auto data = [] { return ScratchLibrary::applicationFolder().getChildFile ("Presets"); };
+
+    enum Action
+    {
+        quit,          // the store writes its lists as the program ends
+        favouriteAdded // written at once; refused, the player is told
+    };
+
+    const auto favouritesLeadTo = [&] (const juce::String& factoryEntry) {
+        ASSERT_TRUE (data().getChildFile ("Favorites").deleteFile());
+        link (data().getChildFile ("Favorites"), factory().getChildFile (factoryEntry).getFullPathName());
+    };
+
+    const struct
+    {
+        const char* what;
+        std::function<void()> lay;
+        Action action;
+    } cases[] = {
+        { "the favourites file, a link to a factory preset", [&] { favouritesLeadTo ("Alpha Pad.Velmora"); }, quit },
+        { "the favourites file, a link to a file not yet in the factory folder", [&] { favouritesLeadTo ("Favorites"); }, quit },
+        { "the favourites file, a link to a file not yet in the factory folder", [&] { favouritesLeadTo ("Favorites"); },
+          favouriteAdded },
+        { "the option folder, a link to the factory folder",
+          [&] { link (data().getChildFile ("UserStyles"), factory().getFullPathName()); }, quit },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.what) + (c.action == quit ? ", at quit" : ", a favourite added"));
+
+        ScratchLibrary::write();
+        c.lay();
+        const auto before = factoryContents();
+
+        auto processor = createAnalogPluginProcessor();
+        pumpUntil ([&processor] { return ! processor->pendingDefaultPresetActive; });
+        juce::StringArray told;
+        processor->setProblemReporter ([&told] (const juce::String& title, const juce::String& message) { told.add (title + ": " + message); });
+
+        if (c.action == favouriteAdded)
+        {
+            processor->AddToFavourites ("Lead Saw", {});
+            EXPECT_FALSE (processor->isInFavouritesList ("Lead Saw", {})) << "listed, though it was never kept";
+            EXPECT_EQ (told.size(), 1) << told.joinIntoString ("\n");
+            EXPECT_TRUE (told[0].startsWith ("Favourites: The favourites could not be saved")) << told[0];
             EXPECT_TRUE (told[0].contains ("leads into the factory presets, which are never changed.")) << told[0];
         }
+
+        processor.reset();
+
+        EXPECT_EQ (factoryContents(), before) << "the factory presets were changed";
     }
 }

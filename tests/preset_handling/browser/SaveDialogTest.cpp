@@ -223,6 +223,52 @@ TEST_F (SaveDialog, SavesIntoTheChosenBankAndRefreshesTheLists)
     EXPECT_TRUE (reported.isEmpty());
 }
 
+TEST_F (SaveDialog, SavedFromABanksListItLeavesThatBankOnShow)
+{
+    const struct
+    {
+        const char* what;
+        const char* current; // the factory preset named, or none
+        const char* bank;    // chosen in the dialog
+        int rows;            // of "Live" afterwards
+    } cases[] = {
+        { "no preset named, saved into the bank on show", nullptr, "Live", 4 },
+        { "no preset named, saved into another bank", nullptr, "User", 3 },
+        { "a factory preset named, saved into the bank on show", "Alpha Pad", "Live", 4 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TearDown();
+        SetUp();
+
+        // "Live" chosen under My Banks.
+        page->leftPanel.banksButton->triggerClick();
+        testsupport::deliverPending();
+        processor->selectedBank = "Live";
+        page->showList (TableListBoxComp::selectedBank);
+        ASSERT_EQ (page->presetTable->getNumRows(), 3);
+
+        if (c.current != nullptr)
+            processor->selectPreset (-1.0f, c.current, {});
+        else
+            processor->clearCurrentPreset();
+
+        // As the editor opens the dialog: filled from the current preset.
+        dialog->fillFrom (processor->getPresetFromAllPresets (processor->getPresetName(), processor->getPresetBank()));
+        dialog->nameField->setText ("Fresh", juce::dontSendNotification);
+        dialog->bankPicker.bankList->setText (c.bank, juce::dontSendNotification);
+        dialog->typePicker->setText ("Pad", juce::dontSendNotification);
+        ASSERT_TRUE (dialog->onSavePresetBtnClick()) << reported.joinIntoString ("\n");
+
+        EXPECT_EQ (page->presetTable->getNumRows(), c.rows);
+        EXPECT_EQ (page->countLabel->getText(), juce::String (c.rows) + " Presets");
+        EXPECT_GE (page->presetTable->getUserPresetIDByName ("Stage", "Live"), 0) << "another bank's list";
+        EXPECT_EQ (page->presetTable->getUserPresetIDByName ("Fresh", "Live") >= 0, juce::String (c.bank) == "Live");
+    }
+}
+
 TEST_F (SaveDialog, AFailedWriteIsReportedAndLosesNothing)
 {
     const auto minePath = processor->getPresetFromAllPresets ("Mine", "User").filePath;

@@ -409,6 +409,56 @@ TEST_F (PresetSelection, ARestoredPresetIsFoundByNameAndBankWhereverTheLibraryNo
     EXPECT_EQ (store.loadedFiles.size(), juce::numElementsInArray (cases)) << "only the selections above: the restored state holds the sound";
 }
 
+TEST_F (PresetSelection, AStateNamingAGonePresetStepsOnFromBetweenThePresetsItStoodBetween)
+{
+    // Bass 0, Lead 1, Pad 2 | Solo (User) 3, Beat (Drums) 4. The state names
+    // "Gone", which this start does not list, and the presets it stood
+    // between when the state was written; this start lists them apart (a
+    // scan lists a preset saved in the last session where its folder does).
+    const char* const none = nullptr;
+
+    const struct
+    {
+        const char* what;
+        const char* next; // name of the preset after it, in its bank below
+        const char* nextBank;
+        const char* previous; // and before it
+        const char* previousBank;
+        int step;
+        int reached;
+    } cases[] = {
+        { "on to the one after it", "Beat", "Drums", "Lead", "", +1, 4 },
+        { "back to the one before it, though it is listed elsewhere", "Beat", "Drums", "Lead", "", -1, 1 },
+        { "back, the one before it gone: before the one after it", "Beat", "Drums", "Lost", "User", -1, 3 },
+        { "on, the one after it gone: after the one before it", "Lost", "User", "Lead", "", +1, 2 },
+        { "neither there: from the start", "Lost", "User", none, none, +1, 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        store.selectPreset (0.0f, {}, {});
+
+        juce::ValueTree info ("PresetInfo");
+        info.setProperty ("presetIndex", -1, nullptr);
+        info.setProperty ("presetName", "Gone", nullptr);
+        info.setProperty ("presetBank", "User", nullptr);
+        info.setProperty ("nextPresetName", c.next, nullptr);
+        info.setProperty ("nextPresetBank", c.nextBank, nullptr);
+        if (c.previous != nullptr)
+        {
+            info.setProperty ("previousPresetName", c.previous, nullptr);
+            info.setProperty ("previousPresetBank", c.previousBank, nullptr);
+        }
+
+        store.restoreCurrentPreset (info);
+        ASSERT_FALSE (store.hasCurrentPreset());
+        store.stepThroughPresets (c.step);
+
+        EXPECT_EQ (store.currentPresetIndex, c.reached);
+    }
+}
+
 TEST_F (PresetSelection, TheStateRecordsTheCurrentPresetAndNoneAsMinusOneWithoutAName)
 {
     const struct

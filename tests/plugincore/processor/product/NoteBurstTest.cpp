@@ -79,11 +79,10 @@ struct NoteBurst : AnalogProcessorFixture
 
 // However a device's burst is cut into audio blocks - all of it in one, most
 // of it in the first or the last, or spread thin - the keys show what each
-// block left held, and the notes a block left held sound; and every note-off
-// reaches the engine: once the release time is over no voice sounds, and no
-// key is drawn pressed. (A key pressed and released within one block never
-// sounds: the engine keeps one event per key per block. So a split whose
-// blocks all end with every key up plays nothing.)
+// block left held, and the burst sounds, even a split whose blocks all end
+// with every key up (a note sounds however soon it is released); and every
+// note-off reaches the engine: once the release time is over no voice
+// sounds, and no key is drawn pressed.
 TEST_F (NoteBurst, SoundsAndShowsItsKeysThenNoVoiceSoundsAndNoKeyIsShownHoweverTheBurstIsSplitIntoBlocks)
 {
     const auto events = burst();
@@ -115,7 +114,6 @@ TEST_F (NoteBurst, SoundsAndShowsItsKeysThenNoVoiceSoundsAndNoKeyIsShownHoweverT
 
         size_t from = 0;
         float loudest = 0.0f;
-        int mostHeld = 0;
         for (const auto count : split.blockSizes)
         {
             loudest = std::max (loudest, playBlock (events, from, count));
@@ -123,7 +121,6 @@ TEST_F (NoteBurst, SoundsAndShowsItsKeysThenNoVoiceSoundsAndNoKeyIsShownHoweverT
             processor.handleAudioThreadRequests();
 
             const auto held = keysHeldAfter (events, from);
-            mostHeld = std::max (mostHeld, held);
             EXPECT_EQ (keysShown(), held) << split.name << ", after " << from << " events";
         }
 
@@ -132,10 +129,7 @@ TEST_F (NoteBurst, SoundsAndShowsItsKeysThenNoVoiceSoundsAndNoKeyIsShownHoweverT
             loudest = std::max (loudest, playBlock (events, 0, 0));
         processor.handleAudioThreadRequests();
 
-        if (mostHeld > 0)
-        {
-            EXPECT_GT (loudest, 0.01f) << split.name << ": the burst sounded";
-        }
+        EXPECT_GT (loudest, 0.01f) << split.name << ": the burst sounded";
 
         EXPECT_EQ (soundingVoices(), 0) << split.name;
         EXPECT_EQ (processor.synthEngine.getNoteQueue().getHeldKeyCount(), 0) << split.name;

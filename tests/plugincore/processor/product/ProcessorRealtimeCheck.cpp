@@ -77,6 +77,13 @@ TEST (ProcessorRealtime, BlocksWithDeviceMidiWheelsOnScreenKeysLearningAndSoundO
         midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, block), 7);
         midi.addEvent (juce::MidiMessage::controllerEvent (1, 74, block), 7);
         midi.addEvent (juce::MidiMessage::programChange (1, 0), 8);
+
+        // Later in the block, reached between the engine's chunks: a note
+        // shorter than a chunk, a wheel, the release of a held note.
+        midi.addEvent (juce::MidiMessage::noteOn (3, 84, (juce::uint8) 127), 100);
+        midi.addEvent (juce::MidiMessage::noteOff (3, 84), 101);
+        midi.addEvent (juce::MidiMessage::pitchWheel (1, 16383 - block * 100), 170);
+        midi.addEvent (juce::MidiMessage::noteOff (2, 40 + (block + 20) % 24), 250);
         if (block % 8 == 7)
             midi.addEvent (juce::MidiMessage::allNotesOff (2), 5);
         if (block % 8 == 3)
