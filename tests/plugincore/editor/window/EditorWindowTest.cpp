@@ -231,9 +231,12 @@ struct OnScreenKeysWindow : EditorFixture
         window->setBounds (0, 0, 900, 121);
         window->addToDesktop (0);
         window->setVisible (true);
-        window->toFront (true);
         pointer.watch (*window);
-        ASSERT_TRUE (pumpUntil ([this] { return window->isShowing(); }, 60000));
+        // A window asked for the keys and left to get them whenever the
+        // server gets round to it would take them, and the events that come
+        // with them, in the middle of a test that counts on a quiet
+        // connection.
+        ASSERT_TRUE (testsupport::activateWindow (*window)) << "the window never became the active one";
     }
 
     void TearDown() override
