@@ -16,6 +16,10 @@
 //   x_click key <keysym> [down|up]   press and release (or only press or
 //                                    release) one key, by its X keysym name
 //                                    ("Return", "Escape", "a", ...)
+//   x_click <x> <y> has-keys         succeed when the server gives the keys to
+//                                    the top-level window there (the focus is
+//                                    that window or inside it); the pointer
+//                                    stays where it is
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -97,9 +101,43 @@ bool type (Display* display, const char* text)
     return true;
 }
 
+/** Whether the server's input focus is the top-level window at (x, y) or a
+    window inside it (a window manager's frame holds its client). A focus that
+    follows the pointer counts as none: the program itself asks for the keys
+    by name, and gives them to a control only once the server says so. */
+bool hasKeys (Display* display, int x, int y)
+{
+    const Window root = DefaultRootWindow (display);
+    Window topLevel = None;
+    int atX, atY;
+    Window focus = None;
+    int revertTo;
+    XGetInputFocus (display, &focus, &revertTo);
+
+    if (! XTranslateCoordinates (display, root, root, x, y, &atX, &atY, &topLevel) || topLevel == None
+        || focus == None || focus == PointerRoot)
+        return false;
+
+    for (Window window = focus; window != None && window != root;)
+    {
+        if (window == topLevel)
+            return true;
+
+        Window windowRoot, parent;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (! XQueryTree (display, window, &windowRoot, &parent, &children, &count))
+            return false;
+        if (children != nullptr)
+            XFree (children);
+        window = parent;
+    }
+    return false;
+}
+
 int usage()
 {
-    std::fprintf (stderr, "usage: x_click <x> <y> [move|double|down|up|drag <dx> <dy> [steps]]\n"
+    std::fprintf (stderr, "usage: x_click <x> <y> [move|double|down|up|has-keys|drag <dx> <dy> [steps]]\n"
                           "       x_click type <text>\n"
                           "       x_click key <keysym> [down|up]\n");
     return 2;
@@ -161,6 +199,8 @@ int main (int argc, char** argv)
             button (display, true);
             button (display, false);
         }
+        else if (argc == 4 && mode == "has-keys")
+            status = hasKeys (display, x, y) ? 0 : 1;
         else if (argc == 4 && mode == "move")
             moveTo (display, x, y);
         else if (argc == 4 && mode == "double")

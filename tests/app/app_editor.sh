@@ -159,7 +159,7 @@ find_in_browser() {
   # Each step waits for what it shows: the drop-down below the box, the Show
   # Results button, the results in the table, the preset's name in the strip.
   "$x_shot" "$scratch/before-drop-down.png" "$box_x" $(( page_y + 40 )) "$half" 60 > /dev/null
-  "$x_click" $(( box_x + half / 2 )) $(( page_y + 22 ))
+  take_keys_at $(( box_x + half / 2 )) $(( page_y + 22 ))
   "$x_click" type "$1"
   wait_for_area_change "$scratch/before-drop-down.png" "$box_x" $(( page_y + 40 )) "$half" 60 "typing \"$1\""
   "$x_shot" "$scratch/before-show.png" "$show_x" $(( page_y + 10 )) 85 21 > /dev/null

@@ -243,7 +243,7 @@ wait_for_save_dialog
 "$x_shot" "$artefacts/save-dialog-filled.png" "$dx" "$dy" "$dw" "$dh" > /dev/null
 # A name that would leave the bank's folder is refused with a message.
 before=$(find "$XDG_DATA_HOME" -newer "$mark" | sort)
-"$x_click" $(( cx + 170 )) $(( cy + 67 ))           # the name field: its text is selected
+take_keys_at $(( cx + 170 )) $(( cy + 67 ))           # the name field: its text is selected
 "$x_click" type "../Evil"
 "$x_click" $(( cx + 455 )) $(( cy + 613 ))          # SAVE
 wait_for_alert
@@ -253,7 +253,7 @@ press_alert_button 1
 wait_for_alert_gone Ok
 [[ $(find "$XDG_DATA_HOME" -newer "$mark" | sort) == "$before" ]] || fail "a refused name wrote something"
 [[ -z $(find "$scratch" -name "Evil*") ]] || fail "a refused name left a file: $(find "$scratch" -name "Evil*")"
-"$x_click" $(( cx + 170 )) $(( cy + 67 ))
+take_keys_at $(( cx + 170 )) $(( cy + 67 ))
 "$x_click" type "Reed Check"
 "$x_shot" "$artefacts/save-dialog-named.png" "$dx" "$dy" "$dw" "$dh" > /dev/null
 "$x_click" $(( cx + 455 )) $(( cy + 613 ))          # SAVE

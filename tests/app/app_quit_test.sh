@@ -104,7 +104,7 @@ save_dialog_typing() {
   press_strip_button save
   wait_for_save_dialog
   "$x_shot" "$scratch/name-before.png" $(( cx + 20 )) $(( cy + 57 )) 300 20 > /dev/null
-  "$x_click" $(( cx + 170 )) $(( cy + 67 ))
+  take_keys_at $(( cx + 170 )) $(( cy + 67 ))
   "$x_click" type "Half a na"
   wait_for_area_change "$scratch/name-before.png" $(( cx + 20 )) $(( cy + 57 )) 300 20 "typing a name"
 }
@@ -155,7 +155,7 @@ macro_mapping_row() {
   "$x_click" $(( ed_x + toggle_x )) $(( top + toggle_y ))
   wait_for_area_change "$scratch/list-before.png" $(( ed_x + list_x )) $(( top + list_y )) 400 "$row_h" "a press on the macro panel's Map toggle"
   local bx=$(( ed_x + box_x )) by=$(( top + list_y + row_h / 2 ))
-  "$x_click" "$bx" "$by" move
+  take_keys_at "$bx" "$by" move
   "$x_shot" "$scratch/box-before.png" $(( bx - 40 )) $(( by - row_h / 2 )) 80 "$row_h" > /dev/null
   "$x_click" key Up
   wait_for_area_change "$scratch/box-before.png" $(( bx - 40 )) $(( by - row_h / 2 )) 80 "$row_h" "the up key on the first row's minimum box"

@@ -270,10 +270,10 @@ saved=
 if needs SaveComponent "the save dialog" && needs PresetBrowser "the preset browser" && needs KRPresetHeaderComp "the header's preset strip"; then
   press_strip_button save
   wait_for_save_dialog
-  "$x_click" $(( cx + 170 )) $(( cy + 67 ))          # the name field, its text selected
+  take_keys_at $(( cx + 170 )) $(( cy + 67 ))          # the name field, its text selected
   "$x_click" type "Night Reed"
   "$x_click" key Return
-  "$x_click" $(( cx + 125 )) $(( cy + 110 ))         # the bank's add button
+  take_keys_at $(( cx + 125 )) $(( cy + 110 ))         # the bank's add button
   "$x_click" type "Night Bank"
   "$x_click" key Return
   "$x_shot" "$artefacts/save-dialog.png" "$dx" "$dy" "$dw" "$dh" > /dev/null

@@ -358,6 +358,17 @@ press_title_button() {
   "$x_click" $(( win_x + x )) $(( win_y + 19 )) ${2:-}
 }
 
+# take_keys_at <x> <y> [move]
+# A click at the point (or, with "move", the pointer only resting there) on
+# what a user types into next, with $x_click, and a wait until the X server
+# gives the keys to the window there. The program asks the server for them
+# while it handles the click, in its own time, and a key the server takes
+# before that goes to whichever window had them.
+take_keys_at() {
+  "$x_click" "$1" "$2" ${3:-}
+  wait_until 10 "the window at $1,$2 never took the keys" "$x_click" "$1" "$2" has-keys
+}
+
 # True when the program "$app" is built with the class $1: a part of the
 # editor that is linked into the program only once the editor uses it. Looks
 # for the class's name as the compiler writes it into its type information

@@ -3,96 +3,69 @@
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <juce_events/native/juce_linux_EventLoopInternal.h>
+
 #include "support/ActiveWindow.h"
 #include "support/PumpUntil.h"
+
+// The X window system and the event loop's internals are no public interface
+// of the framework (the program's own hand-over of queued X events uses them
+// too): a release may change them.
+static_assert (JUCE_MAJOR_VERSION == 7 && JUCE_MINOR_VERSION == 0,
+               "ActiveWindow reaches into the framework's X connection and event loop: check it against this release");
 
 namespace testsupport
 {
 namespace
 {
-/** The framework's connection to the X server and the X window of
-    `component`'s peer; the connection is null without a display or a peer.
-    Only the message thread uses the connection: the framework does not
-    lock it in a test program. */
-struct XWindowOf
+/** The framework's connection to the X server, or null without a display.
+    Only the message thread uses it: in a test program the framework does
+    not lock it. */
+::Display* frameworkDisplay()
 {
-    explicit XWindowOf (juce::Component& component)
-    {
-        auto* system = juce::XWindowSystem::getInstanceWithoutCreating();
-        auto* peer = component.getPeer();
-
-        if (system == nullptr || peer == nullptr || system->getDisplay() == nullptr)
-            return;
-
-        display = system->getDisplay();
-        window = (::Window) (juce::pointer_sized_uint) peer->getNativeHandle();
-    }
-
-    bool isShown() const
-    {
-        XWindowAttributes attributes {};
-        return XGetWindowAttributes (display, window, &attributes) != 0 && attributes.map_state == IsViewable;
-    }
-
-    bool hasTheKeys() const
-    {
-        ::Window focus = 0;
-        int revertTo = 0;
-        XGetInputFocus (display, &focus, &revertTo);
-        return focus == window;
-    }
-
-    ::Display* display = nullptr;
-    ::Window window = 0;
-};
+    auto* system = juce::XWindowSystem::getInstanceWithoutCreating();
+    return system != nullptr ? system->getDisplay() : nullptr;
+}
 } // namespace
 
-bool deliverDisplayEvents (juce::Component& window, int timeoutMs)
+bool deliverDisplayEvents()
 {
-    const XWindowOf x (window);
-    if (x.display == nullptr)
+    auto* display = frameworkDisplay();
+    if (display == nullptr)
         return false;
 
-    const auto wake = XInternAtom (x.display, "VELMORA_TEST_WAKE", False);
-
     // Every event the server sent before it answers this request comes
-    // before the answer: all of them are in the queue once it is here, and
-    // each carries the number of a request before it.
-    const auto sync = NextRequest (x.display);
-    XSync (x.display, False);
-
-    return pumpUntil (
-        [&x, wake, sync] {
-            if (XEventsQueued (x.display, QueuedAlready) == 0)
-                return true;
-
-            // The queue is in the order the server sent it.
-            XEvent first {};
-            XPeekEvent (x.display, &first);
-            if (first.xany.serial >= sync)
-                return true;
-
-            const long nothing = 0;
-            XChangeProperty (x.display, x.window, wake, XA_CARDINAL, 32, PropModeReplace,
-                             reinterpret_cast<const unsigned char*> (&nothing), 1);
-            XFlush (x.display);
-            return false;
-        },
-        timeoutMs);
+    // before the answer: once the answer is read, all of them are in the
+    // queue, and the framework's handler for its connection takes the queue
+    // to the end.
+    XSync (display, False);
+    juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (ConnectionNumber (display));
+    return true;
 }
 
 bool activateWindow (juce::Component& window, int timeoutMs)
 {
-    const XWindowOf x (window);
-    if (x.display == nullptr)
+    auto* display = frameworkDisplay();
+    auto* peer = window.getPeer();
+    if (display == nullptr || peer == nullptr)
         return false;
 
-    // The framework sends its request to show the window when it next talks
-    // to the server; the loop gets it there.
-    if (! pumpUntil ([&x] { return x.isShown(); }, timeoutMs))
+    const auto xWindow = (::Window) (juce::pointer_sized_uint) peer->getNativeHandle();
+
+    // The framework's request to show the window leaves with its next
+    // request to the server; a window manager may take a while longer.
+    const auto shown = [display, xWindow] {
+        XWindowAttributes attributes {};
+        return XGetWindowAttributes (display, xWindow, &attributes) != 0 && attributes.map_state == IsViewable;
+    };
+    if (! pumpUntil (shown, timeoutMs))
         return false;
 
-    window.getPeer()->grabFocus();
-    return x.hasTheKeys() && deliverDisplayEvents (window, timeoutMs);
+    peer->grabFocus();
+
+    ::Window focus = 0;
+    int revertTo = 0;
+    XGetInputFocus (display, &focus, &revertTo);
+    return focus == xWindow && deliverDisplayEvents();
 }
 } // namespace testsupport

@@ -11,33 +11,28 @@ namespace testsupport
     activation arrives later to hand them to a component the test did not
     choose.
 
-    A window test's keys must never depend on when the display gets round to
-    activating a window. Here nothing is left to the display: the framework
-    asks for the keys the way a click or `toFront (true)` does, once the X
-    server shows the window (it drops a request for a window not yet shown),
-    the server's answer confirms the window has them (on a test's own X
-    server no window manager can refuse), and the framework then handles
-    every event the server has sent it, the activation among them (see
-    `deliverDisplayEvents`).
+    Nothing is left to the display's own time: once the X server shows the
+    window (it drops a request for the keys made before), the framework asks
+    for the keys as a click or `toFront (true)` makes it ask, the server's
+    answer confirms that the window has them (on a test's own X server no
+    window manager can refuse), and the framework handles every event the
+    server has sent it, the activation among them (`deliverDisplayEvents`).
 
     Whichever component the activation gives the keys to keeps them: the
-    window's last focused one, else the window itself if it wants them, else
-    its first component that does. False when the server has not shown the
-    window, or the framework has not handled its events, within `timeoutMs`;
-    or when there is no X display. Message thread. */
+    window's component that had them when it last lost them, else the window
+    itself if it wants them, else its first component that does. False when
+    the server has not shown the window within `timeoutMs`, or has not
+    given it the keys; or without an X display. Message thread. */
 bool activateWindow (juce::Component& window, int timeoutMs = 30000);
 
-/** Runs the message loop until the framework has handled every event the X
-    server sent it before the call: after a change the server announces (the
-    keys taken by another program, a window shown or moved), the framework
-    has seen it.
+/** Has the framework handle, now, every event the X server sent it before
+    the call: after a change the server announces (the keys taken by another
+    program, a window shown or moved), the framework has seen it.
 
-    The framework reads its X connection when data arrives on it. An event
-    that one of its own requests has read in passing, with the answer, waits
-    in its queue until more data comes, which a quiet window may never get:
-    this sends the window harmless property changes until the events are
-    handled. `window` is any component on the desktop. False when they were
-    not handled within `timeoutMs`, or there is no X display. Message
-    thread. */
-bool deliverDisplayEvents (juce::Component& window, int timeoutMs = 30000);
+    The framework reads its X connection when data arrives there, but its own
+    requests read the connection too: the events that came before an answer
+    are read with it into Xlib's queue and wait there, unhandled, until more
+    data arrives, which a quiet window may never get. False without an X
+    display. Message thread, outside the framework's handling of X events. */
+bool deliverDisplayEvents();
 } // namespace testsupport

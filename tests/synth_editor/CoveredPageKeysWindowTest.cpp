@@ -451,7 +451,7 @@ TEST_F (CoveredPageInAWindow, ABoxThatWentDarkWhileTheWindowWasInTheBackDoesNotG
     XSetInputFocus (x, DefaultRootWindow (x), RevertToPointerRoot, CurrentTime);
     XSync (x, False);
     XCloseDisplay (x);
-    ASSERT_TRUE (testsupport::deliverDisplayEvents (window));
+    ASSERT_TRUE (testsupport::deliverDisplayEvents());
     ASSERT_EQ (juce::Component::getCurrentlyFocusedComponent(), nullptr) << "the window kept the keys";
 
     setParameter ("Vibrato Enabled", 0.0f);

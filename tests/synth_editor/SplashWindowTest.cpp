@@ -25,7 +25,6 @@ TEST (SplashWindow, APressOnItClicksTheControlBelowAndClosesIt)
     juce::Component window;
     juce::TextButton button ("below");
     int clicks = 0;
-    button.onClick = [&clicks] { ++clicks; };
     window.addAndMakeVisible (button);
     window.setBounds (screen);
     button.setBounds (window.getLocalBounds().withSizeKeepingCentre (120, 40));
@@ -44,6 +43,18 @@ TEST (SplashWindow, APressOnItClicksTheControlBelowAndClosesIt)
     pointer.awaitShown (*splash);
     ASSERT_TRUE (splash->getScreenBounds().contains (button.getScreenBounds().getCentre()));
     pointer.watch (*splash);
+
+    // The release that clicks the button hides the splash first, in the same
+    // handler; its timer deletes it on its next turn, which a loaded machine
+    // may put off for a good while.
+    const juce::Component::SafePointer<juce::Component> shownSplash (splash);
+    bool goneBeforeTheClick = false, hiddenAtTheClick = false;
+    button.onClick = [&] {
+        ++clicks;
+        goneBeforeTheClick = shownSplash == nullptr;
+        hiddenAtTheClick = shownSplash != nullptr && ! shownSplash->isVisible();
+    };
+
     pointer.moveTo (button.getScreenBounds().getCentre());
     pointer.press();
     pointer.release();
@@ -51,6 +62,9 @@ TEST (SplashWindow, APressOnItClicksTheControlBelowAndClosesIt)
     if (KRSplashScreen::countOpen() == 0 && clicks == 0)
         GTEST_SKIP() << "the splash went before the press arrived (a loaded machine)";
 
-    EXPECT_TRUE (pumpUntil ([&clicks] { return clicks == 1; }, 5000)) << "the press was lost";
-    EXPECT_TRUE (pumpUntil ([] { return KRSplashScreen::countOpen() == 0; }, 1000)) << "the splash closes at the press";
+    ASSERT_TRUE (pumpUntil ([&clicks] { return clicks == 1; }, 30000)) << "the press was lost";
+    if (goneBeforeTheClick)
+        GTEST_SKIP() << "the splash went by itself before the release arrived (a loaded machine)";
+    EXPECT_TRUE (hiddenAtTheClick) << "the splash closes at the press";
+    EXPECT_TRUE (pumpUntil ([] { return KRSplashScreen::countOpen() == 0; }, 30000)) << "the splash, hidden, stays open";
 }

@@ -3,6 +3,7 @@
 #include "platform/LinuxFolders.h"
 #include "folders/PluginUtilis.h"
 #include "rui_components/KeysRule.h"
+#include "support/ActiveWindow.h"
 #include "support/MouseEvents.h"
 #include "support/ScratchFolders.h"
 
@@ -134,9 +135,7 @@ void BrowserTest::putOnScreen (juce::Component& window)
     window.setWantsKeyboardFocus (true);
     window.addToDesktop (0);
     window.setVisible (true);
-    window.toFront (true);
-    pumpUntil ([] { return juce::Process::isForegroundProcess(); }, 2000);
-    pumpUntil ([&window] { return window.isShowing(); }, 2000);
+    EXPECT_TRUE (testsupport::activateWindow (window)) << "the window never became the active one";
     testsupport::deliverPending();
 }
 

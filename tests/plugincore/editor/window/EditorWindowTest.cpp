@@ -14,6 +14,7 @@
 #include "ScreenPixels.h"
 
 #include "standalone_plugin/QueuedXEventsPoll.h"
+#include "support/ActiveWindow.h"
 #include "plugincore/editor/KRTooltipWindowLookAndFeel.h"
 #include "plugincore/editor/TooltipValueText.h"
 #include "plugincore/processor/BaseParameters.h"
@@ -157,15 +158,14 @@ struct EditorWindow : EditorFixture
         window->addToDesktop (0);
         window->setVisible (true);
 
-        // Without a window manager nobody gives the window the focus, and the
-        // framework shows hover tips only for the application in front.
+        // Without a window manager nobody makes the window the active one, and
+        // the framework shows hover tips only for the application in front.
         window->setWantsKeyboardFocus (true);
-        window->toFront (true);
         pointer.watch (*window);
+        ASSERT_TRUE (testsupport::activateWindow (*window)) << "the window never became the active one";
 
-        // Shown, in front, every control loaded and laid out, and painted.
-        const auto ready = [this] { return window->isShowing() && juce::Process::isForegroundProcess() && ! panel->isStillLoading(); };
-        ASSERT_TRUE (pumpUntil (ready, 60000));
+        // Every control loaded and laid out, and painted.
+        ASSERT_TRUE (pumpUntil ([this] { return ! panel->isStillLoading(); }, 60000));
         ASSERT_TRUE (window->paintEverythingPending());
     }
 
@@ -233,9 +233,12 @@ struct OnScreenKeysWindow : EditorFixture
         window->setBounds (0, 0, 900, 121);
         window->addToDesktop (0);
         window->setVisible (true);
-        window->toFront (true);
         pointer.watch (*window);
-        ASSERT_TRUE (pumpUntil ([this] { return window->isShowing(); }, 60000));
+        // A window asked for the keys and left to get them whenever the
+        // server gets round to it would take them, and the events that come
+        // with them, in the middle of a test that counts on a quiet
+        // connection.
+        ASSERT_TRUE (testsupport::activateWindow (*window)) << "the window never became the active one";
     }
 
     void TearDown() override
