@@ -7,7 +7,7 @@
 
 #include <climits>
 
-void KRSplashScreen::show()
+void KRSplashScreen::show (double secondsShown)
 {
     if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
         return;
@@ -15,10 +15,10 @@ void KRSplashScreen::show()
     const auto file = PluginUtilis::Singleton::getInstance().getResourcesDirectory().getChildFile ("Images/Splash.png");
     // Its size places the window now; its pixels are decoded when it is
     // first painted, which the message loop does once the program is up.
-    new KRSplashScreen (LazyPicture::whenUsed (file, false));
+    new KRSplashScreen (LazyPicture::whenUsed (file, false), secondsShown);
 }
 
-KRSplashScreen::KRSplashScreen (const juce::Image& picture)
+KRSplashScreen::KRSplashScreen (const juce::Image& picture, double secondsShown)
     : backgroundImage (picture)
 {
     setOpaque (backgroundImage.isValid() && ! backgroundImage.hasAlphaChannel());
@@ -44,7 +44,7 @@ KRSplashScreen::KRSplashScreen (const juce::Image& picture)
     versionLabel.setBounds (453, 624, 235, 20);
 
     clickCountToDelete = INT_MAX;
-    minimumVisibleTime = 2.0;
+    minimumVisibleTime = secondsShown;
     startTimer (50);
 }
 

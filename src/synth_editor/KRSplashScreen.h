@@ -9,7 +9,7 @@
     version written on it, always on top, centred on the main screen.
 
     It belongs to nobody: `show` puts a new one on the desktop, and it deletes
-    itself 2 seconds later from its own timer (or at shut-down, when it is
+    itself 2 seconds later (or after `secondsShown`) from its own timer (or at shut-down, when it is
     still open). A press on it is not lost: it goes on to the control of the
     program's window under the pointer, and the splash closes when the
     button is let go. A missing picture gives a window of no size that goes
@@ -21,7 +21,7 @@ class KRSplashScreen : public juce::Component,
 public:
     /** Makes and shows a splash window; it owns itself. Nothing happens
         without a screen to show it on. */
-    static void show();
+    static void show (double secondsShown = 2.0);
 
     ~KRSplashScreen() override;
 
@@ -34,7 +34,7 @@ public:
     static int countOpen();
 
 private:
-    explicit KRSplashScreen (const juce::Image& picture);
+    KRSplashScreen (const juce::Image& picture, double secondsShown);
 
     /** Deletes the window once `minimumVisibleTime` has passed or the desktop
         has counted more clicks than `clickCountToDelete` (never: that is the

@@ -96,7 +96,7 @@ keys_reach_the_window() {
   half=$(awk -v w="$ed_w" -v s="$side" 'BEGIN { printf "%d", 0.5 * (w - 2 * s) }')
   box_x=$(( ed_x + side + 10 ))
   "$x_shot" "$scratch/before-typing.png" "$box_x" $(( page_y + 40 )) "$half" 60 > /dev/null
-  "$x_click" $(( box_x + half / 2 )) $(( page_y + 22 ))
+  take_keys_at $(( box_x + half / 2 )) $(( page_y + 22 ))
   "$x_click" 1 1 move
   "$x_click" type b
   wait_for_area_change "$scratch/before-typing.png" "$box_x" $(( page_y + 40 )) "$half" 60 "a letter typed into the search box"

@@ -33,7 +33,9 @@ TEST (SplashWindow, APressOnItClicksTheControlBelowAndClosesIt)
     ASSERT_TRUE (pumpUntil ([&window] { return window.isShowing() && window.getPeer() != nullptr; }));
     pointer.awaitShown (window);
 
-    KRSplashScreen::show();
+    // Up for as long as the press may take to come on a loaded machine: it
+    // must go at the release, not by itself.
+    KRSplashScreen::show (600.0);
     ASSERT_EQ (KRSplashScreen::countOpen(), 1);
 
     // The splash takes the press (it is on top); the button below must
@@ -48,10 +50,9 @@ TEST (SplashWindow, APressOnItClicksTheControlBelowAndClosesIt)
     // handler; its timer deletes it on its next turn, which a loaded machine
     // may put off for a good while.
     const juce::Component::SafePointer<juce::Component> shownSplash (splash);
-    bool goneBeforeTheClick = false, hiddenAtTheClick = false;
+    bool hiddenAtTheClick = false;
     button.onClick = [&] {
         ++clicks;
-        goneBeforeTheClick = shownSplash == nullptr;
         hiddenAtTheClick = shownSplash != nullptr && ! shownSplash->isVisible();
     };
 
@@ -59,12 +60,7 @@ TEST (SplashWindow, APressOnItClicksTheControlBelowAndClosesIt)
     pointer.press();
     pointer.release();
 
-    if (KRSplashScreen::countOpen() == 0 && clicks == 0)
-        GTEST_SKIP() << "the splash went before the press arrived (a loaded machine)";
-
     ASSERT_TRUE (pumpUntil ([&clicks] { return clicks == 1; }, 30000)) << "the press was lost";
-    if (goneBeforeTheClick)
-        GTEST_SKIP() << "the splash went by itself before the release arrived (a loaded machine)";
     EXPECT_TRUE (hiddenAtTheClick) << "the splash closes at the press";
     EXPECT_TRUE (pumpUntil ([] { return KRSplashScreen::countOpen() == 0; }, 30000)) << "the splash, hidden, stays open";
 }
