@@ -21,9 +21,10 @@
     itself stores nothing.
 
     The MIDI inputs are the panel's own list below the selector's rows
-    (`standalone::MidiInputList`), in the place and words of the selector's:
-    it follows the inputs the system offers while the panel is open and
-    when it opens again, which the selector's own list does not.
+    (`standalone::MidiInputList`), in the place and words of the selector's
+    (below the MIDI output box, where there is one): it follows the inputs
+    the system offers while the panel is open and when it opens again, which
+    the selector's own list does not.
 
     With nothing to offer, the panel says so as the framework does: "(No
     MIDI inputs available)" in the empty MIDI input list, and "<< none >>" in
@@ -34,8 +35,8 @@
     selector instead, so no option is ever out of reach.
 
     Layout: heading (0, 0, w, 44), the band behind the selector (0, 44, w,
-    h - 44), the scrolled selector over the band. Draws with its own
-    `KRDefaultLookAndFeel`. Message thread only.
+    h - 44), the scrolled selector with the MIDI input list below it over the
+    band. Draws with its own `KRDefaultLookAndFeel`. Message thread only.
 */
 class KRStandalonePluginHolder::SettingsComponent : public juce::Component,
                                                     private juce::ComponentListener
