@@ -34,7 +34,12 @@ juce::Font KRDefaultLookAndFeel::getComboBoxFont (juce::ComboBox& box)
 
 juce::Font KRDefaultLookAndFeel::getLabelFont (juce::Label& label)
 {
-    return withHeight (look::fieldTextHeight (label.getHeight()));
+    // A label attached to a component (the selector's captions) is sized by
+    // the framework from this font before it stands beside its component,
+    // while it may still be 0 high: it takes the text size of the component
+    // it names, which is its height beside it.
+    const auto* named = label.getAttachedComponent();
+    return withHeight (look::fieldTextHeight (named != nullptr ? named->getHeight() : label.getHeight()));
 }
 
 juce::Font KRDefaultLookAndFeel::getPopupMenuFont()

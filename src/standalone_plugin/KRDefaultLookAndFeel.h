@@ -6,7 +6,7 @@
     in the dark skin, with every text in the regular sans face.
 
     Texts follow their component's size: labels and combo boxes at 0.75 x the
-    height, text buttons at 0.6 x, each at most 14; pop-up menus at 16. Combo
+    height (a label attached to a component: that component's height), text buttons at 0.6 x, each at most 14; pop-up menus at 16. Combo
     boxes are flat fields in 0xff242424 (whatever their own background colour)
     with a small down arrow; lists, selected rows and menus are dark too.
 

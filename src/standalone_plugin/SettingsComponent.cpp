@@ -43,11 +43,12 @@ KRStandalonePluginHolder::SettingsComponent::SettingsComponent (KRStandalonePlug
       deviceSelector (deviceManager,
                       0, maxAudioInputChannels,
                       0, maxAudioOutputChannels,
-                      true, producesMidi (ownerToUse),
-                      true, false)
+                      false, producesMidi (ownerToUse),
+                      true, false),
+      midiInputs (deviceManager, [&ownerToUse] { return ownerToUse.offeredMidiInputs(); })
 {
-    // The selector's lists write what they lack ("(No MIDI inputs
-    // available)") on their own background, below their rows' area; a list
+    // The selector's lists write what they lack ("(no audio output channels
+    // found)") on their own background, below their rows' area; a list
     // whose background is opaque lets that area cover the text. One step short
     // of opaque, the lists keep the field colour to the eye and show the text.
     // Set before the look-and-feel reaches the lists, which read it then.
@@ -68,10 +69,19 @@ KRStandalonePluginHolder::SettingsComponent::SettingsComponent (KRStandalonePlug
     addAndMakeVisible (*heading);
     addAndMakeVisible (*band);
 
+    // The selector's own MIDI input list reads the system's inputs once and
+    // then only on the device manager's changes: the panel's list below the
+    // selector follows them, in the selector's place and words.
+    midiInputsLabel.setJustificationType (juce::Justification::topRight);
+    midiInputsLabel.attachToComponent (&midiInputs, true);
+    midiInputs.onChange = [this] { layOutSelector(); };
+    selectorContent.addAndMakeVisible (deviceSelector);
+    selectorContent.addAndMakeVisible (midiInputs);
+
     // The viewport takes the selector's place above the band; it only ever
     // scrolls up and down, the selector always gets its full width.
     selectorViewport.setScrollBarsShown (true, false);
-    selectorViewport.setViewedComponent (&deviceSelector, false);
+    selectorViewport.setViewedComponent (&selectorContent, false);
     addAndMakeVisible (selectorViewport);
     deviceSelector.addComponentListener (this);
 
@@ -108,19 +118,40 @@ void KRStandalonePluginHolder::SettingsComponent::resized()
     layOutSelector();
 }
 
+void KRStandalonePluginHolder::SettingsComponent::visibilityChanged()
+{
+    // Opened again: the MIDI inputs as the system offers them now.
+    if (isVisible())
+        midiInputs.look();
+}
+
 void KRStandalonePluginHolder::SettingsComponent::layOutSelector()
 {
-    // The selector is given the whole visible area (its MIDI input list takes
-    // room up to that height) and then sets its own height to its rows. Once
-    // that needs a scroll bar, the visible width shrinks: lay out once more.
+    // The selector is given the whole visible area and then sets its own
+    // height to its rows, the last row an empty one; the MIDI input list
+    // takes that row's place, as the selector's own would, and room up to
+    // the visible height. Once that needs a scroll bar, the visible width
+    // shrinks: lay out once more.
+    const juce::ScopedValueSetter<bool> layingOut (isResizing, true);
+
     for (int pass = 0; pass < 2; ++pass)
     {
         const auto width = selectorViewport.getMaximumVisibleWidth();
+        const auto visibleHeight = selectorViewport.getMaximumVisibleHeight();
 
-        if (pass > 0 && width == deviceSelector.getWidth())
+        if (pass > 0 && width == selectorContent.getWidth())
             break;
 
-        deviceSelector.setBounds (0, 0, width, selectorViewport.getMaximumVisibleHeight());
+        deviceSelector.setBounds (0, 0, width, visibleHeight);
+
+        const auto item = deviceSelector.getItemHeight();
+        const auto space = item / 4;
+        const auto top = deviceSelector.getBottom() - item;
+        midiInputs.setRowHeight (juce::jmin (22, item));
+        midiInputs.setBounds (juce::roundToInt ((float) width * 0.35f), top, juce::roundToInt ((float) width * 0.6f),
+                              midiInputs.getBestHeight (juce::jmin (item * 8, visibleHeight - top - space - item)));
+
+        selectorContent.setSize (width, juce::jmax (deviceSelector.getBottom(), midiInputs.getBottom() + space + item));
     }
 }
 
@@ -129,8 +160,5 @@ void KRStandalonePluginHolder::SettingsComponent::componentMovedOrResized (juce:
     // The panel keeps its own size whatever the selector does; it only lays
     // the selector out again (ignored while the panel itself is laying out).
     if (wasResized && ! isResizing)
-    {
-        const juce::ScopedValueSetter<bool> resizing (isResizing, true);
         layOutSelector();
-    }
 }

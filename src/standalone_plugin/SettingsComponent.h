@@ -5,6 +5,7 @@
 #include "rui_components/KRLabel.h"
 #include "standalone_plugin/KRDefaultLookAndFeel.h"
 #include "standalone_plugin/KRStandalonePluginHolder.h"
+#include "standalone_plugin/MidiInputList.h"
 
 #include <memory>
 
@@ -19,7 +20,13 @@
     writes the new set-up into the settings file ("audioSetup"). The panel
     itself stores nothing.
 
-    With nothing to offer, the selector says so as the framework does: "(No
+    The MIDI inputs are the panel's own list below the selector's rows
+    (`standalone::MidiInputList`), in the place and words of the selector's
+    (below the MIDI output box, where there is one): it follows the inputs
+    the system offers while the panel is open and when it opens again, which
+    the selector's own list does not.
+
+    With nothing to offer, the panel says so as the framework does: "(No
     MIDI inputs available)" in the empty MIDI input list, and "<< none >>" in
     the device-type box while no audio device is open.
 
@@ -28,8 +35,8 @@
     selector instead, so no option is ever out of reach.
 
     Layout: heading (0, 0, w, 44), the band behind the selector (0, 44, w,
-    h - 44), the scrolled selector over the band. Draws with its own
-    `KRDefaultLookAndFeel`. Message thread only.
+    h - 44), the scrolled selector with the MIDI input list below it over the
+    band. Draws with its own `KRDefaultLookAndFeel`. Message thread only.
 */
 class KRStandalonePluginHolder::SettingsComponent : public juce::Component,
                                                     private juce::ComponentListener
@@ -45,10 +52,12 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
+    void visibilityChanged() override;
 
     // clang-format off
     juce::AudioDeviceSelectorComponent& getDeviceSelector() noexcept { return deviceSelector; }
     juce::Viewport& getSelectorViewport() noexcept                  { return selectorViewport; }
+    standalone::MidiInputList& getMidiInputList() noexcept          { return midiInputs; }
     // clang-format on
 
     static constexpr int headingHeight = 44;
@@ -64,6 +73,10 @@ private:
 
     KRStandalonePluginHolder& owner;
     juce::AudioDeviceSelectorComponent deviceSelector;
+    standalone::MidiInputList midiInputs;
+    juce::Label midiInputsLabel { {}, "Active MIDI inputs:" };
+    /** What the viewport scrolls: the selector, the MIDI input list below. */
+    juce::Component selectorContent;
     bool isResizing = false;
     std::unique_ptr<KRLabel> heading;
     std::unique_ptr<KRLabel> band;

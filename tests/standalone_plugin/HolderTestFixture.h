@@ -9,13 +9,16 @@
 #include "standalone_plugin/StandaloneSettings.h"
 
 #include <memory>
+#include <optional>
 
 namespace testsupport
 {
 /** A holder on the fake sound system and a recording processor, with a
     real settings file in the test's scratch folder (fresh for every test).
     The MIDI inputs that deliver are those named in `openMidiInputs` (none
-    at first): the machine's own are never looked at. */
+    at first): the machine's own are never looked at. The inputs the system
+    offers are `offeredMidiInputs` once a test sets it (it may change them
+    while the holder runs, as keyboards are plugged in and out). */
 class HolderTest : public ::testing::Test
 {
 public:
@@ -67,6 +70,8 @@ protected:
         KRStandalonePluginHolder::Services services;
         services.createDeviceTypes = system.makeDeviceTypes();
         services.openMidiInputs = [this] { return openMidiInputs; };
+        if (offeredMidiInputs.has_value())
+            services.offeredMidiInputs = [this] { return *offeredMidiInputs; };
         services.createProcessor = [this, numProcessorInputs] {
             auto created = std::make_unique<RecordingProcessor> (numProcessorInputs);
             created->onSetState = [this] { deviceRunningAtStateRestore = system.runningDevice != nullptr; };
@@ -135,6 +140,7 @@ protected:
     std::unique_ptr<juce::PropertiesFile> settingsFile;
     std::unique_ptr<KRStandalonePluginHolder> holder;
     juce::StringArray openMidiInputs;
+    std::optional<juce::Array<juce::MidiDeviceInfo>> offeredMidiInputs;
     /** For the holder's services (see there); none at first. */
     std::function<bool (juce::AudioProcessor&, int note)> isKeyHeldOnScreen;
     RecordingProcessor* processor = nullptr;

@@ -12,6 +12,7 @@
 #include "standalone_plugin/SettingsKeys.h"
 #include "support/PumpUntil.h"
 
+#include <map>
 #include <vector>
 
 namespace keys = standalone::settingskeys;
@@ -51,10 +52,33 @@ protected:
         return *panel;
     }
 
+    /** The panel on the screen, in a window as the editor holds it; the
+        panel closes and opens again as the header's toggle has it, by
+        hiding and showing it. */
+    void showOnScreen (SettingsComponent& p)
+    {
+        window = std::make_unique<juce::Component>();
+        window->setBounds (100, 100, p.getWidth(), p.getHeight());
+        window->addAndMakeVisible (p);
+        window->addToDesktop (0);
+        window->setVisible (true);
+        ASSERT_TRUE (testsupport::deliverPending());
+    }
+
     void TearDown() override
     {
         panel = nullptr;
+        window = nullptr;
         HolderTest::TearDown();
+    }
+
+    /** Each test row from a fresh start. */
+    void startAfresh()
+    {
+        TearDown();
+        system = {};
+        offeredMidiInputs.reset();
+        SetUp();
     }
 
     juce::String savedSetupOnDisk()
@@ -64,6 +88,7 @@ protected:
     }
 
     std::unique_ptr<SettingsComponent> panel;
+    std::unique_ptr<juce::Component> window;
 };
 
 TEST_F (SettingsPanelTest, AtItsSizeTheHeadingTheBandAndTheSelectorTakeTheirBands)
@@ -181,7 +206,7 @@ TEST_F (SettingsPanelTest, OffersMidiInputsButNoMidiOutputForAProcessorThatMakes
     auto& p = openPanel();
     juce::StringArray captions;
 
-    for (auto* label : findAll<juce::Label> (p.getDeviceSelector()))
+    for (auto* label : findAll<juce::Label> (p.getSelectorViewport()))
         captions.add (label->getText());
 
     EXPECT_TRUE (captions.contains ("Active MIDI inputs:")) << captions.joinIntoString (" | ");
@@ -194,6 +219,7 @@ TEST_F (SettingsPanelTest, WithNoAudioDeviceAndNoMidiInputTheSelectorSaysSo)
 {
     system.typeNames = { "Fake", "Other Fake" };
     system.deviceNames = {};
+    offeredMidiInputs.emplace();
     auto& p = openPanel();
     ASSERT_EQ (holder->getDeviceManager().getCurrentAudioDevice(), nullptr);
 
@@ -209,10 +235,7 @@ TEST_F (SettingsPanelTest, WithNoAudioDeviceAndNoMidiInputTheSelectorSaysSo)
     const auto typeText = inPanel (*typeBox).withTrimmedRight (20); // not the arrow
     EXPECT_GT (ruitest::countPixels (picture, 1, typeText, lighterThanTheField), 20) << "the type box says nothing";
 
-    if (! juce::MidiInput::getAvailableDevices().isEmpty())
-        GTEST_SKIP() << "this machine has MIDI inputs";
-
-    auto lists = findAll<juce::ListBox> (p.getDeviceSelector());
+    auto lists = findAll<juce::ListBox> (p.getSelectorViewport());
     ASSERT_EQ (lists.size(), 1u) << "the MIDI input list alone";
     EXPECT_EQ (lists[0]->getModel()->getNumRows(), 0);
     EXPECT_GT (ruitest::countPixels (picture, 1, inPanel (*lists[0]).reduced (2), lighterThanTheField), 20)
@@ -299,9 +322,134 @@ TEST_F (SettingsPanelTest, ShowsTheBufferSizeAndRateThatPlayAfterTheDeviceChange
             << shown ("ms)") << ", " << shown (" Hz");
 
         // Each case from a fresh start.
-        TearDown();
-        system = {};
-        SetUp();
+        startAfresh();
+    }
+}
+
+namespace
+{
+/** The selector's captions of the rate and size boxes, by their text; those
+    there are. */
+std::map<juce::String, juce::Label*> rateAndSizeCaptions (SettingsComponent& p)
+{
+    std::map<juce::String, juce::Label*> found;
+
+    for (auto* label : findAll<juce::Label> (p.getDeviceSelector()))
+        if (label->getText() == "Sample rate:" || label->getText() == "Audio buffer size:")
+            found[label->getText()] = label;
+
+    return found;
+}
+}
+
+// A device that goes away takes the selector's rate and size boxes with it;
+// they come back with it, their captions whole beside them, whether the
+// panel stayed open or was closed meanwhile and opened again.
+TEST_F (SettingsPanelTest, TheRateAndSizeCaptionsComeBackWholeWithTheDevice)
+{
+    for (const auto closedMeanwhile : { false, true })
+    {
+        SCOPED_TRACE (closedMeanwhile ? "the panel closed while the device was away" : "the panel open");
+        auto& p = openPanel();
+        showOnScreen (p);
+
+        std::map<juce::String, juce::Rectangle<int>> placed;
+        for (const auto& [text, label] : rateAndSizeCaptions (p))
+            placed[text] = label->getBounds();
+        ASSERT_EQ (placed.size(), 2u);
+
+        if (closedMeanwhile)
+            p.setVisible (false);
+
+        system.deviceNames = {};
+        system.runningDevice->closeByItself();
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return rateAndSizeCaptions (p).empty(); }))
+            << "the rate and size boxes stay while no device is open";
+
+        system.deviceNames = { "Fake Device", "Second Device" };
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return system.runningDevice != nullptr; })) << "the device was not opened again";
+        p.setVisible (true);
+        ASSERT_TRUE (testsupport::deliverPending());
+
+        const auto back = rateAndSizeCaptions (p);
+        EXPECT_EQ (back.size(), 2u);
+
+        for (const auto& [text, label] : back)
+        {
+            SCOPED_TRACE (text);
+            const auto font = label->getLookAndFeel().getLabelFont (*label);
+            EXPECT_TRUE (label->isShowing());
+            EXPECT_GE ((float) label->getWidth(), font.getStringWidthFloat (text)) << "the caption is cut to " << label->getWidth() << " px";
+            EXPECT_EQ (label->getBounds(), placed[text]);
+        }
+
+        ruitest::snapshotArtefact (p, closedMeanwhile ? "settings-panel-device-back-closed" : "settings-panel-device-back", 1);
+        startAfresh();
+    }
+}
+
+// Keyboards plugged in and out while the program runs: the MIDI input list
+// shows what the system offers, while the panel is open (within a look of
+// the list's) and as soon as the panel opens again.
+TEST_F (SettingsPanelTest, TheMidiInputListFollowsTheKeyboardsPluggedInAndOut)
+{
+    using Inputs = juce::Array<juce::MidiDeviceInfo>;
+    const juce::MidiDeviceInfo keys ("Keys", "20-0"), pads ("Pads", "21-0");
+
+    struct PlugCase
+    {
+        const char* name;
+        Inputs before, after;
+        bool closedMeanwhile;
+    };
+
+    // clang-format off
+    const PlugCase cases[] = {
+        { "plugged in while the panel is open",   { keys },       { keys, pads }, false },
+        { "plugged out while the panel is open",  { keys, pads }, { pads },       false },
+        { "plugged in while the panel is closed", {},             { keys },       true },
+        { "plugged out while the panel is closed", { keys },      {},             true },
+    };
+    // clang-format on
+
+    const auto names = [] (const Inputs& inputs) {
+        juce::StringArray shown;
+        for (const auto& input : inputs)
+            shown.add (input.name + " (" + input.identifier + ")");
+        return shown.joinIntoString (", ");
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        offeredMidiInputs = c.before;
+        auto& p = openPanel();
+        showOnScreen (p);
+        auto& list = p.getMidiInputList();
+        ASSERT_EQ (names (list.getShownInputs()), names (c.before));
+
+        if (c.closedMeanwhile)
+        {
+            p.setVisible (false);
+            offeredMidiInputs = c.after;
+            p.setVisible (true);
+            ASSERT_TRUE (testsupport::deliverPending());
+            EXPECT_EQ (names (list.getShownInputs()), names (c.after)) << "not as the panel opens";
+        }
+        else
+        {
+            offeredMidiInputs = c.after;
+            EXPECT_TRUE (testsupport::pumpUntil ([&] { return list.getShownInputs() == c.after; }, 3 * standalone::MidiInputList::lookIntervalMs))
+                << "shows " << names (list.getShownInputs());
+        }
+
+        EXPECT_EQ (list.getModel()->getNumRows(), c.after.size());
+        EXPECT_GE (list.getHeight(), list.getRowHeight() * c.after.size()) << "a row is out of the list";
+
+        if (c.after.size() > c.before.size() && ! c.closedMeanwhile)
+            ruitest::snapshotArtefact (p, "settings-panel-midi-input-added", 1);
+
+        startAfresh();
     }
 }
 
@@ -313,8 +461,9 @@ TEST_F (SettingsPanelTest, WhenTheSelectorGrowsTallerThanThePanelItScrollsSoEver
     p.setSize (500, 400);
     auto& viewport = p.getSelectorViewport();
     auto& selector = p.getDeviceSelector();
+    auto& scrolled = *viewport.getViewedComponent(); // the selector and the MIDI input list below
 
-    ASSERT_LE (selector.getHeight(), viewport.getHeight()) << "the two-channel device should fit";
+    ASSERT_LE (scrolled.getHeight(), viewport.getHeight()) << "the two-channel device should fit";
     EXPECT_FALSE (viewport.getVerticalScrollBar().isVisible());
     EXPECT_EQ (selector.getWidth(), 500);
 
@@ -323,7 +472,7 @@ TEST_F (SettingsPanelTest, WhenTheSelectorGrowsTallerThanThePanelItScrollsSoEver
     ASSERT_NE (deviceBox, nullptr);
     deviceBox->setSelectedId (deviceItem, juce::sendNotificationSync);
 
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return selector.getHeight() > viewport.getHeight(); }))
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return scrolled.getHeight() > viewport.getHeight(); }))
         << "the 32-channel device should not fit";
     ASSERT_TRUE (testsupport::deliverPending());
     EXPECT_EQ (p.getBounds(), juce::Rectangle<int> (0, 0, 500, 400));
@@ -331,11 +480,13 @@ TEST_F (SettingsPanelTest, WhenTheSelectorGrowsTallerThanThePanelItScrollsSoEver
     EXPECT_EQ (selector.getWidth(), viewport.getMaximumVisibleWidth()) << "nothing may hide under the scroll bar";
 
     auto lowest = 0;
-    for (auto* child : selector.getChildren())
-        if (child->isVisible())
-            lowest = juce::jmax (lowest, child->getBottom());
+    auto options = selector.getChildren();
+    options.addArray (scrolled.getChildren());
+    for (auto* option : options)
+        if (option->isVisible())
+            lowest = juce::jmax (lowest, scrolled.getLocalArea (option, option->getLocalBounds()).getBottom());
 
-    viewport.setViewPosition (0, selector.getHeight());
+    viewport.setViewPosition (0, scrolled.getHeight());
     EXPECT_LE (lowest, viewport.getViewArea().getBottom()) << "the lowest option cannot be scrolled into view";
 
     ruitest::snapshotArtefact (p, "settings-panel-scrolled", 1);

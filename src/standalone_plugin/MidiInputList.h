@@ -1,0 +1,72 @@
+#pragma once
+
+#include <juce_audio_devices/juce_audio_devices.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+namespace standalone
+{
+/** The settings panel's list of MIDI inputs: every input the system offers,
+    each with a tick box that switches it on or off in the device manager (a
+    click on the box, a double-click or Return on the row), and "(No MIDI
+    inputs available)" while there is none.
+
+    It follows what the system offers. The system tells nobody of a keyboard
+    plugged in or out, so the list asks it: at once when `look` is called
+    (the panel does when it opens), and every `lookIntervalMs` while the list
+    is on the screen. The ticks follow the device manager's change messages.
+    When the offered inputs differ from those shown, the list shows them and
+    calls `onChange` (its best height follows its rows).
+
+    Message thread only; the device manager outlives the list.
+*/
+class MidiInputList final : public juce::ListBox,
+                            private juce::ListBoxModel,
+                            private juce::ChangeListener,
+                            private juce::Timer
+{
+public:
+    using OfferedInputs = std::function<juce::Array<juce::MidiDeviceInfo>()>;
+
+    MidiInputList (juce::AudioDeviceManager& devices, OfferedInputs offeredInputs);
+    ~MidiInputList() override;
+
+    /** Asks the system for its inputs and shows them. */
+    void look();
+
+    /** The inputs the list shows, in its order. */
+    const juce::Array<juce::MidiDeviceInfo>& getShownInputs() const noexcept { return shown; }
+
+    /** Its rows' height, at least two rows and at most `preferredHeight`
+        (then it scrolls), with the outline. */
+    int getBestHeight (int preferredHeight);
+
+    void paintOverChildren (juce::Graphics&) override;
+
+    /** Runs after the shown inputs changed. */
+    std::function<void()> onChange;
+
+    static constexpr int lookIntervalMs = 1000;
+    static inline const juce::String noInputsText { "(No MIDI inputs available)" };
+
+private:
+    int getNumRows() override { return shown.size(); }
+    void paintListBoxItem (int row, juce::Graphics&, int width, int height, bool rowIsSelected) override;
+    void listBoxItemClicked (int row, const juce::MouseEvent&) override;
+    void listBoxItemDoubleClicked (int row, const juce::MouseEvent&) override { flip (row); }
+    void returnKeyPressed (int row) override { flip (row); }
+    void changeListenerCallback (juce::ChangeBroadcaster*) override { repaint(); }
+    void timerCallback() override;
+
+    /** Switches the row's input on or off. */
+    void flip (int row);
+    int tickX() const { return getRowHeight(); }
+
+    juce::AudioDeviceManager& devices;
+    OfferedInputs offeredInputs;
+    juce::Array<juce::MidiDeviceInfo> shown;
+
+    JUCE_DECLARE_NON_COPYABLE (MidiInputList)
+};
+} // namespace standalone
