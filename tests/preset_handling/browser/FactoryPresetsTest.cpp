@@ -41,6 +41,8 @@ std::map<juce::String, juce::String> factoryContents()
     return contentsOf (ScratchLibrary::factoryFolder());
 }
 
+constexpr const char* intoFactory = "leads into the factory presets, which are never changed.";
+
 /** A cause laid on disk after the start, undone when `guard` goes;
     `made` says whether this machine could make it. */
 struct Cause
@@ -116,16 +118,16 @@ TEST (TheFactoryPresets, AreNeverChangedWhateverActionAndWhicheverPathLeadsThere
         fullBankDisk,
         factoryLinkMadeWhileRunning,
         linkToAMissingPlace,
+        bankBecameALinkToAMissingPlace,
         refusedBankName,
         hiddenBankName
     };
 
-    const char* const intoFactory = "leads into the factory presets, which are never changed.";
     const char* const notReadable = "could not be read: permission denied.";
     const char* const permissionDenied = ": permission denied.";
     const char* const readOnlyFileSystem = ": read-only file system.";
     const char* const diskFull = ": the disk is full.";
-    const auto bank = [&user] (const char* name) { return user().getChildFile (name); };
+    const auto bankFolder = [&user] (const char* name) { return user().getChildFile (name); };
 
     // How a path leads among the factory presets (or cannot be told to lead
     // anywhere, or the disk refuses), laid on disk before the start; the user
@@ -169,30 +171,38 @@ TEST (TheFactoryPresets, AreNeverChangedWhateverActionAndWhicheverPathLeadsThere
         { "the user presets folder, a link to the resources folder, so that its bank \"Presets\" holds the factory folder",
           [&] { userPresetsLeadTo (ScratchLibrary::resources()); }, "", "Presets", nullptr, intoFactory },
         { "a bank the player may not read or search", [] {}, "Stage", "Live",
-          [&] { return causeOf<testsupport::ScopedUnreadable> ("", bank ("Live")); }, notReadable },
+          [&] { return causeOf<testsupport::ScopedUnreadable> ("", bankFolder ("Live")); }, notReadable },
         { "a user presets folder the player may not search", [] {}, "", "User",
           [&] { return causeOf<testsupport::ScopedUnreadable> ("", user()); }, notReadable },
         { "a bank the player may not write", [] {}, "Stage", "Live",
-          [&] { return causeOf<testsupport::ScopedReadOnly> ("permissions bind nobody here", bank ("Live")); }, permissionDenied,
+          [&] { return causeOf<testsupport::ScopedReadOnly> ("permissions bind nobody here", bankFolder ("Live")); }, permissionDenied,
           "Night", false },
         { "a user presets folder the player may not write", [] {}, "", "User",
           [&] { return causeOf<testsupport::ScopedReadOnly> ("permissions bind nobody here", user()); }, permissionDenied,
           "Night", false },
         { "a bank on a disk mounted read-only", [] {}, "Stage", "Live",
           [&] {
-              return causeOf<testsupport::ScopedMount> ("this machine cannot mount", bank ("Live"),
+              return causeOf<testsupport::ScopedMount> ("this machine cannot mount", bankFolder ("Live"),
                                                         testsupport::ScopedMount::readOnlyView);
           },
           readOnlyFileSystem, "Night", false },
-        { "a bank on a full disk", [] {}, "Stage", "Live", [&] { return fullDisk (bank ("Live")); }, diskFull, "Night", false },
+        { "a bank on a full disk", [] {}, "Stage", "Live", [&] { return fullDisk (bankFolder ("Live")); }, diskFull, "Night", false },
         { "a bank that is a link to the factory folder, made while the program runs", [] {}, "Alpha Pad", "FacLink",
           [&] {
-              link (bank ("FacLink"), factory().getFullPathName());
+              link (bankFolder ("FacLink"), factory().getFullPathName());
               return Cause();
           },
           intoFactory },
         { "a bank name held by a link to a place that is not there",
-          [&] { link (bank ("Ghost"), user().getSiblingFile ("Gone Place").getFullPathName()); }, "", "Ghost", nullptr,
+          [&] { link (bankFolder ("Ghost"), user().getSiblingFile ("Gone Place").getFullPathName()); }, "", "Ghost", nullptr,
+          "which is not there.", "Ghost" },
+        { "a listed bank replaced by a link to a place that is not there while the program runs",
+          [&] { ScratchLibrary::writePreset (bankFolder ("Ghost").getChildFile ("Echo.Velmora"), "Pad"); }, "", "Ghost",
+          [&] {
+              EXPECT_TRUE (bankFolder ("Ghost").deleteRecursively());
+              link (bankFolder ("Ghost"), user().getSiblingFile ("Gone Place").getFullPathName());
+              return Cause();
+          },
           "which is not there.", "Ghost" },
         { "a bank name with a slash", [] {}, "", "User", nullptr, "bank name \"Pads/Leads\" must not contain", "Pads/Leads" },
         { "a hidden bank name", [] {}, "", ".hidden", nullptr, "bank name \".hidden\" must not start with", ".hidden" },
@@ -259,7 +269,8 @@ TEST (TheFactoryPresets, AreNeverChangedWhateverActionAndWhicheverPathLeadsThere
         { factoryLinkMadeWhileRunning, saveAsItsName, false },
         { factoryLinkMadeWhileRunning, saveAsNew, false },
         { linkToAMissingPlace, newBank, false },
-        { linkToAMissingPlace, saveAsNew, false },
+        { bankBecameALinkToAMissingPlace, newBank, false },
+        { bankBecameALinkToAMissingPlace, saveAsNew, false },
         { refusedBankName, newBank, false },
         { hiddenBankName, newBank, false },
         { hiddenBankName, saveAsNew, false },
@@ -305,7 +316,8 @@ TEST (TheFactoryPresets, AreNeverChangedWhateverActionAndWhicheverPathLeadsThere
             dialog.fillFrom (target);
             dialog.nameField->setText (savedName, juce::dontSendNotification);
             dialog.bankPicker.updateUserBanksUI (savedBank);
-            // A bank the list does not offer, as a bank typed and kept.
+            // A bank the list does not offer: the store's own refusal is
+            // looked at (the dialog keeps no such bank typed).
             if (dialog.bankPicker.bankList->getText() != savedBank)
                 dialog.bankPicker.bankList->setText (savedBank, juce::dontSendNotification);
             return dialog.onSavePresetBtnClick();
@@ -330,7 +342,7 @@ TEST (TheFactoryPresets, AreNeverChangedWhateverActionAndWhicheverPathLeadsThere
                 }
                 break;
             case saveAsNew:
-                done = saveAs ("Fresh", name.isEmpty() ? "User" : bank);
+                done = saveAs ("Fresh", bank.isEmpty() ? "User" : bank);
                 break;
             case saveAsItsName:
                 done = saveAs (name, bank);
@@ -364,22 +376,24 @@ TEST (TheFactoryPresets, AreNeverChangedWhateverActionAndWhicheverPathLeadsThere
                 auto& picker = dialog.bankPicker;
                 picker.onRefusal = [&told] (const juce::String& message) { told.add ("Save Preset: " + message); };
                 picker.buttonClicked (&picker.addButton);
-                picker.entryField.setText (r.typed, false);
+                const juce::String typed (r.typed);
+                const bool wasListed = processor->bankNames.contains (typed); // since the start
+                picker.entryField.setText (typed, false);
                 picker.textEditorReturnKeyPressed (picker.entryField);
                 done = told.isEmpty();
 
-                // A bank that could not be made is offered nowhere.
+                // A bank that could not be made is offered nowhere (unless
+                // the start listed it).
                 juce::StringArray offered;
                 for (int i = 0; i < picker.bankList->getNumItems(); ++i)
                     offered.add (picker.bankList->getItemText (i));
                 auto& myBanks = page.banksList.banks;
                 myBanks.userBankBtnUpdates();
-                const juce::String typed (r.typed);
                 const bool shown = std::any_of (myBanks.bankButtons.begin(), myBanks.bankButtons.end(),
                                                 [&typed] (const auto& button) { return button->getName() == typed; });
-                EXPECT_EQ (processor->bankNames.contains (typed), done) << "in the store's banks";
-                EXPECT_EQ (offered.contains (typed), done) << "in the save dialog's banks";
-                EXPECT_EQ (shown, done) << "under My Banks";
+                EXPECT_EQ (processor->bankNames.contains (typed), done || wasListed) << "in the store's banks";
+                EXPECT_EQ (offered.contains (typed), done || wasListed) << "in the save dialog's banks";
+                EXPECT_EQ (shown, done || wasListed) << "under My Banks";
                 break;
             }
         }
@@ -447,8 +461,6 @@ TEST (TheFactoryPresets, AreNeverChangedThroughTheStoresOwnListAndOptionFiles)
         ASSERT_TRUE (data().getChildFile ("Favorites").deleteFile());
         link (data().getChildFile ("Favorites"), factory().getChildFile (factoryEntry).getFullPathName());
     };
-
-    const char* const intoFactory = "leads into the factory presets, which are never changed.";
 
     // What is laid before the start and after it; for a favourite added,
     // why it is refused.
