@@ -335,6 +335,8 @@ TEST_F (BrowserOnScreen, TheNameAndTheNewBankTypedAreWhatSaveSaves)
     {
         SCOPED_TRACE (row.bank);
         const juce::String why (row.why);
+        // A name of its own: no row finds what another saved.
+        const auto typedName = "Typed " + juce::String ((int) (&row - rows));
         PresetBrowser page ("PRESETS BROWSER", *processor);
         SaveComponent dialog (&page, *processor);
         dialog.fillFrom (processor->getPresetFromAllPresets ("Night Drive", "User"));
@@ -351,7 +353,7 @@ TEST_F (BrowserOnScreen, TheNameAndTheNewBankTypedAreWhatSaveSaves)
         pressOn (*dialog.nameField);
         ASSERT_TRUE (dialog.nameField->isBeingEdited());
         testsupport::PeerInput::key (dialog, juce::KeyPress ('a', juce::ModifierKeys::ctrlModifier, 0)); // all of it
-        testsupport::PeerInput::type (dialog, "Typed Name");
+        testsupport::PeerInput::type (dialog, typedName);
 
         pressOn (dialog.bankPicker.addButton);
         ASSERT_TRUE (dialog.bankPicker.entryField.hasKeyboardFocus (false));
@@ -363,7 +365,7 @@ TEST_F (BrowserOnScreen, TheNameAndTheNewBankTypedAreWhatSaveSaves)
         if (why.isEmpty())
         {
             EXPECT_TRUE (pumpUntil ([&shown] { return shown.closedWith() == 1; })) << "the dialog did not close as saved";
-            EXPECT_TRUE (user.getChildFile (juce::String (row.bank) + "/Typed Name.Velmora").existsAsFile())
+            EXPECT_TRUE (user.getChildFile (juce::String (row.bank) + "/" + typedName + ".Velmora").existsAsFile())
                 << ScratchLibrary::listing (user).joinIntoString ("\n");
             continue;
         }

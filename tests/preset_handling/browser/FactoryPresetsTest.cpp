@@ -324,7 +324,10 @@ TEST (TheFactoryPresets, AreNeverChangedWhateverActionAndWhicheverPathLeadsThere
         };
 
         const auto entry = juce::File (user().getFullPathName() + "/" + bank + "/" + name + ".Velmora");
-        const bool fileWasThere = entry.existsAsFile();
+        // Whether the file an action writes was there before it (Save As a
+        // new preset writes "Fresh").
+        const auto written = c.action == saveAsNew ? entry.getSiblingFile ("Fresh.Velmora") : entry;
+        const bool fileWasThere = written.existsAsFile();
         const auto userBefore = contentsOf (user());
         auto& details = page.detailsColumn.panel;
         bool done = false;
