@@ -14,18 +14,11 @@ namespace
 const juce::String temporaryMarker { ".tmp-" };
 constexpr int hexDigits = 8;
 
-juce::String describeErrno (int error)
-{
-    if (error == ENOSPC || error == EDQUOT || error == EFBIG)
-        return "the disk is full";
-
-    return juce::String (std::strerror (error)).toLowerCase();
-}
-
 juce::Result failure (const juce::File& target, const juce::String& why)
 {
-    return juce::Result::fail ("Could not save \"" + target.getFullPathName() + "\": " + why
-                               + ". The previous file was kept.");
+    // Only a file that was there before can have been kept.
+    return juce::Result::fail ("Could not save \"" + target.getFullPathName() + "\": " + why + "."
+                               + (target.exists() ? " The previous file was kept." : ""));
 }
 
 /** As many symbolic links as the kernel follows for one path. */
@@ -78,6 +71,15 @@ int writeAll (int fd, const char* data, size_t numBytes)
 }
 }
 
+juce::String systemReason (int error)
+{
+    if (error == ENOSPC || error == EDQUOT || error == EFBIG)
+        return "the disk is full";
+
+    const juce::String words (std::strerror (error));
+    return words.substring (0, 1).toLowerCase() + words.substring (1);
+}
+
 std::optional<juce::File> fileReplaced (const juce::File& target, Links links)
 {
     // A link that is followed (a list kept in a synced folder, say) stays a
@@ -117,7 +119,7 @@ juce::Result replaceWith (const juce::File& target, const void* data, size_t num
     const auto fd = createTemporary (file, temporary);
 
     if (fd < 0)
-        return failure (target, describeErrno (errno));
+        return failure (target, systemReason (errno));
 
     auto error = writeAll (fd, static_cast<const char*> (data), numBytes);
 
@@ -138,7 +140,7 @@ juce::Result replaceWith (const juce::File& target, const void* data, size_t num
     if (error != 0)
     {
         temporary.deleteFile();
-        return failure (target, describeErrno (error));
+        return failure (target, systemReason (error));
     }
 
     return juce::Result::ok();

@@ -12,7 +12,8 @@
     preset files never shows one). Every write is checked, the data is synced,
     and only then does the temporary file take the target's place in one
     rename. A short write (a full disk, a file-size limit) or any other failure
-    removes the temporary file, leaves the target exactly as it was and says so.
+    removes the temporary file and leaves the target exactly as it was, and
+    says so where there was a target.
 
     When the target is a symbolic link, the file it leads to (through any
     further links) is the one replaced, the same way, with the temporary file
@@ -39,6 +40,12 @@ enum class Links
     follow, ///< the file the link leads to gets the content; the link stays
     replace ///< the link itself is replaced by the new file
 };
+
+/** The system's words for the error number `error`, as every message of the
+    program gives them after a colon: starting in lower case, without a full
+    stop ("permission denied", "read-only file system"); a full disk (no
+    space, a quota or a file-size limit reached) is "the disk is full". */
+juce::String systemReason (int error);
 
 /** The file a write to `target` replaces: `target` itself, or with
     Links::follow the file its chain of symbolic links ends at (which may not

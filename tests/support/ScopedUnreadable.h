@@ -25,19 +25,8 @@ class ScopedUnreadable
 {
 public:
     explicit ScopedUnreadable (const juce::File& file)
-        : path (file.getFullPathName().toStdString())
+        : ScopedUnreadable (file, 0)
     {
-        struct stat info = {};
-
-        if (::stat (path.c_str(), &info) != 0)
-            return;
-
-        previousMode = info.st_mode & 07777;
-        modeChanged = ::chmod (path.c_str(), 0) == 0;
-
-        if (::geteuid() == 0)
-            capabilitiesDropped = setDacOverride (false);
-
         const int fd = ::open (path.c_str(), O_RDONLY);
         active = modeChanged && fd < 0;
 
@@ -59,6 +48,27 @@ public:
 
     bool active = false;
 
+protected:
+    /** Gives `file` the permission bits `mode`, held to them as the owner
+        is; `active` is left for the caller's own look. */
+    ScopedUnreadable (const juce::File& file, mode_t mode)
+        : path (file.getFullPathName().toStdString())
+    {
+        struct stat info = {};
+
+        if (::stat (path.c_str(), &info) != 0)
+            return;
+
+        previousMode = info.st_mode & 07777;
+        modeChanged = ::chmod (path.c_str(), mode) == 0;
+
+        if (::geteuid() == 0)
+            capabilitiesDropped = setDacOverride (false);
+    }
+
+    std::string path;
+    bool modeChanged = false;
+
 private:
     static bool setDacOverride (bool on)
     {
@@ -73,9 +83,30 @@ private:
         return ::syscall (SYS_capset, &header, data) == 0;
     }
 
-    std::string path;
     mode_t previousMode = 0644;
-    bool modeChanged = false;
     bool capabilitiesDropped = false;
+};
+
+/** For the lifetime of the object this thread can read and search the
+    folder `folder` but add, replace or remove nothing in it: a bank on a
+    disk the player may not write. Its permission bits become 0555, held as
+    ScopedUnreadable holds them; `active` says whether a file really cannot
+    be made in it. */
+class ScopedReadOnly : public ScopedUnreadable
+{
+public:
+    explicit ScopedReadOnly (const juce::File& folder)
+        : ScopedUnreadable (folder, 0555)
+    {
+        const auto probe = path + "/.write-probe";
+        const int fd = ::open (probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        active = modeChanged && fd < 0;
+
+        if (fd >= 0)
+        {
+            ::close (fd);
+            ::unlink (probe.c_str());
+        }
+    }
 };
 }

@@ -4,6 +4,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/UntrustedXml.h"
 #include "plugincore/processor/XmlLookup.h"
+#include "preset_handling/store/PresetFolders.h"
 #include "preset_handling/store/PresetNameRules.h"
 
 // Preset files: writing a new user preset, overwriting the current one,
@@ -40,13 +41,13 @@ juce::Result AudioProcessorBase::writePresetFile (const preset& p, const juce::F
 {
     // The store's rule, before anything is made: not even the bank folder
     // may appear among the factory presets.
-    if (auto allowed = mayChangeOnDisk (file, "the bank \"" + p.bank + "\""); allowed.failed())
-        return juce::Result::fail ("The preset \"" + p.name + "\" was not saved: " + allowed.getErrorMessage()
-                                   + " Please save it in another bank.");
+    if (auto allowed = mayWritePresetFile (file, p.name, p.bank); allowed.failed())
+        return allowed;
 
     if (const auto bankFolder = file.getParentDirectory(); ! bankFolder.isDirectory())
-        if (auto result = bankFolder.createDirectory(); result.failed())
-            return juce::Result::fail ("The bank folder could not be created: " + result.getErrorMessage());
+        if (const int error = presetfolders::makeFolderLevels (bankFolder); error != 0)
+            return juce::Result::fail ("The preset \"" + p.name + "\" was not saved: the bank \"" + p.bank
+                                       + "\" was not made: " + presetfolders::whyNotChanged (bankFolder, error) + ".");
 
     macroMap.saveState (*valueTreeState);
     midiMap.saveState (*valueTreeState);

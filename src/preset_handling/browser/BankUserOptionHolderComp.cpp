@@ -103,20 +103,20 @@ void BankUserOptionHolderComp::updateUserBanksUI (const juce::String& bank)
         store->selectedBank = bank;
 }
 
-void BankUserOptionHolderComp::commitEntry()
+bool BankUserOptionHolderComp::commitEntry()
 {
     // Banks are listed trimmed and in one Unicode form, as preset names are.
     const auto name = presetnames::normalise (entryField.getText());
     closeEntry();
 
     if (name.isEmpty())
-        return;
+        return true;
 
     if (auto check = presetnames::checkName (name, "bank name"); check.failed())
     {
         if (onRefusal)
             onRefusal (check.getErrorMessage());
-        return;
+        return false;
     }
 
     // Listed only once it is there: a bank that could not be made would
@@ -125,8 +125,8 @@ void BankUserOptionHolderComp::commitEntry()
     if (auto created = createUserBankDir (name); created.failed())
     {
         if (onRefusal)
-            onRefusal ("The bank folder could not be created: " + created.getErrorMessage());
-        return;
+            onRefusal (created.getErrorMessage());
+        return false;
     }
 
     auto names = store->bankNames;
@@ -134,6 +134,7 @@ void BankUserOptionHolderComp::commitEntry()
     store->bankNames = names;
 
     updateUserBanksUI (name);
+    return true;
 }
 
 void BankUserOptionHolderComp::closeEntry()

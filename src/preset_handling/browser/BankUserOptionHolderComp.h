@@ -42,8 +42,10 @@ public:
 
     /** Takes the typed bank name: a refused name, or one whose folder could
         not be made, is reported and dropped; an accepted one gets its folder
-        and then joins the store's banks (once) and is selected. */
-    void commitEntry();
+        and then joins the store's banks (once) and is selected. False when
+        the name was refused (the bank shown is then not the one typed);
+        true when it was taken or nothing was typed. */
+    bool commitEntry();
 
     KRPresetHandler* store = nullptr;
     std::unique_ptr<KRLabel> caption;

@@ -241,9 +241,11 @@ void SaveComponent::buttonClicked (juce::Button* button)
     // The button takes no keys, so a new bank still being typed has not lost
     // them (which confirms it): the preset goes into the bank it shows. A
     // name being typed is confirmed by the press itself (a label being
-    // edited takes any press elsewhere as the end of the edit).
-    if (bankPicker.entryField.isVisible())
-        bankPicker.commitEntry();
+    // edited takes any press elsewhere as the end of the edit). A bank name
+    // the rules refuse ends the press with its reason: the bank the list
+    // still shows is not the one the player typed, and nothing is saved.
+    if (bankPicker.entryField.isVisible() && ! bankPicker.commitEntry())
+        return;
 
     if (const auto message = checkInput(); message.isNotEmpty())
     {

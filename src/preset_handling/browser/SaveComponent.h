@@ -9,7 +9,9 @@
     one), type, genres, styles, characteristics and description, with "SAVE"
     and "CANCEL".
 
-    "SAVE" checks the input (every message in the dialog's own alert; with
+    "SAVE" first takes a new bank name still being typed; one the rules
+    refuse, or whose folder cannot be made, ends the press with its reason
+    and nothing is saved. It then checks the input (every message in the dialog's own alert; with
     several failures the last one shows): empty fields, and names that the
     name rules refuse. A name of only the characters "/:*?<>|" is refused;
     ":*?<>" elsewhere in a name are dropped. A name whose file the library

@@ -79,6 +79,12 @@ juce::Result KRPresetHandler::getUserPresetFile (const juce::String& name, const
     if (auto result = presetnames::childInside (bankFolder, wanted + ".Velmora", "preset name", target); result.failed())
         return result;
 
+    // The factory rule first: a file among the factory presets is no file
+    // to move away.
+    if (target.exists() || target.isSymbolicLink())
+        if (auto allowed = mayWritePresetFile (target, wanted, presetnames::normalise (bank)); allowed.failed())
+            return allowed;
+
     if (target.exists())
         return juce::Result::fail ("The bank \"" + presetnames::normalise (bank) + "\" holds a file \"" + target.getFileName()
                                    + "\" that is not in the preset list. It is left as it is: please choose another name, "

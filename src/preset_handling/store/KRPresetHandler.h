@@ -160,6 +160,13 @@ public:
     static juce::Result mayChangeOnDisk (const juce::File& path, const juce::String& what,
                                          platform::atomicfile::Links links = platform::atomicfile::Links::replace);
 
+    /** mayChangeOnDisk for writing preset `name`'s file `file` in user bank
+        `bank`, worded as the save it refuses: "The preset "<name>" was not
+        saved: " and mayChangeOnDisk's reason for the bank. Every write of a
+        preset file asks it first, before anything else is said about the
+        file. */
+    static juce::Result mayWritePresetFile (const juce::File& file, const juce::String& name, const juce::String& bank);
+
     /** Makes `folder`, with its missing levels, when it is not a folder yet
         and mayChangeOnDisk allows it; fails, saying why, when it is not a
         folder afterwards. */
@@ -179,7 +186,8 @@ public:
         <bank folder>/<name>.Velmora, the bank folder as getBankFolder gives
         it. A file that is not listed is never chosen: when no preset of that
         name is listed and <name>.Velmora is there all the same (a file left
-        out by the scan, or one that came after it), this fails, saying so.
+        out by the scan, or one that came after it), this fails, saying so,
+        or with mayWritePresetFile's reason where that refuses the file.
         `name` must pass the name rules (as normalised); otherwise the failure
         says why. On failure `file` is left as it was. Creates nothing. Names
         that differ only in letter case name different files. */

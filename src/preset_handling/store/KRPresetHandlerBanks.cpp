@@ -34,15 +34,28 @@ juce::Result KRPresetHandler::mayChangeOnDisk (const juce::File& path, const juc
     return juce::Result::fail (what + " could not be read: " + presetfolders::systemReason (verdict.error) + ".");
 }
 
+juce::Result KRPresetHandler::mayWritePresetFile (const juce::File& file, const juce::String& name, const juce::String& bank)
+{
+    if (auto allowed = mayChangeOnDisk (file, "the bank \"" + bank + "\""); allowed.failed())
+        return juce::Result::fail ("The preset \"" + name + "\" was not saved: " + allowed.getErrorMessage() + " Please save it in another bank.");
+
+    return juce::Result::ok();
+}
+
 juce::Result KRPresetHandler::makeFolder (const juce::File& folder)
 {
     if (folder.isDirectory())
         return juce::Result::ok();
 
-    if (auto allowed = mayChangeOnDisk (folder, "The folder \"" + folder.getFullPathName() + "\""); allowed.failed())
+    const auto what = "the folder \"" + folder.getFullPathName() + "\"";
+
+    if (auto allowed = mayChangeOnDisk (folder, what); allowed.failed())
         return allowed;
 
-    return folder.createDirectory();
+    if (const int error = presetfolders::makeFolderLevels (folder); error != 0)
+        return juce::Result::fail (what + " could not be made: " + presetfolders::whyNotChanged (folder, error) + ".");
+
+    return juce::Result::ok();
 }
 
 juce::Result KRPresetHandler::getBankFolder (const juce::String& bank, juce::File& folder)
@@ -72,10 +85,15 @@ juce::Result KRPresetHandler::createBankFolder (const juce::String& bank)
     if (folder.isDirectory())
         return juce::Result::ok();
 
-    if (auto allowed = mayChangeOnDisk (folder, "the user presets folder"); allowed.failed())
-        return juce::Result::fail ("The bank \"" + presetnames::normalise (bank) + "\" was not made: " + allowed.getErrorMessage());
+    const auto notMade = "The bank \"" + presetnames::normalise (bank) + "\" was not made: ";
 
-    return folder.createDirectory();
+    if (auto allowed = mayChangeOnDisk (folder, "the user presets folder"); allowed.failed())
+        return juce::Result::fail (notMade + allowed.getErrorMessage());
+
+    if (const int error = presetfolders::makeFolderLevels (folder); error != 0)
+        return juce::Result::fail (notMade + presetfolders::whyNotChanged (folder, error) + ".");
+
+    return juce::Result::ok();
 }
 
 juce::String KRPresetHandler::whyBankCannotBeDeleted (const juce::String& bank, const juce::Array<juce::File>& folders) const
@@ -117,17 +135,16 @@ juce::Result KRPresetHandler::deleteUserBank (const juce::String& bank)
     // Not following symbolic links: a linked bank loses the link, not what it
     // points to.
     for (const auto& folder : folders)
-        if (! folder.deleteRecursively (false))
-            notDeleted.add (folder.getFileName());
+        if (const int error = presetfolders::removeFromDisk (folder); error != 0)
+            notDeleted.add ("the folder \"" + folder.getFileName() + "\" could not be removed: " + presetfolders::whyNotChanged (folder, error) + ".");
 
     keepCurrentPresetAcross ([this, &bank] { dropBankRecordsGoneFromDisk (bank); });
 
     if (notDeleted.isEmpty())
         return juce::Result::ok();
 
-    const auto failure = juce::Result::fail ("The bank \"" + bank + "\" could not be deleted completely: the folder \""
-                                             + notDeleted.joinIntoString ("\", \"")
-                                             + "\" could not be removed. What is still there is still listed.");
+    const auto failure = juce::Result::fail ("The bank \"" + bank + "\" could not be deleted completely: " + notDeleted.joinIntoString (" ")
+                                             + " What is still there is still listed.");
     reportProblem ("Delete Bank", failure.getErrorMessage());
     return failure;
 }
@@ -199,11 +216,12 @@ juce::Result KRPresetHandler::deleteUserPreset (const preset& p)
     const auto record = getPresetFromUserPresets (p.name, p.bank);
     const juce::File file (record.filePath);
 
-    if (! file.deleteFile())
+    if (const int error = presetfolders::removeFromDisk (file); error != 0)
     {
         const auto failure = juce::Result::fail ("The preset \"" + record.name + "\" in the bank \"" + record.bank
                                                  + "\" could not be deleted: its file \"" + file.getFileName()
-                                                 + "\" could not be removed. It is still listed.");
+                                                 + "\" could not be removed: " + presetfolders::whyNotChanged (file, error)
+                                                 + ". It is still listed.");
         reportProblem ("Delete Preset", failure.getErrorMessage());
         return failure;
     }

@@ -3,6 +3,7 @@
 #include "platform/AtomicFile.h"
 #include "folders/PluginUtilis.h"
 #include "preset_handling/store/FavouritesText.h"
+#include "preset_handling/store/PresetFolders.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -260,9 +261,9 @@ juce::Result KRPresetHandler::keepUnreadFileAside (const juce::File& target)
 
     if (std::rename (target.getFullPathName().toRawUTF8(), kept.getFullPathName().toRawUTF8()) != 0)
     {
-        const juce::String why (std::strerror (errno));
+        const auto why = presetfolders::whyNotChanged (kept, errno);
         return juce::Result::fail (file + quoted (target) + " was not read at start and could not be kept under "
-                                   + "another name (" + why + ").");
+                                   + "another name: " + why + ".");
     }
 
     unreadFiles.remove (index);

@@ -7,6 +7,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -75,8 +76,48 @@ juce::String whyCannotList (const juce::File& folder)
 
 juce::String systemReason (int errorNumber)
 {
-    const juce::String words (std::strerror (errorNumber));
-    return words.substring (0, 1).toLowerCase() + words.substring (1);
+    return platform::atomicfile::systemReason (errorNumber);
+}
+
+juce::String whyNotChanged (const juce::File& path, int errorNumber)
+{
+    // "File exists" would not tell the player that the name is taken by a
+    // link they may never have seen.
+    if (errorNumber == EEXIST && path.isSymbolicLink() && ! path.exists())
+        return "\"" + path.getFileName() + "\" is a link to \"" + path.getNativeLinkedTarget() + "\", which is not there";
+
+    return systemReason (errorNumber);
+}
+
+int makeFolderLevels (const juce::File& folder)
+{
+    if (folder.isDirectory())
+        return 0;
+
+    if (! folder.isRoot())
+        if (const int error = makeFolderLevels (folder.getParentDirectory()); error != 0)
+            return error;
+
+    if (::mkdir (folder.getFullPathName().toRawUTF8(), 0777) == 0)
+        return 0;
+
+    const int error = errno; // before the look below sets its own
+    return error == EEXIST && folder.isDirectory() ? 0 : error;
+}
+
+int removeFromDisk (const juce::File& path)
+{
+    // A link is removed itself: what it leads to stays.
+    if (path.isDirectory() && ! path.isSymbolicLink())
+    {
+        for (const auto& entry : path.findChildFiles (juce::File::findFilesAndDirectories, false, "*", juce::File::FollowSymlinks::no))
+            if (const int error = removeFromDisk (entry); error != 0)
+                return error;
+
+        return ::rmdir (path.getFullPathName().toRawUTF8()) == 0 ? 0 : errno;
+    }
+
+    return ::unlink (path.getFullPathName().toRawUTF8()) == 0 || errno == ENOENT ? 0 : errno;
 }
 
 BankFiles findBankPresetFiles (const juce::Array<juce::File>& bankFolders)

@@ -43,8 +43,26 @@ Presence lookAt (const juce::File& path);
 juce::String whyCannotList (const juce::File& folder);
 
 /** The system's words for the error number `errorNumber`, starting in lower
-    case, as they follow a colon in a message ("permission denied"). */
+    case, as they follow a colon in a message ("permission denied"; a full
+    disk is "the disk is full"): platform::atomicfile::systemReason. */
 juce::String systemReason (int errorNumber);
+
+/** Why a change at `path` (making, replacing or removing what is there)
+    failed with the system's `errorNumber`, in the words every refusal of the
+    store gives after a colon, without a full stop: the system's reason, and
+    for a name taken by a symbolic link that leads nowhere, that link and
+    where it leads ("\"Ghost\" is a link to \"/gone\", which is not there"). */
+juce::String whyNotChanged (const juce::File& path, int errorNumber);
+
+/** Makes `folder` and its missing levels. 0 when it is a folder afterwards,
+    else the system's error number of the level that could not be made. */
+int makeFolderLevels (const juce::File& folder);
+
+/** Removes `path`: a file or a symbolic link (never what it leads to), or a
+    folder with everything it holds. 0 when nothing is left, else the
+    system's error number of the first entry that could not be removed
+    (what could be removed is gone). */
+int removeFromDisk (const juce::File& path);
 
 /** The preset files of one bank, one per preset name. */
 struct BankFiles

@@ -314,34 +314,80 @@ TEST_F (BrowserOnScreen, TheSaveDialog)
 
 // The name and the new bank typed with the keys are what SAVE saves, though
 // SAVE takes no keys from the field being typed into: a press ends a
-// label's edit, and SAVE confirms the bank.
+// label's edit, and SAVE confirms the bank. A typed bank the rules refuse
+// ends the press with its reason: nothing is saved, neither there nor in
+// the bank the list still shows.
 TEST_F (BrowserOnScreen, TheNameAndTheNewBankTypedAreWhatSaveSaves)
 {
-    PresetBrowser page ("PRESETS BROWSER", *processor);
-    SaveComponent dialog (&page, *processor);
-    dialog.fillFrom (processor->getPresetFromAllPresets ("Night Drive", "User"));
-    dialog.setSize (1000, 640);
-    const SaveDialogWindow shown (dialog);
-    ASSERT_TRUE (testsupport::activateWindow (*shown.window)) << "the dialog never became the active window";
-
-    const auto pressOn = [] (juce::Component& c) {
-        testsupport::PeerInput::press (c, c.getLocalBounds().getCentre());
-        testsupport::deliverPending();
+    const struct
+    {
+        const char* bank;
+        const char* why; // empty: saved there
+    } rows[] = {
+        { "Typed Bank", "" },
+        { "Pads/Leads", "must not contain" },
+        { ".hidden", "must not start with" },
     };
 
-    pressOn (*dialog.nameField);
-    ASSERT_TRUE (dialog.nameField->isBeingEdited());
-    testsupport::PeerInput::key (dialog, juce::KeyPress ('a', juce::ModifierKeys::ctrlModifier, 0)); // all of it
-    testsupport::PeerInput::type (dialog, "Typed Name");
+    const auto user = ScratchLibrary::userPresets();
 
-    pressOn (dialog.bankPicker.addButton);
-    ASSERT_TRUE (dialog.bankPicker.entryField.hasKeyboardFocus (false));
-    testsupport::PeerInput::type (dialog, "Typed Bank");
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.bank);
+        const juce::String why (row.why);
+        // A name of its own: no row finds what another saved.
+        const auto typedName = "Typed " + juce::String ((int) (&row - rows));
+        PresetBrowser page ("PRESETS BROWSER", *processor);
+        SaveComponent dialog (&page, *processor);
+        dialog.fillFrom (processor->getPresetFromAllPresets ("Night Drive", "User"));
+        dialog.setSize (1000, 640);
+        const SaveDialogWindow shown (dialog);
+        ASSERT_TRUE (testsupport::activateWindow (*shown.window)) << "the dialog never became the active window";
+        const auto before = ScratchLibrary::listing (user);
 
-    pressOn (*dialog.saveButton);
-    EXPECT_TRUE (pumpUntil ([&shown] { return shown.closedWith() == 1; })) << "the dialog did not close as saved";
-    EXPECT_TRUE (ScratchLibrary::userPresets().getChildFile ("Typed Bank/Typed Name.Velmora").existsAsFile())
-        << ScratchLibrary::listing (ScratchLibrary::userPresets()).joinIntoString ("\n");
+        const auto pressOn = [] (juce::Component& c) {
+            testsupport::PeerInput::press (c, c.getLocalBounds().getCentre());
+            testsupport::deliverPending();
+        };
+
+        pressOn (*dialog.nameField);
+        ASSERT_TRUE (dialog.nameField->isBeingEdited());
+        testsupport::PeerInput::key (dialog, juce::KeyPress ('a', juce::ModifierKeys::ctrlModifier, 0)); // all of it
+        testsupport::PeerInput::type (dialog, typedName);
+
+        pressOn (dialog.bankPicker.addButton);
+        ASSERT_TRUE (dialog.bankPicker.entryField.hasKeyboardFocus (false));
+        testsupport::PeerInput::type (dialog, row.bank);
+        ASSERT_EQ (dialog.bankPicker.entryField.getText(), juce::String (row.bank));
+
+        pressOn (*dialog.saveButton);
+
+        if (why.isEmpty())
+        {
+            EXPECT_TRUE (pumpUntil ([&shown] { return shown.closedWith() == 1; })) << "the dialog did not close as saved";
+            EXPECT_TRUE (user.getChildFile (juce::String (row.bank) + "/" + typedName + ".Velmora").existsAsFile())
+                << ScratchLibrary::listing (user).joinIntoString ("\n");
+            continue;
+        }
+
+        EXPECT_TRUE (pumpUntil ([&dialog] { return dialog.alertDialog.getWindow() != nullptr; })) << "no reason given";
+        EXPECT_TRUE (dialog.alert->messageLabel->getText().contains (why)) << dialog.alert->messageLabel->getText();
+        EXPECT_FALSE (dialog.alert->cancelButton->isVisible()) << "a question, not the reason";
+        if (row.bank == juce::String ("Pads/Leads") && dialog.alertDialog.getWindow() != nullptr)
+        {
+            ASSERT_TRUE (testsupport::deliverPending());
+            auto* alert = dialog.alertDialog.getWindow();
+            keepArtefact (alert->createComponentSnapshot (alert->getLocalBounds(), true, 2.0f), "save-typed-bank-refused");
+        }
+        EXPECT_EQ (ScratchLibrary::listing (user), before) << "written, though the typed bank was refused";
+        EXPECT_EQ (shown.closedWith(), -1) << "the dialog closed";
+
+        if (dialog.alertDialog.getWindow() != nullptr)
+            dialog.alert->okButton->triggerClick();
+        ASSERT_TRUE (pumpUntil ([&dialog] { return dialog.alertDialog.getWindow() == nullptr; }));
+        shown.window->exitModalState (0);
+        ASSERT_TRUE (pumpUntil ([&dialog] { return dialog.getParentComponent() == nullptr; }));
+    }
 }
 
 TEST_F (BrowserOnScreen, TheStripAndItsPresetMenu)

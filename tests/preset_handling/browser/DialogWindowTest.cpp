@@ -222,9 +222,12 @@ TEST_F (OnScreen, APresetThatCouldNotBeDeletedStaysListedAndTheWindowSaysSo)
     ASSERT_TRUE (pumpUntil ([&alerts] { return openDialog() != nullptr && openDialog()->getContentComponent() == alerts.alert.get(); }))
         << "no message";
     EXPECT_EQ (openDialog()->getName(), "Delete Preset");
-    EXPECT_EQ (alerts.alert->messageLabel->getText(),
-               "The preset \"Solo\" in the bank \"Other\" could not be deleted: its file \"Solo.Velmora\" could not be "
-               "removed. It is still listed.");
+    // The system's reason: an immutable folder (root) or a read-only one.
+    const auto told = alerts.alert->messageLabel->getText();
+    const juce::String notDeleted ("The preset \"Solo\" in the bank \"Other\" could not be deleted: its file \"Solo.Velmora\" could not be removed: ");
+    EXPECT_TRUE (told == notDeleted + "operation not permitted. It is still listed."
+                 || told == notDeleted + "permission denied. It is still listed.")
+        << told;
     EXPECT_TRUE (other.getChildFile ("Solo.Velmora").existsAsFile());
     EXPECT_EQ (store->getPresetFromUserPresets ("Solo", "Other").name, "Solo");
 
