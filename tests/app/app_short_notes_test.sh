@@ -56,14 +56,11 @@ gaps=(0 2 5)
 # program change took.
 presets=("HN - Quillon|3c" "HN - Kettle Kick|24")
 
-# A pause of milliseconds without starting a process (which may take tens of
-# milliseconds on a busy machine): a read that times out on a pipe nothing
-# writes to.
-exec {pause_fd}<> <(:)
+# A pause of milliseconds.
 pause_ms() {
   local seconds
   printf -v seconds '%d.%03d' $(( $1 / 1000 )) $(( $1 % 1000 ))
-  read -r -t "$seconds" -u "$pause_fd" || true
+  pause "$seconds"
 }
 
 # The program number (hex) of the factory preset $1: its place among the
@@ -89,14 +86,25 @@ choose_preset() {
   recorded
 }
 
-# How often the recorder has heard sound start, and end.
-sounds() { grep -c '^heard at' "$scratch/recorder.log" || true; }
-silences() { grep -c '^silent again' "$scratch/recorder.log" || true; }
-more_sounds_than() { (( $(sounds) > $1 )); }
-more_silences_than() { (( $(silences) > $1 )); }
-# The wall clock (microseconds) when the recorder heard sound start the
-# <n>th time.
-heard_clock() { sed -n 's/^heard at .*(clock \([0-9]*\) us)$/\1/p' "$scratch/recorder.log" | sed -n "$1p"; }
+# How often the recorder has heard sound start ($heard) and end ($faded),
+# and the wall clock (microseconds) of each start (${heard_clocks[<n>]}, from
+# 1): read from its lines without starting a process, as the notes are
+# polled for many times a second.
+count_sounds() {
+  local line clock
+  heard=0 faded=0 heard_clocks=()
+  while IFS= read -r line; do
+    case $line in
+      "heard at "*)
+        clock=${line##*(clock }
+        heard_clocks[++heard]=${clock%% us)}
+        ;;
+      "silent again at "*) (( ++faded )) ;;
+    esac
+  done < "$scratch/recorder.log"
+}
+more_sounds_than() { count_sounds; (( heard > $1 )); }
+more_silences_than() { count_sounds; (( faded > $1 )); }
 # The JACK xruns the recorder counted while it recorded (once it has ended).
 xruns() { sed -n 's/^recorded .*; \([0-9]*\) JACK xruns while recording$/\1/p' "$scratch/recorder.log"; }
 
@@ -115,11 +123,12 @@ fade_deadline=10
 # heard once and faded) and $lateness (how long after it was played each note
 # was heard, in ms). The recording ends once the last note has faded there.
 play_short_notes() {
-  local played heard
+  local played
   problem= lateness=
   record "$take" 120
   for note in $(seq "$notes"); do
-    (( $(sounds) == note - 1 )) || { problem="$(sounds) sounds heard before note $note was played"; break; }
+    count_sounds
+    (( heard == note - 1 )) || { problem="$heard sounds heard before note $note was played"; break; }
     played=${EPOCHREALTIME//[.,]/}
     if (( $2 == 0 )); then
       play_midi Pads 90 "$1" 7f 80 "$1" 00
@@ -130,8 +139,7 @@ play_short_notes() {
     fi
     poll_until "$note_deadline" more_sounds_than $(( note - 1 )) ||
       { problem="note $note was never heard (waited $note_deadline s): lost"; break; }
-    heard=$(heard_clock "$note")
-    lateness+="${lateness:+ }$(( (heard - played) / 1000 ))"
+    lateness+="${lateness:+ }$(( (heard_clocks[note] - played) / 1000 ))"
     poll_until "$fade_deadline" more_silences_than $(( note - 1 )) ||
       { problem="note $note still sounds $fade_deadline s after it was heard: left sounding"; break; }
   done
