@@ -45,14 +45,23 @@ stage_took() {
 # slowest_tests <build folder> [<count>]
 # The <count> (10 unless given) slowest tests of the folder's last CTest run,
 # with their times, from CTest's own record of it
-# (Testing/Temporary/LastTest.log): where the run's time went.
+# (Testing/Temporary/LastTest.log): where the run's time went. When that log
+# holds no times (another CTest run in the same folder meanwhile replaces
+# it), CTest's record of each test's mean time over the runs it has seen
+# (CTestCostData.txt) stands in.
 slowest_tests() {
-  local log=$1/Testing/Temporary/LastTest.log count=${2:-10}
-  [[ -f $log ]] || return 0
-  echo "== the $count slowest tests in $1"
-  awk '/^[0-9]+\/[0-9]+ Test: / { sub(/^[0-9]+\/[0-9]+ Test: /, ""); name = $0 }
-       /^Test time = / && name != "" { printf "%9.1f s  %s\n", $4, name; name = "" }' "$log" |
-    sort -rn | awk -v count="$count" 'NR <= count'
+  local records=$1/Testing/Temporary count=${2:-10} times
+  times=$(awk '/^[0-9]+\/[0-9]+ Test: / { sub(/^[0-9]+\/[0-9]+ Test: /, ""); name = $0 }
+               /^Test time = / && name != "" { printf "%9.1f s  %s\n", $4, name; name = "" }' \
+            "$records/LastTest.log" 2>/dev/null || true)
+  if [[ -n $times ]]; then
+    echo "== the $count slowest tests in $1"
+  else
+    times=$(awk 'NF == 3 { printf "%9.1f s  %s\n", $3, $1 }' "$records/CTestCostData.txt" 2>/dev/null || true)
+    [[ -n $times ]] || return 0
+    echo "== the $count slowest tests in $1 (mean times over the runs CTest has recorded)"
+  fi
+  sort -rn <<< "$times" | awk -v count="$count" 'NR <= count'
 }
 
 # Runs a command as root: directly when we are root, else through sudo.
