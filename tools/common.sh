@@ -23,6 +23,47 @@ build_jobs() {
 }
 parallel_jobs=$(build_jobs) || exit 1
 
+# stage <what> <command> [<argument> ...]
+# Runs one stage of a script and says how long it took ("== <what>: <n> s");
+# a stage that fails stops the script (set -e) with its own message. When
+# $VELMORA_STAGE_TIMES names a file, the line is added to it as well: CI
+# sums its stages up at its end from there.
+stage() {
+  local what=$1 started=$SECONDS
+  shift
+  "$@"
+  stage_took "$what" "$started"
+}
+
+# stage_took <what> <$SECONDS when it started>: says so, as stage does.
+stage_took() {
+  local line="$1: $((SECONDS - $2)) s"
+  echo "== $line"
+  [[ -z ${VELMORA_STAGE_TIMES:-} ]] || echo "$line" >> "$VELMORA_STAGE_TIMES"
+}
+
+# slowest_tests <build folder> [<count>]
+# The <count> (10 unless given) slowest tests of the folder's last CTest run,
+# with their times, from CTest's own record of it
+# (Testing/Temporary/LastTest.log): where the run's time went. When that log
+# holds no times (another CTest run in the same folder meanwhile replaces
+# it), CTest's record of each test's mean time over the runs it has seen
+# (CTestCostData.txt) stands in.
+slowest_tests() {
+  local records=$1/Testing/Temporary count=${2:-10} times
+  times=$(awk '/^[0-9]+\/[0-9]+ Test: / { sub(/^[0-9]+\/[0-9]+ Test: /, ""); name = $0 }
+               /^Test time = / && name != "" { printf "%9.1f s  %s\n", $4, name; name = "" }' \
+            "$records/LastTest.log" 2>/dev/null || true)
+  if [[ -n $times ]]; then
+    echo "== the $count slowest tests in $1"
+  else
+    times=$(awk 'NF == 3 { printf "%9.1f s  %s\n", $3, $1 }' "$records/CTestCostData.txt" 2>/dev/null || true)
+    [[ -n $times ]] || return 0
+    echo "== the $count slowest tests in $1 (mean times over the runs CTest has recorded)"
+  fi
+  sort -rn <<< "$times" | awk -v count="$count" 'NR <= count'
+}
+
 # Runs a command as root: directly when we are root, else through sudo.
 as_root() {
   if [[ $(id -u) -eq 0 ]]; then

@@ -7,8 +7,14 @@
 // silence (or from its start), "heard for <seconds-after-heard> s" once it
 // holds that much more than where it was first heard, and "silent again at
 // <seconds> s" each time, after sound, 0.1 s of it hold nothing above
-// -60 dBFS; stops after <seconds> or at SIGTERM/SIGINT, keeping what it has.
-// Uses $JACK_DEFAULT_SERVER, never starts a server.
+// -60 dBFS; stops after <seconds> or at SIGTERM/SIGINT, keeping what it has,
+// and ends with "recorded <frames> frames of <channels> channels; <n> JACK
+// xruns while recording". Each "heard at" and "silent again at" line ends
+// with "(clock <microseconds> us)": the wall clock (microseconds since the
+// epoch, as bash's EPOCHREALTIME without its point) when the cycle holding
+// that sample reached the recorder, so that a caller can tell how long after
+// it played a note the note was heard. Uses $JACK_DEFAULT_SERVER, never
+// starts a server.
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <jack/jack.h>
@@ -19,6 +25,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <thread>
 #include <vector>
 
@@ -28,15 +35,44 @@ std::atomic<bool> stopRequested { false };
 
 extern "C" void requestStop (int) { stopRequested = true; }
 
+/** Microseconds since the epoch on the wall clock (the clock bash's
+    EPOCHREALTIME reads). clock_gettime neither blocks nor allocates. */
+long long wallClockMicroseconds()
+{
+    timespec now {};
+    clock_gettime (CLOCK_REALTIME, &now);
+    return static_cast<long long> (now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
+/** Where a cycle's samples start in the take and when the cycle ran. */
+struct Cycle
+{
+    std::size_t start = 0;
+    long long clock = 0;
+};
+
 /** What the JACK process thread fills: preallocated, so the callback only
-    copies samples and publishes how many it has written. */
+    copies samples, notes when each cycle ran and publishes how much it has
+    written. The xrun callback (JACK's notification thread) counts. */
 struct Take
 {
     jack_port_t* inputs[2] {};
     int channels = 0;
     std::vector<float> samples[2];
+    std::vector<Cycle> cycles;
     std::atomic<bool> armed { false };
-    std::atomic<std::size_t> written { 0 };
+    std::atomic<std::size_t> written { 0 }, cyclesWritten { 0 };
+    std::atomic<int> xruns { 0 };
+
+    /** The wall clock when the cycle holding sample `index` ran; `cursor`
+        keeps the place between calls for samples in rising order. */
+    long long clockAt (std::size_t index, std::size_t& cursor) const
+    {
+        const auto known = cyclesWritten.load (std::memory_order_acquire);
+        while (cursor + 1 < known && cycles[cursor + 1].start <= index)
+            ++cursor;
+        return known > 0 ? cycles[cursor].clock : 0;
+    }
 };
 
 extern "C" int process (jack_nframes_t frames, void* arg)
@@ -48,6 +84,13 @@ extern "C" int process (jack_nframes_t frames, void* arg)
 
     const auto start = take.written.load (std::memory_order_relaxed);
     const auto count = std::min<std::size_t> (frames, take.samples[0].size() - start);
+    const auto cycle = take.cyclesWritten.load (std::memory_order_relaxed);
+
+    if (count > 0 && cycle < take.cycles.size())
+    {
+        take.cycles[cycle] = { start, wallClockMicroseconds() };
+        take.cyclesWritten.store (cycle + 1, std::memory_order_release);
+    }
 
     for (int c = 0; c < take.channels; ++c)
     {
@@ -56,6 +99,12 @@ extern "C" int process (jack_nframes_t frames, void* arg)
     }
 
     take.written.store (start + count, std::memory_order_release);
+    return 0;
+}
+
+extern "C" int countXrun (void* arg)
+{
+    static_cast<Take*> (arg)->xruns.fetch_add (1, std::memory_order_relaxed);
     return 0;
 }
 
@@ -120,11 +169,14 @@ int main (int argc, char** argv)
 
     for (auto& channel : take.samples)
         channel.assign (frames, 0.0f);
+    // A place for every cycle of the shortest period JACK offers.
+    take.cycles.resize (frames / 16 + 1);
 
     for (int c = 0; c < 2; ++c)
         take.inputs[c] = jack_port_register (jack, c == 0 ? "in_1" : "in_2", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
 
     jack_set_process_callback (jack, process, &take);
+    jack_set_xrun_callback (jack, countXrun, &take);
 
     if (take.inputs[0] == nullptr || take.inputs[1] == nullptr || jack_activate (jack) != 0)
     {
@@ -187,7 +239,7 @@ int main (int argc, char** argv)
     // after the other waits for each one's silence before the next.
     const auto framesAfterHeard = argc == 5 ? static_cast<std::size_t> (std::atof (argv[4]) * rate) : 0;
     const auto silenceFrames = static_cast<std::size_t> (0.1 * rate);
-    std::size_t scanned = 0, heardAt = 0, lastSound = 0;
+    std::size_t scanned = 0, heardAt = 0, lastSound = 0, cycle = 0;
     bool heard = false, sounding = false, heldLongEnough = false;
 
     while (! stopRequested && take.written.load (std::memory_order_acquire) < frames)
@@ -213,14 +265,16 @@ int main (int argc, char** argv)
                 if (! sounding)
                 {
                     sounding = true;
-                    std::printf ("heard at %.3f s\n", static_cast<double> (scanned) / rate);
+                    std::printf ("heard at %.3f s (clock %lld us)\n", static_cast<double> (scanned) / rate,
+                                 take.clockAt (scanned, cycle));
                     std::fflush (stdout);
                 }
             }
             else if (sounding && scanned >= lastSound + silenceFrames)
             {
                 sounding = false;
-                std::printf ("silent again at %.3f s\n", static_cast<double> (scanned) / rate);
+                std::printf ("silent again at %.3f s (clock %lld us)\n", static_cast<double> (scanned) / rate,
+                             take.clockAt (scanned, cycle));
                 std::fflush (stdout);
             }
         }
@@ -244,6 +298,7 @@ int main (int argc, char** argv)
         return 1;
     }
 
-    std::printf ("recorded %zu frames of %d channels\n", take.written.load(), take.channels);
+    std::printf ("recorded %zu frames of %d channels; %d JACK xruns while recording\n", take.written.load(), take.channels,
+                 take.xruns.load());
     return 0;
 }

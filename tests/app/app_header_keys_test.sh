@@ -11,16 +11,21 @@
 #     nothing: the window looks as the click left it, and after the star the
 #     favourites file holds what the click wrote and was not written again.
 # Pictures of each screen after the star's keys are kept in the artefact
-# folder. Every process started here is ended by its id, and the scratch
-# folder is removed.
+# folder. A sixth argument, bare or openbox, runs that screen only. Every
+# process started here is ended by its id, and the scratch folder is
+# removed.
 set -eEuo pipefail
 
-usage="usage: app_header_keys_test.sh <Velmora> <x_click> <x_shot> <staged-resources> <artefact-folder>"
+usage="usage: app_header_keys_test.sh <Velmora> <x_click> <x_shot> <staged-resources> <artefact-folder> [bare|openbox]"
 app=${1:?$usage}
 x_click=${2:?$usage}
 x_shot=${3:?$usage}
 staged_resources=${4:?$usage}
 artefacts=${5:?$usage}
+# One of the two screens when named (CTest runs the two side by side, each
+# with an artefact folder of its own), else both.
+screens=${6:-bare openbox}
+case $screens in bare | openbox | "bare openbox") ;; *) echo "$usage" >&2; exit 2 ;; esac
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/velmora-header-keys-XXXXXX")
 wm_pid=
 
@@ -105,7 +110,7 @@ keys_reach_the_window() {
   wait_for_browser no
 }
 
-for screen in bare openbox; do
+for screen in $screens; do
   step "$screen"
   start_screen "$screen"
   rm -rf "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"

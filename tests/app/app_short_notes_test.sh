@@ -9,7 +9,13 @@
 #   For each period (512 and 1024 samples), each preset (a drum on a one-shot
 #   envelope, keys that sustain while held) and each gap between note-on and
 #   note-off (0: both in one write; 2 and 5 ms): every note of the group is
-#   heard and the recording ends in silence.
+#   heard once, and has faded, before the next is played, and the recording
+#   ends in silence.
+# A loaded machine delivers notes late (the program's threads and the JACK
+# server wait for a core; JACK then reports xruns): each note is waited for
+# up to a deadline, and how late each was heard is printed beside the JACK
+# xruns of its group. Late is no fault; a note never heard, heard twice, or
+# still sounding at the deadline is.
 # Every group is judged, then the test fails if any group failed. Every
 # process started here is ended by its id, and the scratch folder is removed.
 set -eEuo pipefail
@@ -50,14 +56,11 @@ gaps=(0 2 5)
 # program change took.
 presets=("HN - Quillon|3c" "HN - Kettle Kick|24")
 
-# A pause of milliseconds without starting a process (which may take tens of
-# milliseconds on a busy machine): a read that times out on a pipe nothing
-# writes to.
-exec {pause_fd}<> <(:)
+# A pause of milliseconds.
 pause_ms() {
   local seconds
   printf -v seconds '%d.%03d' $(( $1 / 1000 )) $(( $1 % 1000 ))
-  read -r -t "$seconds" -u "$pause_fd" || true
+  pause "$seconds"
 }
 
 # The program number (hex) of the factory preset $1: its place among the
@@ -83,25 +86,50 @@ choose_preset() {
   recorded
 }
 
-# How often the recorder has heard sound start, and end.
-sounds() { grep -c '^heard at' "$scratch/recorder.log" || true; }
-silences() { grep -c '^silent again' "$scratch/recorder.log" || true; }
-more_sounds_than() { (( $(sounds) > $1 )); }
-more_silences_than() { (( $(silences) > $1 )); }
+# How often the recorder has heard sound start ($heard) and end ($faded),
+# and the wall clock (microseconds) of each start (${heard_clocks[<n>]}, from
+# 1): read from its lines without starting a process, as the notes are
+# polled for many times a second.
+count_sounds() {
+  local line clock
+  heard=0 faded=0 heard_clocks=()
+  while IFS= read -r line; do
+    case $line in
+      "heard at "*)
+        clock=${line##*(clock }
+        heard_clocks[++heard]=${clock%% us)}
+        ;;
+      "silent again at "*) (( ++faded )) ;;
+    esac
+  done < "$scratch/recorder.log"
+}
+more_sounds_than() { count_sounds; (( heard > $1 )); }
+more_silences_than() { count_sounds; (( faded > $1 )); }
+# The JACK xruns the recorder counted while it recorded (once it has ended).
+xruns() { sed -n 's/^recorded .*; \([0-9]*\) JACK xruns while recording$/\1/p' "$scratch/recorder.log"; }
+
+# How long each note may take to be heard, and then to fade. A loaded
+# machine delivers a note late (a quarter of a second has been seen, amid
+# JACK xruns): that is reported as a figure. A note not heard by then is
+# lost, and one still sounding then is stuck.
+note_deadline=10
+fade_deadline=10
 
 # play_short_notes <key> <gap-ms>: $notes notes at velocity 127, each
 # note-off in the note-on's write (gap 0) or <gap-ms> after it, recorded into
-# $take. Each note follows once the one before has faded in the recording (or
-# 4 s after it sounded, or 3 s after it was played when it was not heard):
+# $take. Each note follows once the one before has faded in the recording:
 # never two at once, where a busy machine holds back the sound and then plays
-# what came meanwhile in one block. The recording ends once the last note has
-# faded there: a note that never ends is still in it.
+# what came meanwhile in one block. Sets $problem (empty when every note was
+# heard once and faded) and $lateness (how long after it was played each note
+# was heard, in ms). The recording ends once the last note has faded there.
 play_short_notes() {
-  local started ended
+  local played
+  problem= lateness=
   record "$take" 120
-  for _ in $(seq "$notes"); do
-    started=$(sounds)
-    ended=$(silences)
+  for note in $(seq "$notes"); do
+    count_sounds
+    (( heard == note - 1 )) || { problem="$heard sounds heard before note $note was played"; break; }
+    played=${EPOCHREALTIME//[.,]/}
     if (( $2 == 0 )); then
       play_midi Pads 90 "$1" 7f 80 "$1" 00
     else
@@ -109,7 +137,11 @@ play_short_notes() {
       pause_ms "$2"
       play_midi Pads 80 "$1" 00
     fi
-    poll_until 3 more_sounds_than "$started" && { poll_until 4 more_silences_than "$ended" || true; }
+    poll_until "$note_deadline" more_sounds_than $(( note - 1 )) ||
+      { problem="note $note was never heard (waited $note_deadline s): lost"; break; }
+    lateness+="${lateness:+ }$(( (heard_clocks[note] - played) / 1000 ))"
+    poll_until "$fade_deadline" more_silences_than $(( note - 1 )) ||
+      { problem="note $note still sounds $fade_deadline s after it was heard: left sounding"; break; }
   done
   kill -TERM "$recorder_pid"
   recorded
@@ -134,10 +166,14 @@ for period in 512 1024; do
       step_name="period $period, $preset, note-off $gap ms after the note-on"
       take="$scratch/${period}-${preset##* }-$gap.wav"
       play_short_notes "$key" "$gap"
-      if result=$("$audio_check" hits "$take" "$notes"); then
-        echo "$step_name: $result"
+      timing="heard ${lateness:-(none)} ms after they were played; $(xruns) JACK xruns while recording"
+      if [[ -n $problem ]]; then
+        echo "FAIL ($step_name): $problem; $timing"
+        failed+=("$step_name")
+      elif result=$("$audio_check" hits "$take" "$notes"); then
+        echo "$step_name: $result; $timing"
       else
-        echo "FAIL ($step_name): $result"
+        echo "FAIL ($step_name): $result; $timing"
         failed+=("$step_name")
       fi
     done

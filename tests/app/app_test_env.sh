@@ -27,6 +27,14 @@ show_logs() {
   return 0
 }
 
+# pause <seconds>: waits without starting a process (a start takes tens of
+# milliseconds on a busy machine, and CPU that the tests beside it need): a
+# read that times out on a pipe nothing writes to.
+pause() {
+  [[ -n ${pause_fd:-} ]] || exec {pause_fd}<> <(:)
+  read -r -t "$1" -u "$pause_fd" || true
+}
+
 # poll_until <seconds> <command> [<argument> ...]
 # Runs the command until it succeeds (true) or <seconds> (whole seconds) have
 # passed on the wall clock (false, after one last try), pausing
@@ -38,7 +46,7 @@ poll_until() {
   shift
   until "$@"; do
     (( ${EPOCHREALTIME//[.,]/} < deadline )) || return 1
-    sleep "${poll_pause:-0.05}"
+    pause "${poll_pause:-0.05}"
   done
 }
 

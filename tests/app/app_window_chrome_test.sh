@@ -13,15 +13,19 @@
 # could not show smaller than the screen.
 # Pictures of the window are kept in the artefact folder.
 # Always starts X servers of its own (a window manager must not run on a
-# display other tests share). Every process started here is ended by its id.
+# display other tests share). A sixth argument, bare or openbox, runs that
+# screen only. Every process started here is ended by its id.
 set -eEuo pipefail
 
-usage="usage: app_window_chrome_test.sh <Velmora> <x_click> <x_shot> <staged-resources> <artefact-folder>"
+usage="usage: app_window_chrome_test.sh <Velmora> <x_click> <x_shot> <staged-resources> <artefact-folder> [bare|openbox]"
 app=${1:?$usage}
 x_click=${2:?$usage}
 x_shot=${3:?$usage}
 resources=${4:?$usage}
 artefacts=${5:?$usage}
+# One of the two screens when named (CTest runs the two side by side), else both.
+screens=${6:-bare openbox}
+case $screens in bare | openbox | "bare openbox") ;; *) echo "$usage" >&2; exit 2 ;; esac
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/velmora-chrome-XXXXXX")
 
 source "$(dirname "${BASH_SOURCE[0]}")/app_test_env.sh"
@@ -298,10 +302,10 @@ $1|centred
 10 10 5 5|10 10 908 562"
 }
 
-for screen in bare openbox; do
+for screen in $screens; do
   start_screen "$screen"
   exercise
   stop_screen
 done
 
-echo "bare screen and openbox: title and buttons drawn, hover amber, maximise and back, minimise (iconic under openbox, kept on the bare screen), quit and close saved, maximised again after a restart and back, to the default size without kept bounds or with kept bounds as large as the screen; pictures in $artefacts"
+echo "${screens/ / and }: title and buttons drawn, hover amber, maximise and back, minimise (iconic under openbox, kept on the bare screen), quit and close saved, maximised again after a restart and back, to the default size without kept bounds or with kept bounds as large as the screen; pictures in $artefacts"
