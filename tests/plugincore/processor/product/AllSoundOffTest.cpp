@@ -23,8 +23,6 @@ struct AllSoundOff : AnalogProcessorFixture
         setPlain ("Amp1 Sustain", 1.0f);
     }
 
-    void setPlain (const juce::String& id, float value) { setParameter (id, processor.parametersById.at (id)->convertTo0to1 (value)); }
-
     /** Renders `numBlocks` blocks, the first with `messages`; the left channel. */
     std::vector<float> play (std::initializer_list<juce::MidiMessage> messages, int numBlocks)
     {

@@ -35,6 +35,9 @@ struct AnalogProcessorFixture : ::testing::Test
         processor.valueTreeState->getParameterAsValue (id).setValue (parameter->convertFrom0to1 (normalised));
     }
 
+    /** `setParameter` with a value in the parameter's own units. */
+    void setPlain (const juce::String& id, float value) { setParameter (id, processor.parametersById.at (id)->convertTo0to1 (value)); }
+
     float engineValue (int index) { return processor.synthEngine.getParamByIndex (index).value; }
 
     std::unique_ptr<AnalogPluginProcessor> owner = make ({ "Alpha", "Beta" });

@@ -42,8 +42,6 @@ struct NotesAfterMidi : AnalogProcessorFixture
         play ({}, 10);
     }
 
-    void setPlain (const juce::String& id, float value) { setParameter (id, processor.parametersById.at (id)->convertTo0to1 (value)); }
-
     /** The sound playing, with oscillator 1 at `octave`, as user preset
         `name`; its program number. */
     int saveWithOctave (const juce::String& name, float octave)
