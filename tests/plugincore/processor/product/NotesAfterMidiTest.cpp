@@ -196,6 +196,18 @@ double frequencyOf (const std::vector<float>& x, size_t from, size_t length, dou
     }
     return crossings > 1 ? (crossings - 1) * rate / (last - first) : 0.0;
 }
+
+/** Where a note that started in the block of `length` samples from `from`
+    begins: after the block's last silent sample. The sound before it fades
+    out to silence first, possibly in the same block. */
+size_t noteStartIn (const std::vector<float>& x, size_t from, size_t length)
+{
+    size_t start = from;
+    for (size_t i = from; i < std::min (x.size(), from + length); ++i)
+        if (x[i] == 0.0f)
+            start = i + 1;
+    return start;
+}
 } // namespace
 
 // "C0 1A" and "90 45 64" in one write, as a sequencer sets its sound on the
@@ -253,7 +265,8 @@ TEST_F (NotesAfterMidi, ANoteSentWithAProgramChangeSoundsWithTheChosenSoundForAs
 
         if (row.notes.size() == 1)
         {
-            EXPECT_NEAR (frequencyOf (take.out, take.onset, 441, rate), 880.0, 10.0) << "its first 10 ms at the preset's pitch (220 Hz before)";
+            const auto start = noteStartIn (take.out, take.onset, blockSize);
+            EXPECT_NEAR (frequencyOf (take.out, start, 441, rate), 880.0, 10.0) << "its first 10 ms at the preset's pitch (220 Hz before)";
         }
 
         play ({ MidiMessage::allNotesOff (1) }, 20);
