@@ -47,36 +47,20 @@ struct NotesAfterMidi : AnalogProcessorFixture
     int saveWithOctave (const juce::String& name, float octave)
     {
         setPlain ("Osc1 Octave", octave);
-        preset record;
-        record.name = name;
-        record.bank = "User";
-        processor.savePreset (record);
-        EXPECT_TRUE (processor.lastPresetWrite.wasOk());
-        return processor.getPresetIndex (name, "User");
+        return saveUserPreset (name);
     }
 
     /** Plays `numBlocks` blocks, the first with `messages`; the left channel. */
     std::vector<float> play (const std::vector<MidiMessage>& messages, int numBlocks)
     {
-        std::vector<float> left;
-        juce::AudioBuffer<float> buffer (2, blockSize);
-        for (int b = 0; b < numBlocks; ++b)
-        {
-            juce::MidiBuffer midi;
-            if (b == 0)
-                for (const auto& m : messages)
-                    midi.addEvent (m, 0);
-            processor.processBlock (buffer, midi);
-            left.insert (left.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + blockSize);
-
+        return playBlocks (messages, numBlocks, blockSize, [this] (int) {
             auto& seen = watchLog.emplace_back();
             for (const auto note : watched)
                 seen.push_back ({ sounds (note), sounds (note, { analog::Env::attack }) });
 
             if (++blocksPlayed % pollEvery == 0)
                 processor.handleAudioThreadRequests();
-        }
-        return left;
+        });
     }
 
     /** A voice plays `note`, its key down, with its amplifier in one of

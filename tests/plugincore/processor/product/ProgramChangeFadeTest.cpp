@@ -50,19 +50,9 @@ struct ProgramChangeFade : AnalogProcessorFixture
         setPlain ("Amp1 Attack", 5.0f);
         setPlain ("Amp1 Sustain", 1.0f);
         setPlain ("Amp1 Release", 20.0f);
-        steady = save ("Steady");
+        steady = saveUserPreset ("Steady");
         setPlain ("Osc1 Octave", -1.0f);
-        deep = save ("Deep");
-    }
-
-    int save (const juce::String& name)
-    {
-        preset record;
-        record.name = name;
-        record.bank = "User";
-        processor.savePreset (record);
-        EXPECT_TRUE (processor.lastPresetWrite.wasOk());
-        return processor.getPresetIndex (name, "User");
+        deep = saveUserPreset ("Deep");
     }
 
     /** A fresh start at `rate` with blocks of `period`, the steady preset
@@ -84,16 +74,9 @@ struct ProgramChangeFade : AnalogProcessorFixture
         Take take;
         const auto pollEvery = std::max (1, (int) std::ceil (0.01 * sampleRate / blockSize));
         const auto loadedBefore = processor.audioMailbox.latestProgramChangeLoaded();
-        juce::AudioBuffer<float> buffer (2, blockSize);
+        const auto numBlocks = (int) std::ceil (seconds * sampleRate / blockSize);
 
-        for (int block = 0; block * blockSize < (int) (seconds * sampleRate); ++block)
-        {
-            juce::MidiBuffer midi;
-            if (block == 0)
-                for (const auto& m : messages)
-                    midi.addEvent (m, 0);
-            processor.processBlock (buffer, midi);
-            take.out.insert (take.out.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + blockSize);
+        take.out = playBlocks (messages, numBlocks, blockSize, [&] (int block) {
             take.oldSounds.push_back (hasVoice (oldKey));
             take.newSounds.push_back (hasVoice (newKey));
 
@@ -103,7 +86,7 @@ struct ProgramChangeFade : AnalogProcessorFixture
                 if (take.loadBlock == 0 && processor.audioMailbox.latestProgramChangeLoaded() != loadedBefore)
                     take.loadBlock = (size_t) block + 1;
             }
-        }
+        });
         return take;
     }
 

@@ -14,15 +14,7 @@ struct Velocity : AnalogProcessorFixture
 
     void play (std::initializer_list<juce::MidiMessage> messages, int numBlocks = 1)
     {
-        juce::AudioBuffer<float> buffer (2, 64);
-        for (int block = 0; block < numBlocks; ++block)
-        {
-            juce::MidiBuffer midi;
-            if (block == 0)
-                for (const auto& m : messages)
-                    midi.addEvent (m, 0);
-            processor.processBlock (buffer, midi);
-        }
+        playBlocks (messages, numBlocks, 64, [] (int) {});
     }
 
     /** The velocities of the voices that play `key` with their key down. */
