@@ -47,7 +47,8 @@ class AudioProcessorBase;
 
     Threads: `dispatch` and the handlers run on the audio thread inside the
     processor's block; `releaseAllHeldNotes` and `continueAfterProgramChange`
-    are called by the processor at the start of a block. Nothing here locks,
+    are called by the processor at the start of a block,
+    `startNotesAfterProgramChange` before each chunk it renders. Nothing here locks,
     allocates or throws.
 */
 class DummySynth : public juce::Synthesiser
