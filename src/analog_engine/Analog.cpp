@@ -171,6 +171,16 @@ void Analog::allSoundOff()
     silenceNow();
 }
 
+void Analog::beginFadeOut() noexcept
+{
+    allSoundOff();
+}
+
+bool Analog::isFadingOut() const noexcept
+{
+    return std::any_of (voices.begin(), voices.end(), [] (const AnalogVoice& voice) { return voice.isFadingToSilence(); });
+}
+
 void Analog::applyCommands() noexcept
 {
     // Consecutive resets (pushed side by side by racing callers) are done

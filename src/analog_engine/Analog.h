@@ -92,6 +92,13 @@ public:
         before it hands the engine any note). */
     void claimRenderThread() noexcept override;
 
+    /** Render thread: what allSoundOff does, before a reset (see KREngine). */
+    void beginFadeOut() noexcept override;
+
+    /** Render thread: a voice still fades out to silence (AnalogVoice::silence),
+        at most about 3 ms (five engine blocks) after the fade began. */
+    bool isFadingOut() const noexcept override;
+
     /** Audio thread: overwrites numSamples samples of both channels with the
         engine's output at the device rate. `bpm` drives tempo-synced LFOs; a
         tempo that is not a positive number counts as 120. `position` is unused.

@@ -77,6 +77,10 @@ public:
     void silence() noexcept;
     static constexpr float silenceFadeSeconds = 0.003f;
 
+    /** Still sounding in the fade `silence` began (a voice whose amplifiers
+        ran out within it is free, and fades no more). */
+    bool isFadingToSilence() const noexcept { return silencing && ! isFree(); }
+
     /** Free when each amplifier is off or its envelope is idle or finished
         with its gate closed - or with its gate still open once the key is up
         (a free-running envelope keeps its gate, but has nothing more to

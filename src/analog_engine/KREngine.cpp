@@ -24,3 +24,7 @@ void KREngine::allSoundOff()
 }
 
 void KREngine::claimRenderThread() noexcept {}
+
+void KREngine::beginFadeOut() noexcept {}
+
+bool KREngine::isFadingOut() const noexcept { return false; }

@@ -123,4 +123,15 @@ public:
         process() call may take a path reserved for that thread. Default:
         nothing, for an engine that takes notes from any thread alike. */
     virtual void claimRenderThread() noexcept;
+
+    /** The render thread, before the reset that ends a sound (a preset load
+        replaced it): every key goes up and every sounding voice fades out
+        within a few milliseconds, as for allSoundOff, so that the reset,
+        made once isFadingOut() is false, cuts nothing. Default: nothing, for
+        an engine that cannot fade (its reset cuts). */
+    virtual void beginFadeOut() noexcept;
+
+    /** The render thread: whether a voice still fades out after
+        beginFadeOut() or allSoundOff(). Default: false. */
+    virtual bool isFadingOut() const noexcept;
 };

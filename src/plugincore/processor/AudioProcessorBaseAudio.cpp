@@ -180,7 +180,9 @@ void AudioProcessorBase::render (juce::AudioBuffer<float>& buffer, const juce::M
         // falls in, or at the next one when that block was rendered already
         // (its samples left over from an earlier chunk). Below 44.1 kHz a
         // chunk spans more than one block, and a message may take effect
-        // up to a chunk (32 device samples) early.
+        // up to a chunk (32 device samples) early. Notes that waited for a
+        // program change's fade go before them.
+        midiDispatcher->startNotesAfterProgramChange (offset);
         next = midiDispatcher->dispatch (next, midi.cend(), offset + chunk);
 
         if (renders)

@@ -10,6 +10,14 @@ namespace
 constexpr int modWheelController = 1;
 constexpr int allSoundOffController = 120;
 constexpr int numEngineChannels = 16;
+
+/** The framework's float velocity (the MIDI byte times the float nearest
+    1/127) as the byte it came from. Rounded: truncated, 9, 13, 18, 26, 36,
+    52, 72 and 104 came out one lower. */
+int engineVelocity (float velocity) noexcept
+{
+    return juce::jlimit (0, 127, juce::roundToInt (velocity * 127.0f));
+}
 }
 
 DummySynth::DummySynth (KREngine& e, AudioProcessorBase& p, KRUtilities::ParametersById& byId, KRUtilities::MidiMap& map)
@@ -66,15 +74,15 @@ void DummySynth::handleMidiEvent (const juce::MidiMessage& message) noexcept
 void DummySynth::noteOn (int midiChannel, int midiNoteNumber, float velocity) noexcept
 {
     heldNotes.insert (midiNoteNumber, midiChannel);
-    const auto engineVelocity = static_cast<int> (velocity * 127.0f);
+    const auto byte = engineVelocity (velocity);
 
     if (programChangeWait.isWaiting())
     {
-        programChangeWait.holdNoteOn (midiNoteNumber, midiChannel, engineVelocity);
+        programChangeWait.holdNoteOn (midiNoteNumber, midiChannel, byte);
         return;
     }
 
-    startNote (midiNoteNumber, midiChannel, engineVelocity);
+    startNote (midiNoteNumber, midiChannel, byte);
 }
 
 void DummySynth::startNote (int note, int midiChannel, int engineVelocity) noexcept
@@ -133,28 +141,48 @@ void DummySynth::handleProgramChange (int, int programNumber) noexcept
 void DummySynth::continueAfterProgramChange (int blockSamples) noexcept
 {
     programChangeWait.startBlock (blockSamples, [this] (int note) { engine.noteOff (0, static_cast<char> (note)); });
+    startNotesAfterProgramChange (0);
+}
 
+void DummySynth::startNotesAfterProgramChange (int offset) noexcept
+{
     const auto& mailbox = processor.audioMailbox;
-    const auto rate = getSampleRate() > 0.0 ? getSampleRate() : 44100.0;
 
-    if (! programChangeWait.isOver (mailbox.latestProgramChangeLoaded(), rate))
-        return;
-
-    // What the load does to the notes, at the program change's place: those
-    // held before it go, and the engine starts afresh for the notes after.
-    if (const auto replacing = mailbox.latestProgramChangeThatReplacedTheSound(); programChangeWait.soundWasReplaced (replacing))
+    while (programChangeWait.isWaiting())
     {
+        // The sound a load replaced fades out before the engine starts
+        // afresh: a reset while it sounds would cut it (a click).
+        if (programChangeWait.isFadingOut())
+        {
+            if (engine.isFadingOut())
+                return;
+
+            engine.reset();
+            programChangeWait.endFadeOut();
+        }
+
+        const auto rate = getSampleRate() > 0.0 ? getSampleRate() : 44100.0;
+        if (! programChangeWait.isOver (mailbox.latestProgramChangeLoaded(), rate))
+            return;
+
+        const auto replacing = mailbox.latestProgramChangeThatReplacedTheSound();
+        if (! programChangeWait.soundWasReplaced (replacing))
+        {
+            programChangeWait.startWaitingNotes (offset, [this] (int note, int channel, int velocity) { startNote (note, channel, velocity); });
+            return;
+        }
+
+        // What the load does to the notes, at the program change's place:
+        // those held before it go, fading out, and the engine starts afresh
+        // for the notes after.
         programChangeWait.releaseNotesBefore (replacing, [this] (int note, bool sounding, bool pressedAgain) {
             if (sounding)
                 releaseOnEveryChannel (note);
             if (! pressedAgain)
                 heldNotes.erase (note);
         });
-
-        engine.reset();
+        engine.beginFadeOut();
     }
-
-    programChangeWait.startWaitingNotes ([this] (int note, int channel, int velocity) { startNote (note, channel, velocity); });
 }
 
 void DummySynth::releaseAllHeldNotes() noexcept

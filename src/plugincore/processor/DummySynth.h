@@ -19,7 +19,7 @@ class AudioProcessorBase;
 
     Rules, per message:
       - note-on: the note joins `heldNotes`; the engine gets (channel - 1, note,
-        velocity x 127 truncated), all three as 8-bit values;
+        velocity x 127 rounded: the MIDI velocity), all three as 8-bit values;
       - note-off: the note leaves `heldNotes`; the engine gets (channel - 1, note);
       - pitch wheel: "PitchBend" takes wheel / 16383 (normalised);
       - controller 1: "Mod-Wheel" takes value / 127 (normalised);
@@ -31,11 +31,12 @@ class AudioProcessorBase;
         sends these must not be left with stuck notes;
       - program change: handed to the message thread, which selects the preset
         with that global index. The note-ons after it wait until that load is
-        done (`ProgramChangeWait`): then the notes held before it are released
-        and the engine is reset, if the load replaced the sound, and the
-        waiting notes start with the sound it chose (one released meanwhile
-        plays as long as it was held). Their keys show at once, and
-        note-offs reach the engine at once;
+        done (`ProgramChangeWait`): then, if the load replaced the sound,
+        the notes held before it are released and everything sounding fades
+        out (`KREngine::beginFadeOut`, a few milliseconds, not a cut), the
+        engine is reset, and the waiting notes start with the sound it chose
+        (one released meanwhile plays as long as it was held). Their keys
+        show at once, and note-offs reach the engine at once;
       - everything else (other controllers, pedals, aftertouch) reaches nothing:
         there are no voices to tell.
 
@@ -46,7 +47,8 @@ class AudioProcessorBase;
 
     Threads: `dispatch` and the handlers run on the audio thread inside the
     processor's block; `releaseAllHeldNotes` and `continueAfterProgramChange`
-    are called by the processor at the start of a block. Nothing here locks,
+    are called by the processor at the start of a block,
+    `startNotesAfterProgramChange` before each chunk it renders. Nothing here locks,
     allocates or throws.
 */
 class DummySynth : public juce::Synthesiser
@@ -83,8 +85,15 @@ public:
     /** Audio thread, at the start of each block of `blockSamples`: once the
         load a program change asked for is reported, or the notes after it
         have waited `ProgramChangeWait::maxWaitSeconds`, what the program
-        change does at its place happens, and the waiting notes start. */
+        change does at its place happens, and the waiting notes start (after
+        the fade of a replaced sound: see `startNotesAfterProgramChange`). */
     void continueAfterProgramChange (int blockSamples) noexcept;
+
+    /** Audio thread, before each chunk the processor renders, `offset`
+        samples into the block: the waiting notes start as soon as they may
+        (the fade of the sound a load replaced is over, the load reported
+        meanwhile), not a block later. */
+    void startNotesAfterProgramChange (int offset) noexcept;
 
     /** While no block runs (the processor is being prepared): nothing held,
         nothing waiting. */

@@ -86,6 +86,7 @@ int ProgramChangeWait::orderOfWaitingNotes (std::array<std::uint8_t, HeldNotes::
 void ProgramChangeWait::clear() noexcept
 {
     waiting = false;
+    fadingOut = false;
     heldBefore.reset();
     notes.fill ({});
     releaseIn.fill (0.0);

@@ -36,6 +36,11 @@ namespace KRPluginCore
     before it (those held before the wait, those that waited since) are
     released at its place if its load, or a later one, replaced the sound.
 
+    A replaced sound ends without a click: the notes it ended fade out
+    first (`isFadingOut`, a few milliseconds), and the wait goes on until
+    the dispatcher reports the fade over (`endFadeOut`), so the notes that
+    wait start with the engine reset, after the old sound.
+
     Audio thread only: part of the MIDI dispatcher's state. It makes no engine
     call itself; the dispatcher does, from what it reports. Nothing here
     locks, allocates or waits.
@@ -51,6 +56,12 @@ public:
     static constexpr double maxWaitSeconds = 0.1;
 
     bool isWaiting() const noexcept { return waiting; }
+
+    /** Waiting while the notes a replaced sound ended fade out. */
+    bool isFadingOut() const noexcept { return fadingOut; }
+
+    /** The fade is over: the notes may start once the wait is over. */
+    void endFadeOut() noexcept { fadingOut = false; }
 
     /** Start of every block, waiting or not, with the block's length: the
         clock moves on by the previous block, and `release (note)` is called
@@ -109,7 +120,8 @@ public:
     bool isOver (Ticket loaded, double sampleRate) const noexcept;
 
     /** Once over: whether a load in this wait replaced the sound, given
-        `replacing`, the ticket of the latest load that did. */
+        `replacing`, the ticket of the latest load that did, and the notes
+        before it are not released yet. */
     bool soundWasReplaced (Ticket replacing) const noexcept { return waiting && ! isEarlier (replacing, firstTicket); }
 
     /** Once over, with the sound replaced at program change `replacing`:
@@ -118,7 +130,8 @@ public:
         engine plays it; `pressedAgain`: its key went down again after the
         change, and that note waits to start. The notes that waited from
         before the change are dropped, and the late releases forgotten: the
-        engine starts afresh. */
+        engine starts afresh. The wait goes on while they fade out
+        (`isFadingOut`); only a later load counts as replacing the sound. */
     template <typename Release>
     void releaseNotesBefore (Ticket replacing, Release&& release) noexcept
     {
@@ -136,12 +149,16 @@ public:
 
         heldBefore.reset();
         releaseIn.fill (0.0);
+        fadingOut = true;
+        firstTicket = replacing + 1;
     }
 
     /** Once over: calls `start (note, channel, velocity)` for each waiting
-        note, in the order of their latest note-ons, and ends the wait. */
+        note, in the order of their latest note-ons, and ends the wait.
+        `offset`: the samples of the block gone before the notes start, so
+        that a late release keeps the note's length. */
     template <typename Start>
-    void startWaitingNotes (Start&& start) noexcept
+    void startWaitingNotes (int offset, Start&& start) noexcept
     {
         std::array<std::uint8_t, HeldNotes::numNotes> order {};
         const auto count = orderOfWaitingNotes (order);
@@ -152,7 +169,7 @@ public:
             auto& w = notes[note];
             start (static_cast<int> (note), static_cast<int> (w.channel), static_cast<int> (w.velocity));
             if (w.released)
-                releaseIn[note] = w.heldFor;
+                releaseIn[note] = w.heldFor + static_cast<double> (offset);
             w = {};
         }
 
@@ -179,7 +196,7 @@ private:
 
     int orderOfWaitingNotes (std::array<std::uint8_t, HeldNotes::numNotes>& order) const noexcept;
 
-    bool waiting = false;
+    bool waiting = false, fadingOut = false;
     Ticket firstTicket = 0, latestTicket = 0;
     double clock = 0.0, waitStart = 0.0; ///< samples, at the start of the current block
     int previousBlock = 0;

@@ -103,9 +103,9 @@ TEST_F (AudioBlock, NoteMessagesReachTheEngineWithChannelMinusOneAndVelocityTime
     const Case cases[] = {
         { juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), { "on", 0, 60, 100 } },
         { juce::MidiMessage::noteOn (16, 61, (juce::uint8) 127), { "on", 15, 61, 127 } },
-        // The framework's float velocity loses one step on the way back for these.
-        { juce::MidiMessage::noteOn (2, 62, (juce::uint8) 9), { "on", 1, 62, 8 } },
-        { juce::MidiMessage::noteOn (2, 63, (juce::uint8) 104), { "on", 1, 63, 103 } },
+        // The framework's float velocity comes back a hair under these.
+        { juce::MidiMessage::noteOn (2, 62, (juce::uint8) 9), { "on", 1, 62, 9 } },
+        { juce::MidiMessage::noteOn (2, 63, (juce::uint8) 104), { "on", 1, 63, 104 } },
         { juce::MidiMessage::noteOff (3, 60), { "off", 2, 60, 0 } },
     };
 

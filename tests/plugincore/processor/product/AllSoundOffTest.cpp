@@ -23,23 +23,10 @@ struct AllSoundOff : AnalogProcessorFixture
         setPlain ("Amp1 Sustain", 1.0f);
     }
 
-    void setPlain (const juce::String& id, float value) { setParameter (id, processor.parametersById.at (id)->convertTo0to1 (value)); }
-
     /** Renders `numBlocks` blocks, the first with `messages`; the left channel. */
     std::vector<float> play (std::initializer_list<juce::MidiMessage> messages, int numBlocks)
     {
-        std::vector<float> left;
-        juce::AudioBuffer<float> buffer (2, blockSize);
-        for (int block = 0; block < numBlocks; ++block)
-        {
-            juce::MidiBuffer midi;
-            if (block == 0)
-                for (const auto& m : messages)
-                    midi.addEvent (m, 0);
-            processor.processBlock (buffer, midi);
-            left.insert (left.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + blockSize);
-        }
-        return left;
+        return playBlocks (messages, numBlocks, blockSize, [] (int) {});
     }
 
     static float largestStep (const std::vector<float>& x, float before)

@@ -42,43 +42,25 @@ struct NotesAfterMidi : AnalogProcessorFixture
         play ({}, 10);
     }
 
-    void setPlain (const juce::String& id, float value) { setParameter (id, processor.parametersById.at (id)->convertTo0to1 (value)); }
-
     /** The sound playing, with oscillator 1 at `octave`, as user preset
         `name`; its program number. */
     int saveWithOctave (const juce::String& name, float octave)
     {
         setPlain ("Osc1 Octave", octave);
-        preset record;
-        record.name = name;
-        record.bank = "User";
-        processor.savePreset (record);
-        EXPECT_TRUE (processor.lastPresetWrite.wasOk());
-        return processor.getPresetIndex (name, "User");
+        return saveUserPreset (name);
     }
 
     /** Plays `numBlocks` blocks, the first with `messages`; the left channel. */
     std::vector<float> play (const std::vector<MidiMessage>& messages, int numBlocks)
     {
-        std::vector<float> left;
-        juce::AudioBuffer<float> buffer (2, blockSize);
-        for (int b = 0; b < numBlocks; ++b)
-        {
-            juce::MidiBuffer midi;
-            if (b == 0)
-                for (const auto& m : messages)
-                    midi.addEvent (m, 0);
-            processor.processBlock (buffer, midi);
-            left.insert (left.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + blockSize);
-
+        return playBlocks (messages, numBlocks, blockSize, [this] (int) {
             auto& seen = watchLog.emplace_back();
             for (const auto note : watched)
                 seen.push_back ({ sounds (note), sounds (note, { analog::Env::attack }) });
 
             if (++blocksPlayed % pollEvery == 0)
                 processor.handleAudioThreadRequests();
-        }
-        return left;
+        });
     }
 
     /** A voice plays `note`, its key down, with its amplifier in one of
@@ -198,6 +180,18 @@ double frequencyOf (const std::vector<float>& x, size_t from, size_t length, dou
     }
     return crossings > 1 ? (crossings - 1) * rate / (last - first) : 0.0;
 }
+
+/** Where a note that started in the block of `length` samples from `from`
+    begins: after the block's last silent sample. The sound before it fades
+    out to silence first, possibly in the same block. */
+size_t noteStartIn (const std::vector<float>& x, size_t from, size_t length)
+{
+    size_t start = from;
+    for (size_t i = from; i < std::min (x.size(), from + length); ++i)
+        if (x[i] == 0.0f)
+            start = i + 1;
+    return start;
+}
 } // namespace
 
 // "C0 1A" and "90 45 64" in one write, as a sequencer sets its sound on the
@@ -255,7 +249,8 @@ TEST_F (NotesAfterMidi, ANoteSentWithAProgramChangeSoundsWithTheChosenSoundForAs
 
         if (row.notes.size() == 1)
         {
-            EXPECT_NEAR (frequencyOf (take.out, take.onset, 441, rate), 880.0, 10.0) << "its first 10 ms at the preset's pitch (220 Hz before)";
+            const auto start = noteStartIn (take.out, take.onset, blockSize);
+            EXPECT_NEAR (frequencyOf (take.out, start, 441, rate), 880.0, 10.0) << "its first 10 ms at the preset's pitch (220 Hz before)";
         }
 
         play ({ MidiMessage::allNotesOff (1) }, 20);

@@ -41,6 +41,9 @@ TEST (ProcessorRealtime, TheCountersSeeOperatorNewAGrowingMidiBufferAndALock)
 TEST (ProcessorRealtime, BlocksWithDeviceMidiWheelsOnScreenKeysLearningAndSoundOffNeitherAllocateNorLock)
 {
     processortest::resetFolders();
+    // Program 0 loads a preset: its load replaces the sound, whose notes
+    // fade out before the engine starts afresh.
+    processortest::writeFactoryPreset ("Alpha");
     auto processor = createAnalogPluginProcessor();
     processor->prepareToPlay (44100.0, 256);
 

@@ -30,8 +30,6 @@ struct ShortNotes : AnalogProcessorFixture
         setPlain ("Amp1 Release", 5.0f);
     }
 
-    void setPlain (const juce::String& id, float value) { setParameter (id, processor.parametersById.at (id)->convertTo0to1 (value)); }
-
     /** How a note reaches the processor. */
     enum class Road
     {
