@@ -77,4 +77,7 @@ struct AnalogProcessorFixture : ::testing::Test
     AnalogPluginProcessor& processor = *owner;
     juce::StringArray errors;
 };
+
+/** A note-on on channel 1 at velocity 100. */
+inline juce::MidiMessage noteOn (int note) { return juce::MidiMessage::noteOn (1, note, (juce::uint8) 100); }
 } // namespace processortest

@@ -11,12 +11,11 @@
 #include <cmath>
 
 using processortest::AnalogProcessorFixture;
+using processortest::noteOn;
 
 namespace
 {
 using juce::MidiMessage;
-
-MidiMessage noteOn (int note) { return MidiMessage::noteOn (1, note, (juce::uint8) 100); }
 
 struct NotesAfterMidi : AnalogProcessorFixture
 {

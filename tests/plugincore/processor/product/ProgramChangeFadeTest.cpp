@@ -9,14 +9,13 @@
 #include <cmath>
 
 using processortest::AnalogProcessorFixture;
+using processortest::noteOn;
 
 namespace
 {
 using juce::MidiMessage;
 
 constexpr int oldKey = 45, newKey = 52;
-
-MidiMessage noteOn (int note) { return MidiMessage::noteOn (1, note, (juce::uint8) 100); }
 
 /** Left channel samples and, per block, which notes had a voice. */
 struct Take
