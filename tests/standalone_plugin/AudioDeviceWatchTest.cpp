@@ -94,6 +94,7 @@ protected:
         system.runningDevice->closeByItself();
     }
 
+public:
     /** The device that is open and plays; empty when none does. */
     juce::String playing()
     {
@@ -104,7 +105,13 @@ protected:
     /** What the window says once the watch has had its look. */
     juce::String notice() { return holder->getAudioDeviceNotice().toString(); }
 
-public:
+    /** Waits until `device` plays and the window says `text`. */
+    void expectPlays (const juce::String& device, const juce::String& text)
+    {
+        EXPECT_TRUE (testsupport::pumpUntil ([&] { return playing() == device && notice() == text; }))
+            << "plays \"" << playing() << "\", the window says: " << notice();
+    }
+
     /** The player picks `device` in the settings panel, as the panel asks
         the device manager for it. */
     void pick (const juce::String& device)
@@ -123,6 +130,7 @@ public:
 
     void comes (const juce::String& device) { system.deviceNames.add (device); }
     void frees (const juce::String& device) { system.refusals.remove (juce::StringRef (device)); }
+    void refuses (const juce::String& device) { system.refusals.set (device, busy); }
     void goes (const juce::String& device)
     {
         serverQuits (device);
@@ -157,6 +165,15 @@ std::vector<RoadCase> roadCases()
         { "the chosen device plays and goes; the player picks another", chosenOther, { "Other", "Fake Device" }, {},
           "Other", "",
           [] (auto& t) { t.goes ("Other"); t.pick ("Fake Device"); }, "Fake Device", "Fake Device" },
+        { "the chosen device goes and comes back refusing, a fall-back there; it opens once free", chosenOther, { "Other", "Fake Device" }, {},
+          "Other", "",
+          [] (auto& t) {
+              t.goes ("Other");
+              t.refuses ("Other");
+              t.comes ("Other");
+              t.expectPlays ("Fake Device", "The audio device Fake (Other) does not open (Device or resource busy). Velmora plays through Fake (Fake Device) meanwhile.");
+              t.frees ("Other");
+          }, "Other", "Other" },
         { "none chosen; the player picks one", chosenNone, { "Fake Device" }, {},
           "", "No audio device is chosen, so Velmora plays no sound.",
           [] (auto& t) { t.pick ("Fake Device"); }, "Fake Device", "Fake Device" },
@@ -175,7 +192,7 @@ TEST_F (AudioDeviceWatchTest, FromTheStartTheWindowSaysWhyNothingPlaysAndWhatCom
         system.refusals.clear();
 
         for (const auto& device : c.refusing)
-            system.refusals.set (device, busy);
+            refuses (device);
 
         startHolder();
         EXPECT_EQ (playing(), c.playsAtStart);
