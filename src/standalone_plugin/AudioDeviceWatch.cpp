@@ -29,9 +29,12 @@ bool isOpen (juce::AudioIODevice* device, const juce::String& type, const juce::
     return isOpen (device) && device->getTypeName() == type && device->getName() == name;
 }
 
+/** The manager starts every device it opens; one the watch sees open and
+    not playing is on its way out (a JACK device whose server quit), and is
+    taken for gone once it is closed. */
 bool plays (juce::AudioIODevice* device)
 {
-    return isOpen (device) && device->isPlaying();
+    return isOpen (device);
 }
 
 /** An error text on one line, without its closing stop. */

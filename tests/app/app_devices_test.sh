@@ -225,9 +225,9 @@ wait_until 10 "the window does not say why nothing plays" strip_shows
 shoot no-device-at-start
 # The editor's resize corner, at the window's bottom right, inside any frame.
 before_w=$win_w before_h=$win_h
-"$x_click" $(( win_x + win_w - 8 )) $(( win_y + win_h - 8 )) drag 120 60
+"$x_click" $(( win_x + win_w - 8 )) $(( win_y + win_h - 8 )) drag -120 -60
 wait_until_settled
-(( win_w >= before_w + 60 && win_h >= before_h + 30 )) \
+(( win_w <= before_w - 60 && win_h <= before_h - 30 )) \
   || fail "dragging the resize corner while the strip shows left the window ${win_w}x$win_h (it was ${before_w}x$before_h)"
 strip_shows || fail "the strip went with the drag"
 shoot no-device-resized
