@@ -195,13 +195,13 @@ TEST_F (AudioDeviceWatchTest, FromTheStartTheWindowSaysWhyNothingPlaysAndWhatCom
             refuses (device);
 
         startHolder();
-        EXPECT_EQ (playing(), c.playsAtStart);
-        EXPECT_EQ (notice(), c.noticeAtStart) << "at the start";
+        EXPECT_EQ (playing(), juce::String (c.playsAtStart));
+        EXPECT_EQ (notice(), juce::String (c.noticeAtStart)) << "at the start";
 
         // A while later, nothing has changed by itself.
         testsupport::pumpUntil ([] { return false; }, 2 * standalone::AudioDeviceWatch::lookIntervalMs);
-        EXPECT_EQ (playing(), c.playsAtStart);
-        EXPECT_EQ (notice(), c.noticeAtStart) << "a while later";
+        EXPECT_EQ (playing(), juce::String (c.playsAtStart));
+        EXPECT_EQ (notice(), juce::String (c.noticeAtStart)) << "a while later";
 
         c.then (*this);
         EXPECT_TRUE (testsupport::pumpUntil ([&] { return playing() == c.playsThen; })) << "plays \"" << playing() << "\"";
