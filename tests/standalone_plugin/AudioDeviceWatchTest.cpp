@@ -90,6 +90,7 @@ protected:
     /** The device stops by itself, and its system lists it no more. */
     void serverQuits (const juce::String& device)
     {
+        ASSERT_NE (system.runningDevice, nullptr) << "nothing plays";
         system.deviceNames.removeString (device);
         system.runningDevice->closeByItself();
     }
@@ -319,6 +320,7 @@ TEST_F (AudioDeviceWatchTest, TheWindowSaysWhyNothingPlaysUntilADevicePlaysAndLe
     EXPECT_EQ (line.getBounds(), content->getLocalBounds().removeFromBottom (standalone::MainContentComponent::noticeHeight).withTrimmedRight (corner->getWidth()));
 
     system.deviceNames.add ("Fake Device");
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return system.runningDevice != nullptr; })) << "the device that came does not play";
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! line.isVisible(); })) << "the line stays once a device plays";
 
     serverQuits ("Fake Device");
