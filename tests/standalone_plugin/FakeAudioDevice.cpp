@@ -85,6 +85,10 @@ juce::String FakeAudioDevice::open (const juce::BigInteger& inputChannels, const
     if (const auto refusal = system.refusals[getName()]; refusal.isNotEmpty())
         return refusal;
 
+    // Still listed by a type not scanned since, but gone from the system.
+    if (! system.deviceNames.contains (getName()))
+        return "No such device";
+
     bufferSize = getAvailableBufferSizes().contains (bufferSizeSamples) ? bufferSizeSamples : system.announcedBufferSize;
     activeInputs = inputChannels;
     activeInputs.setRange (system.numInputChannels, activeInputs.getHighestBit() + 1, false);

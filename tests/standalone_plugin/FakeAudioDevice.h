@@ -11,8 +11,9 @@ namespace testsupport
 
     Its device types behave as the system's do: a type lists the devices
     there were at its last scan (`scanForDevices`), however they came and
-    went since, and a listed device may refuse to open (`refusals`), as an
-    ALSA card another program holds does. */
+    went since; a listed device may refuse to open (`refusals`), as an
+    ALSA card another program holds does, and one the system no longer has
+    does not open. */
 struct FakeAudioSystem
 {
     /** The devices the system has now; a type lists them once scanned. */
