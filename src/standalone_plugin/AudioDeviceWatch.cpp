@@ -2,6 +2,8 @@
 
 #include "standalone_plugin/ChosenDeviceSetup.h"
 
+#include <memory>
+
 namespace standalone
 {
 namespace
@@ -11,17 +13,74 @@ juce::String nameOf (const juce::AudioDeviceManager::AudioDeviceSetup& setup)
     return setup.outputDeviceName.isNotEmpty() ? setup.outputDeviceName : setup.inputDeviceName;
 }
 
+/** "JACK (system)": a device as the player reads it. */
+juce::String describe (const juce::String& type, const juce::String& name)
+{
+    return type + " (" + name + ")";
+}
+
+bool isOpen (juce::AudioIODevice* device)
+{
+    return device != nullptr && device->isOpen();
+}
+
 bool isOpen (juce::AudioIODevice* device, const juce::String& type, const juce::String& name)
 {
-    return device != nullptr && device->isOpen() && device->getTypeName() == type && device->getName() == name;
+    return isOpen (device) && device->getTypeName() == type && device->getName() == name;
+}
+
+/** The manager starts every device it opens; one the watch sees open and
+    not playing is on its way out (a JACK device whose server quit), and is
+    taken for gone once it is closed. */
+bool plays (juce::AudioIODevice* device)
+{
+    return isOpen (device);
+}
+
+/** An error text on one line, without its closing stop. */
+juce::String oneLine (const juce::String& text)
+{
+    return juce::StringArray::fromTokens (text, true).joinIntoString (" ").trimCharactersAtEnd (".!");
+}
+
+/** Opens the device of `setup` on a device of its own, as the manager
+    would, and closes it again: the error text, empty when it opened. */
+juce::String tryOnItsOwn (juce::AudioIODeviceType& type, const juce::AudioDeviceManager::AudioDeviceSetup& setup)
+{
+    const std::unique_ptr<juce::AudioIODevice> device (type.createDevice (setup.outputDeviceName, setup.inputDeviceName));
+
+    if (device == nullptr)
+        return "it cannot be made";
+
+    if (auto error = device->getLastError(); error.isNotEmpty())
+        return error;
+
+    auto outputs = setup.outputChannels;
+    auto inputs = setup.inputChannels;
+
+    if (setup.useDefaultOutputChannels)
+        outputs.setRange (0, 2, true);
+
+    if (setup.useDefaultInputChannels || setup.inputDeviceName.isEmpty())
+        inputs.clear();
+
+    const auto rates = device->getAvailableSampleRates();
+    const auto rate = rates.contains (setup.sampleRate) || rates.isEmpty() ? setup.sampleRate : rates.getFirst();
+    const auto sizes = device->getAvailableBufferSizes();
+    const auto size = sizes.contains (setup.bufferSize) ? setup.bufferSize : device->getDefaultBufferSize();
+
+    auto error = device->open (inputs, outputs, rate, size);
+    device->close();
+    return error;
 }
 }
 
-AudioDeviceWatch::AudioDeviceWatch (juce::AudioDeviceManager& devicesToWatch, ChosenSetup chosen)
+AudioDeviceWatch::AudioDeviceWatch (juce::AudioDeviceManager& devicesToWatch, ChosenSetup chosen, OpenAsAtStart openAsStart)
     : devices (devicesToWatch),
-      chosenSetup (std::move (chosen))
+      chosenSetup (std::move (chosen)),
+      openAsAtStart (std::move (openAsStart))
 {
-    if (auto* device = devices.getCurrentAudioDevice(); device != nullptr && device->isOpen())
+    if (auto* device = devices.getCurrentAudioDevice(); isOpen (device))
     {
         lastOpenDevice = device;
         noteSizes (*device);
@@ -39,9 +98,16 @@ AudioDeviceWatch::~AudioDeviceWatch()
 
 void AudioDeviceWatch::look()
 {
-    auto* device = devices.getCurrentAudioDevice();
+    // A set-up the manager wrote names its device type, also when the
+    // player chose no device ("<< none >>"); one without (MIDI inputs
+    // only) chooses no audio device.
+    auto* chosen = chosenSetup ? chosenSetup() : nullptr;
+    const auto chosenDevice = chosen != nullptr ? ChosenDeviceSetup::audioDeviceOf (*chosen) : std::nullopt;
 
-    if (closedByItself (device))
+    if (! chosenDevice.has_value() && chosen != nullptr && ! chosen->hasAttribute ("deviceType"))
+        chosen = nullptr;
+
+    if (auto* device = devices.getCurrentAudioDevice(); closedByItself (device))
     {
         const auto now = juce::Time::getMillisecondCounter();
 
@@ -49,9 +115,7 @@ void AudioDeviceWatch::look()
         {
             goneSinceMs = juce::jmax (1u, now);
             lostDevice = std::make_pair (device->getTypeName(), devices.getAudioDeviceSetup());
-
-            if (onGone)
-                onGone (device->getTypeName() + " (" + device->getName() + ")");
+            wentAway = describe (device->getTypeName(), device->getName());
         }
 
         // The framework may still have a look at the dead device's ports
@@ -60,39 +124,49 @@ void AudioDeviceWatch::look()
         // of what a dead client's ports need). So the device is closed, and
         // its type scanned, a look later.
         if (now - goneSinceMs < (juce::uint32) lookIntervalMs)
-            return;
+            return tell (chosenDevice, chosen != nullptr);
 
         goneSinceMs = 0;
         devices.closeAudioDevice();
         devices.sendChangeMessage();
-        device = nullptr;
     }
 
-    if (device != nullptr && device->isOpen())
-    {
-        lastOpenDevice = device;
-        lostDevice.reset();
-    }
+    noteCurrentDevice();
 
-    // The chosen device; without one, the device that went away.
-    const auto* chosen = chosenSetup ? chosenSetup() : nullptr;
-    auto wanted = chosen != nullptr ? ChosenDeviceSetup::audioDeviceOf (*chosen) : std::nullopt;
+    // The chosen device; without a choice, the device that went away.
+    const auto wanted = chosen != nullptr ? chosenDevice : lostDevice;
 
-    if (! wanted.has_value())
-        wanted = lostDevice;
+    if (wanted.has_value() && ! isOpen (devices.getCurrentAudioDevice(), wanted->first, nameOf (wanted->second)))
+        openWanted (*wanted);
 
-    if (wanted.has_value() && ! isOpen (device, wanted->first, nameOf (wanted->second)) && openDevice (*wanted))
-    {
-        device = devices.getCurrentAudioDevice();
-        lastOpenDevice = device;
-        lostDevice.reset();
+    const auto startsHelp = chosen == nullptr ? ! lostDevice.has_value() : chosenDevice.has_value() && refused (*chosenDevice);
 
-        if (onBack)
-            onBack();
-    }
+    if (startsHelp && ! plays (devices.getCurrentAudioDevice()))
+        openAsAtStartOnNews();
 
-    if (device != nullptr && device->isOpen() && device->isPlaying())
+    // Every open above may have deleted the device read before it: from
+    // here on, only the one the manager holds now.
+    noteCurrentDevice();
+
+    if (auto* device = devices.getCurrentAudioDevice(); plays (device))
         noteSizes (*device);
+
+    tell (chosenDevice, chosen != nullptr);
+}
+
+void AudioDeviceWatch::noteCurrentDevice()
+{
+    auto* device = devices.getCurrentAudioDevice();
+
+    if (device == nullptr)
+        lastOpenDevice = nullptr;
+
+    if (! isOpen (device))
+        return;
+
+    lastOpenDevice = device;
+    lostDevice.reset();
+    wentAway.clear();
 }
 
 bool AudioDeviceWatch::closedByItself (juce::AudioIODevice* device) const
@@ -120,7 +194,12 @@ void AudioDeviceWatch::noteSizes (juce::AudioIODevice& device)
     shownRate = rate;
 }
 
-bool AudioDeviceWatch::openDevice (const Device& wanted)
+bool AudioDeviceWatch::refused (const Device& device) const
+{
+    return refusal.has_value() && refusal->device == describe (device.first, nameOf (device.second));
+}
+
+void AudioDeviceWatch::openWanted (const Device& wanted)
 {
     const auto& [typeName, setup] = wanted;
     juce::AudioIODeviceType* type = nullptr;
@@ -129,24 +208,106 @@ bool AudioDeviceWatch::openDevice (const Device& wanted)
         if (available->getTypeName() == typeName)
             type = available;
 
-    if (type == nullptr)
-        return false;
-
-    // Asked afresh: a type's list stays as it was at its last scan.
-    type->scanForDevices();
+    if (type != nullptr)
+        type->scanForDevices(); // asked afresh: a type's list stays as it was at its last scan
 
     const auto lists = [type] (const juce::String& name, bool input) {
         return name.isEmpty() || type->getDeviceNames (input).contains (name);
     };
 
-    if (! lists (setup.outputDeviceName, false) || ! lists (setup.inputDeviceName, true))
-        return false;
+    if (type == nullptr || ! lists (setup.outputDeviceName, false) || ! lists (setup.inputDeviceName, true))
+    {
+        // Away: whatever it said when it was there is past.
+        if (refused (wanted))
+            refusal.reset();
+
+        return;
+    }
+
+    const auto device = describe (typeName, nameOf (setup));
+
+    // A fall-back that plays is closed only for a device known to open.
+    if (plays (devices.getCurrentAudioDevice()) || refused (wanted))
+    {
+        if (const auto error = tryOnItsOwn (*type, setup); error.isNotEmpty())
+        {
+            refusal = Refusal { device, oneLine (error) };
+            return;
+        }
+    }
 
     if (devices.getCurrentAudioDeviceType() != typeName)
         devices.setCurrentAudioDeviceType (typeName, false);
 
     auto toOpen = setup;
-    devices.setAudioDeviceSetup (toOpen, false);
-    return isOpen (devices.getCurrentAudioDevice(), typeName, nameOf (setup));
+    const auto error = devices.setAudioDeviceSetup (toOpen, false);
+
+    if (isOpen (devices.getCurrentAudioDevice(), typeName, nameOf (setup)))
+        refusal.reset();
+    else
+        refusal = Refusal { device, oneLine (error.isNotEmpty() ? error : juce::String ("it did not start")) };
+}
+
+void AudioDeviceWatch::openAsAtStartOnNews()
+{
+    juce::String listing;
+    auto anyListed = false;
+
+    for (auto* type : devices.getAvailableDeviceTypes())
+    {
+        type->scanForDevices();
+        const auto outputs = type->getDeviceNames (false), inputs = type->getDeviceNames (true);
+        anyListed = anyListed || ! outputs.isEmpty() || ! inputs.isEmpty();
+        listing << type->getTypeName() << ": " << outputs.joinIntoString (", ") << " / " << inputs.joinIntoString (", ") << "\n";
+    }
+
+    if (listingTried == listing)
+        return;
+
+    listingTried = listing;
+
+    if (anyListed && openAsAtStart)
+        openAsAtStart();
+}
+
+void AudioDeviceWatch::tell (const std::optional<Device>& chosenDevice, bool somethingChosen)
+{
+    auto* device = devices.getCurrentAudioDevice();
+    const auto playing = plays (device) ? describe (device->getTypeName(), device->getName()) : juce::String();
+    juce::String text;
+
+    if (chosenDevice.has_value())
+    {
+        const auto chosen = describe (chosenDevice->first, nameOf (chosenDevice->second));
+
+        if (playing == chosen)
+            text = {};
+        else if (refused (*chosenDevice))
+            text = "The audio device " + chosen + " does not open (" + refusal->reason + "). "
+                 + (playing.isNotEmpty() ? "Velmora plays through " + playing + " meanwhile." : "Velmora plays as soon as it opens.");
+        else if (playing.isNotEmpty())
+            text = "The audio device " + chosen + " is not there. Velmora plays through " + playing + " until it comes.";
+        else if (wentAway == chosen)
+            text = "The audio device " + chosen + " went away. Velmora plays again as soon as it is back.";
+        else
+            text = "The audio device " + chosen + " is not there. Velmora plays as soon as it comes.";
+    }
+    else if (playing.isEmpty())
+    {
+        if (somethingChosen)
+            text = "No audio device is chosen, so Velmora plays no sound.";
+        else if (wentAway.isNotEmpty())
+            text = "The audio device " + wentAway + " went away. Velmora plays again as soon as it is back.";
+        else
+            text = "Velmora found no audio device to play through. It plays as soon as one comes.";
+    }
+
+    if (text == notice)
+        return;
+
+    notice = text;
+
+    if (onNotice)
+        onNotice (notice);
 }
 } // namespace standalone

@@ -96,6 +96,13 @@ void ChosenDeviceSetup::update (const Look& now)
     auto next = std::make_unique<juce::XmlElement> (*(takeAudio ? now.reported : chosen.get()));
     next->deleteAllChildElementsWithTagName (midiInputTag);
 
+    // With nothing chosen, a record that names no device while none plays
+    // nor played at the previous look was rewritten for a MIDI input: the
+    // player chose no audio device (not "none"), so a start still opens
+    // what it finds.
+    if (chosen == nullptr && ! audioDeviceOf (*next).has_value() && now.playingDevice.isEmpty() && ! somethingPlayed)
+        next->removeAllAttributes();
+
     juce::Array<juce::MidiDeviceInfo> inputs;
 
     for (const auto* element : now.reported->getChildWithTagNameIterator (midiInputTag))
@@ -134,6 +141,7 @@ void ChosenDeviceSetup::remember (const Look& now)
 {
     reportedAudioBefore = audioPartOf (now.reported);
     chosenDevicePlayed = chosenDevicePlays (now);
+    somethingPlayed = now.playingDevice.isNotEmpty();
     deviceStartsSeen = now.deviceStarts;
     openBefore = now.openInputs;
 }

@@ -24,9 +24,11 @@ namespace standalone
       either the chosen device played then (the player chose another one,
       or none, in the settings panel) or the device it names has started
       since then and plays (chosen in the panel); and whenever nothing was
-      chosen before. Otherwise the chosen audio device stays, so a device
-      away is never replaced by a fall-back or by none, nor by what the
-      record said while it was away once it is back;
+      chosen before (but a record naming no device, taken while nothing
+      played, chooses no audio device at all, not "none": it was rewritten
+      for a MIDI input). Otherwise the chosen audio device stays, so a
+      device away is never replaced by a fall-back or by none, nor by what
+      the record said while it was away once it is back;
     - its MIDI inputs, and besides them every chosen input the system does
       not offer now (away) or that was not open at the previous look either
       (back, and not yet opened again). A chosen input the system offers is
@@ -88,6 +90,7 @@ private:
     // The previous look.
     std::unique_ptr<juce::XmlElement> reportedAudioBefore;
     bool chosenDevicePlayed = false;
+    bool somethingPlayed = false;
     int deviceStartsSeen = 0;
     juce::StringArray openBefore;
 };

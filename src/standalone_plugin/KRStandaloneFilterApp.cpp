@@ -128,6 +128,10 @@ KRStandaloneFilterApp::AudioNoticeOnTerminal::AudioNoticeOnTerminal (KRStandalon
 {
     notice.referTo (holder.getAudioDeviceNotice());
     notice.addListener (this);
+
+    // Why nothing plays, or what plays in place of the chosen device.
+    if (const auto text = notice.toString(); text.isNotEmpty())
+        std::cout << text << std::endl;
 }
 
 KRStandaloneFilterApp::AudioNoticeOnTerminal::~AudioNoticeOnTerminal()

@@ -69,9 +69,10 @@ private:
         any window, device or settings file is touched. */
     void refuseToStart (const juce::String& reason);
 
-    /** Says on the terminal what the holder's audio device notice says:
-        the device that went away, or, once the notice is gone, which device
-        plays now. */
+    /** Says on the terminal what the holder's audio device notice says
+        (at the start too, after the line on the device opened): why nothing
+        plays, or what plays in place of the chosen device; once the notice
+        is gone, which device plays now. */
     struct AudioNoticeOnTerminal final : private juce::Value::Listener
     {
         explicit AudioNoticeOnTerminal (KRStandalonePluginHolder& holder);

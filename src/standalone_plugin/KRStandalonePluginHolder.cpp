@@ -106,9 +106,11 @@ void KRStandalonePluginHolder::init (bool enableAudioInput, const juce::String& 
 
     // A set-up whose device is gone falls back to the default device; the
     // error text is of no use to anyone here, the program runs without sound.
-    deviceManager.initialise (enableAudioInput ? numIns : 0, numOuts,
-                              isDeviceSetup ? savedSetup.get() : nullptr,
-                              true, preferredDefaultDeviceName, nullptr);
+    startInputs = enableAudioInput ? numIns : 0;
+    startOutputs = numOuts;
+    preferredDeviceName = preferredDefaultDeviceName;
+    deviceManager.initialise (startInputs, startOutputs, isDeviceSetup ? savedSetup.get() : nullptr,
+                              true, preferredDeviceName, nullptr);
     const auto reported = deviceManager.createStateXml();
     chosenSetup.begin (isDeviceSetup ? savedSetup.get() : nullptr, lookAtDevices (reported.get()));
 
@@ -185,11 +187,16 @@ void KRStandalonePluginHolder::watchDevices()
     };
     midiInputWatch = std::make_unique<standalone::MidiInputWatch> (deviceManager, player, std::move (hooks));
 
-    audioDeviceWatch = std::make_unique<standalone::AudioDeviceWatch> (deviceManager, [this] { return updateChosenSetup(); });
-    audioDeviceWatch->onGone = [this] (const juce::String& device) {
-        audioDeviceNotice = "The audio device " + device + " went away. Velmora plays again as soon as it is back.";
+    // What a start opens with nothing chosen: the first device type that
+    // lists devices, and its default device.
+    const auto openAsAtStart = [this] {
+        return deviceManager.initialise (startInputs, startOutputs, nullptr, false, preferredDeviceName, nullptr);
     };
-    audioDeviceWatch->onBack = [this] { audioDeviceNotice = juce::String(); };
+    audioDeviceWatch = std::make_unique<standalone::AudioDeviceWatch> (
+        deviceManager, [this] { return updateChosenSetup(); },
+        openAsAtStart);
+    audioDeviceWatch->onNotice = [this] (const juce::String& notice) { audioDeviceNotice = notice; };
+    audioDeviceWatch->look();
 }
 
 juce::Array<juce::MidiDeviceInfo> KRStandalonePluginHolder::offeredMidiInputs()

@@ -30,8 +30,11 @@
 
     Devices come and go while the program runs. An audio device that goes
     away (a JACK server that quits) is opened again, with the chosen set-up,
-    once it is back (`standalone::AudioDeviceWatch`); meanwhile the audio
-    device notice says which device went away. The chosen MIDI inputs are
+    once it is back; a chosen device that refuses to open leaves the
+    fall-back playing; with nothing playing, the device a start would open
+    is opened once it comes (`standalone::AudioDeviceWatch`). Meanwhile the
+    audio device notice says why nothing plays, or what plays in place of
+    the chosen device. The chosen MIDI inputs are
     opened when their devices are there and closed when they go, and when
     one stops delivering while keys are down on it (switched off, its device
     gone), the notes it holds are let go (`standalone::MidiInputWatch`).
@@ -144,9 +147,11 @@ public:
         asynchronously, once the message loop has delivered the change. */
     juce::Value& getMuteInputValue() noexcept { return shouldMuteInput; }
 
-    /** Empty while the audio device plays (or none was ever open); while a
-        device that played is away, a line that says which, for the window
-        to show. Changes on the message thread. */
+    /** Empty while the chosen audio device plays (any device, with none
+        chosen); else a line that says why nothing plays or which fall-back
+        plays in its place (`standalone::AudioDeviceWatch`), for the window
+        and the terminal. Set from the start on; changes on the message
+        thread. */
     juce::Value& getAudioDeviceNotice() noexcept { return audioDeviceNotice; }
 
     /** Empty, or one line saying that the saved processor state
@@ -182,6 +187,9 @@ private:
     std::unique_ptr<standalone::MidiInputWatch> midiInputWatch;
     std::unique_ptr<standalone::AudioDeviceWatch> audioDeviceWatch;
     juce::Array<PluginInOuts> channelConfiguration;
+    /** What the start asked the device manager for, to ask again. */
+    int startInputs = 0, startOutputs = 0;
+    juce::String preferredDeviceName;
 
     std::atomic<bool> muteInput { true };
     juce::Value shouldMuteInput;

@@ -54,10 +54,29 @@ void MainContentComponent::valueChanged (juce::Value&)
     noticeLine.toFront (false);
 }
 
+juce::Rectangle<int> MainContentComponent::noticeArea() const
+{
+    auto area = getLocalBounds().removeFromBottom (noticeHeight);
+
+    if (editor == nullptr)
+        return area;
+
+    // Short of the editor's resize corner, which stays the editor's to drag.
+    for (auto* child : editor->getChildren())
+        if (auto* corner = dynamic_cast<juce::ResizableCornerComponent*> (child); corner != nullptr && corner->isVisible())
+            area.setRight (juce::jmin (area.getRight(), getLocalArea (editor.get(), editor->getLocalBounds().removeFromRight (corner->getWidth())).getX()));
+
+    return area;
+}
+
 void MainContentComponent::resized()
 {
-    noticeLine.setBounds (getLocalBounds().removeFromBottom (noticeHeight));
+    fitEditor();
+    noticeLine.setBounds (noticeArea());
+}
 
+void MainContentComponent::fitEditor()
+{
     if (editor == nullptr)
         return;
 

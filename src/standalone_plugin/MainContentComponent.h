@@ -21,8 +21,9 @@ namespace standalone
 
     Over the editor's bottom edge it shows the notice (`getNotice`, text)
     while there is one: a line about the devices the player should know of
-    while it holds (the audio device that went away). It covers the
-    editor's status bar, whose help lines can wait.
+    while it holds (why nothing plays). It covers the editor's status bar,
+    whose help lines can wait, up to the editor's resize corner, which stays
+    free to drag.
 
     It owns the editor; on deletion it stops listening to it and makes the
     processor forget it before deleting it. Message thread only.
@@ -55,6 +56,8 @@ private:
     void componentMovedOrResized (juce::Component& component, bool wasMoved, bool wasResized) override;
     void valueChanged (juce::Value&) override;
     juce::Rectangle<int> getSizeToContainEditor() const;
+    juce::Rectangle<int> noticeArea() const;
+    void fitEditor();
 
     juce::AudioProcessor& processor;
     std::unique_ptr<juce::AudioProcessorEditor> editor;

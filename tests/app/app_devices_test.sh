@@ -11,22 +11,32 @@
 #                          plays through it by itself, says nothing more, and
 #                          its settings keep the choice
 #   start without server   the settings keep the choice, also after a MIDI
-#                          input was opened in that run; the server started
-#                          later is played through
+#                          input was opened in that run; the window says
+#                          from the start that the device is not there; the
+#                          server started later is played through, and the
+#                          terminal says so
 #   MIDI source away       a start without the source keeps it in the
 #                          settings; offered while the program runs, it plays;
 #                          withdrawn and offered again, it plays again
+#   first start before the server
+#                          a player who never chose a device starts with no
+#                          server: the window says that no device was found,
+#                          its resize corner still resizes; the server
+#                          started later is played through within seconds,
+#                          the terminal says so, the strip goes, and the
+#                          settings still keep no choice
 # Pictures of the window are kept in the artefact folder. Every process
 # started here is ended by its id, and the scratch folder is removed.
 set -eEuo pipefail
 
-usage="usage: app_devices_test.sh <Velmora> <jack_record> <libtest_midi_sources.so> <x_shot> <staged-resources> <artefact-folder>"
+usage="usage: app_devices_test.sh <Velmora> <jack_record> <libtest_midi_sources.so> <x_shot> <x_click> <staged-resources> <artefact-folder>"
 app=${1:?$usage}
 jack_record=${2:?$usage}
 midi_sources=${3:?$usage}
 x_shot=${4:?$usage}
-resources=${5:?$usage}
-artefacts=${6:?$usage}
+x_click=${5:?$usage}
+resources=${6:?$usage}
+artefacts=${7:?$usage}
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/velmora-devices-XXXXXX")
 rm -rf "$artefacts"
 mkdir -p "$artefacts"
@@ -111,6 +121,23 @@ shoot() {
   "$x_shot" "$artefacts/$1.png" "$win_x" "$win_y" "$win_w" "$win_h" > /dev/null
 }
 
+# True while the strip along the window's bottom shows (its colour 20
+# pixels in from the left, 15 up from the bottom, inside any frame).
+strip_shows() {
+  read -r win_x win_y win_w win_h <<< "$(geometry)"
+  local colour
+  colour=$("$x_shot" "$scratch/probe.png" "$win_x" "$win_y" "$win_w" "$win_h" "20,$(( win_h - 15 ))")
+  [[ ${colour,,} == *" ffa700" ]]
+}
+strip_gone() { ! strip_shows; }
+
+# Plays into the server started now within <seconds>; says how long it took.
+plays_within() {
+  local started=${EPOCHREALTIME//[.,]/}
+  wait_until "$1" "the program does not play into the server $2" plays_into_system
+  echo "played through the server $(( (${EPOCHREALTIME//[.,]/} - started) / 1000 )) ms after it was up"
+}
+
 quit_app() {
   kill -TERM "$app_pid"
   wait_for_exit "$1"
@@ -155,8 +182,13 @@ quit_app no-server
 expect_saved "system: Keys"
 start_app server-later
 wait_until 20 "the program did not say that it opened no device" says 1 "Velmora opened no audio device" server-later
+wait_until 20 "the program did not say why" says 1 "The audio device JACK (system) is not there. Velmora plays as soon as it comes." server-later
+wait_until 10 "the window does not say why nothing plays" strip_shows
+shoot chosen-away-at-start
 start_jack_server "$JACK_DEFAULT_SERVER" "$scratch/jackd-later.log" 512 keep-name
-wait_until 30 "the program does not play into the server started after it" plays_into_system
+plays_within 10 "started after it"
+wait_until 20 "the program did not say what it plays through" says 1 "Velmora plays through JACK (system), 48000 Hz, 512 samples" server-later
+wait_until 10 "the strip stays over a program that plays" strip_gone
 hears server-later "a note through the server started later" Keys 90 3c 64 -- 80 3c 00
 quit_app server-later
 expect_saved "system: Keys"
@@ -181,5 +213,30 @@ wait_until 20 "the program did not open the source offered again" midi_source_se
 hears keys-again "a note of the source offered again" Keys 90 3c 64 -- 80 3c 00
 quit_app keys-later
 expect_saved "system: Keys"
+
+# --- first start before the server -------------------------------------------
+step "first start before the server"
+stop_jack_server
+rm -f "$settings"
+start_app first
+wait_until 20 "the program did not say that it opened no device" says 1 "Velmora opened no audio device" first
+wait_until 20 "the program did not say why" says 1 "Velmora found no audio device to play through. It plays as soon as one comes." first
+wait_until 10 "the window does not say why nothing plays" strip_shows
+shoot no-device-at-start
+# The editor's resize corner, at the window's bottom right, inside any frame.
+before_w=$win_w before_h=$win_h
+"$x_click" $(( win_x + win_w - 8 )) $(( win_y + win_h - 8 )) drag -120 -60
+wait_until_settled
+(( win_w <= before_w - 60 && win_h <= before_h - 30 )) \
+  || fail "dragging the resize corner while the strip shows left the window ${win_w}x$win_h (it was ${before_w}x$before_h)"
+strip_shows || fail "the strip went with the drag"
+shoot no-device-resized
+start_jack_server "$JACK_DEFAULT_SERVER" "$scratch/jackd-first.log" 512 keep-name
+plays_within 10 "started after the first start"
+wait_until 20 "the program did not say what it plays through" says 1 "Velmora plays through JACK (system), 48000 Hz, 512 samples" first
+wait_until 10 "the strip stays over a program that plays" strip_gone
+shoot first-start-plays
+quit_app first
+expect_saved ":"
 
 echo "all steps passed"

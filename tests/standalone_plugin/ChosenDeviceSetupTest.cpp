@@ -18,7 +18,7 @@ std::unique_ptr<juce::XmlElement> setupOf (const char* text)
 
 juce::String outputOf (const juce::XmlElement* setup)
 {
-    return setup != nullptr ? setup->getStringAttribute ("audioOutputDeviceName") : "(none chosen)";
+    return setup != nullptr && setup->hasAttribute ("deviceType") ? setup->getStringAttribute ("audioOutputDeviceName") : "(none chosen)";
 }
 
 /** What the devices show at one look; the XML and the device lists live as
@@ -70,6 +70,8 @@ std::vector<AudioCase> audioCases()
         { "another device chosen while the chosen one is away", jackSystem, jackSystem, "", alsaCard, "ALSA/card", true, "card" },
         { "no device chosen while the chosen one plays", jackSystem, jackSystem, "JACK/system", jackNone, "", false, "" },
         { "a device chosen, none before", nullptr, nullptr, "ALSA/card", jackSystem, "JACK/system", true, "system" },
+        { "a MIDI input opened while nothing is chosen and nothing plays", nullptr, nullptr, "", jackNone, "", false, "(none chosen)" },
+        { "no device chosen while the default device plays, none before", nullptr, nullptr, "ALSA/card", jackNone, "", false, "" },
     };
 }
 

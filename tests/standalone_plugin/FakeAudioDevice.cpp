@@ -9,23 +9,24 @@ class FakeAudioDeviceType final : public juce::AudioIODeviceType
 public:
     FakeAudioDeviceType (FakeAudioSystem& s, const juce::String& name) : AudioIODeviceType (name), system (s) {}
 
-    void scanForDevices() override {}
-    juce::StringArray getDeviceNames (bool) const override { return system.deviceNames; }
+    void scanForDevices() override { listed = system.deviceNames; }
+    juce::StringArray getDeviceNames (bool) const override { return listed; }
     int getDefaultDeviceIndex (bool) const override { return 0; }
     int getIndexOfDevice (juce::AudioIODevice* device, bool) const override
     {
-        return device != nullptr ? system.deviceNames.indexOf (device->getName()) : -1;
+        return device != nullptr ? listed.indexOf (device->getName()) : -1;
     }
     bool hasSeparateInputsAndOutputs() const override { return false; }
 
     juce::AudioIODevice* createDevice (const juce::String& outputName, const juce::String& inputName) override
     {
         const auto name = outputName.isNotEmpty() ? outputName : inputName;
-        return system.deviceNames.contains (name) ? new FakeAudioDevice (system, name) : nullptr;
+        return listed.contains (name) ? new FakeAudioDevice (system, name) : nullptr;
     }
 
 private:
     FakeAudioSystem& system;
+    juce::StringArray listed;
 };
 
 juce::StringArray channelNames (int count)
@@ -81,6 +82,13 @@ juce::Array<int> FakeAudioDevice::getAvailableBufferSizes()
 juce::String FakeAudioDevice::open (const juce::BigInteger& inputChannels, const juce::BigInteger& outputChannels,
                                     double sampleRate, int bufferSizeSamples)
 {
+    if (const auto refusal = system.refusals[getName()]; refusal.isNotEmpty())
+        return refusal;
+
+    // Still listed by a type not scanned since, but gone from the system.
+    if (! system.deviceNames.contains (getName()))
+        return "No such device";
+
     bufferSize = getAvailableBufferSizes().contains (bufferSizeSamples) ? bufferSizeSamples : system.announcedBufferSize;
     activeInputs = inputChannels;
     activeInputs.setRange (system.numInputChannels, activeInputs.getHighestBit() + 1, false);

@@ -7,10 +7,19 @@
 namespace testsupport
 {
 /** What the fake sound system offers and what it last opened. A test owns
-    one and hands `makeDeviceTypes()` to the holder; no hardware is touched. */
+    one and hands `makeDeviceTypes()` to the holder; no hardware is touched.
+
+    Its device types behave as the system's do: a type lists the devices
+    there were at its last scan (`scanForDevices`), however they came and
+    went since; a listed device may refuse to open (`refusals`), as an
+    ALSA card another program holds does, and one the system no longer has
+    does not open. */
 struct FakeAudioSystem
 {
+    /** The devices the system has now; a type lists them once scanned. */
     juce::StringArray deviceNames { "Fake Device" };
+    /** Devices that refuse to open, each with the error its `open` gives. */
+    juce::StringPairArray refusals;
     /** One device type of each name, all offering `deviceNames`. */
     juce::StringArray typeNames { "Fake" };
     int announcedBufferSize = 512;
