@@ -669,6 +669,15 @@ TEST_F (ProgramWindow, EscapeClosesTheSaveDialogAfterAClickOnAnyOfItsControls)
         auto* dialog = open();
         ASSERT_NE (dialog, nullptr);
         juce::Component::SafePointer<juce::Component> saveDialog (dialog);
+        juce::Component::SafePointer<juce::Component> clicked (dialog->getComponentAt (row.at));
+        std::set<juce::Component*> fieldsShown;
+        std::function<void (juce::Component&)> findFields = [&] (juce::Component& c) {
+            if (dynamic_cast<juce::TextEditor*> (&c) != nullptr && c.isShowing())
+                fieldsShown.insert (&c);
+            for (auto* child : c.getChildren())
+                findFields (*child);
+        };
+        findFields (*dialog);
         testsupport::PeerInput::press (*dialog, row.at);
         deliverPending();
         juce::PopupMenu::dismissAllActiveMenus();
@@ -685,6 +694,11 @@ TEST_F (ProgramWindow, EscapeClosesTheSaveDialogAfterAClickOnAnyOfItsControls)
         juce::String fault;
         const auto typing = dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent()) != nullptr
                          && dialog->isParentOf (juce::Component::getCurrentlyFocusedComponent());
+        // Only a click on a field, or on what opens one ("+"), starts typing into it.
+        if (auto* holder = juce::Component::getCurrentlyFocusedComponent();
+            typing && clicked != nullptr && holder != clicked.getComponent() && ! clicked->isParentOf (holder)
+            && fieldsShown.count (holder) > 0)
+            fault << "the click handed the keys to " << describe (*holder) << "; ";
         if (typing)
         {
             if (escape (*dialog))
