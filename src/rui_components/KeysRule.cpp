@@ -67,6 +67,15 @@ bool isTab (const juce::KeyPress& key)
 }
 }
 
+struct KeysRule::KeyWatch final : juce::KeyListener
+{
+    explicit KeyWatch (KeysRule& r) : rule (r) {}
+
+    bool keyPressed (const juce::KeyPress& key, juce::Component* target) override;
+
+    KeysRule& rule;
+};
+
 void KeysRule::keepOver (juce::Component& window)
 {
     if (window.getProperties().contains (keptProperty))
@@ -90,7 +99,8 @@ void KeysRule::letHold (juce::Component& component)
 }
 
 KeysRule::KeysRule (juce::Component& w)
-    : window (w)
+    : window (w),
+      keyWatch (std::make_unique<KeyWatch> (*this))
 {
     follow (window);
     juce::Desktop::getInstance().addFocusChangeListener (this);
@@ -108,7 +118,7 @@ KeysRule::~KeysRule()
     for (auto* component : followed)
     {
         component->removeComponentListener (this);
-        component->removeKeyListener (this);
+        component->removeKeyListener (keyWatch.get());
     }
 }
 
@@ -118,7 +128,7 @@ void KeysRule::follow (juce::Component& component)
         return;
 
     component.addComponentListener (this);
-    component.addKeyListener (this);
+    component.addKeyListener (keyWatch.get());
 
     if (&component != &window && ! mayHoldTheKeys (component))
         component.setWantsKeyboardFocus (false);
@@ -157,29 +167,29 @@ void KeysRule::globalFocusChanged (juce::Component* focused)
     keepsOutOfSight (*focused);
 }
 
-bool KeysRule::keyPressed (const juce::KeyPress& key, juce::Component* target)
+bool KeysRule::KeyWatch::keyPressed (const juce::KeyPress& key, juce::Component* target)
 {
     auto* focused = juce::Component::getCurrentlyFocusedComponent();
 
-    if (focused == nullptr || ! followed.count (focused))
+    if (focused == nullptr || ! rule.followed.count (focused))
         return false;
 
     // The holder is asked first: keys that reach one the player cannot see
     // (a view came over it since it got them) change nothing there. A Tab
     // goes on to the next control in sight.
-    if (target == focused && keepsOutOfSight (*focused))
+    if (target == focused && rule.keepsOutOfSight (*focused))
     {
         if (isTab (key))
-            moveOn (*focused, ! key.getModifiers().isShiftDown());
+            rule.moveOn (*focused, ! key.getModifiers().isShiftDown());
 
         return true;
     }
 
     // The window is asked last, when nothing used the key: a Tab the
     // framework would hand to the next control in its focus order, seen or not.
-    if (target == &window && focused != &window && isTab (key))
+    if (target == &rule.window && focused != &rule.window && isTab (key))
     {
-        moveOn (*focused, ! key.getModifiers().isShiftDown());
+        rule.moveOn (*focused, ! key.getModifiers().isShiftDown());
         return true;
     }
 
@@ -243,7 +253,7 @@ void KeysRule::componentBroughtToFront (juce::Component&)
 void KeysRule::componentBeingDeleted (juce::Component& component)
 {
     followed.erase (&component);
-    component.removeKeyListener (this);
+    component.removeKeyListener (keyWatch.get());
 
     if (&component == &window)
     {

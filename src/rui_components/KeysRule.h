@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <memory>
 #include <unordered_set>
 
 /** The program's one rule for the keys, kept over each of its windows: a
@@ -44,7 +45,6 @@
     Message thread only. */
 class KeysRule final : private juce::ComponentListener,
                        private juce::FocusChangeListener,
-                       private juce::KeyListener,
                        private juce::AsyncUpdater
 {
 public:
@@ -82,10 +82,15 @@ private:
     void componentBroughtToFront (juce::Component& component) override;
     void componentBeingDeleted (juce::Component& component) override;
     void globalFocusChanged (juce::Component* focused) override;
-    bool keyPressed (const juce::KeyPress& key, juce::Component* target) override;
     void handleAsyncUpdate() override;
 
+    /** Hears the keys that reach every followed component, before the
+        component does (in the source file: the X headers, which some users
+        of this header include first, name a macro as the framework's key). */
+    struct KeyWatch;
+
     juce::Component& window;
+    std::unique_ptr<KeyWatch> keyWatch;
     std::unordered_set<juce::Component*> followed;
 
     JUCE_DECLARE_NON_COPYABLE (KeysRule)
