@@ -490,7 +490,10 @@ TEST_F (ProgramWindow, AControlUnderAnotherViewNeverHoldsTheKeys)
         deliverPending();
     };
 
-    const juce::KeyPress keys[] = { juce::KeyPress (juce::KeyPress::upKey), juce::KeyPress (juce::KeyPress::downKey),
+    // A digit first: a value field being typed into takes it, and Return
+    // then sets it.
+    const juce::KeyPress keys[] = { juce::KeyPress ('1', {}, '1'), juce::KeyPress (juce::KeyPress::upKey),
+                                    juce::KeyPress (juce::KeyPress::downKey),
                                     juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress (' ', {}, ' '),
                                     juce::KeyPress ('a', {}, 'a') };
 
