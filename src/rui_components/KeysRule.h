@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <memory>
 #include <unordered_set>
 
 /** The program's one rule for the keys, kept over each of its windows: a
@@ -29,12 +30,22 @@
     loses them, and the wish, as soon as it gets them: the framework tells of
     a new holder once the message loop runs, before the next key. So does a
     component that may hold them but lies out of sight (outside its
-    parents, as a closed panel's list is kept): the framework's focus order
-    counts it as showing.
+    parents, as a closed panel's list is kept) or under another view (the
+    preset browser page over the panel, a panel over the display, another
+    of the program's windows over this one, as the splash or a dialog): the
+    framework's focus order counts it as showing. A view that comes over
+    the holder takes the keys from it once the message loop runs, and a
+    key that reaches it before then changes nothing; Tab passes over the
+    controls out of sight to the next one in sight.
+
+    Every window of the program keeps the rule: one whose maker did not
+    ask for it with `keepOver` is taken in as soon as anything in it gets
+    the keys.
 
     Message thread only. */
 class KeysRule final : private juce::ComponentListener,
-                       private juce::FocusChangeListener
+                       private juce::FocusChangeListener,
+                       private juce::AsyncUpdater
 {
 public:
     /** Keeps the rule over `window` and every component inside it, now and
@@ -57,11 +68,29 @@ private:
     ~KeysRule() override;
 
     void follow (juce::Component& component);
+
+    /** Takes the keys from `focused` when it may not hold them or lies out
+        of sight; true when it did. Not the window's own. */
+    bool keepsOutOfSight (juce::Component& focused);
+
+    /** The framework's Tab from `from`, on past every control out of sight. */
+    void moveOn (juce::Component& from, bool forwards);
+
     void componentChildrenChanged (juce::Component& component) override;
+    void componentVisibilityChanged (juce::Component& component) override;
+    void componentMovedOrResized (juce::Component& component, bool moved, bool resized) override;
+    void componentBroughtToFront (juce::Component& component) override;
     void componentBeingDeleted (juce::Component& component) override;
     void globalFocusChanged (juce::Component* focused) override;
+    void handleAsyncUpdate() override;
+
+    /** Hears the keys that reach every followed component, before the
+        component does (in the source file: the X headers, which some users
+        of this header include first, name a macro as the framework's key). */
+    struct KeyWatch;
 
     juce::Component& window;
+    std::unique_ptr<KeyWatch> keyWatch;
     std::unordered_set<juce::Component*> followed;
 
     JUCE_DECLARE_NON_COPYABLE (KeysRule)

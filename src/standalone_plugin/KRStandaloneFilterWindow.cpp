@@ -82,12 +82,10 @@ void KRStandaloneFilterWindow::placeAtStartPosition()
         savedY = settings->getIntValue (keys::windowY, keys::noSavedPosition);
     }
 
-    const auto position = standalone::chooseStartPosition (savedX, savedY,
-                                                           { getWidth(), getHeight() },
-                                                           standalone::currentDisplays());
+    const auto bounds = standalone::chooseStartBounds (savedX, savedY, { getWidth(), getHeight() },
+                                                       standalone::currentDisplays(), sizeTaken());
 
-    decoratorConstrainer.setBoundsForComponent (this, getBounds().withPosition (position),
-                                                false, false, false, false);
+    decoratorConstrainer.setBoundsForComponent (this, bounds, false, false, false, false);
 }
 
 void KRStandaloneFilterWindow::restoreMaximisedState()

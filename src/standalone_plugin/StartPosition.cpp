@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cmath>
+
 #include "standalone_plugin/SettingsKeys.h"
 
 namespace standalone
@@ -77,6 +79,52 @@ juce::Point<int> chooseStartPosition (int savedX, int savedY, juce::Point<int> s
     }
 
     return keptOnItsDisplay ({ savedX, savedY, size.x, size.y }, displays);
+}
+
+namespace
+{
+/** The largest size the window takes (`sizeTaken`) no larger than `area`,
+    for a window of `size`: `size` itself when it fits. A request the
+    content makes larger (its proportions) is scaled down until the size
+    taken fits; one it cannot make small enough gives its smallest. */
+juce::Point<int> fittedSize (juce::Point<int> size, juce::Rectangle<int> area, const SizeTaken& sizeTaken)
+{
+    if (size.x <= area.getWidth() && size.y <= area.getHeight())
+        return size;
+
+    juce::Point<int> request (juce::jmin (size.x, area.getWidth()), juce::jmin (size.y, area.getHeight()));
+    auto taken = sizeTaken (request);
+
+    for (int attempt = 0; attempt < 16 && (taken.x > area.getWidth() || taken.y > area.getHeight()); ++attempt)
+    {
+        const auto scale = juce::jmin ((double) area.getWidth() / juce::jmax (1, taken.x),
+                                       (double) area.getHeight() / juce::jmax (1, taken.y));
+        const juce::Point<int> smaller ((int) std::lround (request.x * scale), (int) std::lround (request.y * scale));
+        const auto next = smaller == request ? request - juce::Point<int> (1, 1) : smaller;
+
+        if (next.x < 1 || next.y < 1)
+            break;
+
+        request = next;
+        taken = sizeTaken (request);
+    }
+
+    return taken;
+}
+}
+
+juce::Rectangle<int> chooseStartBounds (int savedX, int savedY, juce::Point<int> size,
+                                        const std::vector<DisplayArea>& displays, const SizeTaken& sizeTaken)
+{
+    const auto position = chooseStartPosition (savedX, savedY, size, displays);
+
+    if (displays.empty())
+        return { position.x, position.y, size.x, size.y };
+
+    const auto area = displays[(size_t) findDisplayForBounds (displays, { position.x, position.y, size.x, size.y })].userArea;
+    const auto fitted = fittedSize (size, area, sizeTaken);
+    const auto placed = chooseStartPosition (savedX, savedY, fitted, displays);
+    return { placed.x, placed.y, fitted.x, fitted.y };
 }
 
 std::optional<juce::Rectangle<int>> restoredBoundsBeforeMaximise (const juce::String& stored, const std::vector<DisplayArea>& displays)

@@ -37,6 +37,23 @@ juce::Point<int> chooseStartPosition (int savedX, int savedY,
                                       juce::Point<int> size,
                                       const std::vector<DisplayArea>& displays);
 
+/** The size a window takes when it is given `requested`: its content's
+    limits applied. */
+using SizeTaken = std::function<juce::Point<int> (juce::Point<int> requested)>;
+
+/** Where the main window starts and how large, for a window kept at `size`
+    (its frame included): the size itself when it fits in the user area of
+    the display it starts on, else the largest size the window takes
+    (`sizeTaken`) that fits there (its content may keep its proportions);
+    placed as `chooseStartPosition` places a window of that size. A window
+    whose smallest size is larger than the area keeps that smallest size,
+    the left/top edge winning. An empty display list leaves the size as it is.
+*/
+juce::Rectangle<int> chooseStartBounds (int savedX, int savedY,
+                                        juce::Point<int> size,
+                                        const std::vector<DisplayArea>& displays,
+                                        const SizeTaken& sizeTaken);
+
 /** The bounds the maximise button gives back to a window that started
     maximised, from their stored form `stored` ("x y width height", the
     form of `juce::Rectangle::toString`): placed like a saved start position
@@ -46,10 +63,6 @@ juce::Point<int> chooseStartPosition (int savedX, int savedY,
 */
 std::optional<juce::Rectangle<int>> restoredBoundsBeforeMaximise (const juce::String& stored,
                                                                   const std::vector<DisplayArea>& displays);
-
-/** The size a window takes when it is given `requested`: its content's
-    limits applied. */
-using SizeTaken = std::function<juce::Point<int> (juce::Point<int> requested)>;
 
 /** True when a window at `bounds` could not be shown smaller than the
     maximise button shows it: on the display chosen by `findDisplayForBounds`,

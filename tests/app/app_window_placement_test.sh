@@ -5,17 +5,24 @@
 # position kept half past the right and bottom edges (the window dragged
 # there before a quit, or a smaller screen since) puts it against those edges,
 # one kept half past the left and top edges against those; every start lies
-# wholly on the screen. A picture of each screen with the window against its
-# bottom-right corner is kept in the artefact folder.
+# wholly on the screen. A size kept on one screen and started on another
+# (kept maximised, dragged out larger than the next screen, on a screen of
+# another shape, or smaller) starts as large as fits there, wholly on the
+# screen with its resize corner in reach, or no larger when it fits;
+# bare and under openbox. A picture of each screen with the window against
+# its bottom-right corner, and of each start after a larger size, is kept in
+# the artefact folder.
 # Always starts X servers of its own. Every process started here is ended by
 # its id.
 set -eEuo pipefail
 
-usage="usage: app_window_placement_test.sh <Velmora> <x_shot> <staged-resources> <artefact-folder>"
+usage="usage: app_window_placement_test.sh <Velmora> <x_shot> <x_click> <x_drag> <staged-resources> <artefact-folder>"
 app=${1:?$usage}
 x_shot=${2:?$usage}
-resources=${3:?$usage}
-artefacts=${4:?$usage}
+x_click=${3:?$usage}
+x_drag=${4:?$usage}
+resources=${5:?$usage}
+artefacts=${6:?$usage}
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/velmora-placement-XXXXXX")
 
 source "$(dirname "${BASH_SOURCE[0]}")/app_test_env.sh"
@@ -79,4 +86,68 @@ for size in 1920x1080 1280x720; do
   stop_screen
 done
 
-echo "bare screens of 1920x1080, 1280x720 and 2560x1440 and openbox at 1920x1080 and 1280x720: the first window centred, kept ones against the edges, every one wholly on the screen; pictures in $artefacts"
+# kept <bare|openbox> <screen kept on> <maximised|dragged|as-first> <screen started on>
+# The program started on the first screen with no settings, its size kept
+# there (maximised with the title-bar button, the corner dragged out to the
+# screen's bottom-right, or as it first opens), and quit; then started on the
+# second: wholly on it, as large as fits when the kept size does not, and no
+# larger than kept when it does (the editor may choose its own size there).
+kept() {
+  local wm=$1 from=$2 how=$3 to=$4
+  read -r W H <<< "${from/x/ }"
+  start_screen "$wm" "$from"
+  rm -f "$settings"
+  start_app kept
+  case $how in
+    maximised)
+      # The pointer rests on the button first: a click before the program
+      # follows it there may be lost, and then it is sent again.
+      press_title_button maximise move
+      for _ in 1 2 3; do
+        sleep 1
+        press_title_button maximise
+        for _ in $(seq 50); do
+          read -r _ _ w _ <<< "$(geometry)"
+          (( w != win_w )) && break 2
+          sleep 0.1
+        done
+      done
+      wait_until_settled
+      (( win_w >= W - 2 )) || fail "the maximise button left the window at $(geometry) on the ${W}x$H screen" ;;
+    dragged)
+      "$x_drag" "$window" $(( win_x + win_w - 2 )) $(( win_y + win_h - 2 )) \
+        $(( W - 9 - win_x - win_w )) $(( H - 86 - win_y - win_h )) 24 > /dev/null \
+        || fail "the corner drag did not come to rest"
+      wait_until_settled ;;
+  esac
+  local kept_w=$win_w kept_h=$win_h
+  quit kept
+  stop_screen
+
+  read -r W H <<< "${to/x/ }"
+  start_screen "$wm" "$to"
+  start_app "after-$how-on-$from"
+  local where="$win_x,$win_y ${win_w}x$win_h"
+  (( win_x >= 0 && win_y >= 0 && win_x + win_w <= W && win_y + win_h <= H )) \
+    || fail "kept ${kept_w}x$kept_h ($how on $from): the window at $where lies past the edge of the ${W}x$H screen"
+  if (( kept_w <= W && kept_h <= H )); then
+    (( win_w <= kept_w && win_h <= kept_h )) \
+      || fail "kept ${kept_w}x$kept_h ($how on $from), which fits: the window started larger, at $where"
+  else
+    (( win_w >= W - 2 || win_h >= H - 2 )) \
+      || fail "kept ${kept_w}x$kept_h ($how on $from): the window at $where is not as large as fits on the ${W}x$H screen"
+    "$x_shot" "$artefacts/$screen-after-${kept_w}x$kept_h-$how-on-$from.png" 0 0 "$W" "$H" > /dev/null
+  fi
+  echo "   ok: $screen, kept ${kept_w}x$kept_h ($how on $from): $where"
+  quit "after-$how-on-$from"
+  stop_screen
+}
+
+for wm in bare openbox; do
+  kept "$wm" 1920x1080 maximised 1280x720
+  kept "$wm" 2560x1440 dragged 1280x720
+  kept "$wm" 1920x1080 maximised 1024x1280
+  kept "$wm" 1280x720 as-first 2560x1440
+done
+
+echo "bare screens of 1920x1080, 1280x720 and 2560x1440 and openbox at 1920x1080 and 1280x720: the first window centred, kept ones against the edges, every one wholly on the screen; sizes kept maximised, dragged larger, on another shape and smaller started as large as fits, bare and under openbox; pictures in $artefacts"

@@ -2,6 +2,7 @@
 
 #include "standalone_plugin/StartPosition.h"
 
+#include <cmath>
 #include <limits>
 
 using standalone::DisplayArea;
@@ -232,5 +233,47 @@ TEST (StartPosition, TheMaximiseButtonNeverKeepsBoundsAsLargeAsMaximised)
     {
         SCOPED_TRACE (c.name);
         EXPECT_EQ (standalone::boundsToKeepAtMaximise (c.window, c.defaultSize, c.displays, c.sizeTaken), c.expected);
+    }
+}
+
+// A window kept larger than the display it starts on (a smaller screen since,
+// or kept maximised) starts as large as it takes and fits there, wholly on
+// it: its resize corner in reach. One that fits keeps its size.
+TEST (StartPosition, AKeptSizeIsLimitedToTheDisplayWithItsFrame)
+{
+    using Rect = juce::Rectangle<int>;
+    const std::vector<DisplayArea> small { { { 0, 0, 1280, 720 }, { 0, 0, 1280, 720 }, true } };
+    // Keeps its proportions (1.7 : 1), as the editor does, at least 900 wide.
+    const standalone::SizeTaken inProportion = [] (juce::Point<int> size) {
+        const auto w = juce::jmax (900, size.x);
+        return juce::Point<int> (w, (int) std::lround (w / 1.7));
+    };
+
+    const struct
+    {
+        const char* name;
+        int savedX, savedY;
+        juce::Point<int> size;
+        std::vector<DisplayArea> displays;
+        Rect expected;
+        const standalone::SizeTaken& sizeTaken = asAsked;
+    } cases[] = {
+        { "larger, kept at the origin", 0, 0, { 2551, 1354 }, small, { 0, 0, 1280, 720 } },
+        { "larger, no position kept: centred", -100, -100, { 2551, 1354 }, small, { 0, 0, 1280, 720 } },
+        { "maximised on a larger screen", 0, 0, { 1920, 1080 }, small, { 0, 0, 1280, 720 } },
+        { "wider only", 300, 100, { 1500, 600 }, small, { 0, 100, 1280, 600 } },
+        { "taller only, another shape", 300, 100, { 800, 900 }, small, { 300, 0, 800, 720 } },
+        { "in proportion: the largest that fits", 0, 0, { 2551, 1354 }, small, { 0, 0, 1224, 720 }, inProportion },
+        { "in proportion, kept past the edge", 900, 500, { 1288, 762 }, small, { 56, 0, 1224, 720 }, inProportion },
+        { "smaller: its own size and place", 100, 50, { 900, 554 }, small, { 100, 50, 900, 554 } },
+        { "the second display's user area", 1950, 40, { 1600, 1100 }, twoDisplays, { 1920, 30, 1280, 994 } },
+        { "smallest size larger than the screen: the left and top edges win", 0, 0, { 1300, 800 }, { { { 0, 0, 800, 480 }, { 0, 0, 800, 480 }, true } }, { 0, 0, 900, 529 }, inProportion },
+        { "no displays: as kept", 10, 20, { 2551, 1354 }, {}, { 10, 20, 2551, 1354 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_EQ (standalone::chooseStartBounds (c.savedX, c.savedY, c.size, c.displays, c.sizeTaken), c.expected);
     }
 }

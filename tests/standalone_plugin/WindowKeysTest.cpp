@@ -12,6 +12,8 @@
 #include "support/PeerInput.h"
 #include "support/StandInOpener.h"
 #include "support/StagedResources.h"
+#include "rui_components/KeysRule.h"
+#include "synth_editor/KRSplashScreen.h"
 #include "synth_editor/PluginEditor.h"
 
 #include <gtest/gtest.h>
@@ -389,4 +391,334 @@ TEST_F (ProgramWindow, EveryControlOfEveryViewHoldsTheKeysOnlyWhereItShowsIt)
         std::cout << "[          ] " << kind << ": " << counts.first << " clicked, " << counts.second << " failed\n";
     for (const auto& line : unseen)
         std::cout << "[  FAULT   ] " << line << "\n";
+}
+
+namespace
+{
+/** The pointer of the window of `component` moved to `position` (in
+    `component`) with no button down, as the display hands a move over. */
+void hover (juce::Component& component, juce::Point<int> position)
+{
+    auto* top = component.getTopLevelComponent();
+    static juce::int64 time = juce::Time::currentTimeMillis();
+    time += 1000;
+    top->getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, top->getLocalPoint (&component, position).toFloat(), {},
+                                      juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time);
+}
+
+/** The middle of what `c`'s parents let the player see of it, on the screen. */
+juce::Point<int> middleOnScreen (juce::Component& c)
+{
+    return c.localPointToGlobal (visibleArea (c, *c.getTopLevelComponent()).getCentre());
+}
+
+/** True when what the player sees at the middle of `c` is `c` or a part of it. */
+bool showsItself (juce::Component& c)
+{
+    auto* found = juce::Desktop::getInstance().findComponentAt (middleOnScreen (c));
+    return found != nullptr && (found == &c || c.isParentOf (found) || found->isParentOf (&c));
+}
+
+void closeSplashes()
+{
+    for (int i = juce::Desktop::getInstance().getNumComponents(); --i >= 0;)
+        if (auto* splash = dynamic_cast<KRSplashScreen*> (juce::Desktop::getInstance().getComponent (i)))
+            delete splash;
+}
+} // namespace
+
+// A control under another view never holds the keys: for each view that can
+// cover another (the browser page over the editor, a panel over the display,
+// the splash over the window, a dialog over the browser), each kind of
+// control beneath it that may hold the keys, and each way the keys get there
+// (the pointer over it, a click on it or Tab before the view came over it,
+// Tab while it is over it), the keys pressed then change nothing beneath.
+TEST_F (ProgramWindow, AControlUnderAnotherViewNeverHoldsTheKeys)
+{
+    auto& header = editor->header;
+    auto pressOn = [] (juce::Component& c) { testsupport::PeerInput::press (c, c.getLocalBounds().getCentre()); };
+
+    struct Cover
+    {
+        const char* name;
+        std::function<void()> before; ///< the view the holders are found in
+        std::function<void()> open;   ///< as the player opens the cover
+    };
+    const Cover covers[] = {
+        { "the browser page", [] {}, [&] { pressOn (*header.presetStrip.browseButton); } },
+        { "the settings panel", [] {}, [&] { pressOn (header.settingsToggle); } },
+        { "the MIDI-learn panel", [] {}, [&] { pressOn (header.midiLearnToggle); } },
+        { "the splash", [] {}, [] { KRSplashScreen::show (60.0); } },
+        { "the save dialog", [this] { editor->showPresetBrowser (true); }, [this] { editor->showSavePresetDailog(); } },
+        { "a message dialog", [this] { editor->showPresetBrowser (true); },
+          [this] { editor->processor.reportProblem ("Presets", "A message."); } },
+    };
+
+    // What the keys could change beneath the cover: the values, texts and
+    // chosen rows of the controls there.
+    std::vector<juce::Component*> covered;
+    auto beneath = [&covered] {
+        juce::String shown;
+        for (auto* c : covered)
+        {
+            if (auto* slider = dynamic_cast<juce::Slider*> (c))
+                shown << "|" << slider->getValue();
+            if (auto* field = dynamic_cast<juce::TextEditor*> (c))
+                shown << "|" << field->getText();
+            auto* list = dynamic_cast<juce::ListBox*> (c);
+            if (list == nullptr)
+                list = c->findParentComponentOfClass<juce::ListBox>();
+            if (list != nullptr)
+                shown << "|" << list->getSelectedRow() << "/" << list->getNumSelectedRows();
+        }
+        return shown;
+    };
+
+    auto openCover = [&] (const Cover& cover) {
+        cover.open();
+        deliverPending();
+        if (auto* dialog = openDialog())
+            displaytest::activateWindowWithoutKeys (*dialog);
+        deliverPending();
+    };
+
+    auto setUp = [&] (const Cover& cover) {
+        closeSplashes();
+        reset();
+        hover (*window, { 1, 1 });
+        cover.before();
+        deliverPending();
+    };
+
+    // A digit first: a value field being typed into takes it, and Return
+    // then sets it.
+    const juce::KeyPress keys[] = { juce::KeyPress ('1', {}, '1'), juce::KeyPress (juce::KeyPress::upKey),
+                                    juce::KeyPress (juce::KeyPress::downKey),
+                                    juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress (' ', {}, ' '),
+                                    juce::KeyPress ('a', {}, 'a') };
+
+    struct Counts
+    {
+        int rows = 0, failed = 0, notTaken = 0;
+    };
+    std::map<juce::String, Counts> perWay;
+    juce::StringArray faults, rowNames;
+    int rowsRun = 0;
+
+    for (const auto& cover : covers)
+    {
+        // The controls that may hold the keys beneath the open cover, one of
+        // each kind, that show themselves before it opens.
+        setUp (cover);
+        std::vector<juce::Component*> uncovered;
+        std::function<void (juce::Component&)> gather = [&] (juce::Component& c) {
+            for (auto* child : c.getChildren())
+            {
+                if (! child->isShowing())
+                    continue;
+                if (KeysRule::mayHoldTheKeys (*child) && child->getWantsKeyboardFocus() && child != editor->mainComponent.get()
+                    && showsItself (*child))
+                    uncovered.push_back (child);
+                gather (*child);
+            }
+        };
+        gather (*window);
+        openCover (cover);
+        std::map<juce::String, juce::Component*> holders;
+        covered.clear();
+        for (auto* c : uncovered)
+        {
+            if (c->isShowing() && ! showsItself (*c))
+            {
+                holders.emplace (typeName (*c), c);
+                covered.push_back (c);
+            }
+        }
+        EXPECT_FALSE (holders.empty()) << cover.name << " covers no control that may hold the keys";
+
+        // Each way the keys get to a holder; false when it does not take
+        // them that way (a text field on hover), and the row is left out.
+        using Way = std::function<bool (juce::Component&)>;
+        const std::pair<const char*, Way> ways[] = {
+            { "the pointer over it, then the cover",
+              [&] (juce::Component& h) {
+                  hover (h, visibleArea (h, *window).getCentre());
+                  const auto took = h.hasKeyboardFocus (true);
+                  openCover (cover);
+                  return took;
+              } },
+            { "a click on it, then the cover",
+              [&] (juce::Component& h) {
+                  testsupport::PeerInput::press (h, visibleArea (h, *window).getCentre());
+                  deliverPending();
+                  const auto took = h.hasKeyboardFocus (true);
+                  openCover (cover);
+                  return took;
+              } },
+            { "Tab to it, then the cover",
+              [&] (juce::Component& h) {
+                  editor->mainComponent->grabKeyboardFocus();
+                  for (int tab = 0; tab < 200 && ! h.hasKeyboardFocus (true); ++tab)
+                      testsupport::PeerInput::key (*window, juce::KeyPress (juce::KeyPress::tabKey));
+                  const auto took = h.hasKeyboardFocus (true);
+                  openCover (cover);
+                  return took;
+              } },
+            { "Tab with the cover open",
+              [&] (juce::Component&) {
+                  openCover (cover);
+                  // From the first control in sight that may hold the keys,
+                  // as a click or Tab gave them to it.
+                  auto* target = openDialog() != nullptr ? static_cast<juce::Component*> (openDialog()) : window.get();
+                  std::function<juce::Component*(juce::Component&)> firstInSight = [&] (juce::Component& c) -> juce::Component* {
+                      for (auto* child : c.getChildren())
+                      {
+                          if (! child->isShowing())
+                              continue;
+                          if (KeysRule::mayHoldTheKeys (*child) && child->getWantsKeyboardFocus() && showsItself (*child))
+                              return child;
+                          if (auto* found = firstInSight (*child))
+                              return found;
+                      }
+                      return nullptr;
+                  };
+                  if (auto* start = firstInSight (*target))
+                      start->grabKeyboardFocus();
+                  for (int tab = 0; tab < 12; ++tab)
+                      testsupport::PeerInput::key (*target, juce::KeyPress (juce::KeyPress::tabKey));
+                  return true;
+              } },
+        };
+
+        for (const auto& [kind, holder] : holders)
+        {
+            for (const auto& [way, giveKeys] : ways)
+            {
+                setUp (cover);
+                if (! giveKeys (*holder))
+                {
+                    ++perWay[way].notTaken;
+                    continue;
+                }
+
+                ++rowsRun;
+                const auto was = beneath();
+                for (const auto& key : keys)
+                {
+                    testsupport::PeerInput::key (*window, key);
+                    deliverPending();
+                }
+
+                juce::String fault;
+                if (holder->hasKeyboardFocus (true))
+                    fault << kind << " held the keys under the cover; ";
+                if (beneath() != was)
+                    fault << "the keys changed something beneath";
+
+                EXPECT_TRUE (fault.isEmpty()) << cover.name << " over " << kind << ", " << way << ": " << fault;
+                ++perWay[way].rows;
+                rowNames.add (juce::String (cover.name) + " | " + kind + " | " + way);
+                if (fault.isNotEmpty())
+                {
+                    ++perWay[way].failed;
+                    faults.add (juce::String (cover.name) + " | " + kind + " | " + way + " | " + fault);
+                }
+            }
+        }
+    }
+    closeSplashes();
+
+    std::cout << "[          ] " << rowsRun << " rows under " << std::size (covers) << " covers\n";
+    for (const auto& line : rowNames)
+        std::cout << "[   ROW    ] " << line << "\n";
+    for (const auto& [way, counts] : perWay)
+        std::cout << "[          ] " << way << ": " << counts.rows << " rows, " << counts.failed << " failed ("
+                  << counts.notTaken << " controls that do not take the keys that way)\n";
+    for (const auto& line : faults)
+        std::cout << "[  FAULT   ] " << line << "\n";
+}
+
+// Escape closes the save dialog wherever the player clicked last: a click on
+// a chip, a list or a button leaves the keys where they were (with the
+// dialog), and inside a text field being typed into Escape first leaves the
+// field, then closes the dialog.
+TEST_F (ProgramWindow, EscapeClosesTheSaveDialogAfterAClickOnAnyOfItsControls)
+{
+    auto open = [this] {
+        reset();
+        editor->showSavePresetDailog();
+        deliverPending();
+        auto* dialog = openDialog();
+        if (dialog != nullptr)
+            displaytest::activateWindowWithoutKeys (*dialog);
+        return dialog;
+    };
+    // Escape pressed in `dialog`; true once it has closed.
+    auto escape = [] (juce::Component& dialog) {
+        juce::Component::SafePointer<juce::Component> shown (&dialog);
+        testsupport::PeerInput::key (dialog, juce::KeyPress (juce::KeyPress::escapeKey));
+        return pumpUntil ([shown] { return shown == nullptr || ! shown->isVisible(); }, 1000);
+    };
+
+    std::vector<Row> rows;
+    ASSERT_NE (open(), nullptr);
+    collect (
+        "save dialog", [] { return static_cast<juce::Component*> (openDialog()); }, rows);
+    ASSERT_FALSE (rows.empty());
+
+    std::map<juce::String, std::pair<int, int>> perKind;
+    for (const auto& row : rows)
+    {
+        auto* dialog = open();
+        ASSERT_NE (dialog, nullptr);
+        juce::Component::SafePointer<juce::Component> saveDialog (dialog);
+        juce::Component::SafePointer<juce::Component> clicked (dialog->getComponentAt (row.at));
+        std::set<juce::Component*> fieldsShown;
+        std::function<void (juce::Component&)> findFields = [&] (juce::Component& c) {
+            if (dynamic_cast<juce::TextEditor*> (&c) != nullptr && c.isShowing())
+                fieldsShown.insert (&c);
+            for (auto* child : c.getChildren())
+                findFields (*child);
+        };
+        findFields (*dialog);
+        testsupport::PeerInput::press (*dialog, row.at);
+        deliverPending();
+        juce::PopupMenu::dismissAllActiveMenus();
+        deliverPending();
+        // A message the click brought up (SAVE with a name taken) goes first.
+        if (auto* message = openDialog(); message != nullptr && message != saveDialog.getComponent())
+        {
+            EXPECT_TRUE (escape (*message)) << "after a click on " << row.control << ": Escape left its message open";
+        }
+        if (saveDialog == nullptr || ! saveDialog->isVisible())
+            continue; // the control closed it (CANCEL, or SAVE)
+
+        ++perKind[row.kind].first;
+        juce::String fault;
+        const auto typing = dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent()) != nullptr
+                         && dialog->isParentOf (juce::Component::getCurrentlyFocusedComponent());
+        // Only a click on a field, or on what opens one ("+"), starts typing into it.
+        if (auto* holder = juce::Component::getCurrentlyFocusedComponent();
+            typing && clicked != nullptr && holder != clicked.getComponent() && ! clicked->isParentOf (holder)
+            && fieldsShown.count (holder) > 0)
+            fault << "the click handed the keys to " << describe (*holder) << "; ";
+        if (typing)
+        {
+            if (escape (*dialog))
+                fault << "the first Escape closed it while a field was typed into; ";
+            else if (dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent()) != nullptr)
+                fault << "the first Escape left the field holding the keys; ";
+        }
+        if (saveDialog != nullptr && saveDialog->isVisible() && ! escape (*saveDialog))
+            fault << "Escape left the dialog open, the keys with "
+                  << (juce::Component::getCurrentlyFocusedComponent() != nullptr ? describe (*juce::Component::getCurrentlyFocusedComponent())
+                                                                                 : juce::String ("none"));
+
+        EXPECT_TRUE (fault.isEmpty()) << "after a click on " << row.control << ": " << fault;
+        if (fault.isNotEmpty())
+            ++perKind[row.kind].second;
+    }
+
+    for (const auto& [kind, counts] : perKind)
+        std::cout << "[          ] " << kind << ": " << counts.first << " clicked, " << counts.second << " failed\n";
 }

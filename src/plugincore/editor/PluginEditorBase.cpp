@@ -2,7 +2,6 @@
 
 #include "plugincore/processor/AudioProcessorBase.h"
 #include "preset_handling/store/Preset.h"
-#include "rui_components/KeysRule.h"
 #include "rui_components/Palette.h"
 
 namespace KRPluginCore
@@ -115,7 +114,6 @@ void PluginEditorBase::showSavePresetDailog()
     options.componentToCentreAround = nullptr;
 
     auto* window = options.launchAsync();
-    KeysRule::keepOver (*window);
     saveDialogWindow = window;
     window->setLookAndFeel (&dialogLookAndFeel);
     window->setTitleBarHeight (32);

@@ -1,6 +1,5 @@
 #include "preset_handling/browser/AlertDialog.h"
 
-#include "rui_components/KeysRule.h"
 #include "rui_components/Palette.h"
 
 AlertDialog::AlertDialog()
@@ -37,7 +36,6 @@ void AlertDialog::show (const juce::String& title, AlertComponent& alert, std::f
     options.resizable = false;
 
     auto* launched = options.launchAsync();
-    KeysRule::keepOver (*launched);
     window = launched;
     launched->setLookAndFeel (&lookAndFeel);
     launched->setTitleBarHeight (32);

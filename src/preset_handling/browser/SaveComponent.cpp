@@ -37,6 +37,13 @@ std::unique_ptr<KRTextButton> makeDialogButton (const juce::String& name)
 }
 
 const juce::String removedCharacters { "/:*?<>|" };
+
+/** Left to itself, the framework hands the keys of a click on a control that
+    may not hold them to the first field of the dialog that may. */
+struct NoFirstControl final : juce::KeyboardFocusTraverser
+{
+    juce::Component* getDefaultComponent (juce::Component*) override { return nullptr; }
+};
 }
 
 SaveComponent::SaveComponent (PresetBrowser* owner, KRPresetHandler& presetStore)
@@ -73,6 +80,8 @@ SaveComponent::SaveComponent (PresetBrowser* owner, KRPresetHandler& presetStore
     descriptionField.setMultiLine (true, true);
     descriptionField.setInputRestrictions (256);
     descriptionField.setPopupMenuEnabled (false);
+    // Escape leaves the field being typed into; the next one closes the dialog.
+    descriptionField.onEscapeKey = [this] { descriptionField.giveAwayKeyboardFocus(); };
 
     bankPicker.onRefusal = [this] (const juce::String& message) { showMessage (message); };
 
@@ -87,6 +96,11 @@ SaveComponent::SaveComponent (PresetBrowser* owner, KRPresetHandler& presetStore
 }
 
 SaveComponent::~SaveComponent() = default;
+
+std::unique_ptr<juce::ComponentTraverser> SaveComponent::createKeyboardFocusTraverser()
+{
+    return std::make_unique<NoFirstControl>();
+}
 
 void SaveComponent::paint (juce::Graphics& g)
 {

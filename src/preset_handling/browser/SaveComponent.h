@@ -36,6 +36,11 @@ public:
     void resized() override;
     void buttonClicked (juce::Button* button) override;
 
+    /** The framework's focus order with no first control to fall back on: a
+        click on a chip, a list or a button (none takes the keys) leaves them
+        where they were, or with the dialog window, where Escape closes it. */
+    std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
+
     /** Fills every field from `p` (the current preset, before each showing).
         A record without a name (no preset is named) gives a blank dialog: no
         description, no type and no option on. Otherwise an option family `p`
