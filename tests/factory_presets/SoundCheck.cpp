@@ -137,7 +137,8 @@ std::uint64_t mixed (std::uint64_t n)
 class Draw
 {
 public:
-    explicit Draw (std::uint64_t seed) : state (seed) {}
+    /** Seeds next to each other start far apart. */
+    explicit Draw (std::uint64_t seed) : state (mixed (seed)) {}
 
     /** From `low` to `high`, both included. */
     int between (int low, int high) { return low + (int) (mixed (state++) % (std::uint64_t) (high - low + 1)); }
