@@ -41,9 +41,8 @@ Performance held (const std::vector<int>& notes, double seconds)
     return p;
 }
 
-/** The chord pattern's shape (48-55-60-64), a close cluster (C-D-E-F) and
-    a six-key chord over two hands. */
-const std::vector<int> spreadShape { 0, 7, 12, 16 }, closeShape { 0, 2, 4, 5 }, sixKeyShape { 0, 4, 7, 12, 16, 19 };
+/** The chord pattern's shape (48-55-60-64). */
+const std::vector<int> spreadShape { 0, 7, 12, 16 };
 
 std::vector<int> transposed (const std::vector<int>& shape, int lowest)
 {
@@ -115,24 +114,85 @@ std::vector<StrokeClass> strokeClasses()
     for (int key = 0; key < 128; ++key)
         keys.takes.push_back (singleKey (key, 127));
 
-    StrokeClass chords100 { "chord 100", {}, peakLimit }, chords127 { "chord 127", {}, fullScale },
-        six100 { "6 keys 100", {}, fullScale };
-    for (int lowest = 24; lowest <= 96; lowest += 3)
-    {
-        for (const auto* shape : { &spreadShape, &closeShape })
-        {
-            chords100.takes.push_back (chord (*shape, lowest, 100));
-            chords127.takes.push_back (chord (*shape, lowest, 127));
-        }
-        six100.takes.push_back (chord (sixKeyShape, lowest, 100));
-    }
-
     StrokeClass again { "restruck 100", {}, fullScale };
     for (int lowest = 24; lowest <= 96; lowest += 12)
         for (const auto gap : { 0.5, 0.75, 1.0, 1.25, 1.5 })
             again.takes.push_back (restruck (spreadShape, lowest, gap, 3, 100));
 
-    return { keys, chords100, chords127, six100, again };
+    return { keys, again };
+}
+
+namespace
+{
+/** splitmix64: neighbouring numbers give unrelated values. */
+std::uint64_t mixed (std::uint64_t n)
+{
+    auto z = (n + 1) * 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+/** Whole numbers drawn from a seed, the same on every platform. */
+class Draw
+{
+public:
+    /** Seeds next to each other start far apart. */
+    explicit Draw (std::uint64_t seed) : state (mixed (seed)) {}
+
+    /** From `low` to `high`, both included. */
+    int between (int low, int high) { return low + (int) (mixed (state++) % (std::uint64_t) (high - low + 1)); }
+
+private:
+    std::uint64_t state;
+};
+
+/** The widest voicing drawn: two hands four octaves apart. */
+constexpr int widestSpan = 48;
+} // namespace
+
+float limitFor (int keys, int velocity) { return keys == 1 || (keys <= 4 && velocity <= 100) ? peakLimit : fullScale; }
+
+std::vector<Performance> randomVoicings (std::uint64_t seed, int count)
+{
+    Draw draw (seed);
+    std::vector<Performance> voicings;
+    for (int i = 0; i < count; ++i)
+    {
+        const auto keys = 1 + i % mostKeys;
+        const auto highestVelocity = keys <= keysAtAnyVelocity ? 127 : mostKeysVelocity;
+        const auto velocity = draw.between (0, 1) == 0 ? highestVelocity : draw.between (1, highestVelocity);
+
+        const auto span = keys == 1 ? 0 : draw.between (keys - 1, widestSpan);
+        const auto lowest = draw.between (0, 127 - span);
+        std::vector<int> shape { 0 };
+        if (keys > 1)
+            shape.push_back (span);
+        while ((int) shape.size() < keys)
+            if (const auto key = draw.between (1, span - 1); std::find (shape.begin(), shape.end(), key) == shape.end())
+                shape.push_back (key);
+        std::sort (shape.begin(), shape.end());
+
+        voicings.push_back (chord (shape, lowest, velocity));
+    }
+    return voicings;
+}
+
+std::string describe (const Performance& take)
+{
+    std::string keys;
+    double again = 0.0;
+    for (const auto& e : take.events)
+    {
+        if (! e.on)
+            continue;
+        if (e.seconds == take.events.front().seconds)
+            keys += (keys.empty() ? "keys " : "-") + std::to_string (e.note);
+        else if (again == 0.0)
+            again = e.seconds - take.events.front().seconds;
+    }
+    keys += " at velocity " + std::to_string (take.velocity);
+    return again > 0.0 ? keys + ", struck every " + juce::String (again, 2).toStdString() + " s" : keys;
 }
 
 namespace
@@ -276,11 +336,7 @@ std::vector<double> heldPowers (AnalogPluginProcessor& processor, const Performa
 
 Moment momentNumber (std::uint64_t n)
 {
-    // splitmix64: neighbouring numbers give unrelated states.
-    auto z = (n + 1) * 0x9E3779B97F4A7C15ull;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    z ^= z >> 31;
+    const auto z = mixed (n);
     return { z, 0.3 + (double) (z >> 40) / (double) (1ull << 24) };
 }
 
@@ -319,5 +375,29 @@ float heldLoudnessDb (AnalogPluginProcessor& processor, const Performance& perfo
 float playerLoudnessDb (AnalogPluginProcessor& processor)
 {
     return 0.5f * (heldLoudnessDb (processor, singleKey (60, 100)) + heldLoudnessDb (processor, performanceFor (factorypresets::CheckPattern::chord)));
+}
+
+Playing playingOf (AnalogPluginProcessor& processor)
+{
+    Playing playing;
+    playing.velocityRangeDb = heldLoudnessDb (processor, singleKey (60, 127)) - heldLoudnessDb (processor, singleKey (60, 20));
+
+    float quietest = 1.0e9f, loudest = -1.0e9f;
+    for (int key = 36; key <= 84; key += 4)
+    {
+        const auto db = heldLoudnessDb (processor, singleKey (key, 100));
+        if (db < quietest)
+        {
+            quietest = db;
+            playing.quietestKey = key;
+        }
+        if (db > loudest)
+        {
+            loudest = db;
+            playing.loudestKey = key;
+        }
+    }
+    playing.registerSpreadDb = loudest - quietest;
+    return playing;
 }
 } // namespace soundcheck

@@ -5,6 +5,7 @@
 #include "app/AudioTake.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class AnalogPluginProcessor;
@@ -64,12 +65,37 @@ struct StrokeClass
     float limit;
 };
 
-/** Every stroke a player may play, by class: one key at velocity 127 on
-    every key; four-note chords, spread and close, with their lowest key
-    every third semitone from 24 to 96, at velocity 100 and 127; six-note
-    chords there at velocity 100; and chords restruck while the last one
-    rings. */
+/** The strokes the peak check plays on every key and in every register:
+    one key at velocity 127 on every key, and a chord struck again while the
+    last one rings, with its lowest key every octave from 24 to 96. */
 std::vector<StrokeClass> strokeClasses();
+
+/** The bound a player relies on for chords: up to this many keys at any
+    velocity, and up to `mostKeys` at velocity `mostKeysVelocity`, anywhere
+    on the keyboard in any voicing, stay below full scale. */
+constexpr int keysAtAnyVelocity = 6;
+constexpr int mostKeys = 8;
+constexpr int mostKeysVelocity = 100;
+
+/** The limit a chord of `keys` keys struck at `velocity` keeps: up to four
+    keys at velocity 100 or below keep 1 dB of headroom, as every single key
+    does at any velocity; harder or fuller chords stay below full scale. */
+float limitFor (int keys, int velocity);
+
+/** The seeds of the random voicings the peak check plays: a fixed list, so
+    that a failing voicing comes again on the next run. */
+constexpr std::uint64_t voicingSeeds[] { 0x5EED0001, 0x5EED0002, 0x5EED0003, 0x5EED0004 };
+constexpr int voicingsPerSeed = 40;
+
+/** `count` chords drawn from `seed`, each held for 2.5 s: one to `mostKeys`
+    keys (every count as often), anywhere on the keyboard, spread over a
+    span from a cluster to four octaves, at a velocity the bound covers
+    (half of them at the highest it covers, the others anywhere below). */
+std::vector<Performance> randomVoicings (std::uint64_t seed, int count);
+
+/** "keys 60-72-79-84 at velocity 127", and for a restruck chord how often it
+    comes. */
+std::string describe (const Performance& take);
 
 struct Measurement
 {
@@ -128,4 +154,20 @@ float heldLoudnessDb (AnalogPluginProcessor& processor, const Performance& perfo
     mean of `heldLoudnessDb` for middle C and for the chord 48-55-60-64,
     each held for 2.5 s. */
 float playerLoudnessDb (AnalogPluginProcessor& processor);
+
+/** How a held key answers the player's touch and where it sits on the
+    keyboard, as held loudness (`heldLoudnessDb`). */
+struct Playing
+{
+    float velocityRangeDb = 0.0f;  ///< middle C at velocity 127 minus at velocity 20
+    float registerSpreadDb = 0.0f; ///< loudest minus quietest key from 36 to 84 (every fourth) at velocity 100
+    int quietestKey = 0, loudestKey = 0;
+};
+
+/** A keyboard preset answers velocity at least this much... */
+constexpr float leastVelocityRangeDb = 10.0f;
+/** ...and keeps two octaves either side of middle C within this. */
+constexpr float registerSpreadLimitDb = 6.0f;
+
+Playing playingOf (AnalogPluginProcessor& processor);
 } // namespace soundcheck
