@@ -440,6 +440,8 @@ TEST_F (BrowserOnScreen, TheNameAndTheEntriesTypedAreWhatSaveSaves)
                 alerts.alert->okButton->triggerClick();
                 return false;
             })) << "no reason given";
+            if (auto* told = alerts.dialog.getWindow(); told != nullptr && testsupport::deliverPending())
+                keepArtefact (told->createComponentSnapshot (told->getLocalBounds(), true, 2.0f), "save-typed-option-refused");
             EXPECT_FALSE (pane->options().contains (option)) << "listed, though refused";
             EXPECT_EQ (processor->userGenres + processor->userStyles + processor->userCharacteristics, optionsBefore);
             EXPECT_EQ (dialog.alertDialog.getWindow(), nullptr) << dialog.alert->messageLabel->getText();
