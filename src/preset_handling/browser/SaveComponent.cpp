@@ -252,13 +252,7 @@ void SaveComponent::buttonClicked (juce::Button* button)
     if (button != saveButton.get())
         return;
 
-    // The button takes no keys, so a new bank still being typed has not lost
-    // them (which confirms it): the preset goes into the bank it shows. A
-    // name being typed is confirmed by the press itself (a label being
-    // edited takes any press elsewhere as the end of the edit). A bank name
-    // the rules refuse ends the press with its reason: the bank the list
-    // still shows is not the one the player typed, and nothing is saved.
-    if (bankPicker.entryField.isVisible() && ! bankPicker.commitEntry())
+    if (! takeTypedEntries())
         return;
 
     if (const auto message = checkInput(); message.isNotEmpty())
@@ -277,6 +271,21 @@ void SaveComponent::buttonClicked (juce::Button* button)
 
     if (onSavePresetBtnClick())
         closeWindow (1);
+}
+
+bool SaveComponent::takeTypedEntries()
+{
+    // The button takes no keys, so an entry still being typed has not lost
+    // them (which would drop an option, or confirm a bank): what it shows is
+    // taken here, as Return takes it, and is part of what is saved. A name
+    // being typed is confirmed by the press itself (a label being edited
+    // takes any press elsewhere as the end of the edit). A refused entry
+    // ends the press with its reason: what the dialog shows is not what the
+    // player typed. The options come first, as they make nothing on disk,
+    // and a refused one then leaves no new bank folder behind.
+    const auto taken = [] (auto& picker) { return ! picker.entryField.isVisible() || picker.commitEntry(); };
+
+    return taken (genreHolder.pane) && taken (styleHolder.pane) && taken (characteristicHolder.pane) && taken (bankPicker);
 }
 
 void SaveComponent::showMessage (const juce::String& message)

@@ -9,9 +9,10 @@
     one), type, genres, styles, characteristics and description, with "SAVE"
     and "CANCEL".
 
-    "SAVE" first takes a new bank name still being typed; one the rules
-    refuse, or whose folder cannot be made, ends the press with its reason
-    and nothing is saved. It then checks the input (every message in the dialog's own alert; with
+    "SAVE" first takes the new options and the new bank name still being
+    typed, as Return would; one refused (an option the store cannot add, a
+    bank name the rules refuse or whose folder cannot be made) ends the
+    press with its reason and nothing is saved. It then checks the input (every message in the dialog's own alert; with
     several failures the last one shows): empty fields, and names that the
     name rules refuse. A name of only the characters "/:*?<>|" is refused;
     ":*?<>" elsewhere in a name are dropped. A name whose file the library
@@ -82,6 +83,10 @@ public:
     juce::Image backgroundImage;
 
 private:
+    /** Takes every entry still being typed (the new options, then the new
+        bank) as Return would take it. False at the first one refused: its
+        reason has been given, and the press must save nothing. */
+    bool takeTypedEntries();
     /** Shows `message` with "Ok" alone. */
     void showMessage (const juce::String& message);
     /** Ends the modal state of the dialog window around this content, if any. */

@@ -170,29 +170,30 @@ void SearchOptionHolderComp::updateButtonsUI (bool resize, juce::StringArray sel
         resized();
 }
 
-void SearchOptionHolderComp::addNewOptions (const juce::String& option)
+bool SearchOptionHolderComp::addNewOptions (const juce::String& option)
 {
     pendingOption = option;
 
     const auto lists = listsOf (*store, family);
 
     if (lists.user == nullptr)
-        return;
+        return true;
 
     // Empty pieces are kept, so an empty entry finds one and adds nothing.
     for (const auto& existing : tokensOf (*lists.builtIn + "|" + *lists.user))
         if (existing.equalsIgnoreCase (option))
-            return;
+            return true;
 
     // The store refuses (and says why) when the file it could not read at
     // start cannot be kept aside first.
     if (! store->prepareUserOptionsChange (lists.fileName))
     {
         pendingOption.clear();
-        return;
+        return false;
     }
 
     *lists.user += "|" + option;
+    return true;
 }
 
 bool SearchOptionHolderComp::isUserOption (const juce::String& option) const
@@ -345,13 +346,14 @@ void SearchOptionHolderComp::buttonClicked (juce::Button* button)
     }
 }
 
-void SearchOptionHolderComp::commitEntry()
+bool SearchOptionHolderComp::commitEntry()
 {
     const int before = getRequiredHeight (getWidth());
-    addNewOptions (entryField.getText().trim());
+    const bool taken = addNewOptions (entryField.getText().trim());
     updateButtonsUI (false, {});
     entryField.setVisible (false);
     fitHeightAfter (before);
+    return taken;
 }
 
 void SearchOptionHolderComp::textEditorReturnKeyPressed (juce::TextEditor&) { commitEntry(); }

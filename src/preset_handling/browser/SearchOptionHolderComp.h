@@ -55,8 +55,10 @@ public:
     /** Makes `option` the pending option (the next rebuild switches its chip
         on) and, for genres, characteristics and styles, appends it to the
         store's user list of the family unless the family has it already in
-        any letter case. Does not rebuild. */
-    void addNewOptions (const juce::String& option);
+        any letter case. Does not rebuild. False when the store refused to
+        change the family's user list (it has told the player why): nothing
+        was added and no option is pending. */
+    bool addNewOptions (const juce::String& option);
 
     /** The texts of the chips that are on, in chip order, each followed by
         `separator`; empty when none is on. */
@@ -79,6 +81,12 @@ public:
 
     /** True when `option` is one the user added to this pane's family. */
     bool isUserOption (const juce::String& option) const;
+
+    /** Takes the typed option, as Return does: addNewOptions with the trimmed
+        text, the chips rebuilt with it on, the entry field hidden. False when
+        the store refused it (nothing was added); true when it was taken, was
+        there already, or nothing was typed. */
+    bool commitEntry();
 
     KRPresetHandler* const store;
     const SearchStyleOption family;
@@ -104,7 +112,6 @@ public:
 
 private:
     int iconOffset() const { return showsIcon ? 60 : 0; }
-    void commitEntry();
     void fitHeightAfter (int heightBefore);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SearchOptionHolderComp)

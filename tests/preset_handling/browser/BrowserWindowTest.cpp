@@ -8,6 +8,7 @@
 #include "plugincore/processor/product/AnalogPluginProcessor.h"
 #include "plugincore/processor/product/PluginFactory.h"
 #include "preset_handling/browser/KRPresetHeaderComp.h"
+#include "preset_handling/browser/OptionStrings.h"
 #include "preset_handling/browser/PresetBrowser.h"
 #include "preset_handling/browser/SaveComponent.h"
 #include "rui_components/KeysRule.h"
@@ -312,38 +313,62 @@ TEST_F (BrowserOnScreen, TheSaveDialog)
     testsupport::deliverPending();
 }
 
-// The name and the new bank typed with the keys are what SAVE saves, though
-// SAVE takes no keys from the field being typed into: a press ends a
-// label's edit, and SAVE confirms the bank. A typed bank the rules refuse
-// ends the press with its reason: nothing is saved, neither there nor in
-// the bank the list still shows.
-TEST_F (BrowserOnScreen, TheNameAndTheNewBankTypedAreWhatSaveSaves)
+// The name, the new bank and the new option typed with the keys are what
+// SAVE saves, though SAVE takes no keys from the field being typed into: a
+// press ends a label's edit, and SAVE takes a typed bank or option as Return
+// would. A typed entry that is refused ends the press with its reason:
+// nothing is saved, neither there nor in the bank the list still shows. The
+// store refuses a new option when the family's option file, not read at
+// start, cannot be kept aside.
+TEST_F (BrowserOnScreen, TheNameAndTheEntriesTypedAreWhatSaveSaves)
 {
     const struct
     {
-        const char* bank;
-        const char* why; // empty: saved there
+        const char* bank;   // empty: none typed, the list shows "User"
+        const char* option; // empty: none typed
+        SearchOptionHolderViewport SaveComponent::*pane;
+        const char* attribute; // the "Info" attribute the pane's options are saved in
+        const char* why;       // empty: saved there
     } rows[] = {
-        { "Typed Bank", "" },
-        { "Pads/Leads", "must not contain" },
-        { ".hidden", "must not start with" },
+        { "Typed Bank", "", nullptr, "", "" },
+        { "Pads/Leads", "", nullptr, "", "must not contain" },
+        { ".hidden", "", nullptr, "", "must not start with" },
+        { "", "Chillwave", &SaveComponent::genreHolder, "Genres", "" },
+        { "Second Bank", "Gritty", &SaveComponent::characteristicHolder, "Characteristics", "" },
+        { "", "Glitchy", &SaveComponent::styleHolder, "Styles", "The options could not be changed" },
     };
 
     const auto user = ScratchLibrary::userPresets();
+    const auto styleFile = ScratchLibrary::applicationFolder().getChildFile ("Presets/UserStyles/presetStyles");
 
     for (const auto& row : rows)
     {
-        SCOPED_TRACE (row.bank);
-        const juce::String why (row.why);
+        SCOPED_TRACE (juce::String (row.bank) + " / " + row.option);
+        const juce::String why (row.why), bank (row.bank), option (row.option);
+        const bool optionRefused = why.startsWith ("The options");
+
+        if (optionRefused && ! styleFile.existsAsFile())
+        {
+            // Too large to be read at start: the store keeps it aside before
+            // the first change, and cannot while its folder is unchangeable.
+            ASSERT_TRUE (styleFile.getParentDirectory().createDirectory());
+            ASSERT_TRUE (styleFile.replaceWithText ("|Mine" + juce::String::repeatedString (" ", (int) KRPresetHandler::maxOptionFileBytes)));
+            processor->initializePresetsInfo();
+        }
+
         // A name of its own: no row finds what another saved.
         const auto typedName = "Typed " + juce::String ((int) (&row - rows));
         PresetBrowser page ("PRESETS BROWSER", *processor);
+        // The start's word on the file it could not read, heard first.
+        for (auto& alerts = page.libraryAlerts; testsupport::deliverPending() && alerts.dialog.getWindow() != nullptr;)
+            alerts.alert->okButton->triggerClick();
         SaveComponent dialog (&page, *processor);
         dialog.fillFrom (processor->getPresetFromAllPresets ("Night Drive", "User"));
         dialog.setSize (1000, 640);
         const SaveDialogWindow shown (dialog);
         ASSERT_TRUE (testsupport::activateWindow (*shown.window)) << "the dialog never became the active window";
         const auto before = ScratchLibrary::listing (user);
+        const auto optionsBefore = processor->userGenres + processor->userStyles + processor->userCharacteristics;
 
         const auto pressOn = [] (juce::Component& c) {
             testsupport::PeerInput::press (c, c.getLocalBounds().getCentre());
@@ -355,36 +380,93 @@ TEST_F (BrowserOnScreen, TheNameAndTheNewBankTypedAreWhatSaveSaves)
         testsupport::PeerInput::key (dialog, juce::KeyPress ('a', juce::ModifierKeys::ctrlModifier, 0)); // all of it
         testsupport::PeerInput::type (dialog, typedName);
 
-        pressOn (dialog.bankPicker.addButton);
-        ASSERT_TRUE (dialog.bankPicker.entryField.hasKeyboardFocus (false));
-        testsupport::PeerInput::type (dialog, row.bank);
-        ASSERT_EQ (dialog.bankPicker.entryField.getText(), juce::String (row.bank));
+        if (bank.isNotEmpty())
+        {
+            pressOn (dialog.bankPicker.addButton);
+            ASSERT_TRUE (dialog.bankPicker.entryField.hasKeyboardFocus (false));
+            testsupport::PeerInput::type (dialog, bank);
+            ASSERT_EQ (dialog.bankPicker.entryField.getText(), bank);
+        }
+
+        auto* pane = row.pane != nullptr ? &(dialog.*row.pane).pane : nullptr;
+
+        if (pane != nullptr)
+        {
+            (dialog.*row.pane).viewport.setViewPosition (pane->addButton.getPosition());
+            pressOn (pane->addButton);
+            ASSERT_TRUE (pane->entryField.hasKeyboardFocus (false));
+            testsupport::PeerInput::type (dialog, option);
+            ASSERT_EQ (pane->entryField.getText(), option);
+        }
+
+        std::optional<testsupport::ScopedUndeletable> stuck;
+        if (optionRefused)
+        {
+            stuck.emplace (styleFile.getParentDirectory());
+            if (! stuck->active)
+                GTEST_SKIP() << "the file system cannot make a folder unchangeable";
+        }
 
         pressOn (*dialog.saveButton);
 
         if (why.isEmpty())
         {
             EXPECT_TRUE (pumpUntil ([&shown] { return shown.closedWith() == 1; })) << "the dialog did not close as saved";
-            EXPECT_TRUE (user.getChildFile (juce::String (row.bank) + "/" + typedName + ".Velmora").existsAsFile())
-                << ScratchLibrary::listing (user).joinIntoString ("\n");
+            const auto saved = user.getChildFile ((bank.isEmpty() ? juce::String ("User") : bank) + "/" + typedName + ".Velmora");
+            EXPECT_TRUE (saved.existsAsFile()) << ScratchLibrary::listing (user).joinIntoString ("\n");
+
+            if (pane != nullptr)
+            {
+                const auto xml = juce::XmlDocument::parse (saved);
+                const auto* info = xml != nullptr ? xml->getChildByName ("Info") : nullptr;
+                ASSERT_NE (info, nullptr);
+                EXPECT_TRUE (optionstrings::split (info->getStringAttribute (row.attribute)).contains (option))
+                    << row.attribute << "=\"" << info->getStringAttribute (row.attribute) << "\"";
+                EXPECT_TRUE (pane->options().contains (option)) << "not in the option list";
+            }
+
             continue;
         }
 
-        EXPECT_TRUE (pumpUntil ([&dialog] { return dialog.alertDialog.getWindow() != nullptr; })) << "no reason given";
-        EXPECT_TRUE (dialog.alert->messageLabel->getText().contains (why)) << dialog.alert->messageLabel->getText();
-        EXPECT_FALSE (dialog.alert->cancelButton->isVisible()) << "a question, not the reason";
-        if (row.bank == juce::String ("Pads/Leads") && dialog.alertDialog.getWindow() != nullptr)
+        if (optionRefused)
         {
-            ASSERT_TRUE (testsupport::deliverPending());
-            auto* alert = dialog.alertDialog.getWindow();
-            keepArtefact (alert->createComponentSnapshot (alert->getLocalBounds(), true, 2.0f), "save-typed-bank-refused");
+            // The store tells the player through the page's messages.
+            auto& alerts = page.libraryAlerts;
+            EXPECT_TRUE (pumpUntil ([&alerts, &why] {
+                if (alerts.dialog.getWindow() == nullptr)
+                    return false;
+                if (alerts.alert->messageLabel->getText().contains (why))
+                    return true;
+                alerts.alert->okButton->triggerClick();
+                return false;
+            })) << "no reason given";
+            if (auto* told = alerts.dialog.getWindow(); told != nullptr && testsupport::deliverPending())
+                keepArtefact (told->createComponentSnapshot (told->getLocalBounds(), true, 2.0f), "save-typed-option-refused");
+            EXPECT_FALSE (pane->options().contains (option)) << "listed, though refused";
+            EXPECT_EQ (processor->userGenres + processor->userStyles + processor->userCharacteristics, optionsBefore);
+            EXPECT_EQ (dialog.alertDialog.getWindow(), nullptr) << dialog.alert->messageLabel->getText();
+            if (alerts.dialog.getWindow() != nullptr)
+                alerts.alert->okButton->triggerClick();
         }
-        EXPECT_EQ (ScratchLibrary::listing (user), before) << "written, though the typed bank was refused";
+        else
+        {
+            EXPECT_TRUE (pumpUntil ([&dialog] { return dialog.alertDialog.getWindow() != nullptr; })) << "no reason given";
+            EXPECT_TRUE (dialog.alert->messageLabel->getText().contains (why)) << dialog.alert->messageLabel->getText();
+            EXPECT_FALSE (dialog.alert->cancelButton->isVisible()) << "a question, not the reason";
+            if (bank == "Pads/Leads" && dialog.alertDialog.getWindow() != nullptr)
+            {
+                ASSERT_TRUE (testsupport::deliverPending());
+                auto* alert = dialog.alertDialog.getWindow();
+                keepArtefact (alert->createComponentSnapshot (alert->getLocalBounds(), true, 2.0f), "save-typed-bank-refused");
+            }
+        }
+
+        EXPECT_EQ (ScratchLibrary::listing (user), before) << "written, though a typed entry was refused";
         EXPECT_EQ (shown.closedWith(), -1) << "the dialog closed";
 
         if (dialog.alertDialog.getWindow() != nullptr)
             dialog.alert->okButton->triggerClick();
-        ASSERT_TRUE (pumpUntil ([&dialog] { return dialog.alertDialog.getWindow() == nullptr; }));
+        ASSERT_TRUE (pumpUntil ([&dialog, &page] { return dialog.alertDialog.getWindow() == nullptr && page.libraryAlerts.dialog.getWindow() == nullptr; }));
         shown.window->exitModalState (0);
         ASSERT_TRUE (pumpUntil ([&dialog] { return dialog.getParentComponent() == nullptr; }));
     }
