@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Starts the application as a new user does, with no JACK server to find:
-# - it shows its window and prints one line only, the audio system and device
-#   it opened (or that it opened none): trying JACK leaves nothing on the
-#   terminal;
+# - it shows its window and prints the line naming the audio system and device
+#   it opened (or that it opened none), then at most one line saying why
+#   nothing plays: trying JACK leaves nothing else on the terminal;
 # - a second start by the same user says that Velmora is already running and
 #   ends with status 1, leaving the first one running; a start by another user
 #   (another runtime folder and home) runs beside it;
@@ -57,8 +57,13 @@ done
 audio_line='^Velmora (plays through [^ ]+ \(.+\), [0-9]+ Hz, [0-9]+ samples per block|opened no audio device: it runs, but plays no sound)\.$'
 for _ in $(seq 200); do grep -Eq "$audio_line" "$scratch/app.log" && break; kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done
 kill -0 "$app_pid" 2>/dev/null || fail "the application died after showing its window"
-[[ $(grep -c '' "$scratch/app.log") -eq 1 ]] && grep -Eq "$audio_line" "$scratch/app.log" \
-  || fail "the terminal shows more (or other) than the one line about the audio device"
+# Then at most one line more: why nothing plays (the same words as the
+# window's strip), never anything else.
+notice_line='^(Velmora found no audio device to play through|The audio device .+ (is not there|does not open|went away)|No audio device is chosen)'
+lines=$(grep -c '' "$scratch/app.log")
+head -n 1 "$scratch/app.log" | grep -Eq "$audio_line" && ((lines <= 2)) \
+  && { ((lines == 1)) || sed -n 2p "$scratch/app.log" | grep -Eq "$notice_line"; } \
+  || fail "the terminal shows more (or other) than the line about the audio device and why nothing plays: $(cat "$scratch/app.log")"
 
 # --- a second start by the same user ----------------------------------------
 status=0
@@ -99,4 +104,4 @@ fi
 grep -Eq '<VALUE name="filterState" val="[0-9]+\..+"' "$settings" 2>/dev/null \
   || fail "after $signals quit signals the settings file holds no saved state"
 
-echo "one line on the terminal ($(cat "$scratch/app.log")); a second start refused, another user's beside it; quit after $signals signals with exit code 0 and the state saved"
+echo "the terminal says ($(cat "$scratch/app.log" | tr '\n' ' ')); a second start refused, another user's beside it; quit after $signals signals with exit code 0 and the state saved"
