@@ -155,6 +155,32 @@ struct CoveredPageInAWindow : PanelFixture
         pointer.release();
     }
 
+    /** A click that opens `box`'s menu and leaves it open. A menu takes a
+        button let go over it more than a quarter second after it opened for
+        a press held to pick: the item under the pointer is chosen and the
+        menu closes. A loaded machine can hand the window the release that
+        late, so the click is made again until the menu stays. */
+    bool openMenuWithAClick (juce::Component& box)
+    {
+        const auto isOpen = [] { return juce::Component::getCurrentlyModalComponent() != nullptr; };
+
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            clickAt (box, box.getLocalBounds().getCentre());
+
+            if (! pumpUntil (isOpen, 5000))
+                return false;
+
+            pumpUntil ([] { return ! juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown(); }, 5000);
+            pumpUntil ([] { return false; }, 400);
+
+            if (isOpen())
+                return true;
+        }
+
+        return false;
+    }
+
     /** `keys` pressed and let go in turn on the real keyboard, and what they
         changed delivered. The pointer then moves a pixel: its event comes
         after the keys', so once the window has it the keys have been handled.
@@ -424,8 +450,7 @@ TEST_F (CoveredPageInAWindow, ABoxUnderThePointerAndAnOpenMenuStillTakeTheKeys)
     pressKeys ({ XK_Up });
     EXPECT_GT (value ("LFO1 Pulse Width"), 50.0f) << "the box under the pointer did not take Up";
 
-    clickAt (*waveformBox, waveformBox->getLocalBounds().getCentre());
-    ASSERT_TRUE (pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() != nullptr; }, 5000)) << "no menu opened";
+    ASSERT_TRUE (openMenuWithAClick (*waveformBox)) << "no menu opened";
     pointer.tapKey (XK_Down, [] { return true; });
     pointer.tapKey (XK_Return, [] { return true; });
     EXPECT_TRUE (pumpUntil ([this] { return value ("LFO1 Waveform") != 2.0f; }, 5000)) << "the open menu did not answer Down and Return";
