@@ -6,6 +6,10 @@
 //       one held key, recorded from before it was pressed: only numbers, a
 //       silent start, the pitch of oscillator 1 for <note> under the preset's
 //       keyboard and oscillator tuning, and no click beyond its attack
+//   audio_check pitch <take.wav> <preset.Velmora> <note> <hz>
+//       one held key: the pitch of oscillator 1 for <note>, as for "note",
+//       within <hz> Hz, and nothing else judged (a recording through a
+//       server that skipped cycles may hold clicks)
 //   audio_check brighter|darker <a.wav> <b.wav>
 //       the held note of b is brighter (darker) than that of a
 //   audio_check differ|same <a.wav> <b.wav>
@@ -68,6 +72,14 @@ HeldNote heldNote (const char* path)
     return note;
 }
 
+std::unique_ptr<juce::XmlElement> loadPreset (const char* path)
+{
+    auto preset = juce::XmlDocument::parse (juce::File::getCurrentWorkingDirectory().getChildFile (path));
+    if (preset == nullptr)
+        fail (juce::String ("cannot read the preset ") + path);
+    return preset;
+}
+
 float parameter (const juce::XmlElement& preset, const juce::String& id)
 {
     if (const auto* state = preset.getChildByName ("enginewrapperstate"))
@@ -94,9 +106,7 @@ double expectedFrequency (const juce::XmlElement& preset, int note)
 
 int checkNote (const char* takePath, const char* presetPath, int note)
 {
-    const auto preset = juce::XmlDocument::parse (juce::File::getCurrentWorkingDirectory().getChildFile (presetPath));
-    if (preset == nullptr)
-        fail (juce::String ("cannot read the preset ") + presetPath);
+    const auto preset = loadPreset (presetPath);
 
     const auto held = heldNote (takePath);
     const auto rate = loadTake (takePath).rate;
@@ -130,6 +140,23 @@ int checkNote (const char* takePath, const char* presetPath, int note)
     // The longest period: a sub-oscillator an octave below.
     if (audiotake::hasClick (attack, fastest, 2000.0 / expected))
         fail ("the note starts with a click");
+    return 0;
+}
+
+int checkPitch (const char* takePath, const char* presetPath, int note, double toleranceHz)
+{
+    const auto preset = loadPreset (presetPath);
+
+    const auto held = heldNote (takePath);
+    const double expected = expectedFrequency (*preset, note);
+    const auto partial = audiotake::strongestPartialNear (held.samples, held.from, held.count, loadTake (takePath).rate, expected, 60.0);
+
+    std::printf ("note %d: %.2f Hz (expected %.2f Hz)\n", note, partial.hz, expected);
+
+    if (! partial.sounds())
+        fail ("nothing sounds within 60 cents of the expected pitch");
+    if (std::abs (partial.hz - expected) > toleranceHz)
+        fail ("the note is more than " + juce::String (toleranceHz) + " Hz out of tune");
     return 0;
 }
 
@@ -201,6 +228,9 @@ int main (int argc, char** argv)
     if (command == "note" && argc == 5)
         return checkNote (argv[2], argv[3], std::atoi (argv[4]));
 
+    if (command == "pitch" && argc == 6)
+        return checkPitch (argv[2], argv[3], std::atoi (argv[4]), std::atof (argv[5]));
+
     if ((command == "brighter" || command == "darker" || command == "differ" || command == "same") && argc == 4)
         return compare (command, argv[2], argv[3]);
 
@@ -211,6 +241,7 @@ int main (int argc, char** argv)
         return checkHits (argv[2], std::atoi (argv[3]));
 
     std::fprintf (stderr, "usage: audio_check note <take.wav> <preset.Velmora> <note>\n"
+                          "       audio_check pitch <take.wav> <preset.Velmora> <note> <hz>\n"
                           "       audio_check brighter|darker|differ|same <a.wav> <b.wav>\n"
                           "       audio_check transposed <a.wav> <b.wav> <semitones>\n"
                           "       audio_check hits <take.wav> <count>\n");

@@ -42,6 +42,7 @@ rm -rf "$artefacts"
 mkdir -p "$artefacts"
 
 source "$(dirname "${BASH_SOURCE[0]}")/app_test_env.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/app_devices.sh"
 trap end_started EXIT
 
 step_name=setup
@@ -58,45 +59,11 @@ step() {
   echo "-- $1"
 }
 
-use_scratch_home "$scratch"
-settings=$XDG_CONFIG_HOME/Velmora/Velmora.1.0.1+128.settings
-link_skin "$resources"
-unset DISPLAY
-ensure_display "$scratch"
+use_midi_test_world "$resources" "$midi_sources"
 server=velmora-devices-$$
 start_jack_server "$server" "$scratch/jackd.log"
-use_midi_sources "$midi_sources" "$scratch/midi"
 offer_midi_source Keys
 write_audio_setup "$settings" '<DEVICESETUP deviceType="JACK" audioOutputDeviceName="system"><MIDIINPUT name="Keys" identifier=""/></DEVICESETUP>'
-
-stop_jack_server() {
-  kill "$jackd_pid"
-  wait "$jackd_pid" 2>/dev/null || true
-  jackd_pid=
-}
-
-# True while the program's first output is connected to the server's first
-# playback port.
-plays_into_system() { jack_lsp -c 2>/dev/null | grep -A1 '^Velmora:out_1$' | grep -q '^ *system:playback_1$'; }
-
-# says <count> <text> <run>: true once the program's terminal (of run <run>)
-# holds at least <count> lines that start with <text>.
-says() { (( $(grep -c "^$2" "$scratch/app-$3.log" || true) >= $1 )); }
-
-# The output and the MIDI inputs of the set-up the settings file keeps, on
-# one line: "system: Keys".
-saved_setup() {
-  local flat
-  flat=$(tr '\n' ' ' < "$settings")
-  echo "$({ grep -o 'audioOutputDeviceName="[^"]*"' <<< "$flat" || true; } | head -1 | cut -d'"' -f2):" \
-    $({ grep -o '<MIDIINPUT name="[^"]*"' <<< "$flat" || true; } | cut -d'"' -f2 | sort -u)
-}
-
-expect_saved() {
-  local saved
-  saved=$(saved_setup)
-  [[ $saved == "$1" ]] || fail "the settings keep \"$saved\", not \"$1\""
-}
 
 # hears <take> <what> <source> <bytes of the note-on> -- <bytes of the note-off>:
 # the note the source plays is heard, and silence after its note-off.
@@ -113,34 +80,6 @@ hears() {
   wait_until 20 "$what still sounds 20 s after its note-off" grep -q '^silent again' "$scratch/recorder.log"
   kill -TERM "$recorder_pid"
   recorded
-}
-
-# A picture of the window as $1.png.
-shoot() {
-  read -r win_x win_y win_w win_h <<< "$(geometry)"
-  "$x_shot" "$artefacts/$1.png" "$win_x" "$win_y" "$win_w" "$win_h" > /dev/null
-}
-
-# True while the strip along the window's bottom shows (its colour 20
-# pixels in from the left, 15 up from the bottom, inside any frame).
-strip_shows() {
-  read -r win_x win_y win_w win_h <<< "$(geometry)"
-  local colour
-  colour=$("$x_shot" "$scratch/probe.png" "$win_x" "$win_y" "$win_w" "$win_h" "20,$(( win_h - 15 ))")
-  [[ ${colour,,} == *" ffa700" ]]
-}
-strip_gone() { ! strip_shows; }
-
-# Plays into the server started now within <seconds>; says how long it took.
-plays_within() {
-  local started=${EPOCHREALTIME//[.,]/}
-  wait_until "$1" "the program does not play into the server $2" plays_into_system
-  echo "played through the server $(( (${EPOCHREALTIME//[.,]/} - started) / 1000 )) ms after it was up"
-}
-
-quit_app() {
-  kill -TERM "$app_pid"
-  wait_for_exit "$1"
 }
 
 # --- MIDI source plays -------------------------------------------------------

@@ -42,12 +42,7 @@ fail() {
   exit 1
 }
 
-use_scratch_home "$scratch"
-settings=$XDG_CONFIG_HOME/Velmora/Velmora.1.0.1+128.settings
-link_skin "$resources"
-unset DISPLAY
-ensure_display "$scratch"
-use_midi_sources "$midi_sources" "$scratch/midi"
+use_midi_test_world "$resources" "$midi_sources"
 offer_midi_source Pads
 
 notes=6

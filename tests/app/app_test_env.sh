@@ -144,9 +144,10 @@ stop_screen() {
   xvfb_pid=
 }
 
-# Starts a JACK server of our own (dummy backend, 48 kHz, $3 samples per
-# period, 512 unless given), named $1 so that no JACK server the machine runs
-# is touched; its id in $jackd_pid (which the caller ends); its output in $2.
+# Starts a JACK server of our own (dummy backend, $5 Hz, 48000 unless given,
+# $3 samples per period, 512 unless given), named $1 so that no JACK server
+# the machine runs is touched; its id in $jackd_pid (which the caller ends);
+# its output in $2.
 # Waits up to 30 s (a loaded machine may take many seconds). JACK keeps the
 # servers of the machine in a table of eight places, and refuses a new server
 # while all are taken: then the server is started again, under the name of a
@@ -162,7 +163,7 @@ start_jack_server() {
   jackd_pid=
   for _ in $(seq 600); do
     if [[ -z $jackd_pid ]]; then
-      jackd --no-realtime -d dummy -r 48000 -p "${3:-512}" > "$2" 2>&1 &
+      jackd --no-realtime -d dummy -r "${5:-48000}" -p "${3:-512}" > "$2" 2>&1 &
       jackd_pid=$!
     fi
     jack_lsp > /dev/null 2>&1 && return
@@ -276,6 +277,20 @@ record() {
 recorded() {
   wait "$recorder_pid" || fail "the recorder failed: $(cat "$scratch/recorder.log")"
   recorder_pid=
+}
+
+# The world of a test that plays the program from MIDI sources of its own,
+# after it has set scratch: a scratch home (the settings file's path in
+# $settings), the skin of the staged resources $1, an X server of its own and
+# the MIDI sources of the library $2 (use_midi_sources), none offered yet.
+# The caller defines fail.
+use_midi_test_world() {
+  use_scratch_home "$scratch"
+  settings=$XDG_CONFIG_HOME/Velmora/Velmora.1.0.1+128.settings
+  link_skin "$1"
+  unset DISPLAY
+  ensure_display "$scratch"
+  use_midi_sources "$2" "$scratch/midi"
 }
 
 # MIDI sources of the test's own (libtest_midi_sources.so; TestMidiSources.cpp
