@@ -8,8 +8,9 @@
 //       keyboard and oscillator tuning, and no click beyond its attack
 //   audio_check pitch <take.wav> <preset.Velmora> <note> <hz>
 //       one held key: the pitch of oscillator 1 for <note>, as for "note",
-//       within <hz> Hz, and nothing else judged (a recording through a
-//       server that skipped cycles may hold clicks)
+//       and of its sub-oscillator when that sounds, within <hz> Hz, and
+//       nothing else judged (a recording through a server that skipped
+//       cycles may hold clicks)
 //   audio_check brighter|darker <a.wav> <b.wav>
 //       the held note of b is brighter (darker) than that of a
 //   audio_check differ|same <a.wav> <b.wav>
@@ -148,14 +149,25 @@ int checkPitch (const char* takePath, const char* presetPath, int note, double t
     const auto preset = loadPreset (presetPath);
 
     const auto held = heldNote (takePath);
+    const auto rate = loadTake (takePath).rate;
     const double expected = expectedFrequency (*preset, note);
-    const auto partial = audiotake::strongestPartialNear (held.samples, held.from, held.count, loadTake (takePath).rate, expected, 60.0);
+    const auto partial = audiotake::strongestPartialNear (held.samples, held.from, held.count, rate, expected, 60.0);
 
-    std::printf ("note %d: %.2f Hz (expected %.2f Hz)\n", note, partial.hz, expected);
+    // A note played an octave too high holds a partial at the expected pitch
+    // too when the oscillator's sub-oscillator sounds: it must then sound an
+    // octave below as well.
+    const bool hasSub = parameter (*preset, "Osc1 Sub Level") > 0.0f;
+    const auto sub = hasSub ? audiotake::strongestPartialNear (held.samples, held.from, held.count, rate, expected / 2.0, 60.0)
+                            : audiotake::Partial {};
 
-    if (! partial.sounds())
+    std::printf ("note %d: %.2f Hz (expected %.2f Hz)", note, partial.hz, expected);
+    if (hasSub)
+        std::printf (", its sub-oscillator %.2f Hz (expected %.2f Hz)", sub.hz, expected / 2.0);
+    std::printf ("\n");
+
+    if (! partial.sounds() || (hasSub && ! sub.sounds()))
         fail ("nothing sounds within 60 cents of the expected pitch");
-    if (std::abs (partial.hz - expected) > toleranceHz)
+    if (std::abs (partial.hz - expected) > toleranceHz || (hasSub && std::abs (sub.hz - expected / 2.0) > toleranceHz))
         fail ("the note is more than " + juce::String (toleranceHz) + " Hz out of tune");
     return 0;
 }
