@@ -12,12 +12,15 @@
 #            at all, which opens no MIDI source, is the first start of
 #            app_devices_test.sh); jack: JACK's "system" output and the source
 #   rate     the server's sample rate; period: its samples per period (at
-#            96 kHz 1024, so that a busy machine skips fewer cycles)
+#            96 kHz 1024, so that a busy machine skips fewer cycles). JACK
+#            chosen and a server at 48 kHz is the "start without server"
+#            step of app_devices_test.sh.
 # Each row: the terminal and the window's strip say why nothing plays; the
 # server starts; within 10 s the program's outputs feed the server's, the
 # terminal says "Velmora plays through JACK (system), <rate> Hz", the strip
-# is gone, and an A from the source sounds at its pitch (440 Hz, within
-# 1 Hz); a quit ends well and the settings keep the choice. A failed check
+# is gone, and an A from the source sounds at its pitch (440 Hz, and its
+# sub-oscillator's 220 Hz, each within 1 Hz: the program plays at the
+# server's rate); a quit ends well and the settings keep the choice. A failed check
 # ends its row, not the table; the test fails when any row failed.
 # Pictures of the window, while nothing plays and once it plays, are kept
 # in the artefact folder. Every process started here is ended by its id, and
