@@ -268,6 +268,33 @@ void AudioDeviceWatch::openAsAtStartOnNews()
 
     if (anyListed && openAsAtStart)
         openAsAtStart();
+
+    if (anyListed)
+        openAnyDevice();
+}
+
+void AudioDeviceWatch::openAnyDevice()
+{
+    for (auto* type : devices.getAvailableDeviceTypes())
+    {
+        for (const auto& name : type->getDeviceNames (false))
+        {
+            if (plays (devices.getCurrentAudioDevice()))
+                return;
+
+            if (devices.getCurrentAudioDeviceType() != type->getTypeName())
+                devices.setCurrentAudioDeviceType (type->getTypeName(), false);
+
+            auto setup = devices.getAudioDeviceSetup();
+
+            if (! plays (devices.getCurrentAudioDevice()) && setup.outputDeviceName != name)
+            {
+                setup.outputDeviceName = name;
+                setup.inputDeviceName.clear();
+                devices.setAudioDeviceSetup (setup, false);
+            }
+        }
+    }
 }
 
 void AudioDeviceWatch::tell (const std::optional<Device>& chosenDevice, bool somethingChosen)

@@ -35,7 +35,10 @@ namespace standalone
     - while nothing plays, and either nothing is chosen (and nothing went
       away) or the chosen device refuses, what a start opens
       (`OpenAsAtStart`) is opened, each time the devices the types list have
-      changed: a JACK server started after the program is played through;
+      changed: a JACK server started after the program is played through.
+      A start falls back only to the default device of the chosen device's
+      type; when that does not open either, the first device that opens, in
+      the order the types and their lists give, plays;
     - while a device plays, a change of its buffer size or rate (a JACK
       server can change its buffer size while it runs) is announced as a
       change of the manager, so the settings panel shows what plays.
@@ -94,6 +97,8 @@ private:
     /** Opens what a start opens, unless the devices listed are those of the
         last try. */
     void openAsAtStartOnNews();
+    /** Opens the first listed device that opens, unless one plays. */
+    void openAnyDevice();
     /** Takes the device the manager holds now as the one seen last. */
     void noteCurrentDevice();
     void tell (const std::optional<Device>& chosenDevice, bool somethingChosen);
