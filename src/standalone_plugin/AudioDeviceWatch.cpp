@@ -85,15 +85,6 @@ AudioDeviceWatch::AudioDeviceWatch (juce::AudioDeviceManager& devicesToWatch, Ch
         lastOpenDevice = device;
         noteSizes (*device);
     }
-
-    devices.addChangeListener (this);
-    startTimer (lookIntervalMs);
-}
-
-AudioDeviceWatch::~AudioDeviceWatch()
-{
-    stopTimer();
-    devices.removeChangeListener (this);
 }
 
 void AudioDeviceWatch::look()
@@ -329,12 +320,6 @@ void AudioDeviceWatch::tell (const std::optional<Device>& chosenDevice, bool som
             text = "Velmora found no audio device to play through. It plays as soon as one comes.";
     }
 
-    if (text == notice)
-        return;
-
     notice = text;
-
-    if (onNotice)
-        onNotice (notice);
 }
 } // namespace standalone

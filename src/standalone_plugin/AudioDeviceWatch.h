@@ -18,8 +18,8 @@ namespace standalone
     refuse to open (an ALSA card another program holds); a start then falls
     back to the default device. And a type's list of devices stays as it was
     at its last scan. Nothing tells the message thread but a change message,
-    so the watch looks at every change the manager reports and
-    `lookIntervalMs` apart:
+    so the device keeper (`DeviceKeeper`) has the watch look at every change
+    the manager reports and `lookIntervalMs` apart:
 
     - a device the manager keeps that was open at an earlier look and is no
       longer open went away by itself; a look later it is closed (the
@@ -52,8 +52,7 @@ namespace standalone
     Everything happens on the message thread; the audio thread is not
     involved. Made after and destroyed before the device manager.
 */
-class AudioDeviceWatch final : private juce::ChangeListener,
-                               private juce::Timer
+class AudioDeviceWatch final
 {
 public:
     /** The chosen set-up, up to date with the manager (null: none chosen). */
@@ -62,23 +61,16 @@ public:
     using OpenAsAtStart = std::function<juce::String()>;
 
     AudioDeviceWatch (juce::AudioDeviceManager& devices, ChosenSetup chosenSetup, OpenAsAtStart openAsAtStart);
-    ~AudioDeviceWatch() override;
-
-    /** Told each time the notice changes, with the new one. */
-    std::function<void (const juce::String& notice)> onNotice;
 
     /** Empty while all plays as chosen; else what the player should know. */
     const juce::String& getNotice() const noexcept { return notice; }
 
-    /** One look, as the timer and the change messages make it. */
+    /** One look (the keeper's, on its ticks and the manager's changes). */
     void look();
 
     static constexpr int lookIntervalMs = 500;
 
 private:
-    void changeListenerCallback (juce::ChangeBroadcaster*) override { look(); }
-    void timerCallback() override { look(); }
-
     /** A device type's name and a set-up of one of its devices. */
     using Device = std::pair<juce::String, juce::AudioDeviceManager::AudioDeviceSetup>;
 
