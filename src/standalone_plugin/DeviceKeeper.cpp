@@ -19,7 +19,8 @@ DeviceKeeper::DeviceKeeper (juce::AudioDeviceManager& devicesToKeep, RealtimePro
                             const juce::XmlElement* saved, Hooks hooksToUse)
     : devices (devicesToKeep),
       hooks (std::move (hooksToUse)),
-      audioWatch (devices, [this] { return chosen.get(); }, hooks.openAsAtStart),
+      audioWatch (
+          devices, [this] { return chosen.get(); }, hooks.openAsAtStart),
       midiWatch (devices, player, midiHooks (hooks, chosen))
 {
     const auto reported = devices.createStateXml();

@@ -147,8 +147,7 @@ public:
     void serverComesBackAt (double rate)
     {
         serverGoes();
-        EXPECT_TRUE (testsupport::pumpUntil ([this] { return playing().isEmpty() && notice() == jackWent; }))
-            << "plays \"" << playing() << "\", the window says: " << notice();
+        expectSeen ({ "", 0.0, jackWent }, "the server gone");
         serverComes (rate);
     }
 
