@@ -53,6 +53,21 @@ void DeviceKeeper::timerCallback()
 
     if (audio || midi)
         lookAt (audio, midi);
+
+    if (offeredFollowers > 0 && ticks % MidiInputWatch::ticksPerDeviceLook == 0)
+        lookAtOfferedInputs();
+}
+
+void DeviceKeeper::lookAtOfferedInputs()
+{
+    offered = offeredInputs();
+    publish();
+}
+
+void DeviceKeeper::followOfferedInputs (bool follow)
+{
+    offeredFollowers += follow ? 1 : -1;
+    jassert (offeredFollowers >= 0);
 }
 
 void DeviceKeeper::lookAtChoice()
@@ -134,6 +149,7 @@ void DeviceKeeper::publish()
     next.rate = open ? device->getCurrentSampleRate() : 0.0;
     next.bufferSize = open ? device->getCurrentBufferSizeSamples() : 0;
     next.notice = audioWatch.getNotice();
+    next.offeredInputs = offered;
 
     if (next.sameChoice (state) && next.samePlaying (state))
         return;

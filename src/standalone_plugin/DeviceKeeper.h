@@ -89,6 +89,16 @@ public:
     /** The MIDI inputs the system offers, asked now. */
     juce::Array<juce::MidiDeviceInfo> offeredInputs() const;
 
+    /** Asks the system for its MIDI inputs now and brings the record's
+        offered inputs up to date. */
+    void lookAtOfferedInputs();
+
+    /** While one reader or more follows them (the settings panel, while it
+        shows), the record's offered MIDI inputs are asked for every
+        `ticksPerDeviceLook` ticks: the system tells nobody of a keyboard
+        plugged in or out. */
+    void followOfferedInputs (bool follow);
+
     static constexpr int tickMs = MidiInputWatch::lookIntervalMs;
 
 private:
@@ -108,6 +118,8 @@ private:
     juce::ListenerList<Listener> listeners;
     int ticks = 0;
     bool looking = false;
+    int offeredFollowers = 0;
+    juce::Array<juce::MidiDeviceInfo> offered;
 
     JUCE_DECLARE_NON_COPYABLE (DeviceKeeper)
 };

@@ -31,6 +31,7 @@ bool DeviceState::sameChoice (const DeviceState& other) const
 
 bool DeviceState::samePlaying (const DeviceState& other) const
 {
-    return playing == other.playing && rate == other.rate && bufferSize == other.bufferSize && notice == other.notice;
+    return playing == other.playing && rate == other.rate && bufferSize == other.bufferSize && notice == other.notice
+        && offeredInputs == other.offeredInputs;
 }
 } // namespace standalone

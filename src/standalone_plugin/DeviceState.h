@@ -23,6 +23,9 @@ struct DeviceState
     /** Empty while the chosen device plays (any, with nothing chosen); else
         one line: why nothing plays, or which fall-back plays in its place. */
     juce::String notice;
+    /** The MIDI inputs the system offered when last asked (while the
+        settings panel shows, every second). */
+    juce::Array<juce::MidiDeviceInfo> offeredInputs;
 
     /** "Velmora plays through JACK (system), 48000 Hz, 256 samples per
         block.", or that it opened none. */
@@ -32,7 +35,8 @@ struct DeviceState
 
     /** Whether the chosen set-ups hold the same text. */
     bool sameChoice (const DeviceState& other) const;
-    /** Whether what plays, at which rate and size, and the notice are the same. */
+    /** Whether what plays, at which rate and size, the notice and the
+        offered MIDI inputs are the same. */
     bool samePlaying (const DeviceState& other) const;
 };
 
