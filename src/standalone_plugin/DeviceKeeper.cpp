@@ -151,7 +151,7 @@ void DeviceKeeper::publish()
     next.notice = audioWatch.getNotice();
     next.offeredInputs = offered;
 
-    if (next.sameChoice (state) && next.samePlaying (state))
+    if (next.sameChoice (state) && next.sameDevices (state))
         return;
 
     const auto before = std::exchange (state, std::move (next));

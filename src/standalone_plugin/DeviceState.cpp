@@ -29,7 +29,7 @@ bool DeviceState::sameChoice (const DeviceState& other) const
     return chosen->isEquivalentTo (other.chosen.get(), false);
 }
 
-bool DeviceState::samePlaying (const DeviceState& other) const
+bool DeviceState::sameDevices (const DeviceState& other) const
 {
     return playing == other.playing && rate == other.rate && bufferSize == other.bufferSize && notice == other.notice
         && offeredInputs == other.offeredInputs;

@@ -35,9 +35,9 @@ struct DeviceState
 
     /** Whether the chosen set-ups hold the same text. */
     bool sameChoice (const DeviceState& other) const;
-    /** Whether what plays, at which rate and size, the notice and the
-        offered MIDI inputs are the same. */
-    bool samePlaying (const DeviceState& other) const;
+    /** Whether all but the choice is the same: what plays, at which rate
+        and size, the notice and the offered MIDI inputs. */
+    bool sameDevices (const DeviceState& other) const;
 };
 
 /** "JACK (system)": an audio device as the player reads it. */
