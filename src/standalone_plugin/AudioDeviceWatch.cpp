@@ -85,15 +85,6 @@ AudioDeviceWatch::AudioDeviceWatch (juce::AudioDeviceManager& devicesToWatch, Ch
         lastOpenDevice = device;
         noteSizes (*device);
     }
-
-    devices.addChangeListener (this);
-    startTimer (lookIntervalMs);
-}
-
-AudioDeviceWatch::~AudioDeviceWatch()
-{
-    stopTimer();
-    devices.removeChangeListener (this);
 }
 
 void AudioDeviceWatch::look()
@@ -268,6 +259,33 @@ void AudioDeviceWatch::openAsAtStartOnNews()
 
     if (anyListed && openAsAtStart)
         openAsAtStart();
+
+    if (anyListed)
+        openAnyDevice();
+}
+
+void AudioDeviceWatch::openAnyDevice()
+{
+    for (auto* type : devices.getAvailableDeviceTypes())
+    {
+        for (const auto& name : type->getDeviceNames (false))
+        {
+            if (plays (devices.getCurrentAudioDevice()))
+                return;
+
+            if (devices.getCurrentAudioDeviceType() != type->getTypeName())
+                devices.setCurrentAudioDeviceType (type->getTypeName(), false);
+
+            auto setup = devices.getAudioDeviceSetup();
+
+            if (! plays (devices.getCurrentAudioDevice()) && setup.outputDeviceName != name)
+            {
+                setup.outputDeviceName = name;
+                setup.inputDeviceName.clear();
+                devices.setAudioDeviceSetup (setup, false);
+            }
+        }
+    }
 }
 
 void AudioDeviceWatch::tell (const std::optional<Device>& chosenDevice, bool somethingChosen)
@@ -302,12 +320,6 @@ void AudioDeviceWatch::tell (const std::optional<Device>& chosenDevice, bool som
             text = "Velmora found no audio device to play through. It plays as soon as one comes.";
     }
 
-    if (text == notice)
-        return;
-
     notice = text;
-
-    if (onNotice)
-        onNotice (notice);
 }
 } // namespace standalone

@@ -18,8 +18,8 @@ namespace standalone
     refuse to open (an ALSA card another program holds); a start then falls
     back to the default device. And a type's list of devices stays as it was
     at its last scan. Nothing tells the message thread but a change message,
-    so the watch looks at every change the manager reports and
-    `lookIntervalMs` apart:
+    so the device keeper (`DeviceKeeper`) has the watch look at every change
+    the manager reports and `lookIntervalMs` apart:
 
     - a device the manager keeps that was open at an earlier look and is no
       longer open went away by itself; a look later it is closed (the
@@ -35,7 +35,10 @@ namespace standalone
     - while nothing plays, and either nothing is chosen (and nothing went
       away) or the chosen device refuses, what a start opens
       (`OpenAsAtStart`) is opened, each time the devices the types list have
-      changed: a JACK server started after the program is played through;
+      changed: a JACK server started after the program is played through.
+      A start falls back only to the default device of the chosen device's
+      type; when that does not open either, the first device that opens, in
+      the order the types and their lists give, plays;
     - while a device plays, a change of its buffer size or rate (a JACK
       server can change its buffer size while it runs) is announced as a
       change of the manager, so the settings panel shows what plays.
@@ -49,8 +52,7 @@ namespace standalone
     Everything happens on the message thread; the audio thread is not
     involved. Made after and destroyed before the device manager.
 */
-class AudioDeviceWatch final : private juce::ChangeListener,
-                               private juce::Timer
+class AudioDeviceWatch final
 {
 public:
     /** The chosen set-up, up to date with the manager (null: none chosen). */
@@ -59,23 +61,16 @@ public:
     using OpenAsAtStart = std::function<juce::String()>;
 
     AudioDeviceWatch (juce::AudioDeviceManager& devices, ChosenSetup chosenSetup, OpenAsAtStart openAsAtStart);
-    ~AudioDeviceWatch() override;
-
-    /** Told each time the notice changes, with the new one. */
-    std::function<void (const juce::String& notice)> onNotice;
 
     /** Empty while all plays as chosen; else what the player should know. */
     const juce::String& getNotice() const noexcept { return notice; }
 
-    /** One look, as the timer and the change messages make it. */
+    /** One look (the keeper's, on its ticks and the manager's changes). */
     void look();
 
     static constexpr int lookIntervalMs = 500;
 
 private:
-    void changeListenerCallback (juce::ChangeBroadcaster*) override { look(); }
-    void timerCallback() override { look(); }
-
     /** A device type's name and a set-up of one of its devices. */
     using Device = std::pair<juce::String, juce::AudioDeviceManager::AudioDeviceSetup>;
 
@@ -94,6 +89,8 @@ private:
     /** Opens what a start opens, unless the devices listed are those of the
         last try. */
     void openAsAtStartOnNews();
+    /** Opens the first listed device that opens, unless one plays. */
+    void openAnyDevice();
     /** Takes the device the manager holds now as the one seen last. */
     void noteCurrentDevice();
     void tell (const std::optional<Device>& chosenDevice, bool somethingChosen);

@@ -62,6 +62,11 @@ public:
     /** Takes the player's choices from `now` (see the class comment). */
     void update (const Look& now);
 
+    /** Notes `now` as the look the next `update` compares with, taking
+        nothing from it: what the devices did since the previous `update`
+        was not the player's doing. */
+    void settle (const Look& now) { remember (now); }
+
     /** The chosen set-up; null when nothing was chosen. */
     const juce::XmlElement* get() const noexcept { return chosen.get(); }
 

@@ -7,7 +7,6 @@
 #include "VelmoraVersion.h"
 #include "platform/GraphicalSession.h"
 #include "platform/QuitSignals.h"
-#include "standalone_plugin/StandaloneDeviceManager.h"
 
 #include <iostream>
 
@@ -59,8 +58,7 @@ void KRStandaloneFilterApp::initialise (const juce::String&)
     mainWindow->setVisible (true);
 
     auto* holder = mainWindow->getPluginHolder();
-    std::cout << standalone::describeAudioOutput (holder->getDeviceManager()) << std::endl;
-    audioNoticeOnTerminal = std::make_unique<AudioNoticeOnTerminal> (*holder);
+    audioNoticeOnTerminal = std::make_unique<AudioNoticeOnTerminal> (holder->getDeviceKeeper());
 
     if (const auto& problem = holder->getRestoreProblem(); problem.isNotEmpty())
         std::cerr << problem << std::endl;
@@ -123,24 +121,27 @@ void KRStandaloneFilterApp::systemRequestedQuit()
 }
 
 //==============================================================================
-KRStandaloneFilterApp::AudioNoticeOnTerminal::AudioNoticeOnTerminal (KRStandalonePluginHolder& holderToFollow)
-    : holder (holderToFollow)
+KRStandaloneFilterApp::AudioNoticeOnTerminal::AudioNoticeOnTerminal (standalone::DeviceKeeper& keeperToFollow)
+    : keeper (keeperToFollow)
 {
-    notice.referTo (holder.getAudioDeviceNotice());
-    notice.addListener (this);
+    const auto& state = keeper.getState();
+    std::cout << state.playsLine() << std::endl;
 
     // Why nothing plays, or what plays in place of the chosen device.
-    if (const auto text = notice.toString(); text.isNotEmpty())
-        std::cout << text << std::endl;
+    if (state.notice.isNotEmpty())
+        std::cout << state.notice << std::endl;
+
+    keeper.addListener (this);
 }
 
 KRStandaloneFilterApp::AudioNoticeOnTerminal::~AudioNoticeOnTerminal()
 {
-    notice.removeListener (this);
+    keeper.removeListener (this);
 }
 
-void KRStandaloneFilterApp::AudioNoticeOnTerminal::valueChanged (juce::Value&)
+void KRStandaloneFilterApp::AudioNoticeOnTerminal::deviceStateChanged (const standalone::DeviceState& now,
+                                                                       const standalone::DeviceState& before)
 {
-    const auto text = notice.toString();
-    std::cout << (text.isNotEmpty() ? text : standalone::describeAudioOutput (holder.getDeviceManager())) << std::endl;
+    if (now.notice != before.notice)
+        std::cout << now.terminalLine() << std::endl;
 }

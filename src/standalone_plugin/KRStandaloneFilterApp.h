@@ -69,20 +69,19 @@ private:
         any window, device or settings file is touched. */
     void refuseToStart (const juce::String& reason);
 
-    /** Says on the terminal what the holder's audio device notice says
-        (at the start too, after the line on the device opened): why nothing
-        plays, or what plays in place of the chosen device; once the notice
-        is gone, which device plays now. */
-    struct AudioNoticeOnTerminal final : private juce::Value::Listener
+    /** Says on the terminal what the device record says: at the start,
+        what plays and, when there is a notice, why nothing plays or what
+        plays in place of the chosen device; then each new notice, and once
+        the notice is gone, which device plays now. */
+    struct AudioNoticeOnTerminal final : private standalone::DeviceKeeper::Listener
     {
-        explicit AudioNoticeOnTerminal (KRStandalonePluginHolder& holder);
+        explicit AudioNoticeOnTerminal (standalone::DeviceKeeper& keeper);
         ~AudioNoticeOnTerminal() override;
 
     private:
-        void valueChanged (juce::Value&) override;
+        void deviceStateChanged (const standalone::DeviceState& now, const standalone::DeviceState& before) override;
 
-        KRStandalonePluginHolder& holder;
-        juce::Value notice;
+        standalone::DeviceKeeper& keeper;
     };
 
     ProcessorFactory processorFactory;

@@ -28,17 +28,21 @@ KRStandalonePluginHolder::KRStandalonePluginHolder (juce::PropertySet* settingsT
                                       : channelConfiguration[0].numIns > 0;
 
     init (audioInputRequired, preferredDefaultDeviceName);
-    deviceManager.addChangeListener (this);
-    watchDevices();
 }
 
 KRStandalonePluginHolder::~KRStandalonePluginHolder()
 {
-    audioDeviceWatch = nullptr;
-    midiInputWatch = nullptr;
-    deviceManager.removeChangeListener (this);
-    deletePlugin();
+    // The choice as it stands at the quit (one made in the panel a moment
+    // ago too), then the keeper goes before the devices.
+    if (deviceKeeper != nullptr)
+    {
+        deviceKeeper->lookAtChoice();
+        deviceKeeper->removeListener (this);
+    }
+
     saveDeviceSettings();
+    deviceKeeper = nullptr;
+    deletePlugin();
 
     deviceManager.removeMidiInputDeviceCallback ({}, &player);
     deviceManager.removeAudioCallback (&maxSizeEnforcer);
@@ -111,11 +115,10 @@ void KRStandalonePluginHolder::init (bool enableAudioInput, const juce::String& 
     preferredDeviceName = preferredDefaultDeviceName;
     deviceManager.initialise (startInputs, startOutputs, isDeviceSetup ? savedSetup.get() : nullptr,
                               true, preferredDeviceName, nullptr);
-    const auto reported = deviceManager.createStateXml();
-    chosenSetup.begin (isDeviceSetup ? savedSetup.get() : nullptr, lookAtDevices (reported.get()));
 
     restoreProcessorState();
     player.setProcessor (processor.get());
+    keepDevices (isDeviceSetup ? savedSetup.get() : nullptr);
 }
 
 void KRStandalonePluginHolder::restoreProcessorState()
@@ -173,30 +176,25 @@ void KRStandalonePluginHolder::savePluginState()
 }
 
 //==============================================================================
-void KRStandalonePluginHolder::watchDevices()
+void KRStandalonePluginHolder::keepDevices (const juce::XmlElement* savedSetup)
 {
-    standalone::MidiInputWatch::Hooks hooks;
+    standalone::DeviceKeeper::Hooks hooks;
     hooks.openInputs = services.openMidiInputs;
     hooks.offeredInputs = [this] { return offeredMidiInputs(); };
-    hooks.chosenInputs = [this] {
-        updateChosenSetup();
-        return chosenSetup.chosenInputs();
-    };
     hooks.heldOnScreen = [this] (int note) {
         return services.isKeyHeldOnScreen != nullptr && processor != nullptr && services.isKeyHeldOnScreen (*processor, note);
     };
-    midiInputWatch = std::make_unique<standalone::MidiInputWatch> (deviceManager, player, std::move (hooks));
+    hooks.deviceStarts = [this] { return deviceStarts.load(); };
 
     // What a start opens with nothing chosen: the first device type that
     // lists devices, and its default device.
-    const auto openAsAtStart = [this] {
+    hooks.openAsAtStart = [this] {
         return deviceManager.initialise (startInputs, startOutputs, nullptr, false, preferredDeviceName, nullptr);
     };
-    audioDeviceWatch = std::make_unique<standalone::AudioDeviceWatch> (
-        deviceManager, [this] { return updateChosenSetup(); },
-        openAsAtStart);
-    audioDeviceWatch->onNotice = [this] (const juce::String& notice) { audioDeviceNotice = notice; };
-    audioDeviceWatch->look();
+
+    deviceKeeper = std::make_unique<standalone::DeviceKeeper> (deviceManager, player, savedSetup, std::move (hooks));
+    audioDeviceNotice = deviceKeeper->getState().notice;
+    deviceKeeper->addListener (this);
 }
 
 juce::Array<juce::MidiDeviceInfo> KRStandalonePluginHolder::offeredMidiInputs()
@@ -204,59 +202,28 @@ juce::Array<juce::MidiDeviceInfo> KRStandalonePluginHolder::offeredMidiInputs()
     return services.offeredMidiInputs ? services.offeredMidiInputs() : juce::MidiInput::getAvailableDevices();
 }
 
-standalone::ChosenDeviceSetup::Look KRStandalonePluginHolder::lookAtDevices (const juce::XmlElement* reported)
-{
-    standalone::ChosenDeviceSetup::Look now;
-    now.reported = reported;
-    now.deviceStarts = deviceStarts.load();
-
-    // The system is asked for its MIDI inputs only when one is chosen.
-    if (! chosenSetup.chosenInputs().isEmpty() || (reported != nullptr && reported->getChildByName ("MIDIINPUT") != nullptr))
-        now.offeredInputs = offeredMidiInputs();
-
-    if (auto* device = deviceManager.getCurrentAudioDevice(); device != nullptr && device->isOpen() && device->isPlaying())
-    {
-        now.playingType = device->getTypeName();
-        now.playingDevice = device->getName();
-    }
-
-    for (const auto& input : now.offeredInputs)
-        if (deviceManager.isMidiInputDeviceEnabled (input.identifier))
-            now.openInputs.add (input.identifier);
-
-    return now;
-}
-
-const juce::XmlElement* KRStandalonePluginHolder::updateChosenSetup()
-{
-    const auto reported = deviceManager.createStateXml();
-    chosenSetup.update (lookAtDevices (reported.get()));
-    return chosenSetup.get();
-}
-
 void KRStandalonePluginHolder::saveDeviceSettings()
 {
     if (settings == nullptr)
         return;
 
-    // Every write of the set-up passes here or through the change callback
+    // Every write of the set-up passes here or through the record's changes
     // below, both from the chosen set-up. One read from the settings file
     // and kept as it was, its device away, is written back whatever shape
     // it has.
-    const auto* chosen = updateChosenSetup();
+    const auto* chosen = deviceKeeper != nullptr ? deviceKeeper->getState().chosen.get() : nullptr;
     settings->setValue (keys::audioSetup, chosen != nullptr ? platform::onelinexml::write (*chosen) : juce::String());
     settings->setValue (keys::shouldMuteInput, (bool) shouldMuteInput.getValue());
 }
 
-void KRStandalonePluginHolder::changeListenerCallback (juce::ChangeBroadcaster*)
+void KRStandalonePluginHolder::deviceStateChanged (const standalone::DeviceState& now, const standalone::DeviceState& before)
 {
+    audioDeviceNotice = now.notice;
+
     // Only a set-up somebody chose is worth keeping at once; the defaults the
     // manager falls back to are written (as empty text) at shut-down, as before.
-    if (settings == nullptr)
-        return;
-
-    if (const auto* chosen = updateChosenSetup())
-        settings->setValue (keys::audioSetup, platform::onelinexml::write (*chosen));
+    if (settings != nullptr && now.chosen != nullptr && ! now.sameChoice (before))
+        settings->setValue (keys::audioSetup, platform::onelinexml::write (*now.chosen));
 }
 
 KRStandalonePluginHolder* KRStandalonePluginHolder::getInstance()

@@ -2,10 +2,8 @@
 
 #include <juce_audio_utils/juce_audio_utils.h>
 
-#include "standalone_plugin/AudioDeviceWatch.h"
 #include "standalone_plugin/CallbackMaxSizeEnforcer.h"
-#include "standalone_plugin/ChosenDeviceSetup.h"
-#include "standalone_plugin/MidiInputWatch.h"
+#include "standalone_plugin/DeviceKeeper.h"
 #include "standalone_plugin/RealtimeProcessorPlayer.h"
 #include "standalone_plugin/StandaloneDeviceManager.h"
 
@@ -25,19 +23,16 @@
     the program runs (in the audio/MIDI settings panel) is written as soon as
     the device manager reports it, so the choice is kept even if the program
     never gets to shut down cleanly. What is written is the player's choice
-    (`standalone::ChosenDeviceSetup`): a device away is kept, never replaced
-    by a fall-back or by none, and so is a MIDI input away.
+    as the device record has it (`standalone::DeviceState`): a device away is
+    kept, never replaced by a fall-back or by none, and so is a MIDI input
+    away.
 
-    Devices come and go while the program runs. An audio device that goes
-    away (a JACK server that quits) is opened again, with the chosen set-up,
-    once it is back; a chosen device that refuses to open leaves the
-    fall-back playing; with nothing playing, the device a start would open
-    is opened once it comes (`standalone::AudioDeviceWatch`). Meanwhile the
-    audio device notice says why nothing plays, or what plays in place of
-    the chosen device. The chosen MIDI inputs are
-    opened when their devices are there and closed when they go, and when
-    one stops delivering while keys are down on it (switched off, its device
-    gone), the notes it holds are let go (`standalone::MidiInputWatch`).
+    Devices come and go while the program runs; the device keeper
+    (`standalone::DeviceKeeper`), made once the devices are open, follows
+    them and alone changes the device record: what the player chose, what
+    plays and why not. The holder reads it: it writes a changed choice into
+    the settings, and its notice into the audio device notice the window
+    shows.
 
     The device manager calls only the block splitter, which hands the holder
     blocks no longer than the device's announced buffer size; the holder
@@ -51,7 +46,7 @@
 */
 class KRStandalonePluginHolder : public juce::AudioIODeviceCallback,
                                  private juce::Value::Listener,
-                                 private juce::ChangeListener
+                                 private standalone::DeviceKeeper::Listener
 {
 public:
     /** One preferred channel configuration. */
@@ -147,12 +142,16 @@ public:
         asynchronously, once the message loop has delivered the change. */
     juce::Value& getMuteInputValue() noexcept { return shouldMuteInput; }
 
-    /** Empty while the chosen audio device plays (any device, with none
-        chosen); else a line that says why nothing plays or which fall-back
-        plays in its place (`standalone::AudioDeviceWatch`), for the window
-        and the terminal. Set from the start on; changes on the message
-        thread. */
+    /** The device record's notice (`standalone::DeviceState::notice`), for
+        the window's strip: empty while the chosen audio device plays (any
+        device, with none chosen); else a line that says why nothing plays or
+        which fall-back plays in its place. Set from the start on; changes on
+        the message thread. */
     juce::Value& getAudioDeviceNotice() noexcept { return audioDeviceNotice; }
+
+    /** The one owner of the device record, for those that read it (the
+        terminal, the settings panel). */
+    standalone::DeviceKeeper& getDeviceKeeper() noexcept { return *deviceKeeper; }
 
     /** Empty, or one line saying that the saved processor state
         ("filterState") could not be restored and why; the processor then has
@@ -161,31 +160,23 @@ public:
 
 private:
     void valueChanged (juce::Value& value) override;
-    void changeListenerCallback (juce::ChangeBroadcaster*) override;
+    void deviceStateChanged (const standalone::DeviceState& now, const standalone::DeviceState& before) override;
     void restoreProcessorState();
     static juce::String describeUnrestoredState (const juce::String& reason);
     void saveDeviceSettings();
-    /** Brings the chosen set-up up to date with the devices; null when
-        nothing is chosen. */
-    const juce::XmlElement* updateChosenSetup();
-    standalone::ChosenDeviceSetup::Look lookAtDevices (const juce::XmlElement* reported);
     juce::Array<juce::MidiDeviceInfo> offeredMidiInputs();
-    void watchDevices();
+    void keepDevices (const juce::XmlElement* savedSetup);
 
     Services services;
     juce::OptionalScopedPointer<juce::PropertySet> settings;
     std::unique_ptr<juce::AudioProcessor> processor;
     standalone::StandaloneDeviceManager deviceManager;
     standalone::RealtimeProcessorPlayer player;
-    standalone::ChosenDeviceSetup chosenSetup;
     /** Audio devices started so far (the device's thread may start one). */
     std::atomic<int> deviceStarts { 0 };
     juce::Value audioDeviceNotice { juce::var (juce::String()) };
-    /** Made once the devices are open: a listener there before would have
-        the device manager announce its own start as a change, which the
-        holder would then write into the settings as a set-up chosen. */
-    std::unique_ptr<standalone::MidiInputWatch> midiInputWatch;
-    std::unique_ptr<standalone::AudioDeviceWatch> audioDeviceWatch;
+    /** Made once the devices are open (see `DeviceKeeper`). */
+    std::unique_ptr<standalone::DeviceKeeper> deviceKeeper;
     juce::Array<PluginInOuts> channelConfiguration;
     /** What the start asked the device manager for, to ask again. */
     int startInputs = 0, startOutputs = 0;

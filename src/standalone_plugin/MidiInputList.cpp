@@ -2,41 +2,47 @@
 
 namespace standalone
 {
-MidiInputList::MidiInputList (juce::AudioDeviceManager& devicesToUse, OfferedInputs offered)
+MidiInputList::MidiInputList (juce::AudioDeviceManager& devicesToUse, DeviceKeeper& keeperToRead)
     : devices (devicesToUse),
-      offeredInputs (std::move (offered))
+      keeper (keeperToRead)
 {
-    shown = offeredInputs();
+    shown = keeper.offeredInputs();
     setModel (this);
     setOutlineThickness (1);
     devices.addChangeListener (this);
-    startTimer (lookIntervalMs);
+    keeper.addListener (this);
 }
 
 MidiInputList::~MidiInputList()
 {
+    follow (false);
+    keeper.removeListener (this);
     devices.removeChangeListener (this);
 }
 
-void MidiInputList::look()
+void MidiInputList::follow (bool shouldFollow)
 {
-    auto offered = offeredInputs();
+    if (shouldFollow != following)
+        keeper.followOfferedInputs (following = shouldFollow);
+}
 
+void MidiInputList::deviceStateChanged (const DeviceState& now, const DeviceState& before)
+{
+    if (now.offeredInputs != before.offeredInputs)
+        show (now.offeredInputs);
+}
+
+void MidiInputList::show (const juce::Array<juce::MidiDeviceInfo>& offered)
+{
     if (offered == shown)
         return;
 
-    shown = std::move (offered);
+    shown = offered;
     updateContent();
     repaint();
 
     if (onChange != nullptr)
         onChange();
-}
-
-void MidiInputList::timerCallback()
-{
-    if (isShowing())
-        look();
 }
 
 int MidiInputList::getBestHeight (int preferredHeight)

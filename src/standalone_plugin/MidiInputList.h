@@ -3,6 +3,8 @@
 #include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "standalone_plugin/DeviceKeeper.h"
+
 #include <functional>
 
 namespace standalone
@@ -12,28 +14,31 @@ namespace standalone
     click on the box, a double-click or Return on the row), and "(No MIDI
     inputs available)" while there is none.
 
-    It follows what the system offers. The system tells nobody of a keyboard
-    plugged in or out, so the list asks it: at once when `look` is called
-    (the panel does when it opens), and every `lookIntervalMs` while the list
-    is on the screen. The ticks follow the device manager's change messages.
-    When the offered inputs differ from those shown, the list shows them and
-    calls `onChange` (its best height follows its rows).
+    It shows the offered inputs of the device record (`DeviceState`). The
+    system tells nobody of a keyboard plugged in or out, so the record's are
+    asked for at once when `look` is called (the panel does when it opens),
+    and every `lookIntervalMs` while the list follows them (`follow`: the
+    panel has it follow while it shows). The ticks follow the device
+    manager's change messages. When the offered inputs differ from those
+    shown, the list shows them and calls `onChange` (its best height follows
+    its rows).
 
-    Message thread only; the device manager outlives the list.
+    Message thread only; the device manager and the keeper outlive the list.
 */
 class MidiInputList final : public juce::ListBox,
                             private juce::ListBoxModel,
                             private juce::ChangeListener,
-                            private juce::Timer
+                            private DeviceKeeper::Listener
 {
 public:
-    using OfferedInputs = std::function<juce::Array<juce::MidiDeviceInfo>()>;
-
-    MidiInputList (juce::AudioDeviceManager& devices, OfferedInputs offeredInputs);
+    MidiInputList (juce::AudioDeviceManager& devices, DeviceKeeper& keeper);
     ~MidiInputList() override;
 
-    /** Asks the system for its inputs and shows them. */
-    void look();
+    /** Has the system asked for its inputs, and shows them. */
+    void look() { keeper.lookAtOfferedInputs(); }
+
+    /** Whether the record's inputs are asked for every `lookIntervalMs`. */
+    void follow (bool shouldFollow);
 
     /** The inputs the list shows, in its order. */
     const juce::Array<juce::MidiDeviceInfo>& getShownInputs() const noexcept { return shown; }
@@ -47,7 +52,7 @@ public:
     /** Runs after the shown inputs changed. */
     std::function<void()> onChange;
 
-    static constexpr int lookIntervalMs = 1000;
+    static constexpr int lookIntervalMs = DeviceKeeper::tickMs * MidiInputWatch::ticksPerDeviceLook;
     static inline const juce::String noInputsText { "(No MIDI inputs available)" };
 
 private:
@@ -57,15 +62,17 @@ private:
     void listBoxItemDoubleClicked (int row, const juce::MouseEvent&) override { flip (row); }
     void returnKeyPressed (int row) override { flip (row); }
     void changeListenerCallback (juce::ChangeBroadcaster*) override { repaint(); }
-    void timerCallback() override;
+    void deviceStateChanged (const DeviceState& now, const DeviceState& before) override;
+    void show (const juce::Array<juce::MidiDeviceInfo>& offered);
 
     /** Switches the row's input on or off. */
     void flip (int row);
     int tickX() const { return getRowHeight(); }
 
     juce::AudioDeviceManager& devices;
-    OfferedInputs offeredInputs;
+    DeviceKeeper& keeper;
     juce::Array<juce::MidiDeviceInfo> shown;
+    bool following = false;
 
     JUCE_DECLARE_NON_COPYABLE (MidiInputList)
 };

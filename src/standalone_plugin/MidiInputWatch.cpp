@@ -9,28 +9,10 @@ MidiInputWatch::MidiInputWatch (juce::AudioDeviceManager& devicesToWatch, Realti
       player (playerToRelease),
       hooks (std::move (hooksToUse))
 {
-    devices.addChangeListener (this);
-    startTimer (lookIntervalMs);
-}
-
-MidiInputWatch::~MidiInputWatch()
-{
-    stopTimer();
-    devices.removeChangeListener (this);
-}
-
-void MidiInputWatch::timerCallback()
-{
-    // Keys held are let go at once when their input stops; devices that come
-    // and go are followed a little more slowly: on a system without MIDI
-    // every question for its inputs ends in a complaint on the terminal.
-    if (player.inputsHoldNotes() || ++ticksSinceLook >= ticksPerDeviceLook)
-        look();
 }
 
 void MidiInputWatch::look()
 {
-    ticksSinceLook = 0;
     const auto chosen = hooks.chosenInputs ? hooks.chosenInputs() : juce::Array<juce::MidiDeviceInfo>();
 
     // Without a chosen input or a key down there is nothing to do, and the

@@ -25,11 +25,12 @@ namespace standalone
 
     An input stops delivering when the settings panel switches it off (or
     anything else has the device manager close it) or when its device goes
-    away. The watch looks whenever the device manager reports a change (an
-    input switched on or off, a new audio system or device), and since a
-    device that comes or goes is not reported, every `lookIntervalMs` while
-    keys are down and every `ticksPerDeviceLook` intervals otherwise; with
-    no input chosen and no key down, the system is not asked.
+    away. The device keeper (`DeviceKeeper`) has the watch look whenever the
+    device manager reports a change (an input switched on or off, a new
+    audio system or device), and since a device that comes or goes is not
+    reported, every `lookIntervalMs` while keys are down (`holdsKeys`) and
+    every `ticksPerDeviceLook` intervals otherwise; with no input chosen and
+    no key down, the system is not asked.
 
     An input delivers while the device manager has it open and its device is
     among the MIDI inputs the system offers. Tests hand in their own inputs.
@@ -37,8 +38,7 @@ namespace standalone
     Message thread only; made after and destroyed before the device manager
     and the player it is given.
 */
-class MidiInputWatch final : private juce::ChangeListener,
-                             private juce::Timer
+class MidiInputWatch final
 {
 public:
     struct Hooks
@@ -55,27 +55,25 @@ public:
     };
 
     MidiInputWatch (juce::AudioDeviceManager& devices, RealtimeProcessorPlayer& player, Hooks hooks = {});
-    ~MidiInputWatch() override;
 
     /** One look: opens and closes the chosen inputs, then lets go of the keys
         held on every input that no longer delivers. */
     void look();
+
+    /** Whether an input holds keys down (then the watch looks every interval). */
+    bool holdsKeys() const { return player.inputsHoldNotes(); }
 
     /** How often the watch looks while keys are down. */
     static constexpr int lookIntervalMs = 250;
     static constexpr int ticksPerDeviceLook = 4;
 
 private:
-    void changeListenerCallback (juce::ChangeBroadcaster*) override { look(); }
-    void timerCallback() override;
-
     void followChosenInputs (const juce::Array<juce::MidiDeviceInfo>& chosen, const juce::Array<juce::MidiDeviceInfo>& offered);
     juce::StringArray openInputsOf (const juce::Array<juce::MidiDeviceInfo>& offered) const;
 
     juce::AudioDeviceManager& devices;
     RealtimeProcessorPlayer& player;
     Hooks hooks;
-    int ticksSinceLook = 0;
 
     JUCE_DECLARE_NON_COPYABLE (MidiInputWatch)
 };

@@ -45,7 +45,7 @@ KRStandalonePluginHolder::SettingsComponent::SettingsComponent (KRStandalonePlug
                       0, maxAudioOutputChannels,
                       false, producesMidi (ownerToUse),
                       true, false),
-      midiInputs (deviceManager, [&ownerToUse] { return ownerToUse.offeredMidiInputs(); })
+      midiInputs (deviceManager, ownerToUse.getDeviceKeeper())
 {
     // The selector's lists write what they lack ("(no audio output channels
     // found)") on their own background, below their rows' area; a list
@@ -120,7 +120,10 @@ void KRStandalonePluginHolder::SettingsComponent::resized()
 
 void KRStandalonePluginHolder::SettingsComponent::visibilityChanged()
 {
-    // Opened again: the MIDI inputs as the system offers them now.
+    // Opened again: the MIDI inputs as the system offers them now, and
+    // followed while the panel shows.
+    midiInputs.follow (isVisible());
+
     if (isVisible())
         midiInputs.look();
 }

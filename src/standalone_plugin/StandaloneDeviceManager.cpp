@@ -28,16 +28,4 @@ void StandaloneDeviceManager::createAudioDeviceTypes (juce::OwnedArray<juce::Aud
         }
     }
 }
-
-juce::String describeAudioOutput (juce::AudioDeviceManager& manager)
-{
-    auto* device = manager.getCurrentAudioDevice();
-
-    if (device == nullptr)
-        return "Velmora opened no audio device: it runs, but plays no sound.";
-
-    return "Velmora plays through " + manager.getCurrentAudioDeviceType() + " (" + device->getName() + "), "
-         + juce::String (juce::roundToInt (device->getCurrentSampleRate())) + " Hz, "
-         + juce::String (device->getCurrentBufferSizeSamples()) + " samples per block.";
-}
 }

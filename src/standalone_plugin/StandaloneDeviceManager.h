@@ -35,7 +35,4 @@ private:
     DeviceTypeFactory deviceTypeFactory;
 };
 
-/** One line for the terminal: which audio system and device the manager
-    opened, at which rate and block size, or that none is open. */
-juce::String describeAudioOutput (juce::AudioDeviceManager& manager);
 }

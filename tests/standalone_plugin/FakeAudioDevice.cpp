@@ -9,7 +9,7 @@ class FakeAudioDeviceType final : public juce::AudioIODeviceType
 public:
     FakeAudioDeviceType (FakeAudioSystem& s, const juce::String& name) : AudioIODeviceType (name), system (s) {}
 
-    void scanForDevices() override { listed = system.deviceNames; }
+    void scanForDevices() override { listed = system.devicesOf (getTypeName()); }
     juce::StringArray getDeviceNames (bool) const override { return listed; }
     int getDefaultDeviceIndex (bool) const override { return 0; }
     int getIndexOfDevice (juce::AudioIODevice* device, bool) const override
@@ -21,7 +21,7 @@ public:
     juce::AudioIODevice* createDevice (const juce::String& outputName, const juce::String& inputName) override
     {
         const auto name = outputName.isNotEmpty() ? outputName : inputName;
-        return listed.contains (name) ? new FakeAudioDevice (system, name) : nullptr;
+        return listed.contains (name) ? new FakeAudioDevice (system, name, getTypeName()) : nullptr;
     }
 
 private:
@@ -40,6 +40,12 @@ juce::StringArray channelNames (int count)
 }
 }
 
+const juce::StringArray& FakeAudioSystem::devicesOf (const juce::String& typeName) const
+{
+    const auto own = devicesOfType.find (typeName);
+    return own != devicesOfType.end() ? own->second : deviceNames;
+}
+
 std::function<void (juce::OwnedArray<juce::AudioIODeviceType>&)> FakeAudioSystem::makeDeviceTypes()
 {
     return [this] (juce::OwnedArray<juce::AudioIODeviceType>& types) {
@@ -48,8 +54,8 @@ std::function<void (juce::OwnedArray<juce::AudioIODeviceType>&)> FakeAudioSystem
     };
 }
 
-FakeAudioDevice::FakeAudioDevice (FakeAudioSystem& s, const juce::String& deviceName)
-    : AudioIODevice (deviceName, "Fake"), system (s)
+FakeAudioDevice::FakeAudioDevice (FakeAudioSystem& s, const juce::String& deviceName, const juce::String& type)
+    : AudioIODevice (deviceName, type), system (s)
 {
 }
 
@@ -83,12 +89,13 @@ juce::String FakeAudioDevice::open (const juce::BigInteger& inputChannels, const
                                     double sampleRate, int bufferSizeSamples)
 {
     if (const auto refusal = system.refusals[getName()]; refusal.isNotEmpty())
-        return refusal;
+        return lastError = refusal;
 
     // Still listed by a type not scanned since, but gone from the system.
-    if (! system.deviceNames.contains (getName()))
-        return "No such device";
+    if (! system.devicesOf (getTypeName()).contains (getName()))
+        return lastError = "No such device";
 
+    lastError.clear();
     bufferSize = getAvailableBufferSizes().contains (bufferSizeSamples) ? bufferSizeSamples : system.announcedBufferSize;
     activeInputs = inputChannels;
     activeInputs.setRange (system.numInputChannels, activeInputs.getHighestBit() + 1, false);

@@ -2,6 +2,7 @@
 
 #include <juce_audio_devices/juce_audio_devices.h>
 
+#include <map>
 #include <memory>
 
 namespace testsupport
@@ -13,15 +14,22 @@ namespace testsupport
     there were at its last scan (`scanForDevices`), however they came and
     went since; a listed device may refuse to open (`refusals`), as an
     ALSA card another program holds does, and one the system no longer has
-    does not open. */
+    does not open. A device may close by itself (`closeByItself`), as one
+    whose sound server quit does, and its type then lists it until scanned
+    again. Each type may have devices of its own (`devicesOfType`): a JACK
+    type lists its server's "system" only while the server runs. */
 struct FakeAudioSystem
 {
     /** The devices the system has now; a type lists them once scanned. */
     juce::StringArray deviceNames { "Fake Device" };
     /** Devices that refuse to open, each with the error its `open` gives. */
     juce::StringPairArray refusals;
-    /** One device type of each name, all offering `deviceNames`. */
+    /** One device type of each name, offering `deviceNames` unless
+        `devicesOfType` names devices of its own. */
     juce::StringArray typeNames { "Fake" };
+    /** The devices a type's system has now, for a type of its own (a JACK
+        server's, say); a type not named here has `deviceNames`. */
+    std::map<juce::String, juce::StringArray> devicesOfType;
     int announcedBufferSize = 512;
 
     /** Further buffer sizes a device offers besides `announcedBufferSize`,
@@ -37,6 +45,9 @@ struct FakeAudioSystem
     /** The device currently running, or null. */
     class FakeAudioDevice* runningDevice = nullptr;
 
+    /** The devices the system of type `typeName` has now. */
+    const juce::StringArray& devicesOf (const juce::String& typeName) const;
+
     /** A device-type factory for `KRStandalonePluginHolder::Services`. */
     std::function<void (juce::OwnedArray<juce::AudioIODeviceType>&)> makeDeviceTypes();
 };
@@ -45,7 +56,7 @@ struct FakeAudioSystem
 class FakeAudioDevice final : public juce::AudioIODevice
 {
 public:
-    FakeAudioDevice (FakeAudioSystem& system, const juce::String& deviceName);
+    FakeAudioDevice (FakeAudioSystem& system, const juce::String& deviceName, const juce::String& type = "Fake");
     ~FakeAudioDevice() override;
 
     /** Runs one device callback of `numSamples` samples with every input
@@ -73,7 +84,7 @@ public:
     void start (juce::AudioIODeviceCallback* callback) override;
     void stop() override;
     bool isPlaying() override { return activeCallback != nullptr; }
-    juce::String getLastError() override { return {}; }
+    juce::String getLastError() override { return lastError; }
 
     // clang-format off
     int getCurrentBufferSizeSamples() override        { return opened ? bufferSize : system.announcedBufferSize; }
@@ -92,5 +103,6 @@ private:
     int bufferSize = 0;
     juce::BigInteger activeInputs, activeOutputs;
     juce::AudioIODeviceCallback* activeCallback = nullptr;
+    juce::String lastError;
 };
 }

@@ -189,12 +189,12 @@ TEST_F (HolderTest, WritesADeviceSetUpChosenWhileRunningAtOnceButNotTheDefaults)
 TEST_F (HolderTest, DescribesTheOpenedAudioDeviceOrItsAbsenceInOneLine)
 {
     startHolder();
-    EXPECT_EQ (standalone::describeAudioOutput (holder->getDeviceManager()),
+    EXPECT_EQ (holder->getDeviceKeeper().getState().playsLine(),
                "Velmora plays through Fake (Fake Device), 44100 Hz, 512 samples per block.");
     stopHolder();
 
     system.deviceNames.clear();
     startHolder();
-    EXPECT_EQ (standalone::describeAudioOutput (holder->getDeviceManager()),
+    EXPECT_EQ (holder->getDeviceKeeper().getState().playsLine(),
                "Velmora opened no audio device: it runs, but plays no sound.");
 }

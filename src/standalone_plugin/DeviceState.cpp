@@ -1,0 +1,37 @@
+#include "standalone_plugin/DeviceState.h"
+
+namespace standalone
+{
+juce::String describeDevice (const juce::String& type, const juce::String& name)
+{
+    return type + " (" + name + ")";
+}
+
+juce::String DeviceState::playsLine() const
+{
+    if (playing.isEmpty())
+        return "Velmora opened no audio device: it runs, but plays no sound.";
+
+    return "Velmora plays through " + playing + ", " + juce::String (juce::roundToInt (rate)) + " Hz, "
+         + juce::String (bufferSize) + " samples per block.";
+}
+
+juce::String DeviceState::terminalLine() const
+{
+    return notice.isNotEmpty() ? notice : playsLine();
+}
+
+bool DeviceState::sameChoice (const DeviceState& other) const
+{
+    if (chosen == nullptr || other.chosen == nullptr)
+        return chosen == other.chosen;
+
+    return chosen->isEquivalentTo (other.chosen.get(), false);
+}
+
+bool DeviceState::sameDevices (const DeviceState& other) const
+{
+    return playing == other.playing && rate == other.rate && bufferSize == other.bufferSize && notice == other.notice
+        && offeredInputs == other.offeredInputs;
+}
+} // namespace standalone
