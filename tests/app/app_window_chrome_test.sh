@@ -114,7 +114,6 @@ window_at_screen_corner() {
 # True while the window is unmapped.
 window_unmapped() { look_at_window quiet && [[ $window_state == IsUnMapped ]]; }
 
-
 exercise() {
   rm -f "$settings"
   start_app "$screen-1"
