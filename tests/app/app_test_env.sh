@@ -256,7 +256,7 @@ start_app() {
   app_pid=$!
   for _ in $(seq 200); do
     window=$(velmora_window)
-    [[ -n $window ]] && look_at_window && [[ $window_state == IsViewable ]] && break
+    [[ -n $window ]] && look_at_window quiet && [[ $window_state == IsViewable ]] && break
     kill -0 "$app_pid" 2>/dev/null || fail "run $1: the application ended before showing its window"
     pause 0.05
   done
