@@ -234,7 +234,8 @@ browser_row_point() {
 browser_shown() {
   editor_geometry
   local colour
-  colour=$("$x_shot" "$scratch/probe.png" $(( ed_x + 50 )) $(( ed_y + 41 + 5 )) 120 20 0,0,120,20 | awk '{ print $2 }')
+  colour=$("$x_shot" - $(( ed_x + 50 )) $(( ed_y + 41 + 5 )) 120 20 0,0,120,20)
+  colour=${colour##* }
   (( 16#${colour:0:2} > 0xb0 && 16#${colour:2:2} > 0xb0 && 16#${colour:4:2} > 0xb0 ))
 }
 

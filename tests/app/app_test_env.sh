@@ -130,12 +130,15 @@ start_screen() {
     openbox --sm-disable > "$scratch/openbox.log" 2>&1 &
     wm_pid=$!
     for _ in $(seq 100); do
-      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-      sleep 0.05
+      window_manager_up && break
+      pause 0.05
     done
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "openbox did not start"
+    window_manager_up || fail "openbox did not start"
   fi
 }
+
+# True once a window manager runs on the display.
+window_manager_up() { [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *'window id'* ]]; }
 
 # Ends the window manager and the X server start_screen started.
 stop_screen() {
@@ -230,15 +233,20 @@ has_output_ports() { jack_lsp 2>/dev/null | grep -q '^Velmora:out_1$'; }
 # The id of the program's main window, found by its name (the splash window
 # carries the program's class, but no name); empty while there is none, or
 # while the window tree changes under xwininfo.
-velmora_window() { { xwininfo -root -tree 2>/dev/null || true; } | awk '$2 == "\"Velmora\":" && ! found { print $1; found = 1 }'; }
+velmora_window() {
+  local tree
+  tree=$'\n'$(xwininfo -root -tree 2>/dev/null || true)
+  [[ $tree =~ $'\n'\ *(0x[0-9a-f]+)\ \"Velmora\": ]] && echo "${BASH_REMATCH[1]}"
+  return 0
+}
 
 # True once the window with id $1 is gone or no longer shown.
-window_gone() { ! { xwininfo -id "$1" 2>/dev/null || true; } | grep -q IsViewable; }
+window_gone() { [[ $(xwininfo -id "$1" 2>/dev/null || true) != *IsViewable* ]]; }
 
 # True while no splash window is up: none with the program's class, no name
 # and the size "$1" (the splash picture's width and height, as png_size
 # prints them).
-splash_gone() { ! { xwininfo -root -children 2>/dev/null || true; } | grep -q "(has no name): (\"Velmora\" \"Velmora\")  ${1/ /x}+"; }
+splash_gone() { [[ $(xwininfo -root -children 2>/dev/null || true) != *"(has no name): (\"Velmora\" \"Velmora\")  ${1/ /x}+"* ]]; }
 
 # Starts "$app" (output in $scratch/app-<run>.log) and waits until its window
 # is shown: sets app_pid, window (its id) and win_x, win_y, win_w, win_h. The
@@ -249,9 +257,9 @@ start_app() {
   app_pid=$!
   for _ in $(seq 200); do
     window=$(velmora_window)
-    [[ -n $window ]] && xwininfo -id "$window" | grep -q 'Map State: IsViewable' && break
+    [[ -n $window ]] && look_at_window quiet && [[ $window_state == IsViewable ]] && break
     kill -0 "$app_pid" 2>/dev/null || fail "run $1: the application ended before showing its window"
-    sleep 0.05
+    pause 0.05
   done
   [[ -n $window ]] || fail "run $1: no window named Velmora appeared"
   wait_until_settled
@@ -333,7 +341,7 @@ write_audio_setup() {
 # Waits up to 10 s for the program to end, and fails unless it ended with
 # status 0 and without reporting a problem. $1 names the run.
 wait_for_exit() {
-  for _ in $(seq 200); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done
+  for _ in $(seq 200); do kill -0 "$app_pid" 2>/dev/null || break; pause 0.05; done
   kill -0 "$app_pid" 2>/dev/null && fail "run $1: the application did not quit within 10 s"
   status=0
   wait "$app_pid" || status=$?
@@ -344,8 +352,27 @@ wait_for_exit() {
   fi
 }
 
+# look_at_window [quiet]: one look at the window $window, with one process
+# (xwininfo) and no other: sets window_at to its absolute x, y, width and
+# height as geometry prints them ("x y w h ") and window_state to its map
+# state (IsViewable, IsUnMapped, ...). False, both empty, while the window is
+# gone (xwininfo says why on stderr unless "quiet" is given).
+look_at_window() {
+  local seen
+  window_at= window_state=
+  if [[ ${1:-} == quiet ]]; then
+    seen=$(xwininfo -id "$window" 2>/dev/null) || return 1
+  else
+    seen=$(xwininfo -id "$window") || return 1
+  fi
+  [[ $seen =~ Absolute\ upper-left\ X:\ +(-?[0-9]+).*Absolute\ upper-left\ Y:\ +(-?[0-9]+).*Width:\ +([0-9]+).*Height:\ +([0-9]+).*Map\ State:\ +([A-Za-z]+) ]] \
+    || return 1
+  window_at="${BASH_REMATCH[1]} ${BASH_REMATCH[2]} ${BASH_REMATCH[3]} ${BASH_REMATCH[4]} "
+  window_state=${BASH_REMATCH[5]}
+}
+
 # The window's absolute x, y, width and height, on one line.
-geometry() { xwininfo -id "$window" | awk '/Absolute upper-left X|Absolute upper-left Y|Width:|Height:/ { printf "%s ", $NF }'; }
+geometry() { look_at_window && echo "$window_at"; }
 
 # Waits until the window is on the screen and has come to rest: viewable, with
 # the same geometry on five reads in a row, 0.1 s apart. A window just shown,
@@ -356,18 +383,19 @@ geometry() { xwininfo -id "$window" | awk '/Absolute upper-left X|Absolute upper
 wait_until_settled() {
   local last= now same=0
   for _ in $(seq 200); do
-    now=$({ xwininfo -id "$window" 2>/dev/null || true; } | awk '/Map State:/ { print $NF }')
-    now+=" $(geometry 2>/dev/null || true)"
+    look_at_window quiet || true
+    now="$window_state $window_at"
     if [[ $now == IsViewable* && $now == "$last" ]]; then
       (( ++same >= 4 )) && break
     else
       same=0
     fi
     last=$now
-    sleep 0.1
+    pause 0.1
   done
   (( same >= 4 )) || fail "the window did not come to rest within 20 s (last seen: $now)"
-  read -r win_x win_y win_w win_h <<< "$(geometry)"
+  look_at_window || true
+  read -r win_x win_y win_w win_h <<< "$window_at"
 }
 
 # Clicks a title-bar button of the window (close, minimise or maximise) with

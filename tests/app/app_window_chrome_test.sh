@@ -37,12 +37,19 @@ setting() { sed -n "s/.*<VALUE name=\"$1\" val=\"\([^\"]*\)\".*/\1/p" "$settings
 # colours (see x_shot), relative to the window's top-left corner.
 shoot() {
   local name=$1; shift
-  read -r win_x win_y win_w win_h <<< "$(geometry)"
+  look_at_window || true
+  read -r win_x win_y win_w win_h <<< "$window_at"
   "$x_shot" "$artefacts/$screen-$name.png" "$win_x" "$win_y" "$win_w" "$win_h" "$@"
 }
 
 # The colour a probe printed, by the probe's own text.
-probe() { awk -v p="$2" '$1 == p { print $2 }' <<< "$1"; }
+probe() {
+  local text colour
+  while read -r text colour; do
+    [[ $text == "$2" ]] && echo "$colour"
+  done <<< "$1"
+  return 0
+}
 
 # Each channel of hex colour $1 within $3 of hex colour $2.
 close_to() {
@@ -55,44 +62,57 @@ close_to() {
 
 # The window is on the screen before it has painted itself (and a user sees
 # it before clicking it): waits until the title bar shows its colour.
+# The picture of it is kept once it has.
 wait_until_painted() {
-  local colour
-  for _ in $(seq 200); do
-    colour=$(shoot painted "$(( win_w / 2 + 150 )),8" | awk '{ print $2 }') || fail "no picture of the window"
-    close_to "$colour" 2E2E2E 2 && return
-    sleep 0.05
-  done
-  fail "the window did not paint its title bar within 10 s"
+  probe_until 2E2E2E 2 30 "$(( win_w / 2 + 150 )),8" || fail "the window did not paint its title bar within 30 s (it shows $colour)"
+  shoot painted > /dev/null || fail "no picture of the window"
 }
 
-# The brightest colour of title-bar button $1's 12 x 12 square (the amber
-# hover picture has a dark mark in its middle).
-button_colour() {
-  local square
-  case $1 in close) square=12,13,12,12 ;; minimise) square=32,13,12,12 ;; maximise) square=52,13,12,12 ;; esac
-  probe "$(shoot "hover-$1" $square)" $square
+# probe_until <RRGGBB> <tolerance> <seconds> <probe>: waits until the probe
+# of the window (see x_shot) shows the colour, each channel within the
+# tolerance; sets colour to the probe's last colour. One x_shot watches the
+# whole wait.
+probe_until() {
+  local seen status=0
+  seen=$("$x_shot" --until "$1" "$2" "$3" "$window" "$4") || status=$?
+  colour=${seen##* }
+  return $status
 }
 
 # Clicks title-bar button $1 once the program shows that it follows the
 # pointer there: the pointer rests on the button until the button turns amber.
 # A click sent before that (the window just shown or just resized, its buttons
 # not yet placed) can land on nothing and be lost.
+# The picture of the lit button is kept.
 press_when_lit() {
   press_title_button "$1" move
-  for _ in $(seq 200); do
-    close_to "$(button_colour "$1")" FFA700 40 && break
-    sleep 0.05
-  done
-  close_to "$(button_colour "$1")" FFA700 40 || fail "the $1 button under the pointer is $(button_colour "$1"), not amber, after 10 s"
+  local square
+  case $1 in close) square=12,13,12,12 ;; minimise) square=32,13,12,12 ;; maximise) square=52,13,12,12 ;; esac
+  # The brightest pixel of the button's 12 x 12 square: the amber hover
+  # picture has a dark mark in its middle.
+  probe_until FFA700 40 20 $square || fail "the $1 button under the pointer is $colour, not amber, after 20 s"
+  shoot "hover-$1" > /dev/null
   press_title_button "$1" || fail "could not click the $1 button"
 }
 
 # True while the window fills the 1920 x 1080 screen from its top-left corner.
 window_at_screen_size() {
   local x y w h
-  read -r x y w h <<< "$(geometry)"
+  look_at_window quiet || return 1
+  read -r x y w h <<< "$window_at"
   (( x == 0 && y == 0 && w >= 1900 && h >= 1000 ))
 }
+
+# True once the window has taken the screen's size and its corner (laying
+# the panel out at the new size may take a moment between the two).
+window_at_screen_corner() {
+  look_at_window quiet || return 1
+  read -r max_x max_y max_w max_h <<< "$window_at"
+  [[ $max_x -eq 0 && $max_y -eq 0 && $max_w -ge 1900 ]]
+}
+
+# True while the window is unmapped.
+window_unmapped() { look_at_window quiet && [[ $window_state == IsUnMapped ]]; }
 
 exercise() {
   rm -f "$settings"
@@ -117,11 +137,8 @@ exercise() {
 
   # Hovering over close shows its amber picture.
   press_title_button close move
-  for _ in $(seq 20); do
-    shot=$(shoot hover-close $close $maximise)
-    close_to "$(probe "$shot" $close)" FFA700 40 && break
-    sleep 0.05
-  done
+  probe_until FFA700 40 10 $close || true
+  shot=$(shoot hover-close $close $maximise)
   close_to "$(probe "$shot" $close)" FFA700 40 || fail "close button under the pointer is $(probe "$shot" $close), not amber"
   close_to "$(probe "$shot" $maximise)" 5A5A5A 24 || fail "maximise button away from the pointer is not grey"
 
@@ -134,25 +151,21 @@ exercise() {
   press_when_lit maximise
   # The window takes the screen's size, then its corner; laying the panel
   # out at the new size may take a moment between the two.
-  for _ in $(seq 100); do
-    read -r max_x max_y max_w max_h <<< "$(geometry)"
-    [[ $max_x -eq 0 && $max_y -eq 0 && $max_w -ge 1900 ]] && break
-    sleep 0.05
-  done
+  poll_until 10 window_at_screen_corner || true
   wait_until_settled
   read -r max_x max_y max_w max_h <<< "$(geometry)"
   [[ $max_x -eq 0 && $max_y -eq 0 && $max_w -ge 1900 && $max_h -ge 1000 ]] \
     || fail "maximised window is at $(geometry), not filling the screen (before: $before)"
   shoot maximised > /dev/null
   press_when_lit maximise
-  for _ in $(seq 100); do [[ $(geometry) == "$before" ]] && break; sleep 0.05; done
+  poll_until 10 window_is_at "$before" || true
   [[ $(geometry) == "$before" ]] || fail "after maximising twice the window is at $(geometry), not $before"
 
   if [[ $screen == openbox ]]; then
     # Minimise hands the window to the window manager, which takes it off the
     # screen as iconic (and offers it back in its own way).
     press_title_button minimise || fail "could not click the minimise button"
-    for _ in $(seq 60); do xwininfo -id "$window" | grep -q 'Map State: IsUnMapped' && break; sleep 0.05; done
+    poll_until 10 window_unmapped || true
     xwininfo -id "$window" | grep -q 'Map State: IsUnMapped' || fail "the minimised window is still on the screen"
     xprop -id "$window" WM_STATE | grep -q 'Iconic' || fail "the minimised window is not iconic: $(xprop -id "$window" WM_STATE)"
   else
@@ -165,7 +178,7 @@ exercise() {
       || fail "after minimise and maximise the window is at $(geometry 2>/dev/null), $(xwininfo -id "$window" 2>/dev/null | grep 'Map State'): minimise took it away"
     xprop -id "$window" WM_STATE 2>/dev/null | grep -q 'Iconic' && fail "the window is marked iconic on a screen without a window manager"
     press_when_lit maximise
-    for _ in $(seq 100); do [[ $(geometry) == "$before" ]] && break; sleep 0.05; done
+    poll_until 10 window_is_at "$before" || true
     [[ $(geometry) == "$before" ]] || fail "after maximise and back the window is at $(geometry), not $before"
   fi
   kill -0 "$app_pid" 2>/dev/null || fail "the application died when minimised"
@@ -195,7 +208,7 @@ exercise() {
   wait_until_painted
   window_at_screen_size || fail "the window left maximised starts at $(geometry), not filling the screen"
   press_when_lit maximise
-  for _ in $(seq 100); do [[ $(geometry) == "$unmaximised" ]] && break; sleep 0.05; done
+  poll_until 10 window_is_at "$unmaximised" || true
   wait_until_settled
   (( win_w < 1900 && win_h < 1000 )) || fail "the first maximise press after the restart left the window at $(geometry), the screen's size"
   [[ $(geometry) == "$unmaximised" ]] || fail "the first maximise press after the restart put the window at $(geometry), not $unmaximised"
@@ -222,7 +235,7 @@ exercise() {
   wait_until_painted
   window_at_screen_size || fail "the window left maximised without its kept bounds starts at $(geometry), not filling the screen"
   press_when_lit maximise
-  for _ in $(seq 100); do [[ $(geometry) == "$centred" ]] && break; sleep 0.05; done
+  poll_until 10 window_is_at "$centred" || true
   wait_until_settled
   (( win_w < 1900 && win_h < 1000 )) \
     || fail "without kept bounds ($(setting windowBoundsBeforeMaximise)) the first maximise press left the window at $(geometry), the screen's size"
@@ -268,8 +281,9 @@ kept_bounds_run() {
     || fail "run $run: the maximised quit kept \"$(setting windowBoundsBeforeMaximise)\", not what the first press showed ($first_press)"
 }
 
-# True while the window is at "x y w h" $1.
-window_is_at() { [[ $(geometry) == "$1 " ]]; }
+# True while the window is at "x y w h" $1 (with or without the space
+# geometry prints after it).
+window_is_at() { look_at_window quiet && [[ $window_at == "${1% } " ]]; }
 
 # Kept bounds that the screen cannot show smaller than itself count as
 # missing: as written by a maximised quit on a larger display, beyond any

@@ -97,19 +97,20 @@ kept() {
   read -r W H <<< "${from/x/ }"
   start_screen "$wm" "$from"
   rm -f "$settings"
-  start_app kept
+  start_app "$screen-kept"
   case $how in
     maximised)
       # The pointer rests on the button first: a click before the program
       # follows it there may be lost, and then it is sent again.
       press_title_button maximise move
       for _ in 1 2 3; do
-        sleep 1
+        pause 1
         press_title_button maximise
         for _ in $(seq 50); do
-          read -r _ _ w _ <<< "$(geometry)"
+          look_at_window || true
+          read -r _ _ w _ <<< "$window_at"
           (( w != win_w )) && break 2
-          sleep 0.1
+          pause 0.1
         done
       done
       wait_until_settled
@@ -126,7 +127,7 @@ kept() {
 
   read -r W H <<< "${to/x/ }"
   start_screen "$wm" "$to"
-  start_app "after-$how-on-$from"
+  start_app "$screen-after-$how-on-$from"
   local where="$win_x,$win_y ${win_w}x$win_h"
   (( win_x >= 0 && win_y >= 0 && win_x + win_w <= W && win_y + win_h <= H )) \
     || fail "kept ${kept_w}x$kept_h ($how on $from): the window at $where lies past the edge of the ${W}x$H screen"

@@ -32,9 +32,12 @@ start_private_display() {
 wait_for_display_number() {
   local numbers=$1 pid=$2 tries
   for ((tries = 0; tries < $3; ++tries)); do
-    [[ $(wc -l < "$numbers") -ge 1 ]] && return 0
+    display_number_written "$numbers" && return 0
     kill -0 "$pid" 2> /dev/null || break
     sleep 0.05
   done
-  [[ $(wc -l < "$numbers") -ge 1 ]]
+  display_number_written "$numbers"
 }
+
+# True once <file> ($1) holds a whole line; read without starting a process.
+display_number_written() { read -r _ < "$1"; }
