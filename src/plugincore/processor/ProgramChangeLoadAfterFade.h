@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include <juce_core/juce_core.h>
+
+namespace KRPluginCore
+{
+/** The preset a MIDI program change selected while notes sounded: read, but
+    not yet loaded.
+
+    The notes a program change ends fade out in the sound they were played
+    with; the preset's values, written into the engine, would reach those
+    voices at once. So the preset is read first and held here; the audio
+    thread fades the notes out and reports the fade over (or that nothing was
+    left to fade), and only then is the preset loaded. When no report comes
+    (no audio block runs: the device stopped, or the notes were given up
+    waiting) it is loaded after `maxWaitMs` all the same.
+
+    One preset is held at most: a later program change's preset takes its
+    place, and any load done meanwhile (the browser's, a restored state, a
+    program change while nothing sounds) drops it, as the player chose later.
+
+    Message thread only.
+*/
+class ProgramChangeLoadAfterFade
+{
+public:
+    /** A program change's number, as the mailbox gives them out. */
+    using Ticket = std::uint32_t;
+
+    /** Longer than the audio thread's own wait for the load
+        (`ProgramChangeWait::maxWaitSeconds`) plus a fade. */
+    static constexpr double maxWaitMs = 120.0;
+
+    /** Program change `ticket` is being answered: a preset held now waits
+        for its fade. */
+    void answering (Ticket change) noexcept { latestTicket = change; }
+
+    /** The latest program change answered. */
+    Ticket latestAnswered() const noexcept { return latestTicket; }
+
+    /** `document` (read, not null) waits for the fade of the program change
+        being answered, from `nowMs` on; it takes the place of one held
+        before. */
+    void hold (std::unique_ptr<juce::XmlElement> document, double nowMs) noexcept;
+
+    bool isHolding() const noexcept { return held != nullptr; }
+
+    /** The program change the held preset answers. */
+    Ticket heldTicket() const noexcept { return ticket; }
+
+    /** Whether the held preset may be loaded now: `faded`, the latest
+        program change whose fade the audio thread reported over, is not
+        earlier than its own, or it has waited `maxWaitMs`. */
+    bool isDue (Ticket faded, double nowMs) const noexcept;
+
+    /** The held preset, held no more (null when none). */
+    std::unique_ptr<juce::XmlElement> take() noexcept { return std::move (held); }
+
+private:
+    std::unique_ptr<juce::XmlElement> held;
+    Ticket ticket = 0, latestTicket = 0;
+    double heldAt = 0.0;
+};
+} // namespace KRPluginCore
