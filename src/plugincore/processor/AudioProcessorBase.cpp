@@ -225,7 +225,7 @@ void AudioProcessorBase::answerProgramChange (const AudioThreadMailbox::ProgramC
 void AudioProcessorBase::loadProgramChangeAfterFade()
 {
     auto& held = programChangeLoadAfterFade;
-    if (! held.isDue (audioMailbox.latestFadedOut(), juce::Time::getMillisecondCounterHiRes()))
+    if (! held.isDue (audioMailbox.latestFadedOut(), audioMailbox.blocksBegunSoFar(), juce::Time::getMillisecondCounterHiRes()))
         return;
 
     const auto replacedBy = held.heldTicket();

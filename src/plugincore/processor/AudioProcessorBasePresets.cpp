@@ -158,7 +158,7 @@ void AudioProcessorBase::loadPreset (const juce::String& filePath)
     // before the preset is loaded (see ProgramChangeLoadAfterFade).
     if (programChangeLoad == ProgramChangeLoad::loadingAfterFade)
     {
-        programChangeLoadAfterFade.hold (std::move (document), juce::Time::getMillisecondCounterHiRes());
+        programChangeLoadAfterFade.hold (std::move (document), audioMailbox.blocksBegunSoFar(), juce::Time::getMillisecondCounterHiRes());
         programChangeLoad = ProgramChangeLoad::heldForFade;
         return;
     }

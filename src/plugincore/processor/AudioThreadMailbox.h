@@ -71,6 +71,9 @@ public:
         was nothing to fade): their read preset may be loaded now. */
     void reportFadedOut (std::uint32_t ticket) noexcept { fadedTicket.store (ticket, std::memory_order_release); }
 
+    /** A block begins: its start answers a preset read (see above). */
+    void postBlockBegun() noexcept { blocksBegun.store (blocksBegun.load (std::memory_order_relaxed) + 1, std::memory_order_relaxed); }
+
     void postMidiActivity() noexcept { midiActivity.store (true); }
     void postPitchBendMoved() noexcept { pitchBendMoved.store (true); }
     void postModWheelMoved() noexcept { modWheelMoved.store (true); }
@@ -100,6 +103,10 @@ public:
     /** The ticket of the latest program change the audio thread reported
         faded out; 0 before any. (The audio thread may ask too.) */
     std::uint32_t latestFadedOut() const noexcept { return fadedTicket.load (std::memory_order_acquire); }
+
+    /** The blocks begun so far (counting up, wrapping): whether audio blocks
+        still run. */
+    std::uint32_t blocksBegunSoFar() const noexcept { return blocksBegun.load (std::memory_order_relaxed); }
 
     /** The loads that program changes up to `ticket` asked for are done;
         `replacedBy`: the ticket of the one among them that read a preset
@@ -141,7 +148,7 @@ private:
     std::atomic<std::uint64_t> pendingProgramChange { 0 };
     static_assert (std::atomic<std::uint64_t>::is_always_lock_free);
     std::uint32_t lastTicket = 0; ///< audio thread
-    std::atomic<std::uint32_t> loadedTicket { 0 }, replacingTicket { 0 }, readyTicket { 0 }, fadedTicket { 0 };
+    std::atomic<std::uint32_t> loadedTicket { 0 }, replacingTicket { 0 }, readyTicket { 0 }, fadedTicket { 0 }, blocksBegun { 0 };
     std::atomic<bool> midiActivity { false }, pitchBendMoved { false }, modWheelMoved { false };
     std::atomic<bool> releaseHeldNotes { false }, resetEngine { false };
 

@@ -142,12 +142,14 @@ void DummySynth::handleProgramChange (int, int programNumber) noexcept
 
 void DummySynth::continueAfterProgramChange (int blockSamples) noexcept
 {
+    auto& mailbox = processor.audioMailbox;
+    mailbox.postBlockBegun();
+
     programChangeWait.startBlock (blockSamples, [this] (int note) { engine.noteOff (0, static_cast<char> (note)); });
     startNotesAfterProgramChange (0);
 
     // A preset read once the notes had waited their longest ends nothing:
     // it may be loaded at once.
-    auto& mailbox = processor.audioMailbox;
     const auto ready = mailbox.latestProgramChangeReadyToLoad();
     if (! programChangeWait.isFadingOut() && ! programChangeWait.soundWasReplaced (ready) && mailbox.latestFadedOut() != ready)
         mailbox.reportFadedOut (ready);
