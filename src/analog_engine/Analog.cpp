@@ -181,6 +181,12 @@ bool Analog::isFadingOut() const noexcept
     return std::any_of (voices.begin(), voices.end(), [] (const AnalogVoice& voice) { return voice.isFadingToSilence(); });
 }
 
+bool Analog::isSilent() const noexcept
+{
+    return noteQueue.getCount() == 0 && noteQueue.getHeldKeyCount() == 0
+        && std::all_of (voices.begin(), voices.end(), [] (const AnalogVoice& voice) { return voice.isFree(); });
+}
+
 void Analog::applyCommands() noexcept
 {
     // Consecutive resets (pushed side by side by racing callers) are done

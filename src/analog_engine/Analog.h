@@ -99,6 +99,10 @@ public:
         at most about 3 ms (five engine blocks) after the fade began. */
     bool isFadingOut() const noexcept override;
 
+    /** Render thread: every voice is free, no key is held and no note event
+        waits for an engine block. */
+    bool isSilent() const noexcept override;
+
     /** Audio thread: overwrites numSamples samples of both channels with the
         engine's output at the device rate. `bpm` drives tempo-synced LFOs; a
         tempo that is not a positive number counts as 120. `position` is unused.

@@ -28,3 +28,5 @@ void KREngine::claimRenderThread() noexcept {}
 void KREngine::beginFadeOut() noexcept {}
 
 bool KREngine::isFadingOut() const noexcept { return false; }
+
+bool KREngine::isSilent() const noexcept { return false; }

@@ -134,4 +134,10 @@ public:
     /** The render thread: whether a voice still fades out after
         beginFadeOut() or allSoundOff(). Default: false. */
     virtual bool isFadingOut() const noexcept;
+
+    /** The render thread, between two process() calls: no voice sounds and
+        no note waits to start, so that new parameter values written now
+        change nothing that is heard. Default: false, for an engine that
+        cannot tell. */
+    virtual bool isSilent() const noexcept;
 };

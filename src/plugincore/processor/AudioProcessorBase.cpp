@@ -164,6 +164,8 @@ void AudioProcessorBase::handleAudioThreadRequests()
     if (const auto change = audioMailbox.takeProgramChange())
         answerProgramChange (*change);
 
+    loadProgramChangeAfterFade();
+
     if (valueTreeState != nullptr)
     {
         audioMailbox.takeParameterValues ([this] (int index, float value) {
@@ -193,20 +195,49 @@ void AudioProcessorBase::answerProgramChange (const AudioThreadMailbox::ProgramC
 {
     // The notes after the program change wait on the audio thread for this
     // report; the release of the notes before it and the engine's reset come
-    // from there too, at the change's place among the notes.
-    bool replaced = false;
+    // from there too, at the change's place among the notes. While notes
+    // sound, the preset is only read now, and loaded once they have faded
+    // out in their own sound (loadProgramChangeAfterFade).
+    auto outcome = ProgramChangeLoad::none;
     {
         // Back to none however the load ends, a throw included: left set, it
         // would keep every later load (the browser's, the strip's) from
         // asking for its own release and reset.
+        programChangeLoad = change.silent ? ProgramChangeLoad::loading : ProgramChangeLoad::loadingAfterFade;
+        const juce::ScopeGuard endOfLoad { [this] { programChangeLoad = ProgramChangeLoad::none; } };
+
+        programChangeLoadAfterFade.answering (change.ticket);
+        changeProgramName (change.program, {});
+        outcome = programChangeLoad;
+    }
+
+    if (outcome == ProgramChangeLoad::heldForFade)
+        audioMailbox.reportProgramChangeReadyToLoad (change.ticket);
+    else if (outcome == ProgramChangeLoad::soundReplaced)
+        audioMailbox.reportProgramChangeLoaded (change.ticket, change.ticket);
+    else if (! programChangeLoadAfterFade.isHolding())
+        audioMailbox.reportProgramChangeLoaded (change.ticket, 0);
+
+    // Otherwise nothing was read, and a preset read before still waits for
+    // its fade: its load is reported as this one's too.
+}
+
+void AudioProcessorBase::loadProgramChangeAfterFade()
+{
+    auto& held = programChangeLoadAfterFade;
+    if (! held.isDue (audioMailbox.latestFadedOut(), audioMailbox.blocksBegunSoFar(), juce::Time::getMillisecondCounterHiRes()))
+        return;
+
+    const auto replacedBy = held.heldTicket();
+    {
         programChangeLoad = ProgramChangeLoad::loading;
         const juce::ScopeGuard endOfLoad { [this] { programChangeLoad = ProgramChangeLoad::none; } };
 
-        changeProgramName (change.program, {});
-        replaced = programChangeLoad == ProgramChangeLoad::soundReplaced;
+        beginLoadingGuard();
+        loadDocument (held.take().get(), LoadSource::presetFile);
     }
 
-    audioMailbox.reportProgramChangeLoaded (change.ticket, replaced);
+    audioMailbox.reportProgramChangeLoaded (held.latestAnswered(), replacedBy);
 }
 
 void AudioProcessorBase::togglePresetChanged()

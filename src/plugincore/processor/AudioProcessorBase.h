@@ -19,6 +19,7 @@
 #include "plugincore/processor/AudioThreadMailbox.h"
 #include "plugincore/processor/DummySynth.h"
 #include "plugincore/processor/KeyboardStateBridge.h"
+#include "plugincore/processor/ProgramChangeLoadAfterFade.h"
 #include "preset_handling/store/KRPresetHandler.h"
 #include "rui_components/GuiFactory.h"
 #include "rui_components/GuiXmlParser.h"
@@ -177,7 +178,8 @@ public:
     /** Message thread: applies what the audio thread handed over since the
         last call (program change, learn captures, mapped controller values,
         wheel notifications, MIDI-activity signal, the held notes the
-        on-screen keys show). Called by the program's `MessageThreadPoll`: every
+        on-screen keys show), and loads a program change's preset once the
+        notes it ends have faded out (`ProgramChangeLoadAfterFade`). Called by the program's `MessageThreadPoll`: every
         10 ms, or with each frame of an open editor. */
     void handleAudioThreadRequests();
 
@@ -249,6 +251,7 @@ private:
     void pushToEngine (const KRUtilities::ParameterData& record, juce::RangedAudioParameter& parameter);
     void togglePresetChanged();
     void answerProgramChange (const AudioThreadMailbox::ProgramChange& change);
+    void loadProgramChangeAfterFade();
 
     /** Where a loaded document came from: a plug-in state also carries the
         editor size and the current preset. */
@@ -309,14 +312,19 @@ private:
 
     /** Whether the load in progress answers a MIDI program change, and
         whether it replaced the sound: such a load asks the audio thread for
-        no release and no reset (see `answerProgramChange`). */
+        no release and no reset (see `answerProgramChange`). While notes
+        sounded at the change (`loadingAfterFade`) the preset read is held
+        (`heldForFade`) until they have faded out. */
     enum class ProgramChangeLoad
     {
         none,
         loading,
+        loadingAfterFade,
+        heldForFade,
         soundReplaced
     };
     ProgramChangeLoad programChangeLoad = ProgramChangeLoad::none;
+    ProgramChangeLoadAfterFade programChangeLoadAfterFade;
 
     /** Guards `updateUIFromEngine`; never taken by the audio thread. */
     juce::CriticalSection engineLock;

@@ -16,6 +16,12 @@ void AudioProcessorBase::loadDocument (juce::XmlElement* document, LoadSource so
 {
     if (document != nullptr)
     {
+        // A preset a program change read and holds until its notes have
+        // faded out comes too late now: this load is the later choice. The
+        // notes that wait for it wait no longer.
+        if (programChangeLoadAfterFade.take() != nullptr && programChangeLoad == ProgramChangeLoad::none)
+            audioMailbox.reportProgramChangeLoaded (programChangeLoadAfterFade.latestAnswered(), 0);
+
         if (auto* engineData = findChildIgnoringCase (*document, "EngineData"))
             loadEngineDataFromXml (engineData);
 

@@ -154,6 +154,15 @@ void AudioProcessorBase::loadPreset (const juce::String& filePath)
         return;
     }
 
+    // A program change while notes sound: they fade out in their own sound
+    // before the preset is loaded (see ProgramChangeLoadAfterFade).
+    if (programChangeLoad == ProgramChangeLoad::loadingAfterFade)
+    {
+        programChangeLoadAfterFade.hold (std::move (document), audioMailbox.blocksBegunSoFar(), juce::Time::getMillisecondCounterHiRes());
+        programChangeLoad = ProgramChangeLoad::heldForFade;
+        return;
+    }
+
     beginLoadingGuard();
     loadDocument (document.get(), LoadSource::presetFile);
 }

@@ -2,12 +2,18 @@
 
 namespace KRPluginCore
 {
-std::uint32_t AudioThreadMailbox::postProgramChange (int program) noexcept
+namespace
+{
+constexpr std::uint32_t programBits = 0xFFFF, silentBit = 1u << 31;
+}
+
+std::uint32_t AudioThreadMailbox::postProgramChange (int program, bool silent) noexcept
 {
     if (++lastTicket == 0) // 0 means "none"
         lastTicket = 1;
 
-    pendingProgramChange.store ((static_cast<std::uint64_t> (lastTicket) << 32) | static_cast<std::uint32_t> (program));
+    const auto low = (static_cast<std::uint32_t> (program) & programBits) | (silent ? silentBit : 0u);
+    pendingProgramChange.store ((static_cast<std::uint64_t> (lastTicket) << 32) | low);
     return lastTicket;
 }
 
@@ -17,14 +23,15 @@ std::optional<AudioThreadMailbox::ProgramChange> AudioThreadMailbox::takeProgram
     if (pending == 0)
         return std::nullopt;
 
-    return ProgramChange { static_cast<std::int32_t> (static_cast<std::uint32_t> (pending)), static_cast<std::uint32_t> (pending >> 32) };
+    const auto low = static_cast<std::uint32_t> (pending);
+    return ProgramChange { static_cast<int> (low & programBits), static_cast<std::uint32_t> (pending >> 32), (low & silentBit) != 0 };
 }
 
-void AudioThreadMailbox::reportProgramChangeLoaded (std::uint32_t ticket, bool soundReplaced) noexcept
+void AudioThreadMailbox::reportProgramChangeLoaded (std::uint32_t ticket, std::uint32_t replacedBy) noexcept
 {
     // The replacement first: whoever sees the load done sees it too.
-    if (soundReplaced)
-        replacingTicket.store (ticket, std::memory_order_release);
+    if (replacedBy != 0)
+        replacingTicket.store (replacedBy, std::memory_order_release);
 
     loadedTicket.store (ticket, std::memory_order_release);
 }

@@ -134,54 +134,74 @@ void DummySynth::handleController (int, int controllerNumber, int controllerValu
 void DummySynth::handleProgramChange (int, int programNumber) noexcept
 {
     // Selecting a preset reads files and rebuilds lists: message-thread work.
-    // Until it is done, the notes that follow wait.
-    programChangeWait.begin (processor.audioMailbox.postProgramChange (programNumber), heldNotes);
+    // Until it is done, the notes that follow wait. While nothing sounds,
+    // the preset may replace the sound at once.
+    const bool silent = heldNotes.empty() && engine.isSilent();
+    programChangeWait.begin (processor.audioMailbox.postProgramChange (programNumber, silent), heldNotes);
 }
 
 void DummySynth::continueAfterProgramChange (int blockSamples) noexcept
 {
+    auto& mailbox = processor.audioMailbox;
+    mailbox.postBlockBegun();
+
     programChangeWait.startBlock (blockSamples, [this] (int note) { engine.noteOff (0, static_cast<char> (note)); });
     startNotesAfterProgramChange (0);
+
+    // A preset read once the notes had waited their longest ends nothing:
+    // it may be loaded at once.
+    const auto ready = mailbox.latestProgramChangeReadyToLoad();
+    if (! programChangeWait.isFadingOut() && ! programChangeWait.soundWasReplaced (ready) && mailbox.latestFadedOut() != ready)
+        mailbox.reportFadedOut (ready);
 }
 
 void DummySynth::startNotesAfterProgramChange (int offset) noexcept
 {
-    const auto& mailbox = processor.audioMailbox;
+    auto& mailbox = processor.audioMailbox;
 
     while (programChangeWait.isWaiting())
     {
-        // The sound a load replaced fades out before the engine starts
-        // afresh: a reset while it sounds would cut it (a click).
+        // The notes a new preset ends fade out in the sound they were
+        // played with: the message thread loads the preset only once told
+        // the fade is over.
         if (programChangeWait.isFadingOut())
         {
             if (engine.isFadingOut())
                 return;
 
-            engine.reset();
-            programChangeWait.endFadeOut();
+            mailbox.reportFadedOut (programChangeWait.endFadeOut());
         }
 
         const auto rate = getSampleRate() > 0.0 ? getSampleRate() : 44100.0;
-        if (! programChangeWait.isOver (mailbox.latestProgramChangeLoaded(), rate))
-            return;
+        const bool over = programChangeWait.isOver (mailbox.latestProgramChangeLoaded(), rate);
 
-        const auto replacing = mailbox.latestProgramChangeThatReplacedTheSound();
-        if (! programChangeWait.soundWasReplaced (replacing))
+        // What a new preset does to the notes, at its program change's
+        // place: those held before it go, fading out. Its load waits for
+        // that (read, ready to load), or was done at once (nothing sounded).
+        const auto ready = mailbox.latestProgramChangeReadyToLoad();
+        const bool readyToLoad = programChangeWait.soundWasReplaced (ready);
+        const auto replacing = readyToLoad ? ready : mailbox.latestProgramChangeThatReplacedTheSound();
+        if (readyToLoad || (over && programChangeWait.soundWasReplaced (replacing)))
         {
-            programChangeWait.startWaitingNotes (offset, [this] (int note, int channel, int velocity) { startNote (note, channel, velocity); });
-            return;
+            programChangeWait.releaseNotesBefore (replacing, [this] (int note, bool sounding, bool pressedAgain) {
+                if (sounding)
+                    releaseOnEveryChannel (note);
+                if (! pressedAgain)
+                    heldNotes.erase (note);
+            });
+            engine.beginFadeOut();
+            continue;
         }
 
-        // What the load does to the notes, at the program change's place:
-        // those held before it go, fading out, and the engine starts afresh
-        // for the notes after.
-        programChangeWait.releaseNotesBefore (replacing, [this] (int note, bool sounding, bool pressedAgain) {
-            if (sounding)
-                releaseOnEveryChannel (note);
-            if (! pressedAgain)
-                heldNotes.erase (note);
-        });
-        engine.beginFadeOut();
+        if (! over)
+            return;
+
+        // The engine starts afresh, with the new preset, for the notes after.
+        if (programChangeWait.takeResetDue())
+            engine.reset();
+
+        programChangeWait.startWaitingNotes (offset, [this] (int note, int channel, int velocity) { startNote (note, channel, velocity); });
+        return;
     }
 }
 

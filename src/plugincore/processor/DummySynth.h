@@ -31,12 +31,15 @@ class AudioProcessorBase;
         sends these must not be left with stuck notes;
       - program change: handed to the message thread, which selects the preset
         with that global index. The note-ons after it wait until that load is
-        done (`ProgramChangeWait`): then, if the load replaced the sound,
-        the notes held before it are released and everything sounding fades
-        out (`KREngine::beginFadeOut`, a few milliseconds, not a cut), the
-        engine is reset, and the waiting notes start with the sound it chose
-        (one released meanwhile plays as long as it was held). Their keys
-        show at once, and note-offs reach the engine at once;
+        done (`ProgramChangeWait`). While notes sound the message thread
+        first only reads the preset: once told it is read, the notes held
+        before the change are released and everything sounding fades out
+        (`KREngine::beginFadeOut`, a few milliseconds, not a cut) in the
+        sound it was played with; the fade over is reported back, and only
+        then is the preset loaded. Then the engine is reset, and the waiting
+        notes start with the sound it chose (one released meanwhile plays as
+        long as it was held). Their keys show at once, and note-offs reach
+        the engine at once;
       - everything else (other controllers, pedals, aftertouch) reaches nothing:
         there are no voices to tell.
 

@@ -87,6 +87,7 @@ void ProgramChangeWait::clear() noexcept
 {
     waiting = false;
     fadingOut = false;
+    resetDue = false;
     heldBefore.reset();
     notes.fill ({});
     releaseIn.fill (0.0);

@@ -3,6 +3,7 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <utility>
 
 #include "plugincore/processor/HeldNotes.h"
 
@@ -36,10 +37,12 @@ namespace KRPluginCore
     before it (those held before the wait, those that waited since) are
     released at its place if its load, or a later one, replaced the sound.
 
-    A replaced sound ends without a click: the notes it ended fade out
-    first (`isFadingOut`, a few milliseconds), and the wait goes on until
-    the dispatcher reports the fade over (`endFadeOut`), so the notes that
-    wait start with the engine reset, after the old sound.
+    A replaced sound ends without a click, and in its own sound: once the
+    message thread has read the preset, the notes it ends fade out (`isFadingOut`,
+    a few milliseconds) before the message thread loads it, and the wait
+    goes on until the dispatcher reports the fade over (`endFadeOut`) and the
+    load done. The notes that wait then start with the engine reset
+    (`takeResetDue`), after the old sound.
 
     Audio thread only: part of the MIDI dispatcher's state. It makes no engine
     call itself; the dispatcher does, from what it reports. Nothing here
@@ -60,8 +63,17 @@ public:
     /** Waiting while the notes a replaced sound ended fade out. */
     bool isFadingOut() const noexcept { return fadingOut; }
 
-    /** The fade is over: the notes may start once the wait is over. */
-    void endFadeOut() noexcept { fadingOut = false; }
+    /** The fade is over: the notes may start once the wait is over. Returns
+        the program change whose load waits for it. */
+    Ticket endFadeOut() noexcept
+    {
+        fadingOut = false;
+        return fadeTicket;
+    }
+
+    /** Whether the engine is due a reset before the waiting notes start (a
+        sound was faded out in this wait); it is not any more. */
+    bool takeResetDue() noexcept { return std::exchange (resetDue, false); }
 
     /** Start of every block, waiting or not, with the block's length: the
         clock moves on by the previous block, and `release (note)` is called
@@ -119,12 +131,12 @@ public:
         long enough at `sampleRate`. */
     bool isOver (Ticket loaded, double sampleRate) const noexcept;
 
-    /** Once over: whether a load in this wait replaced the sound, given
-        `replacing`, the ticket of the latest load that did, and the notes
-        before it are not released yet. */
+    /** Whether program change `replacing` (the latest whose load replaced
+        the sound, or whose preset is read and waits to replace it) came in
+        this wait, and the notes before it are not released yet. */
     bool soundWasReplaced (Ticket replacing) const noexcept { return waiting && ! isEarlier (replacing, firstTicket); }
 
-    /** Once over, with the sound replaced at program change `replacing`:
+    /** With the sound replaced at program change `replacing`, or about to be:
         calls `release (note, sounding, pressedAgain)` for each note held
         before that change. `sounding`: it was held before the wait, so the
         engine plays it; `pressedAgain`: its key went down again after the
@@ -150,6 +162,8 @@ public:
         heldBefore.reset();
         releaseIn.fill (0.0);
         fadingOut = true;
+        resetDue = true;
+        fadeTicket = replacing;
         firstTicket = replacing + 1;
     }
 
@@ -196,8 +210,8 @@ private:
 
     int orderOfWaitingNotes (std::array<std::uint8_t, HeldNotes::numNotes>& order) const noexcept;
 
-    bool waiting = false, fadingOut = false;
-    Ticket firstTicket = 0, latestTicket = 0;
+    bool waiting = false, fadingOut = false, resetDue = false;
+    Ticket firstTicket = 0, latestTicket = 0, fadeTicket = 0;
     double clock = 0.0, waitStart = 0.0; ///< samples, at the start of the current block
     int previousBlock = 0;
     std::uint32_t noteOns = 0;

@@ -94,7 +94,9 @@ struct ProgramChangeWait : ::testing::Test
 } // namespace
 
 // Each row plays a script and then lets everything settle (a poll, two
-// blocks, a poll). Then: the notes the engine holds, the keys shown (what the
+// blocks, a poll, two blocks, a poll: while notes sound, a poll reads the
+// preset, the blocks fade them out, the next poll loads it, and the blocks
+// after start the notes that waited). Then: the notes the engine holds, the keys shown (what the
 // dispatcher holds), the engine resets, the notes that reached the engine at
 // all, and those that waited: every note-on of theirs came after the
 // script's last poll, the one that loaded the preset. A note that reached
@@ -233,8 +235,11 @@ TEST_F (ProgramChangeWait, NotesAfterAProgramChangeWaitForItsLoadAndNoneIsLostOr
         Player player { p };
 
         row.script (player);
-        p.handleAudioThreadRequests();
-        player.blocks (2);
+        for (int settle = 0; settle < 2; ++settle)
+        {
+            p.handleAudioThreadRequests();
+            player.blocks (2);
+        }
         p.handleAudioThreadRequests();
 
         const bool burst = juce::String (row.what).startsWith ("a burst");
@@ -300,12 +305,15 @@ TEST_F (ProgramChangeWait, ALoadThatThrowsLeavesEveryLaterLoadItsOwnReleaseAndRe
     processor.duringEngineDataLoad = [] { throw std::runtime_error ("a load that throws"); };
     player.block ({ on (48) });
     player.block ({ program (1) });
+    processor.handleAudioThreadRequests(); // the preset read: note 48 fades out first
+    player.block();
     EXPECT_THROW (processor.handleAudioThreadRequests(), std::runtime_error);
     processor.duringEngineDataLoad = nullptr;
 
     // The wait for the load that never reported ends on its own.
     player.blocks (80);
-    ASSERT_EQ (heldBy (processor.recorder.events), Notes { 48 });
+    player.block ({ on (50) });
+    ASSERT_EQ (heldBy (processor.recorder.events), Notes { 50 });
 
     const auto resetsBefore = processor.recorder.resets;
     processor.selectPreset (2.0f, "C", {});

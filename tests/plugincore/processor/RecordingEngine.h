@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,20 @@ public:
     juce::StringArray getParamsWithFlippedValue() const override { return flipped; }
     juce::StringArray getParamsWithTooltipValue() const override { return {}; }
     RadioButtonMap getRadioButtonMap() const override { return {}; }
+
+    /** Silent while no key it was given is held (its notes have no tail). */
+    bool isSilent() const noexcept override
+    {
+        std::bitset<128> held;
+        for (const auto& e : events)
+        {
+            if (e.what == "on" || e.what == "off")
+                held.set ((size_t) (e.b & 127), e.what == "on");
+            else if (e.what == "reset")
+                held.reset();
+        }
+        return held.none();
+    }
 
     std::vector<Call> notesOnly() const { return calls; }
 
