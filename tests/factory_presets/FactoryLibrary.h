@@ -34,11 +34,11 @@ inline void installStagedLibrary()
 
 /** A fresh program start: the processor as the standalone host makes it,
     prepared and past its first asynchronous update (the default preset). */
-inline std::unique_ptr<AnalogPluginProcessor> startProcessor()
+inline std::unique_ptr<AnalogPluginProcessor> startProcessor (double sampleRate = 44100.0)
 {
     auto processor = createAnalogPluginProcessor();
-    processor->setRateAndBufferSizeDetails (44100.0, 512);
-    processor->prepareToPlay (44100.0, 512);
+    processor->setRateAndBufferSizeDetails (sampleRate, 512);
+    processor->prepareToPlay (sampleRate, 512);
     EXPECT_TRUE (testsupport::pumpUntil ([&] { return processor->pendingDefaultPresetName.isEmpty(); }));
     return processor;
 }

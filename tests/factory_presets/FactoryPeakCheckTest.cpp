@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdio>
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 
 using namespace factorytest;
 
@@ -47,9 +49,16 @@ int keysOf (const soundcheck::Performance& take)
 
 float dB (float gain) { return 20.0f * std::log10 (gain + 1.0e-12f); }
 
-/** The take of a class nearest its limit is played again at this many more
-    moments. */
-constexpr int moreMoments = 24;
+/** The strokes of a class nearest their limit are played again, each at
+    this many more moments: how loud a chord comes out moves by a dB or two
+    with the moment it meets. */
+constexpr int againNearest = 3;
+constexpr int moreMoments = 8;
+
+/** The rate the program runs at on the sound servers here: the engine's
+    output is resampled to it, and what the resampler rebuilds between the
+    engine's samples may peak above them. */
+constexpr double deviceRate = 48000.0;
 } // namespace
 
 class FactoryPeaks : public ::testing::TestWithParam<size_t>
@@ -57,22 +66,23 @@ class FactoryPeaks : public ::testing::TestWithParam<size_t>
 };
 
 // One preset, played from a fresh engine each time in every way a player may
-// strike it: every key on its own at velocity 127 and chords struck again
-// while the last still rings (soundcheck::strokeClasses), and chords of one
-// to eight keys drawn at random from fixed seeds over the whole keyboard, in
-// any voicing, at any velocity the player's bound covers
+// strike it: every key on its own at velocity 127 (soundcheck::strokeClasses),
+// and chords of one to eight keys drawn at random from fixed seeds over the
+// whole keyboard, in any voicing (keys anywhere, clusters, a chord's tones
+// stacked close or open), at any velocity the player's bound covers, struck
+// one to three times while the last stroke still rings
 // (soundcheck::randomVoicings). Each stroke comes at a moment of its own
-// (random state, LFO phases, place in the engine's blocks), as a player's
-// does, and the one of each class nearest its limit comes again at more
-// moments. Every stroke stays below its limit (soundcheck::limitFor); a
-// voicing that does not names its keys, velocity and seed, so that it
-// replays. Drums and effects are held to it too: a
-// player may strike a chord on any preset. One test per preset, so that
-// CTest can play them side by side.
+// (random state: per-note deviations, noise, random LFOs; free LFO phases;
+// place in the engine's blocks and the resampler's), as a player's does, and
+// the few of each class nearest their limit come again at more moments. Every
+// stroke stays below its limit (soundcheck::limitFor); a voicing that does not
+// names its keys, velocity, strikes, seed and moment, so that it replays.
+// Drums and effects are held to it too: a player may strike a chord on any
+// preset. One test per preset, so that CTest can play them side by side.
 TEST_P (FactoryPeaks, StayBelowTheirLimitsForEveryStrokeOnEveryKey)
 {
     installStagedLibrary();
-    auto processor = startProcessor();
+    auto processor = startProcessor (deviceRate);
     const auto& source = sourceLibrary().presets[GetParam()];
     processor->selectPreset (-1.0f, source.name, {});
     ASSERT_EQ (processor->getPresetName(), source.name);
@@ -81,30 +91,31 @@ TEST_P (FactoryPeaks, StayBelowTheirLimitsForEveryStrokeOnEveryKey)
     // two strokes of the library meet the same one.
     auto moment = (std::uint64_t) GetParam() << 32;
 
-    // Plays a class of strokes, each against its limit, then the one that
-    // came nearest its limit again at more moments.
+    // Plays a class of strokes, each against its limit, then the few that
+    // came nearest their limits again at more moments.
     const auto check = [&] (const char* name, const std::vector<Stroke>& strokes) {
-        float nearest = -1.0e9f, loudest = 0.0f;
-        size_t at = 0;
-        const auto play = [&] (size_t i, const char* again) {
+        const auto play = [&] (size_t i) {
             const auto& stroke = strokes[i];
-            const auto p = soundcheck::peakOf (*processor, stroke.take, source.tailSeconds, soundcheck::momentNumber (moment++));
+            const auto at = moment++;
+            const auto p = soundcheck::peakOf (*processor, stroke.take, source.tailSeconds, soundcheck::momentNumber (at));
             EXPECT_LT (p, stroke.limit) << source.name << ", " << name << ": " << dB (p) << " dBFS, "
-                                        << soundcheck::describe (stroke.take) << stroke.drawnFrom << again;
-            return p;
+                                        << soundcheck::describe (stroke.take) << stroke.drawnFrom << ", moment "
+                                        << juce::String::toHexString ((juce::int64) at);
+            return dB (p) - dB (stroke.limit);
         };
+        std::vector<std::pair<float, size_t>> margins;
         for (size_t i = 0; i < strokes.size(); ++i)
-            if (const auto p = play (i, ""); dB (p) - dB (strokes[i].limit) > nearest)
-            {
-                nearest = dB (p) - dB (strokes[i].limit);
-                loudest = p;
-                at = i;
-            }
-        for (int again = 0; again < moreMoments; ++again)
-            loudest = std::max (loudest, play (at, ", again"));
+            margins.push_back ({ play (i), i });
+        std::sort (margins.begin(), margins.end(), std::greater<>());
+        margins.resize (std::min (margins.size(), (size_t) againNearest));
+        for (auto& [margin, i] : margins)
+            for (int again = 0; again < moreMoments; ++again)
+                margin = std::max (margin, play (i));
 
-        std::printf ("%-28s %-13s %7.2f dBFS (limit %5.1f)  %s%s\n", source.name.toRawUTF8(), name, dB (loudest),
-                     dB (strokes[at].limit), soundcheck::describe (strokes[at].take).c_str(), strokes[at].drawnFrom.c_str());
+        const auto& [margin, i] = *std::max_element (margins.begin(), margins.end());
+        std::printf ("%-28s %-13s %7.2f dBFS (limit %5.1f)  %s%s\n", source.name.toRawUTF8(), name,
+                     margin + dB (strokes[i].limit), dB (strokes[i].limit), soundcheck::describe (strokes[i].take).c_str(),
+                     strokes[i].drawnFrom.c_str());
     };
 
     for (const auto& strokes : soundcheck::strokeClasses())

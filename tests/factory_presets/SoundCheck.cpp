@@ -11,7 +11,6 @@ namespace soundcheck
 {
 namespace
 {
-constexpr double sampleRate = 44100.0;
 constexpr int blockSize = 256;
 
 Performance sequence (std::initializer_list<int> notes, double step, double gate, double firstLength = 0.0)
@@ -113,13 +112,7 @@ std::vector<StrokeClass> strokeClasses()
     StrokeClass keys { "key 127", {}, peakLimit };
     for (int key = 0; key < 128; ++key)
         keys.takes.push_back (singleKey (key, 127));
-
-    StrokeClass again { "restruck 100", {}, fullScale };
-    for (int lowest = 24; lowest <= 96; lowest += 12)
-        for (const auto gap : { 0.5, 0.75, 1.0, 1.25, 1.5 })
-            again.takes.push_back (restruck (spreadShape, lowest, gap, 3, 100));
-
-    return { keys, again };
+    return { keys };
 }
 
 namespace
@@ -153,27 +146,73 @@ constexpr int widestSpan = 48;
 
 float limitFor (int keys, int velocity) { return keys == 1 || (keys <= 4 && velocity <= 100) ? peakLimit : fullScale; }
 
+namespace
+{
+/** Chords whose tones a voicing stacks, as semitones above the root. */
+const std::vector<std::vector<int>> chordTones { { 0, 7 }, { 0, 4, 7 }, { 0, 3, 7 }, { 0, 5, 7 }, { 0, 4, 7, 11 }, { 0, 3, 7, 10 }, { 0, 4, 7, 10 } };
+
+/** `keys` keys anywhere over a span of `keys - 1` to `widestSpan`
+    semitones, the lowest and highest among them. */
+std::vector<int> anywhereShape (Draw& draw, int keys)
+{
+    const auto span = draw.between (keys - 1, widestSpan);
+    std::vector<int> shape { 0, span };
+    while ((int) shape.size() < keys)
+        if (const auto key = draw.between (1, span - 1); std::find (shape.begin(), shape.end(), key) == shape.end())
+            shape.push_back (key);
+    return shape;
+}
+
+/** `keys` keys among neighbours: a span at most two keys wider than the
+    keys need. */
+std::vector<int> clusterShape (Draw& draw, int keys)
+{
+    const auto span = draw.between (keys - 1, keys + 1);
+    std::vector<int> shape { 0, span };
+    while ((int) shape.size() < keys)
+        if (const auto key = draw.between (1, span - 1); std::find (shape.begin(), shape.end(), key) == shape.end())
+            shape.push_back (key);
+    return shape;
+}
+
+/** `keys` of a chord's tones from the root up, over one to three octaves
+    above it: close where the keys fill them, open where they do not. */
+std::vector<int> chordShape (Draw& draw, int keys)
+{
+    const auto& tones = chordTones[(size_t) draw.between (0, (int) chordTones.size() - 1)];
+    std::vector<int> candidates;
+    for (int octave = 0; octave <= 3; ++octave)
+        for (const auto tone : tones)
+            if (octave + tone > 0)
+                candidates.push_back (12 * octave + tone);
+    const auto reach = std::min ((int) candidates.size(), std::max (keys - 1, draw.between (keys - 1, (int) candidates.size())));
+    std::vector<int> shape { 0 };
+    while ((int) shape.size() < keys)
+        if (const auto key = candidates[(size_t) draw.between (0, reach - 1)]; std::find (shape.begin(), shape.end(), key) == shape.end())
+            shape.push_back (key);
+    return shape;
+}
+} // namespace
+
 std::vector<Performance> randomVoicings (std::uint64_t seed, int count)
 {
     Draw draw (seed);
     std::vector<Performance> voicings;
     for (int i = 0; i < count; ++i)
     {
-        const auto keys = 1 + i % mostKeys;
+        const auto keys = 2 + i % (mostKeys - 1);
         const auto highestVelocity = keys <= keysAtAnyVelocity ? 127 : mostKeysVelocity;
-        const auto velocity = draw.between (0, 1) == 0 ? highestVelocity : draw.between (1, highestVelocity);
+        const auto velocity = draw.between (0, 2) != 0 ? highestVelocity : draw.between (1, highestVelocity);
 
-        const auto span = keys == 1 ? 0 : draw.between (keys - 1, widestSpan);
-        const auto lowest = draw.between (0, 127 - span);
-        std::vector<int> shape { 0 };
-        if (keys > 1)
-            shape.push_back (span);
-        while ((int) shape.size() < keys)
-            if (const auto key = draw.between (1, span - 1); std::find (shape.begin(), shape.end(), key) == shape.end())
-                shape.push_back (key);
+        const auto voicing = draw.between (0, 2);
+        auto shape = voicing == 0 ? anywhereShape (draw, keys) : voicing == 1 ? clusterShape (draw, keys)
+                                                                              : chordShape (draw, keys);
         std::sort (shape.begin(), shape.end());
+        const auto lowest = draw.between (0, 127 - shape.back());
 
-        voicings.push_back (chord (shape, lowest, velocity));
+        const auto strikes = draw.between (1, 3);
+        const auto gapSeconds = 0.01 * draw.between (15, 100);
+        voicings.push_back (restruck (shape, lowest, gapSeconds, strikes, velocity));
     }
     return voicings;
 }
@@ -182,17 +221,24 @@ std::string describe (const Performance& take)
 {
     std::string keys;
     double again = 0.0;
+    int strikes = 1;
     for (const auto& e : take.events)
     {
         if (! e.on)
             continue;
         if (e.seconds == take.events.front().seconds)
             keys += (keys.empty() ? "keys " : "-") + std::to_string (e.note);
-        else if (again == 0.0)
-            again = e.seconds - take.events.front().seconds;
+        else if (e.seconds > again)
+        {
+            again = e.seconds;
+            ++strikes;
+        }
     }
     keys += " at velocity " + std::to_string (take.velocity);
-    return again > 0.0 ? keys + ", struck every " + juce::String (again, 2).toStdString() + " s" : keys;
+    if (strikes == 1)
+        return keys;
+    return keys + ", struck " + std::to_string (strikes) + " times "
+         + juce::String ((again - take.events.front().seconds) / (strikes - 1), 2).toStdString() + " s apart";
 }
 
 namespace
@@ -213,6 +259,7 @@ template <typename Take>
 void perform (AnalogPluginProcessor& processor, const Performance& performance, double afterRelease, bool untilFree,
               Take&& take, std::uint64_t randomState = programStart)
 {
+    const auto sampleRate = processor.getSampleRate();
     const auto total = (int) std::ceil ((performance.lastRelease + afterRelease) * sampleRate);
     const auto released = (int) std::ceil (performance.lastRelease * sampleRate);
 
@@ -252,7 +299,7 @@ void perform (AnalogPluginProcessor& processor, const Performance& performance, 
 audiotake::Take render (AnalogPluginProcessor& processor, const Performance& performance, double tailSeconds)
 {
     audiotake::Take take;
-    take.rate = sampleRate;
+    take.rate = processor.getSampleRate();
     perform (processor, performance, tailSeconds + 0.5, false, [&take] (const float* left, const float* right, int n) {
         take.left.insert (take.left.end(), left, left + n);
         take.right.insert (take.right.end(), right, right + n);
@@ -267,6 +314,7 @@ Measurement play (AnalogPluginProcessor& processor, const Performance& performan
     const auto& right = take.right;
 
     Measurement m;
+    const auto sampleRate = take.rate;
     const auto releaseEnd = (size_t) ((performance.lastRelease) * sampleRate);
     const auto tailEnd = (size_t) ((performance.lastRelease + tailSeconds) * sampleRate);
     double sum = 0.0;
@@ -314,6 +362,7 @@ void startFresh (AnalogPluginProcessor& processor, const Moment& moment)
 std::vector<double> heldPowers (AnalogPluginProcessor& processor, const Performance& performance)
 {
     startFresh (processor, {});
+    const auto sampleRate = processor.getSampleRate();
     const auto step = (size_t) (0.1 * sampleRate);
     const auto held = (size_t) std::ceil (performance.lastRelease * sampleRate) / step * step;
     std::vector<double> powers;

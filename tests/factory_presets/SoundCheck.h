@@ -65,9 +65,8 @@ struct StrokeClass
     float limit;
 };
 
-/** The strokes the peak check plays on every key and in every register:
-    one key at velocity 127 on every key, and a chord struck again while the
-    last one rings, with its lowest key every octave from 24 to 96. */
+/** The strokes the peak check plays on every key: one key at velocity 127
+    on every key. */
 std::vector<StrokeClass> strokeClasses();
 
 /** The bound a player relies on for chords: up to this many keys at any
@@ -85,12 +84,17 @@ float limitFor (int keys, int velocity);
 /** The seeds of the random voicings the peak check plays: a fixed list, so
     that a failing voicing comes again on the next run. */
 constexpr std::uint64_t voicingSeeds[] { 0x5EED0001, 0x5EED0002, 0x5EED0003, 0x5EED0004 };
-constexpr int voicingsPerSeed = 40;
+constexpr int voicingsPerSeed = 35;
 
-/** `count` chords drawn from `seed`, each held for 2.5 s: one to `mostKeys`
-    keys (every count as often), anywhere on the keyboard, spread over a
-    span from a cluster to four octaves, at a velocity the bound covers
-    (half of them at the highest it covers, the others anywhere below). */
+/** `count` chords drawn from `seed`: two to `mostKeys` keys (every count as
+    often; a key alone is struck on every key apart), anywhere on the
+    keyboard, at a velocity the bound covers (two in three at the highest it
+    covers, the others anywhere below), in the ways hands voice them, each as
+    often: keys anywhere over a span from a cluster to four octaves; a
+    cluster of neighbouring keys; the tones of a chord (a fifth, a triad, a
+    seventh, a suspended chord) stacked over up to three octaves, close or
+    open. Each is struck one to three times, again while the last stroke
+    still rings (0.15 to 1 s apart), and the last stroke is held for 2.5 s. */
 std::vector<Performance> randomVoicings (std::uint64_t seed, int count);
 
 /** "keys 60-72-79-84 at velocity 127", and for a restruck chord how often it
@@ -124,7 +128,7 @@ struct Moment
     the start (0.3 to 1.3 s) from `n`. */
 Moment momentNumber (std::uint64_t n);
 
-/** Renders `performance` at 44100 Hz in 256-sample blocks, with
+/** Renders `performance` at the processor's sample rate in 256-sample blocks, with
     `tailSeconds` after the last key-up plus half a second to listen to the
     silence. The preset must already be loaded. Every performance starts the
     engine's random generator afresh, as a program start does, so what it
