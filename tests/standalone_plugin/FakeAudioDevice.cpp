@@ -9,7 +9,13 @@ class FakeAudioDeviceType final : public juce::AudioIODeviceType
 public:
     FakeAudioDeviceType (FakeAudioSystem& s, const juce::String& name) : AudioIODeviceType (name), system (s) {}
 
-    void scanForDevices() override { listed = system.devicesOf (getTypeName()); }
+    void scanForDevices() override
+    {
+        if ((*system.portLooksComing)[getTypeName()] > 0)
+            ++system.scansBeforePortLook;
+
+        listed = system.devicesOf (getTypeName());
+    }
     juce::StringArray getDeviceNames (bool) const override { return listed; }
     int getDefaultDeviceIndex (bool) const override { return 0; }
     int getIndexOfDevice (juce::AudioIODevice* device, bool) const override
@@ -55,13 +61,50 @@ std::function<void (juce::OwnedArray<juce::AudioIODeviceType>&)> FakeAudioSystem
 }
 
 FakeAudioDevice::FakeAudioDevice (FakeAudioSystem& s, const juce::String& deviceName, const juce::String& type)
-    : AudioIODevice (deviceName, type), system (s)
+    : AudioIODevice (deviceName, type), system (s), portLooksComing (s.portLooksComing)
 {
 }
 
 FakeAudioDevice::~FakeAudioDevice()
 {
     stop();
+    portLookDone(); // a deleted device's queued look is cancelled with it
+}
+
+void FakeAudioDevice::closeByItself()
+{
+    close();
+
+    if (system.portNoticeDelayMs < 0)
+        return;
+
+    portLookComing = true;
+    ++(*portLooksComing)[getTypeName()];
+
+    if (system.portNoticeDelayMs == 0)
+        triggerAsyncUpdate();
+    else
+        startTimer (system.portNoticeDelayMs);
+}
+
+void FakeAudioDevice::timerCallback()
+{
+    stopTimer();
+    triggerAsyncUpdate();
+}
+
+void FakeAudioDevice::handleAsyncUpdate()
+{
+    // The ports of a closed device are connected to nothing.
+    activeInputs.clear();
+    activeOutputs.clear();
+    portLookDone();
+}
+
+void FakeAudioDevice::portLookDone()
+{
+    if (std::exchange (portLookComing, false))
+        --(*portLooksComing)[getTypeName()];
 }
 
 // clang-format off
