@@ -105,8 +105,20 @@ KeptDeviceType::~KeptDeviceType()
 
 void KeptDeviceType::scanForDevices()
 {
-    if (! portLookMayBeQueued())
+    waitingForPortLook = portLookMayBeQueued();
+
+    if (! waitingForPortLook)
         type->scanForDevices();
+}
+
+juce::StringArray KeptDeviceType::getDeviceNames (bool wantInputNames) const
+{
+    return waitingForPortLook ? juce::StringArray() : type->getDeviceNames (wantInputNames);
+}
+
+int KeptDeviceType::getDefaultDeviceIndex (bool forInput) const
+{
+    return waitingForPortLook ? -1 : type->getDefaultDeviceIndex (forInput);
 }
 
 bool KeptDeviceType::portLookMayBeQueued()
@@ -137,7 +149,11 @@ int KeptDeviceType::getIndexOfDevice (juce::AudioIODevice* device, bool asInput)
 
 juce::AudioIODevice* KeptDeviceType::createDevice (const juce::String& outputDeviceName, const juce::String& inputDeviceName)
 {
+    if (portLookMayBeQueued())
+        return nullptr;
+
     auto* device = type->createDevice (outputDeviceName, inputDeviceName);
+
     if (device == nullptr)
         return nullptr;
 

@@ -24,10 +24,12 @@ namespace standalone
     thread (the library tells it of their disconnection just after the
     quit). That look asks the library about the dead client's ports, which
     aborts the program once the library has been asked for a client in
-    vain meanwhile, as a scan does while the server is away. So the type is
-    not scanned while a device of it that closed by itself still has active
-    channels (the look, once run, clears them), for at most
-    `portLookWaitMs`; its list stays as at its last scan meanwhile.
+    vain meanwhile, as a scan or a new device does while the server is
+    away. So while a device of this type that closed by itself still has
+    active channels (the look, once run, clears them), for at most
+    `portLookWaitMs`, the wrapped type is not scanned and makes no device:
+    a scan then lists no devices here, as for a server that is away, and
+    no device is made.
 
     Everything else is the wrapped type's and its devices': names, indexes,
     rates, the device list's change notices.
@@ -40,8 +42,8 @@ public:
     ~KeptDeviceType() override;
 
     void scanForDevices() override;
-    juce::StringArray getDeviceNames (bool wantInputNames) const override { return type->getDeviceNames (wantInputNames); }
-    int getDefaultDeviceIndex (bool forInput) const override { return type->getDefaultDeviceIndex (forInput); }
+    juce::StringArray getDeviceNames (bool wantInputNames) const override;
+    int getDefaultDeviceIndex (bool forInput) const override;
     int getIndexOfDevice (juce::AudioIODevice* device, bool asInput) const override;
     bool hasSeparateInputsAndOutputs() const override { return type->hasSeparateInputsAndOutputs(); }
     juce::AudioIODevice* createDevice (const juce::String& outputDeviceName, const juce::String& inputDeviceName) override;
@@ -58,6 +60,8 @@ private:
     bool portLookMayBeQueued();
 
     std::unique_ptr<juce::AudioIODeviceType> type;
+    /** The last scan waited for a look: nothing is listed. */
+    bool waitingForPortLook = false;
     /** The devices made here that are not deleted. */
     std::vector<std::shared_ptr<Made>> made;
 

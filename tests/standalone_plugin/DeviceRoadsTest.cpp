@@ -278,7 +278,7 @@ public:
             testsupport::pumpUntil ([] { return false; }, 1200);
 
         expectSeen (road.after, "after the event");
-        EXPECT_EQ (system.scansBeforePortLook, 0) << "the JACK library aborts the program";
+        EXPECT_EQ (system.clientsAskedBeforePortLook, 0) << "the JACK library aborts the program";
 
         closePanel();
         stopHolder();
@@ -452,7 +452,7 @@ TEST_F (DeviceRoadsTest, AServerThatQuitIsAskedForAgainOnlyAfterTheDevicesLookAt
         testsupport::pumpUntil ([this] { return playing().isNotEmpty(); },
                                 (int) standalone::KeptDeviceType::portLookWaitMs + 3000);
         expectSeen (jackPlays, "the server back");
-        EXPECT_EQ (system.scansBeforePortLook, 0) << "the JACK library aborts the program";
+        EXPECT_EQ (system.clientsAskedBeforePortLook, 0) << "the JACK library aborts the program";
 
         stopHolder();
         settings().removeValue (keys::audioSetup);

@@ -11,9 +11,7 @@ public:
 
     void scanForDevices() override
     {
-        if ((*system.portLooksComing)[getTypeName()] > 0)
-            ++system.scansBeforePortLook;
-
+        noteClientAsked();
         listed = system.devicesOf (getTypeName());
     }
     juce::StringArray getDeviceNames (bool) const override { return listed; }
@@ -26,11 +24,19 @@ public:
 
     juce::AudioIODevice* createDevice (const juce::String& outputName, const juce::String& inputName) override
     {
+        noteClientAsked();
         const auto name = outputName.isNotEmpty() ? outputName : inputName;
         return listed.contains (name) ? new FakeAudioDevice (system, name, getTypeName()) : nullptr;
     }
 
 private:
+    /** A scan and a new device each ask the system for a client. */
+    void noteClientAsked()
+    {
+        if ((*system.portLooksComing)[getTypeName()] > 0)
+            ++system.clientsAskedBeforePortLook;
+    }
+
     FakeAudioSystem& system;
     juce::StringArray listed;
 };

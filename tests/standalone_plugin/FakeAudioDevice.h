@@ -19,10 +19,10 @@ namespace testsupport
     again; it keeps its active channels until a look at its ports, queued
     on the message thread when the system tells it they were disconnected
     (`portNoticeDelayMs` later), clears them, as a JACK device does. A scan
-    of its type while that look is queued is the order in which the JACK
-    library aborts the program (the look asks about the dead client's ports
-    after the library was asked for a client in vain): it is counted
-    (`scansBeforePortLook`). Each type may have devices of its own (`devicesOfType`): a JACK
+    of its type, or a new device of it, while that look is coming is the
+    order in which the JACK library aborts the program (the look asks about
+    the dead client's ports after the library was asked for a client in
+    vain): it is counted (`clientsAskedBeforePortLook`). Each type may have devices of its own (`devicesOfType`): a JACK
     type lists its server's "system" only while the server runs. */
 struct FakeAudioSystem
 {
@@ -53,9 +53,9 @@ struct FakeAudioSystem
         channels; a JACK library thread may be that late on a loaded
         machine. Negative: never (no look is queued). */
     int portNoticeDelayMs = 0;
-    /** Scans of a type while a device of it had a look at its ports queued
-        (the fatal order; see above). */
-    int scansBeforePortLook = 0;
+    /** Scans of a type and devices made by it while a device of it had a
+        look at its ports coming (the fatal order; see above). */
+    int clientsAskedBeforePortLook = 0;
     /** Per type, the devices with a look at their ports coming; shared
         with devices that outlive the system's value (a kept device). */
     std::shared_ptr<std::map<juce::String, int>> portLooksComing = std::make_shared<std::map<juce::String, int>>();
