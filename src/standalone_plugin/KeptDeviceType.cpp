@@ -1,7 +1,26 @@
 #include "standalone_plugin/KeptDeviceType.h"
 
+#include <algorithm>
+
 namespace standalone
 {
+/** What is known of a device made here: null once it is deleted. */
+struct KeptDeviceType::Made
+{
+    juce::AudioIODevice* device = nullptr;
+    bool opened = false;
+    bool closedHere = false;
+    /** When a scan first waited for its queued look (0: not yet). */
+    juce::uint32 waitedSince = 0;
+
+    bool closedByItself() const { return device != nullptr && opened && ! closedHere && ! device->isOpen(); }
+
+    bool hasActiveChannels() const
+    {
+        return ! device->getActiveOutputChannels().isZero() || ! device->getActiveInputChannels().isZero();
+    }
+};
+
 namespace
 {
 /** A device of the wrapped type; at its deletion it deletes that device,
@@ -9,17 +28,21 @@ namespace
 class KeptDevice final : public juce::AudioIODevice
 {
 public:
-    explicit KeptDevice (juce::AudioIODevice* deviceToWrap)
+    KeptDevice (juce::AudioIODevice* deviceToWrap, std::shared_ptr<KeptDeviceType::Made> record)
         : AudioIODevice (deviceToWrap->getName(), deviceToWrap->getTypeName()),
-          device (deviceToWrap)
+          device (deviceToWrap),
+          made (std::move (record))
     {
+        made->device = deviceToWrap;
     }
 
     ~KeptDevice() override
     {
         // Left to its system, which may still call it.
-        if (closedByItself())
+        if (made->closedByItself())
             device.release();
+        else
+            made->device = nullptr;
     }
 
     juce::AudioIODevice& wrapped() const noexcept { return *device; }
@@ -52,22 +75,19 @@ public:
                        double sampleRate, int bufferSizeSamples) override
     {
         auto error = device->open (inputChannels, outputChannels, sampleRate, bufferSizeSamples);
-        opened = opened || device->isOpen();
+        made->opened = made->opened || device->isOpen();
         return error;
     }
 
     void close() override
     {
-        closedHere = true;
+        made->closedHere = true;
         device->close();
     }
 
 private:
-    bool closedByItself() { return opened && ! closedHere && ! device->isOpen(); }
-
     std::unique_ptr<juce::AudioIODevice> device;
-    bool opened = false;
-    bool closedHere = false;
+    std::shared_ptr<KeptDeviceType::Made> made;
 };
 } // namespace
 
@@ -83,6 +103,44 @@ KeptDeviceType::~KeptDeviceType()
     type->removeListener (this);
 }
 
+void KeptDeviceType::scanForDevices()
+{
+    waitingForPortLook = portLookMayBeQueued();
+
+    if (! waitingForPortLook)
+        type->scanForDevices();
+}
+
+juce::StringArray KeptDeviceType::getDeviceNames (bool wantInputNames) const
+{
+    return waitingForPortLook ? juce::StringArray() : type->getDeviceNames (wantInputNames);
+}
+
+int KeptDeviceType::getDefaultDeviceIndex (bool forInput) const
+{
+    return waitingForPortLook ? -1 : type->getDefaultDeviceIndex (forInput);
+}
+
+bool KeptDeviceType::portLookMayBeQueued()
+{
+    made.erase (std::remove_if (made.begin(), made.end(), [] (const auto& m) { return m->device == nullptr; }), made.end());
+    const auto now = juce::jmax (juce::uint32 (1), juce::Time::getMillisecondCounter());
+    auto waiting = false;
+
+    for (auto& m : made)
+    {
+        if (! m->closedByItself() || ! m->hasActiveChannels())
+            continue;
+
+        if (m->waitedSince == 0)
+            m->waitedSince = now;
+
+        waiting = waiting || now - m->waitedSince < portLookWaitMs;
+    }
+
+    return waiting;
+}
+
 int KeptDeviceType::getIndexOfDevice (juce::AudioIODevice* device, bool asInput) const
 {
     auto* kept = dynamic_cast<KeptDevice*> (device);
@@ -91,7 +149,15 @@ int KeptDeviceType::getIndexOfDevice (juce::AudioIODevice* device, bool asInput)
 
 juce::AudioIODevice* KeptDeviceType::createDevice (const juce::String& outputDeviceName, const juce::String& inputDeviceName)
 {
+    if (portLookMayBeQueued())
+        return nullptr;
+
     auto* device = type->createDevice (outputDeviceName, inputDeviceName);
-    return device != nullptr ? new KeptDevice (device) : nullptr;
+
+    if (device == nullptr)
+        return nullptr;
+
+    made.push_back (std::make_shared<Made>());
+    return new KeptDevice (device, made.back());
 }
 } // namespace standalone

@@ -10,12 +10,13 @@ void StandaloneDeviceManager::createAudioDeviceTypes (juce::OwnedArray<juce::Aud
     if (deviceTypeFactory)
     {
         deviceTypeFactory (types);
-        return;
     }
-
-    // Asking for a JACK server that does not run is how JACK is tried: quietly.
-    platform::silenceJackLibraryMessages();
-    AudioDeviceManager::createAudioDeviceTypes (types);
+    else
+    {
+        // Asking for a JACK server that does not run is how JACK is tried: quietly.
+        platform::silenceJackLibraryMessages();
+        AudioDeviceManager::createAudioDeviceTypes (types);
+    }
 
     for (int i = 0; i < types.size(); ++i)
     {

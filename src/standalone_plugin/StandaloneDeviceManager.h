@@ -16,7 +16,8 @@ namespace standalone
     (`KeptDeviceType`).
 
     Tests hand in their own device types instead of the system's, so that
-    no hardware or sound server is touched.
+    no hardware or sound server is touched; a type of theirs named "JACK"
+    is put first and kept in the same way.
 */
 class StandaloneDeviceManager final : public juce::AudioDeviceManager
 {

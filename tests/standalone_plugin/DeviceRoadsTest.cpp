@@ -21,6 +21,7 @@
 #include "SelectorBoxes.h"
 
 #include "standalone_plugin/ChosenDeviceSetup.h"
+#include "standalone_plugin/KeptDeviceType.h"
 #include "standalone_plugin/SettingsComponent.h"
 #include "standalone_plugin/SettingsKeys.h"
 #include "support/PumpUntil.h"
@@ -277,6 +278,7 @@ public:
             testsupport::pumpUntil ([] { return false; }, 1200);
 
         expectSeen (road.after, "after the event");
+        EXPECT_EQ (system.clientsAskedBeforePortLook, 0) << "the JACK library aborts the program";
 
         closePanel();
         stopHolder();
@@ -414,4 +416,45 @@ TEST_F (DeviceRoadsTest, WhatPlaysWhatTheWindowSaysAndWhatTheSettingsKeepOnEvery
 {
     for (const auto& road : allRoads())
         run (road);
+}
+
+// A JACK server quits while the library's thread is slow to tell the device
+// its ports went (a loaded machine), or never tells it; the server comes
+// back after the program saw it gone. The device's queued look at its ports
+// runs before its type is scanned (the other order aborts the program in
+// the library), and the program plays again once the server is back.
+TEST_F (DeviceRoadsTest, AServerThatQuitIsAskedForAgainOnlyAfterTheDevicesLookAtItsPorts)
+{
+    struct Row
+    {
+        const char* name;
+        int portNoticeDelayMs;
+    };
+
+    const Row rows[] = {
+        { "the notice at once", 0 },
+        { "the notice late", 1500 },
+        { "no notice: the scan waits no longer than its bound", -1 },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        settings().setValue (keys::audioSetup, jackChosen);
+        setWorld (serverOnly);
+        startHolder();
+        expectSeen (jackPlays, "at the start");
+
+        system.portNoticeDelayMs = row.portNoticeDelayMs;
+        serverGoes();
+        expectSeen ({ "", 0.0, jackWent }, "the server gone");
+        serverComes();
+        testsupport::pumpUntil ([this] { return playing().isNotEmpty(); },
+                                (int) standalone::KeptDeviceType::portLookWaitMs + 3000);
+        expectSeen (jackPlays, "the server back");
+        EXPECT_EQ (system.clientsAskedBeforePortLook, 0) << "the JACK library aborts the program";
+
+        stopHolder();
+        settings().removeValue (keys::audioSetup);
+    }
 }

@@ -9,7 +9,11 @@ class FakeAudioDeviceType final : public juce::AudioIODeviceType
 public:
     FakeAudioDeviceType (FakeAudioSystem& s, const juce::String& name) : AudioIODeviceType (name), system (s) {}
 
-    void scanForDevices() override { listed = system.devicesOf (getTypeName()); }
+    void scanForDevices() override
+    {
+        noteClientAsked();
+        listed = system.devicesOf (getTypeName());
+    }
     juce::StringArray getDeviceNames (bool) const override { return listed; }
     int getDefaultDeviceIndex (bool) const override { return 0; }
     int getIndexOfDevice (juce::AudioIODevice* device, bool) const override
@@ -20,11 +24,19 @@ public:
 
     juce::AudioIODevice* createDevice (const juce::String& outputName, const juce::String& inputName) override
     {
+        noteClientAsked();
         const auto name = outputName.isNotEmpty() ? outputName : inputName;
         return listed.contains (name) ? new FakeAudioDevice (system, name, getTypeName()) : nullptr;
     }
 
 private:
+    /** A scan and a new device each ask the system for a client. */
+    void noteClientAsked()
+    {
+        if ((*system.portLooksComing)[getTypeName()] > 0)
+            ++system.clientsAskedBeforePortLook;
+    }
+
     FakeAudioSystem& system;
     juce::StringArray listed;
 };
@@ -55,13 +67,50 @@ std::function<void (juce::OwnedArray<juce::AudioIODeviceType>&)> FakeAudioSystem
 }
 
 FakeAudioDevice::FakeAudioDevice (FakeAudioSystem& s, const juce::String& deviceName, const juce::String& type)
-    : AudioIODevice (deviceName, type), system (s)
+    : AudioIODevice (deviceName, type), system (s), portLooksComing (s.portLooksComing)
 {
 }
 
 FakeAudioDevice::~FakeAudioDevice()
 {
     stop();
+    portLookDone(); // a deleted device's queued look is cancelled with it
+}
+
+void FakeAudioDevice::closeByItself()
+{
+    close();
+
+    if (system.portNoticeDelayMs < 0)
+        return;
+
+    portLookComing = true;
+    ++(*portLooksComing)[getTypeName()];
+
+    if (system.portNoticeDelayMs == 0)
+        triggerAsyncUpdate();
+    else
+        startTimer (system.portNoticeDelayMs);
+}
+
+void FakeAudioDevice::timerCallback()
+{
+    stopTimer();
+    triggerAsyncUpdate();
+}
+
+void FakeAudioDevice::handleAsyncUpdate()
+{
+    // The ports of a closed device are connected to nothing.
+    activeInputs.clear();
+    activeOutputs.clear();
+    portLookDone();
+}
+
+void FakeAudioDevice::portLookDone()
+{
+    if (std::exchange (portLookComing, false))
+        --(*portLooksComing)[getTypeName()];
 }
 
 // clang-format off

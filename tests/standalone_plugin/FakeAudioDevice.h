@@ -16,7 +16,13 @@ namespace testsupport
     ALSA card another program holds does, and one the system no longer has
     does not open. A device may close by itself (`closeByItself`), as one
     whose sound server quit does, and its type then lists it until scanned
-    again. Each type may have devices of its own (`devicesOfType`): a JACK
+    again; it keeps its active channels until a look at its ports, queued
+    on the message thread when the system tells it they were disconnected
+    (`portNoticeDelayMs` later), clears them, as a JACK device does. A scan
+    of its type, or a new device of it, while that look is coming is the
+    order in which the JACK library aborts the program (the look asks about
+    the dead client's ports after the library was asked for a client in
+    vain): it is counted (`clientsAskedBeforePortLook`). Each type may have devices of its own (`devicesOfType`): a JACK
     type lists its server's "system" only while the server runs. */
 struct FakeAudioSystem
 {
@@ -42,6 +48,18 @@ struct FakeAudioSystem
         server's do; 0: the rate asked for. */
     double serverRate = 0.0;
 
+    /** How long after a device closed by itself the system tells it of its
+        ports' disconnection, which queues the look that clears its active
+        channels; a JACK library thread may be that late on a loaded
+        machine. Negative: never (no look is queued). */
+    int portNoticeDelayMs = 0;
+    /** Scans of a type and devices made by it while a device of it had a
+        look at its ports coming (the fatal order; see above). */
+    int clientsAskedBeforePortLook = 0;
+    /** Per type, the devices with a look at their ports coming; shared
+        with devices that outlive the system's value (a kept device). */
+    std::shared_ptr<std::map<juce::String, int>> portLooksComing = std::make_shared<std::map<juce::String, int>>();
+
     /** The device currently running, or null. */
     class FakeAudioDevice* runningDevice = nullptr;
 
@@ -53,7 +71,9 @@ struct FakeAudioSystem
 };
 
 /** A device that calls back only when the test says so, on the test's thread. */
-class FakeAudioDevice final : public juce::AudioIODevice
+class FakeAudioDevice final : public juce::AudioIODevice,
+                              private juce::Timer,
+                              private juce::AsyncUpdater
 {
 public:
     FakeAudioDevice (FakeAudioSystem& system, const juce::String& deviceName, const juce::String& type = "Fake");
@@ -64,7 +84,7 @@ public:
     void deliver (int numSamples, float inputValue, juce::AudioBuffer<float>& output);
 
     /** Closes without being asked, as a device whose sound server quit. */
-    void closeByItself() { close(); }
+    void closeByItself();
 
     /** Runs on at another buffer size, as a sound server may while it runs. */
     void changeBufferSizeByItself (int size) { bufferSize = size; }
@@ -97,7 +117,13 @@ public:
     // clang-format on
 
 private:
+    void timerCallback() override;
+    void handleAsyncUpdate() override;
+    void portLookDone();
+
     FakeAudioSystem& system;
+    std::shared_ptr<std::map<juce::String, int>> portLooksComing;
+    bool portLookComing = false;
     bool opened = false;
     double rate = 44100.0;
     int bufferSize = 0;
