@@ -1,6 +1,7 @@
 #include "standalone_plugin/KeptDeviceType.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace standalone
 {
@@ -23,6 +24,14 @@ struct KeptDeviceType::Made
 
 namespace
 {
+/** The devices left to their system, held for as long as the program runs:
+    kept on purpose, not lost. */
+void keepForGood (juce::AudioIODevice* device)
+{
+    static auto* const kept = new std::vector<juce::AudioIODevice*>();
+    kept->push_back (device);
+}
+
 /** A device of the wrapped type; at its deletion it deletes that device,
     unless the device closed by itself. */
 class KeptDevice final : public juce::AudioIODevice
@@ -40,7 +49,7 @@ public:
     {
         // Left to its system, which may still call it.
         if (made->closedByItself())
-            device.release();
+            keepForGood (device.release());
         else
             made->device = nullptr;
     }

@@ -87,23 +87,24 @@ void FakeAudioDevice::closeByItself()
     portLookComing = true;
     ++(*portLooksComing)[getTypeName()];
 
-    if (system.portNoticeDelayMs == 0)
-        triggerAsyncUpdate();
-    else
-        startTimer (system.portNoticeDelayMs);
+    // A timer's message, not an async update's: a device kept for good must
+    // hold nothing the framework counts as leaked when the program ends.
+    startTimer (juce::jmax (1, system.portNoticeDelayMs));
+}
+
+juce::BigInteger FakeAudioDevice::asChannels (juce::uint32 mask)
+{
+    juce::BigInteger channels;
+    channels.setBitRangeAsInt (0, 32, mask);
+    return channels;
 }
 
 void FakeAudioDevice::timerCallback()
 {
     stopTimer();
-    triggerAsyncUpdate();
-}
-
-void FakeAudioDevice::handleAsyncUpdate()
-{
     // The ports of a closed device are connected to nothing.
-    activeInputs.clear();
-    activeOutputs.clear();
+    activeInputs = 0;
+    activeOutputs = 0;
     portLookDone();
 }
 
@@ -146,10 +147,8 @@ juce::String FakeAudioDevice::open (const juce::BigInteger& inputChannels, const
 
     lastError.clear();
     bufferSize = getAvailableBufferSizes().contains (bufferSizeSamples) ? bufferSizeSamples : system.announcedBufferSize;
-    activeInputs = inputChannels;
-    activeInputs.setRange (system.numInputChannels, activeInputs.getHighestBit() + 1, false);
-    activeOutputs = outputChannels;
-    activeOutputs.setRange (system.numOutputChannels, activeOutputs.getHighestBit() + 1, false);
+    activeInputs = (juce::uint32) inputChannels.getBitRangeAsInt (0, juce::jlimit (0, 32, system.numInputChannels));
+    activeOutputs = (juce::uint32) outputChannels.getBitRangeAsInt (0, juce::jlimit (0, 32, system.numOutputChannels));
     rate = system.serverRate > 0.0 ? system.serverRate : (sampleRate > 0 ? sampleRate : 44100.0);
     opened = true;
     return {};
@@ -184,8 +183,8 @@ void FakeAudioDevice::stop()
 
 void FakeAudioDevice::deliver (int numSamples, float inputValue, juce::AudioBuffer<float>& output)
 {
-    const auto numIns = activeInputs.countNumberOfSetBits();
-    const auto numOuts = activeOutputs.countNumberOfSetBits();
+    const auto numIns = juce::countNumberOfBits (activeInputs);
+    const auto numOuts = juce::countNumberOfBits (activeOutputs);
 
     juce::AudioBuffer<float> input (juce::jmax (1, numIns), juce::jmax (1, numSamples));
 

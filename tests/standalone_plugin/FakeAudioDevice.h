@@ -72,8 +72,7 @@ struct FakeAudioSystem
 
 /** A device that calls back only when the test says so, on the test's thread. */
 class FakeAudioDevice final : public juce::AudioIODevice,
-                              private juce::Timer,
-                              private juce::AsyncUpdater
+                              private juce::Timer
 {
 public:
     FakeAudioDevice (FakeAudioSystem& system, const juce::String& deviceName, const juce::String& type = "Fake");
@@ -110,15 +109,14 @@ public:
     int getCurrentBufferSizeSamples() override        { return opened ? bufferSize : system.announcedBufferSize; }
     double getCurrentSampleRate() override            { return rate; }
     int getCurrentBitDepth() override                 { return 32; }
-    juce::BigInteger getActiveOutputChannels() const override { return activeOutputs; }
-    juce::BigInteger getActiveInputChannels() const override  { return activeInputs; }
+    juce::BigInteger getActiveOutputChannels() const override { return asChannels (activeOutputs); }
+    juce::BigInteger getActiveInputChannels() const override  { return asChannels (activeInputs); }
     int getOutputLatencyInSamples() override          { return 0; }
     int getInputLatencyInSamples() override           { return 0; }
     // clang-format on
 
 private:
     void timerCallback() override;
-    void handleAsyncUpdate() override;
     void portLookDone();
 
     FakeAudioSystem& system;
@@ -127,7 +125,11 @@ private:
     bool opened = false;
     double rate = 44100.0;
     int bufferSize = 0;
-    juce::BigInteger activeInputs, activeOutputs;
+    // Plain masks: a device of the JACK type that closed by itself is kept for
+    // good, as the program keeps its own, and holds nothing the framework
+    // would count as leaked when the test program ends.
+    juce::uint32 activeInputs = 0, activeOutputs = 0;
+    static juce::BigInteger asChannels (juce::uint32 mask);
     juce::AudioIODeviceCallback* activeCallback = nullptr;
     juce::String lastError;
 };
