@@ -249,14 +249,15 @@ window_gone() { [[ $(xwininfo -id "$1" 2>/dev/null || true) != *IsViewable* ]]; 
 splash_gone() { [[ $(xwininfo -root -children 2>/dev/null || true) != *"(has no name): (\"Velmora\" \"Velmora\")  ${1/ /x}+"* ]]; }
 
 # Starts "$app" (output in $scratch/app-<run>.log) and waits until its window
-# is shown: sets app_pid, window (its id) and win_x, win_y, win_w, win_h. The
-# caller defines fail. $1 names the run.
+# is shown (up to 30 s: a loaded machine may take ten to start the program),
+# then until it has come to rest: sets app_pid, window (its id) and win_x,
+# win_y, win_w, win_h. The caller defines fail. $1 names the run.
 start_app() {
   local status=0
   window=
   LD_PRELOAD=${app_preload:-${LD_PRELOAD:-}} "$app" > "$scratch/app-$1.log" 2>&1 &
   app_pid=$!
-  window=$(x_window find Velmora "$app_pid" 20) || status=$?
+  window=$(x_window find Velmora "$app_pid" 30) || status=$?
   (( status != 3 )) || fail "run $1: the application ended before showing its window"
   [[ -n $window ]] || fail "run $1: no window named Velmora appeared"
   wait_until_settled
