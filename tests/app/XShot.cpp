@@ -26,12 +26,6 @@
 
 namespace
 {
-// A 24-bit TrueColor screen (what Xvfb and desktops run): 8 bits a channel.
-juce::Colour colourOf (unsigned long value)
-{
-    return juce::Colour ((juce::uint8) ((value >> 16) & 0xff), (juce::uint8) ((value >> 8) & 0xff), (juce::uint8) (value & 0xff));
-}
-
 int brightness (juce::Colour c) { return c.getRed() + c.getGreen() + c.getBlue(); }
 
 /** The area (x, y, w, h) of the root window, read in one request; nothing
@@ -46,10 +40,24 @@ std::optional<juce::Image> grab (Display* display, int x, int y, int w, int h)
     juce::Image picture (juce::Image::RGB, w, h, false);
     {
         const juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::writeOnly);
+        // A 24-bit TrueColor screen (what Xvfb and desktops run): 8 bits a
+        // channel, 32 bits a pixel in this machine's byte order, read straight
+        // from the rows (a whole screen is two million pixels, a call or two
+        // each the other way); any other layout pixel by pixel.
+        const bool native = image->bits_per_pixel == 32 && image->red_mask == 0xff0000 && image->green_mask == 0xff00
+                         && image->blue_mask == 0xff && image->byte_order == (juce::ByteOrder::isBigEndian() ? MSBFirst : LSBFirst);
 
         for (int row = 0; row < h; ++row)
+        {
+            const auto* line = reinterpret_cast<const juce::uint32*> (image->data + row * image->bytes_per_line);
+
             for (int column = 0; column < w; ++column)
-                pixels.setPixelColour (column, row, colourOf (XGetPixel (image, column, row)));
+            {
+                const auto value = native ? line[column] : XGetPixel (image, column, row);
+                reinterpret_cast<juce::PixelRGB*> (pixels.getPixelPointer (column, row))
+                    ->setARGB (0xff, (juce::uint8) (value >> 16), (juce::uint8) (value >> 8), (juce::uint8) value);
+            }
+        }
     }
 
     XDestroyImage (image);

@@ -249,18 +249,16 @@ window_gone() { [[ $(xwininfo -id "$1" 2>/dev/null || true) != *IsViewable* ]]; 
 splash_gone() { [[ $(xwininfo -root -children 2>/dev/null || true) != *"(has no name): (\"Velmora\" \"Velmora\")  ${1/ /x}+"* ]]; }
 
 # Starts "$app" (output in $scratch/app-<run>.log) and waits until its window
-# is shown: sets app_pid, window (its id) and win_x, win_y, win_w, win_h. The
-# caller defines fail. $1 names the run.
+# is shown (up to 30 s: a loaded machine may take ten to start the program),
+# then until it has come to rest: sets app_pid, window (its id) and win_x,
+# win_y, win_w, win_h. The caller defines fail. $1 names the run.
 start_app() {
+  local status=0
   window=
   LD_PRELOAD=${app_preload:-${LD_PRELOAD:-}} "$app" > "$scratch/app-$1.log" 2>&1 &
   app_pid=$!
-  for _ in $(seq 200); do
-    window=$(velmora_window)
-    [[ -n $window ]] && look_at_window quiet && [[ $window_state == IsViewable ]] && break
-    kill -0 "$app_pid" 2>/dev/null || fail "run $1: the application ended before showing its window"
-    pause 0.05
-  done
+  window=$(x_window find Velmora "$app_pid" 30) || status=$?
+  (( status != 3 )) || fail "run $1: the application ended before showing its window"
   [[ -n $window ]] || fail "run $1: no window named Velmora appeared"
   wait_until_settled
 }
@@ -379,24 +377,19 @@ geometry() { look_at_window && echo "$window_at"; }
 # maximised or restored is still being placed and sized (by the program, its
 # editor and a window manager, in several steps); a click sent then lands
 # beside its button, and a size read then is none the window keeps. Sets
-# win_x, win_y, win_w and win_h. Fails after 20 s. The caller defines fail.
+# win_x, win_y, win_w and win_h, and window_at and window_state as the last
+# look saw them (see look_at_window). Fails after 20 s. The caller defines
+# fail.
 wait_until_settled() {
-  local last= now same=0
-  for _ in $(seq 200); do
-    look_at_window quiet || true
-    now="$window_state $window_at"
-    if [[ $now == IsViewable* && $now == "$last" ]]; then
-      (( ++same >= 4 )) && break
-    else
-      same=0
-    fi
-    last=$now
-    pause 0.1
-  done
-  (( same >= 4 )) || fail "the window did not come to rest within 20 s (last seen: $now)"
-  look_at_window || true
-  read -r win_x win_y win_w win_h <<< "$window_at"
+  local seen
+  seen=$(x_window settle "$window" 20) || fail "the window did not come to rest within 20 s (last seen: $seen)"
+  read -r win_x win_y win_w win_h <<< "$seen"
+  window_at="$seen " window_state=IsViewable
 }
+
+# x_window <find|settle> ...: one wait on the program's window in one process
+# (XWindow.cpp says how), the tool CTest names in VELMORA_X_WINDOW.
+x_window() { "${VELMORA_X_WINDOW:?the tests are run by CTest, which names x_window}" "$@"; }
 
 # Clicks a title-bar button of the window (close, minimise or maximise) with
 # $x_click, at the button's centre, once the window has come to rest: the
