@@ -228,11 +228,16 @@ public:
 
     bool panelOnScreen() const { return panel != nullptr && panel->isShowing(); }
 
-    /** Waits for `seen`, then says what differs. */
+    /** Waits for `seen`, then says what differs. Notes the longest step of
+        the message loop meanwhile (`longestStepMs`). */
     void expectSeen (const Seen& seen, const char* when)
     {
         SCOPED_TRACE (when);
+        auto lastStep = juce::Time::getMillisecondCounter();
+        longestStepMs = 0;
         const auto matches = [&] {
+            const auto now = juce::Time::getMillisecondCounter();
+            longestStepMs = juce::jmax (longestStepMs, now - std::exchange (lastStep, now));
             return playing() == seen.plays && recordPlays() == seen.plays && notice() == seen.notice
                 && (seen.rate == 0.0 || rate() == seen.rate)
                 && (! panelOnScreen() || panelShows() == panelShouldShow (seen, rate()));
@@ -292,6 +297,9 @@ public:
             testsupport::pumpUntil ([] { return false; }, 1200);
 
         expectSeen (road.after, "after the event");
+        // The keeper's work after a change the system made (a pick in the
+        // panel is the framework selector's own, and done by then).
+        EXPECT_LT (longestStepMs, frozenMs) << "the window froze while the program followed the devices";
         EXPECT_EQ (system.clientsAskedBeforePortLook, 0) << "the JACK library aborts the program";
 
         closePanel();
@@ -312,6 +320,9 @@ public:
 
     std::unique_ptr<KRStandalonePluginHolder::SettingsComponent> panel;
     std::unique_ptr<juce::Component> window;
+    juce::uint32 longestStepMs = 0;
+    /** A message loop stuck this long is a window the player sees frozen. */
+    static constexpr juce::uint32 frozenMs = 1000;
 };
 
 namespace deviceroads
