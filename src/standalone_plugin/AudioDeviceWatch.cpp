@@ -133,9 +133,7 @@ void AudioDeviceWatch::look()
         // whose thread gave up after the manager took it as started): it
         // refuses as one that does not open, and is not opened again until
         // it has left its type's list and come back, or is picked again.
-        const auto error = device->getLastError();
-        refusal = Refusal { describeDevice (device->getTypeName(), device->getName()),
-                            oneLine (error.isNotEmpty() ? error : juce::String ("it did not start")), false };
+        refusal = Refusal { describeDevice (device->getTypeName(), device->getName()), oneLine (device->getLastError()), false };
         devices.closeAudioDevice();
         devices.sendChangeMessage();
     }
@@ -188,11 +186,13 @@ bool AudioDeviceWatch::closedByItself (juce::AudioIODevice* device) const
 bool AudioDeviceWatch::failedToStart (juce::AudioIODevice* device)
 {
     // A device that stops by itself closes a moment later (a JACK server
-    // that quits); one still open and not playing a look later stays so.
+    // that quits, with no error of its own; letting go of a dead server may
+    // take a while); one that failed has its error, and is still open and
+    // not playing a look later.
     const auto stopped = isOpen (device) && ! plays (device);
     const auto seenStoppedBefore = stopped && device == stoppedOpenDevice;
     stoppedOpenDevice = stopped ? device : nullptr;
-    return seenStoppedBefore;
+    return seenStoppedBefore && device->getLastError().isNotEmpty();
 }
 
 void AudioDeviceWatch::noteSizes (juce::AudioIODevice& device)
@@ -339,6 +339,12 @@ void AudioDeviceWatch::openAnyDevice()
 void AudioDeviceWatch::tell (const std::optional<Device>& chosenDevice, bool somethingChosen)
 {
     auto* device = devices.getCurrentAudioDevice();
+
+    // Open and no longer playing: on its way out (closed by itself a moment
+    // later) or failing (taken for refusing a look later). Until then the
+    // window and the terminal keep what they said.
+    if (isOpen (device) && ! plays (device))
+        return;
     const auto playing = plays (device) ? describeDevice (device->getTypeName(), device->getName()) : juce::String();
     juce::String text;
 

@@ -87,7 +87,8 @@ private:
     /** Whether the current device closed by itself since it was last seen open. */
     bool closedByItself (juce::AudioIODevice* device) const;
     /** Whether the current device is open but not playing, as it was at
-        the previous look. */
+        the previous look, with an error of its own (a device on its way
+        out after its server quit has none). */
     bool failedToStart (juce::AudioIODevice* device);
     void noteSizes (juce::AudioIODevice& device);
     /** Opens `wanted` when its type lists it and it opens; notes a refusal. */
