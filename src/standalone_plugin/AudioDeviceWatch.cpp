@@ -1,6 +1,7 @@
 #include "standalone_plugin/AudioDeviceWatch.h"
 
 #include "standalone_plugin/ChosenDeviceSetup.h"
+#include "standalone_plugin/DeviceState.h"
 
 #include <memory>
 
@@ -13,12 +14,6 @@ juce::String nameOf (const juce::AudioDeviceManager::AudioDeviceSetup& setup)
     return setup.outputDeviceName.isNotEmpty() ? setup.outputDeviceName : setup.inputDeviceName;
 }
 
-/** "JACK (system)": a device as the player reads it. */
-juce::String describe (const juce::String& type, const juce::String& name)
-{
-    return type + " (" + name + ")";
-}
-
 bool isOpen (juce::AudioIODevice* device)
 {
     return device != nullptr && device->isOpen();
@@ -29,12 +24,22 @@ bool isOpen (juce::AudioIODevice* device, const juce::String& type, const juce::
     return isOpen (device) && device->getTypeName() == type && device->getName() == name;
 }
 
-/** The manager starts every device it opens; one the watch sees open and
-    not playing is on its way out (a JACK device whose server quit), and is
-    taken for gone once it is closed. */
 bool plays (juce::AudioIODevice* device)
 {
-    return isOpen (device);
+    return playsNow (device);
+}
+
+/** Makes `typeName` the manager's device type. The manager, switching types
+    while a device is open, closes it and then sleeps 1.5 s on this thread
+    (a frozen window, and a chosen device that plays that much later); with
+    the device closed first it does not wait. */
+void useType (juce::AudioDeviceManager& devices, const juce::String& typeName)
+{
+    if (devices.getCurrentAudioDeviceType() == typeName)
+        return;
+
+    devices.closeAudioDevice();
+    devices.setCurrentAudioDeviceType (typeName, false);
 }
 
 /** An error text on one line, without its closing stop. */
@@ -106,7 +111,7 @@ void AudioDeviceWatch::look()
         {
             goneSinceMs = juce::jmax (1u, now);
             lostDevice = std::make_pair (device->getTypeName(), devices.getAudioDeviceSetup());
-            wentAway = describe (device->getTypeName(), device->getName());
+            wentAway = describeDevice (device->getTypeName(), device->getName());
         }
 
         // The framework may still have a look at the dead device's ports
@@ -118,6 +123,17 @@ void AudioDeviceWatch::look()
             return tell (chosenDevice, chosen != nullptr);
 
         goneSinceMs = 0;
+        devices.closeAudioDevice();
+        devices.sendChangeMessage();
+    }
+
+    if (auto* device = devices.getCurrentAudioDevice(); failedToStart (device))
+    {
+        // Open and not playing, a look after it was seen so (an ALSA device
+        // whose thread gave up after the manager took it as started): it
+        // refuses as one that does not open, and is not opened again until
+        // it has left its type's list and come back, or is picked again.
+        refusal = Refusal { describeDevice (device->getTypeName(), device->getName()), oneLine (device->getLastError()), false };
         devices.closeAudioDevice();
         devices.sendChangeMessage();
     }
@@ -167,6 +183,18 @@ bool AudioDeviceWatch::closedByItself (juce::AudioIODevice* device) const
     return device != nullptr && device == lastOpenDevice && ! device->isOpen();
 }
 
+bool AudioDeviceWatch::failedToStart (juce::AudioIODevice* device)
+{
+    // A device that stops by itself closes a moment later (a JACK server
+    // that quits, with no error of its own; letting go of a dead server may
+    // take a while); one that failed has its error, and is still open and
+    // not playing a look later.
+    const auto stopped = isOpen (device) && ! plays (device);
+    const auto seenStoppedBefore = stopped && device == stoppedOpenDevice;
+    stoppedOpenDevice = stopped ? device : nullptr;
+    return seenStoppedBefore && device->getLastError().isNotEmpty();
+}
+
 void AudioDeviceWatch::noteSizes (juce::AudioIODevice& device)
 {
     const auto size = device.getCurrentBufferSizeSamples();
@@ -187,7 +215,7 @@ void AudioDeviceWatch::noteSizes (juce::AudioIODevice& device)
 
 bool AudioDeviceWatch::refused (const Device& device) const
 {
-    return refusal.has_value() && refusal->device == describe (device.first, nameOf (device.second));
+    return refusal.has_value() && refusal->device == describeDevice (device.first, nameOf (device.second));
 }
 
 void AudioDeviceWatch::openWanted (const Device& wanted)
@@ -215,7 +243,10 @@ void AudioDeviceWatch::openWanted (const Device& wanted)
         return;
     }
 
-    const auto device = describe (typeName, nameOf (setup));
+    const auto device = describeDevice (typeName, nameOf (setup));
+
+    if (refused (wanted) && ! refusal->retry)
+        return;
 
     // A fall-back that plays is closed only for a device known to open.
     if (plays (devices.getCurrentAudioDevice()) || refused (wanted))
@@ -227,8 +258,7 @@ void AudioDeviceWatch::openWanted (const Device& wanted)
         }
     }
 
-    if (devices.getCurrentAudioDeviceType() != typeName)
-        devices.setCurrentAudioDeviceType (typeName, false);
+    useType (devices, typeName);
 
     auto toOpen = setup;
     const auto error = devices.setAudioDeviceSetup (toOpen, false);
@@ -260,8 +290,23 @@ void AudioDeviceWatch::openAsAtStartOnNews()
     if (anyListed && openAsAtStart)
         openAsAtStart();
 
+    // A start may well open the device that failed to start again: it
+    // would only fail once more.
+    closeIfGivenUp();
+
     if (anyListed)
         openAnyDevice();
+}
+
+bool AudioDeviceWatch::givenUp (const juce::String& type, const juce::String& name) const
+{
+    return refusal.has_value() && ! refusal->retry && refusal->device == describeDevice (type, name);
+}
+
+void AudioDeviceWatch::closeIfGivenUp()
+{
+    if (auto* device = devices.getCurrentAudioDevice(); isOpen (device) && givenUp (device->getTypeName(), device->getName()))
+        devices.closeAudioDevice();
 }
 
 void AudioDeviceWatch::openAnyDevice()
@@ -273,8 +318,11 @@ void AudioDeviceWatch::openAnyDevice()
             if (plays (devices.getCurrentAudioDevice()))
                 return;
 
-            if (devices.getCurrentAudioDeviceType() != type->getTypeName())
-                devices.setCurrentAudioDeviceType (type->getTypeName(), false);
+            if (givenUp (type->getTypeName(), name))
+                continue;
+
+            useType (devices, type->getTypeName());
+            closeIfGivenUp();
 
             auto setup = devices.getAudioDeviceSetup();
 
@@ -291,12 +339,18 @@ void AudioDeviceWatch::openAnyDevice()
 void AudioDeviceWatch::tell (const std::optional<Device>& chosenDevice, bool somethingChosen)
 {
     auto* device = devices.getCurrentAudioDevice();
-    const auto playing = plays (device) ? describe (device->getTypeName(), device->getName()) : juce::String();
+
+    // Open and no longer playing: on its way out (closed by itself a moment
+    // later) or failing (taken for refusing a look later). Until then the
+    // window and the terminal keep what they said.
+    if (isOpen (device) && ! plays (device))
+        return;
+    const auto playing = plays (device) ? describeDevice (device->getTypeName(), device->getName()) : juce::String();
     juce::String text;
 
     if (chosenDevice.has_value())
     {
-        const auto chosen = describe (chosenDevice->first, nameOf (chosenDevice->second));
+        const auto chosen = describeDevice (chosenDevice->first, nameOf (chosenDevice->second));
 
         if (playing == chosen)
             text = {};

@@ -79,10 +79,17 @@ private:
     {
         juce::String device; ///< "Fake (Busy)"
         juce::String reason;
+        /** Tried again at each look while listed; not for one that opened
+            and failed to start, which would play for a moment each time. */
+        bool retry = true;
     };
 
     /** Whether the current device closed by itself since it was last seen open. */
     bool closedByItself (juce::AudioIODevice* device) const;
+    /** Whether the current device is open but not playing, as it was at
+        the previous look, with an error of its own (a device on its way
+        out after its server quit has none). */
+    bool failedToStart (juce::AudioIODevice* device);
     void noteSizes (juce::AudioIODevice& device);
     /** Opens `wanted` when its type lists it and it opens; notes a refusal. */
     void openWanted (const Device& wanted);
@@ -91,6 +98,9 @@ private:
     void openAsAtStartOnNews();
     /** Opens the first listed device that opens, unless one plays. */
     void openAnyDevice();
+    /** Whether the device opened and failed to start (not tried again). */
+    bool givenUp (const juce::String& type, const juce::String& name) const;
+    void closeIfGivenUp();
     /** Takes the device the manager holds now as the one seen last. */
     void noteCurrentDevice();
     void tell (const std::optional<Device>& chosenDevice, bool somethingChosen);
@@ -100,7 +110,8 @@ private:
     ChosenSetup chosenSetup;
     OpenAsAtStart openAsAtStart;
 
-    juce::AudioIODevice* lastOpenDevice = nullptr; ///< compared, never used
+    juce::AudioIODevice* lastOpenDevice = nullptr;    ///< compared, never used
+    juce::AudioIODevice* stoppedOpenDevice = nullptr; ///< open and not playing at the last look; compared, never used
     /** When the current device was first seen closed by itself; 0: it was not. */
     juce::uint32 goneSinceMs = 0;
     /** The device that went away, while no other has opened since: opened

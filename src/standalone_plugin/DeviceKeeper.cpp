@@ -116,7 +116,7 @@ ChosenDeviceSetup::Look DeviceKeeper::lookAtDevices (const juce::XmlElement* rep
     if (! chosen.chosenInputs().isEmpty() || (reported != nullptr && reported->getChildByName ("MIDIINPUT") != nullptr))
         now.offeredInputs = offeredInputs();
 
-    if (auto* device = devices.getCurrentAudioDevice(); device != nullptr && device->isOpen() && device->isPlaying())
+    if (auto* device = devices.getCurrentAudioDevice(); playsNow (device))
     {
         now.playingType = device->getTypeName();
         now.playingDevice = device->getName();
@@ -144,10 +144,10 @@ void DeviceKeeper::publish()
         next.chosen = std::make_shared<const juce::XmlElement> (*choice);
 
     auto* device = devices.getCurrentAudioDevice();
-    const auto open = device != nullptr && device->isOpen();
-    next.playing = open ? describeDevice (device->getTypeName(), device->getName()) : juce::String();
-    next.rate = open ? device->getCurrentSampleRate() : 0.0;
-    next.bufferSize = open ? device->getCurrentBufferSizeSamples() : 0;
+    const auto plays = playsNow (device);
+    next.playing = plays ? describeDevice (device->getTypeName(), device->getName()) : juce::String();
+    next.rate = plays ? device->getCurrentSampleRate() : 0.0;
+    next.bufferSize = plays ? device->getCurrentBufferSizeSamples() : 0;
     next.notice = audioWatch.getNotice();
     next.offeredInputs = offered;
 

@@ -7,6 +7,11 @@ juce::String describeDevice (const juce::String& type, const juce::String& name)
     return type + " (" + name + ")";
 }
 
+bool playsNow (juce::AudioIODevice* device)
+{
+    return device != nullptr && device->isOpen() && device->isPlaying();
+}
+
 juce::String DeviceState::playsLine() const
 {
     if (playing.isEmpty())

@@ -42,4 +42,10 @@ struct DeviceState
 
 /** "JACK (system)": an audio device as the player reads it. */
 juce::String describeDevice (const juce::String& type, const juce::String& name);
+
+/** Whether `device` plays: open, started, and no error since. A device may
+    open and then fail to start (an ALSA device whose thread gave up), open
+    but no longer playing. The record, and through it the strip and the
+    terminal, and the watch's notice all judge a device by this alone. */
+bool playsNow (juce::AudioIODevice* device);
 } // namespace standalone

@@ -35,6 +35,7 @@ namespace deviceroads
 {
 const char* const jackChosen = R"(<DEVICESETUP deviceType="JACK" audioOutputDeviceName="system"/>)";
 const char* const usbChosen = R"(<DEVICESETUP deviceType="ALSA" audioOutputDeviceName="usb"/>)";
+const char* const fileChosen = R"(<DEVICESETUP deviceType="ALSA" audioOutputDeviceName="file"/>)";
 const char* const noneChosen = R"(<DEVICESETUP deviceType="ALSA" audioOutputDeviceName="" audioInputDeviceName=""/>)";
 const char* const busyText = "Device or resource busy";
 
@@ -45,6 +46,9 @@ const char* const jackWent = "The audio device JACK (system) went away. Velmora 
 const char* const usbRefusesCardPlays = "The audio device ALSA (usb) does not open (Device or resource busy). Velmora plays through ALSA (card) meanwhile.";
 const char* const usbRefusesJackPlays = "The audio device ALSA (usb) does not open (Device or resource busy). Velmora plays through JACK (system) meanwhile.";
 const char* const usbRefuses = "The audio device ALSA (usb) does not open (Device or resource busy). Velmora plays as soon as it opens.";
+const char* const fileFailsCardPlays = "The audio device ALSA (file) does not open (device didn't start). Velmora plays through ALSA (card) meanwhile.";
+const char* const fileFailsJackPlays = "The audio device ALSA (file) does not open (device didn't start). Velmora plays through JACK (system) meanwhile.";
+const char* const fileFails = "The audio device ALSA (file) does not open (device didn't start). Velmora plays as soon as it opens.";
 const char* const noneIsChosen = "No audio device is chosen, so Velmora plays no sound.";
 
 /** What the system has. */
@@ -53,6 +57,8 @@ struct World
     bool server = false; ///< a JACK server runs
     juce::StringArray alsa;
     juce::StringArray refusing;
+    /** Open, start, and a moment later stop with "device didn't start". */
+    juce::StringArray failingAfterStart = {};
 };
 
 /** What plays ("JACK (system)", empty: nothing) at which rate (0: any), and
@@ -109,6 +115,9 @@ public:
 
         for (const auto& device : world.refusing)
             system.refusals.set (device, busyText);
+
+        for (const auto& device : world.failingAfterStart)
+            system.failuresAfterStart.set (device, "device didn't start");
     }
 
     void openPanel()
@@ -187,6 +196,9 @@ public:
 
     juce::String notice() { return holder->getAudioDeviceNotice().toString(); }
 
+    /** What the device record (and so the terminal) says plays. */
+    juce::String recordPlays() { return holder->getDeviceKeeper().getState().playing; }
+
     /** The panel's output box (while a device plays) and rate box, as the
         player reads them; what the panel should show for `seen`. */
     juce::String panelShows()
@@ -216,16 +228,23 @@ public:
 
     bool panelOnScreen() const { return panel != nullptr && panel->isShowing(); }
 
-    /** Waits for `seen`, then says what differs. */
+    /** Waits for `seen`, then says what differs. Notes the longest step of
+        the message loop meanwhile (`longestStepMs`). */
     void expectSeen (const Seen& seen, const char* when)
     {
         SCOPED_TRACE (when);
+        auto lastStep = juce::Time::getMillisecondCounter();
+        longestStepMs = 0;
         const auto matches = [&] {
-            return playing() == seen.plays && notice() == seen.notice && (seen.rate == 0.0 || rate() == seen.rate)
+            const auto now = juce::Time::getMillisecondCounter();
+            longestStepMs = juce::jmax (longestStepMs, now - std::exchange (lastStep, now));
+            return playing() == seen.plays && recordPlays() == seen.plays && notice() == seen.notice
+                && (seen.rate == 0.0 || rate() == seen.rate)
                 && (! panelOnScreen() || panelShows() == panelShouldShow (seen, rate()));
         };
         testsupport::pumpUntil (matches, 3000);
         EXPECT_EQ (playing(), seen.plays);
+        EXPECT_EQ (recordPlays(), seen.plays) << "in the record";
         EXPECT_EQ (notice(), seen.notice);
 
         if (seen.rate != 0.0)
@@ -278,6 +297,9 @@ public:
             testsupport::pumpUntil ([] { return false; }, 1200);
 
         expectSeen (road.after, "after the event");
+        // The keeper's work after a change the system made (a pick in the
+        // panel is the framework selector's own, and done by then).
+        EXPECT_LT (longestStepMs, frozenMs) << "the window froze while the program followed the devices";
         EXPECT_EQ (system.clientsAskedBeforePortLook, 0) << "the JACK library aborts the program";
 
         closePanel();
@@ -298,6 +320,9 @@ public:
 
     std::unique_ptr<KRStandalonePluginHolder::SettingsComponent> panel;
     std::unique_ptr<juce::Component> window;
+    juce::uint32 longestStepMs = 0;
+    /** A message loop stuck this long is a window the player sees frozen. */
+    static constexpr juce::uint32 frozenMs = 1000;
 };
 
 namespace deviceroads
@@ -310,6 +335,8 @@ const World usbBusyAndCard { false, { "card", "usb" }, { "usb" } };
 const World usbBusyOnly { false, { "usb" }, { "usb" } };
 const World usbAndCard { false, { "usb", "card" }, {} };
 const World usbBusyCardAndServer { true, { "usb", "card" }, { "usb" } };
+const World fileFailingOnly { false, { "file" }, {}, { "file" } };
+const World fileFailingAndCard { false, { "card", "file" }, {}, { "file" } };
 
 const Seen silent { "", 0.0, noDevice };
 const Seen jackPlays { "JACK (system)", 0.0, "" };
@@ -362,6 +389,10 @@ std::vector<Road> allRoads()
           {}, { "", 0.0, usbRefuses }, comes, { "JACK (system)", 0.0, usbRefusesJackPlays }, "ALSA/usb" },
         { "start: the chosen card refuses, a fall-back plays; the server comes", usbChosen, usbBusyAndCard, false,
           {}, { "ALSA (card)", 0.0, usbRefusesCardPlays }, comes, { "ALSA (card)", 0.0, usbRefusesCardPlays }, "ALSA/usb" },
+        { "start: the chosen card opens and fails to start, nothing else; the server comes", fileChosen, fileFailingOnly, false,
+          {}, { "", 0.0, fileFails }, comes, { "JACK (system)", 0.0, fileFailsJackPlays }, "ALSA/file" },
+        { "start: the chosen card opens and fails to start, a fall-back is there", fileChosen, fileFailingAndCard, false,
+          {}, { "ALSA (card)", 0.0, fileFailsCardPlays }, [] (auto&) {}, { "ALSA (card)", 0.0, fileFailsCardPlays }, "ALSA/file" },
         { "start: none chosen; the server comes", noneChosen, cardOnly, false,
           {}, { "", 0.0, noneIsChosen }, comes, { "", 0.0, noneIsChosen }, "none" },
         { "start: none chosen; the player picks the server", noneChosen, serverAndCard, true,

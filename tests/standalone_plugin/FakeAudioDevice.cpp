@@ -168,10 +168,18 @@ void FakeAudioDevice::start (juce::AudioIODeviceCallback* callback)
     callback->audioDeviceAboutToStart (this);
     activeCallback = callback;
     system.runningDevice = this;
+
+    if (const auto failure = system.failuresAfterStart[getName()]; failure.isNotEmpty())
+    {
+        failureAfterStart.fail = [this, failure] { lastError = failure; };
+        failureAfterStart.startTimer (1);
+    }
 }
 
 void FakeAudioDevice::stop()
 {
+    failureAfterStart.stopTimer();
+
     if (auto* callback = std::exchange (activeCallback, nullptr))
     {
         callback->audioDeviceStopped();
@@ -194,7 +202,7 @@ void FakeAudioDevice::deliver (int numSamples, float inputValue, juce::AudioBuff
     output.setSize (juce::jmax (1, numOuts), juce::jmax (1, numSamples));
     output.clear();
 
-    if (activeCallback != nullptr)
+    if (isPlaying())
         activeCallback->audioDeviceIOCallbackWithContext (input.getArrayOfReadPointers(), numIns,
                                                           output.getArrayOfWritePointers(), numOuts,
                                                           numSamples, {});

@@ -2,6 +2,7 @@
 
 #include <juce_audio_devices/juce_audio_devices.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -30,6 +31,10 @@ struct FakeAudioSystem
     juce::StringArray deviceNames { "Fake Device" };
     /** Devices that refuse to open, each with the error its `open` gives. */
     juce::StringPairArray refusals;
+    /** Devices that open and start, and a moment later (a message later)
+        stop playing with this error while they stay open, as an ALSA
+        device whose thread gives up after its first cycle. */
+    juce::StringPairArray failuresAfterStart;
     /** One device type of each name, offering `deviceNames` unless
         `devicesOfType` names devices of its own. */
     juce::StringArray typeNames { "Fake" };
@@ -102,7 +107,7 @@ public:
     bool isOpen() override { return opened; }
     void start (juce::AudioIODeviceCallback* callback) override;
     void stop() override;
-    bool isPlaying() override { return activeCallback != nullptr; }
+    bool isPlaying() override { return activeCallback != nullptr && lastError.isEmpty(); }
     juce::String getLastError() override { return lastError; }
 
     // clang-format off
@@ -116,6 +121,17 @@ public:
     // clang-format on
 
 private:
+    /** The failure of `failuresAfterStart`, a message after the start. */
+    struct FailureAfterStart final : juce::Timer
+    {
+        std::function<void()> fail;
+        void timerCallback() override
+        {
+            stopTimer();
+            fail();
+        }
+    };
+
     void timerCallback() override;
     void portLookDone();
 
@@ -132,5 +148,6 @@ private:
     static juce::BigInteger asChannels (juce::uint32 mask);
     juce::AudioIODeviceCallback* activeCallback = nullptr;
     juce::String lastError;
+    FailureAfterStart failureAfterStart;
 };
 }

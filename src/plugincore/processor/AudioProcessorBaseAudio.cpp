@@ -24,14 +24,12 @@ void AudioProcessorBase::prepareToPlay (double sampleRate, int maximumExpectedSa
     // No block runs now, and the engine has just let go of every note: so
     // do the dispatcher and the keys.
     midiDispatcher->forgetNotes();
-    keyboardState.reset();
     keyboardBridge.prepare();
     triggerAsyncUpdate();
 }
 
 void AudioProcessorBase::releaseResources()
 {
-    keyboardState.reset();
     keyboardBridge.prepare();
 }
 

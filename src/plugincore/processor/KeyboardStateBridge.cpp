@@ -36,11 +36,18 @@ void KeyboardStateBridge::prepare()
 {
     mergeBuffer.ensureSize (static_cast<size_t> (mergeCapacityBytes));
 
+    // The engine has let go of every note, so every key goes up, told to
+    // the state's listeners: the drawn keyboard repaints only the keys it
+    // hears of, and a key it is not told of stays drawn down (a state reset
+    // alone tells nobody). Their note-offs, queued here, go with the rest.
+    state.allNotesOff (0);
+    state.reset();
+
     // No block runs: this thread may take the audio thread's side.
     toAudio.discardAll();
 
-    // The keyboard state was reset with the engine: no key is down, and a
-    // pointer still on one lets go of it without telling.
+    // No key is down now, and a pointer still on one lets go of it without
+    // telling.
     for (auto& keys : onScreenKeys)
         keys.store (0, std::memory_order_relaxed);
 

@@ -55,10 +55,11 @@ public:
     explicit KeyboardStateBridge (juce::MidiKeyboardState& keyboardState);
     ~KeyboardStateBridge() override;
 
-    /** While no block runs (prepareToPlay, releaseResources): reserves the
-        merge buffer, drops on-screen notes still queued for the audio thread,
-        as a reset of the keyboard state drops its queued events, and shows no
-        note held until the next block says otherwise. */
+    /** While no block runs (prepareToPlay, releaseResources), after the
+        engine let go of every note: puts every key of the keyboard state up,
+        telling its listeners (the drawn keys), and resets the state; reserves
+        the merge buffer, drops on-screen notes still queued for the audio
+        thread, and shows no note held until the next block says otherwise. */
     void prepare();
 
     //==========================================================================

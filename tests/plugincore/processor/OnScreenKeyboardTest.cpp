@@ -222,6 +222,52 @@ TEST (OnScreenKeyboardRestart, TheSameKeyPlayedAgainRightAfterARestartIsDrawn)
         }
 }
 
+// A device gap (the device stops, no block runs, a device starts again)
+// lets go of every note. The drawn keyboard repaints only the keys the
+// keyboard state's listeners hear of: every key the gap puts up must be told
+// to them, or it stays drawn down over a note that no longer sounds.
+TEST (OnScreenKeyboardRestart, EveryKeyARestartPutsUpIsToldToTheKeyboardsListeners)
+{
+    struct Row
+    {
+        const char* name;
+        bool pressedOnScreen;
+        bool stoppedFirst; ///< the device stopped (releaseResources) before the start
+    };
+
+    const Row rows[] = {
+        { "a device note; the device stops and starts", false, true },
+        { "a device note; a device starts", false, false },
+        { "a key held on screen; the device stops and starts", true, true },
+    };
+
+    for (const auto& row : rows)
+    {
+        auto owner = processortest::makeTestProcessor();
+        auto& processor = *owner;
+        NoteCounter listener;
+        processor.keyboardState.addListener (&listener);
+
+        if (row.pressedOnScreen)
+            processor.keyboardState.noteOn (1, 64, 1.0f);
+
+        runBlock (processor, { juce::MidiMessage::noteOn (2, 60, (juce::uint8) 100) });
+        processor.handleAudioThreadRequests();
+        const auto key = row.pressedOnScreen ? 64 : 60;
+        EXPECT_TRUE (processor.keyboardState.isNoteOnForChannels (0xFFFF, key)) << row.name;
+        listener.offs = 0;
+
+        if (row.stoppedFirst)
+            processor.releaseResources();
+        processor.prepareToPlay (48000.0, 256);
+        processor.handleAudioThreadRequests();
+
+        EXPECT_FALSE (processor.keyboardState.isNoteOnForChannels (0xFFFF, key)) << row.name;
+        EXPECT_EQ (listener.offs, row.pressedOnScreen ? 2 : 1) << row.name << ": the keys put up, as the listeners heard";
+        processor.keyboardState.removeListener (&listener);
+    }
+}
+
 TEST_F (OnScreenKeyboard, TheAudioThreadPlaysWhileTheMessageThreadHoldsTheKeyboardLock)
 {
     // The keyboard state calls its listeners under its own lock: a block run
