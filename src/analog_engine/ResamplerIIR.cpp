@@ -1,5 +1,7 @@
 #include "analog_engine/ResamplerIIR.h"
 
+#include "analog_engine/VectorLanes.h"
+
 #include <cmath>
 
 namespace analog
@@ -141,6 +143,87 @@ void ResamplerIIR::process (const float* in, float* out, int* inCount, int* outC
         run<true> (in, out, inCount, outCount);
     else
         run<false> (in, out, inCount, outCount);
+}
+
+void ResamplerIIR::processPair (ResamplerIIR& left, ResamplerIIR& right, const float* inLeft, const float* inRight,
+                                float* outLeft, float* outRight, int* inCount, int* outCount) noexcept
+{
+    const bool together = left.ratio == right.ratio && left.position == right.position && left.ratio > cascadeThreshold;
+    if (together && ! left.isQuiet (inLeft, *inCount) && ! right.isQuiet (inRight, *inCount))
+    {
+        upsamplePair (left, right, inLeft, inRight, outLeft, outRight, inCount, outCount);
+        return;
+    }
+
+    int consumed = *inCount;
+    int produced = *outCount;
+    left.process (inLeft, outLeft, inCount, outCount);
+    right.process (inRight, outRight, &consumed, &produced);
+}
+
+void ResamplerIIR::upsamplePair (ResamplerIIR& left, ResamplerIIR& right, const float* inLeft, const float* inRight,
+                                 float* outLeft, float* outRight, int* inCount, int* outCount) noexcept
+{
+    // The same steps as run<false> upsampling, each channel's in its own
+    // lane: the position moves alike for both, the cascade's sections (the
+    // same design for both) run on lane 0 for the left channel and lane 1 for
+    // the right.
+    const int sectionCount = left.sectionCount;
+    std::array<Lanes, maxSections> b0 {}, b1 {}, c1 {}, c2 {}, s1 {}, s2 {};
+    for (std::size_t k = 0; k < static_cast<std::size_t> (sectionCount); ++k)
+    {
+        const auto& c = left.sections[k];
+        b0[k] = Lanes {} + c.b0;
+        b1[k] = Lanes {} + c.b1;
+        c1[k] = Lanes {} + c.c1;
+        c2[k] = Lanes {} + c.c2;
+        s1[k] = Lanes { left.sectionStates[k].s1, right.sectionStates[k].s1, 0.0f, 0.0f };
+        s2[k] = Lanes { left.sectionStates[k].s2, right.sectionStates[k].s2, 0.0f, 0.0f };
+    }
+
+    const int available = *inCount;
+    const int wanted = *outCount;
+    const float ratio = left.ratio;
+    float position = left.position;
+    int consumed = 0;
+    int produced = 0;
+
+    while (produced < wanted && consumed < available)
+    {
+        position -= 1.0f;
+
+        if (position < 0.0f)
+        {
+            left.consume (inLeft[consumed]);
+            right.consume (inRight[consumed]);
+            ++consumed;
+            position += ratio;
+        }
+
+        const float t = 1.0f - position / ratio;
+        Lanes x { left.interpolate (t), right.interpolate (t), 0.0f, 0.0f };
+        for (std::size_t k = 0; k < static_cast<std::size_t> (sectionCount); ++k)
+        {
+            // processBiquad, lane by lane.
+            const Lanes y = s1[k] + b0[k] * x;
+            s1[k] = c1[k] * y + b1[k] * x + s2[k];
+            s2[k] = c2[k] * y + b0[k] * x;
+            x = y;
+        }
+
+        outLeft[produced] = x[0];
+        outRight[produced] = x[1];
+        ++produced;
+    }
+
+    for (std::size_t k = 0; k < static_cast<std::size_t> (sectionCount); ++k)
+    {
+        left.sectionStates[k] = { s1[k][0], s2[k][0] };
+        right.sectionStates[k] = { s1[k][1], s2[k][1] };
+    }
+    left.position = right.position = position;
+    *inCount = consumed;
+    *outCount = produced;
 }
 
 template <bool quiet>
