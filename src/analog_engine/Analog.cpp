@@ -444,16 +444,13 @@ void Analog::convertToDeviceRate() noexcept
         return;
     }
 
-    int consumed = engineBlockSize;
-    int produced = outputCapacity;
-    outputResamplerLeft.process (mixLeft.data(), outputLeft.data(), &consumed, &produced);
-
     // The capacity holds a block's worth at the device rate with room to spare,
     // so both channels always consume the whole block and produce the same count.
+    int consumed = engineBlockSize;
+    int produced = outputCapacity;
+    analog::ResamplerIIR::processPair (outputResamplerLeft, outputResamplerRight, mixLeft.data(), mixRight.data(),
+                                       outputLeft.data(), outputRight.data(), &consumed, &produced);
     jassert (consumed == engineBlockSize);
-    consumed = engineBlockSize;
-    produced = outputCapacity;
-    outputResamplerRight.process (mixRight.data(), outputRight.data(), &consumed, &produced);
 
     outputAvailable = produced;
 }

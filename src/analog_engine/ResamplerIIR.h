@@ -45,6 +45,15 @@ public:
         outputs wanted; on return they hold the numbers consumed and produced. */
     void process (const float* in, float* out, int* inCount, int* outCount) noexcept;
 
+    /** Converts the two channels of one stream, `left` and `right` (set up and
+        reset together, and so at the same position), as `process` on each
+        does, sample for sample. While both sound and the anti-image cascade
+        runs, their cascades run side by side in one loop; otherwise each
+        channel converts alone. The counts are as for `process`, the same
+        for both channels. */
+    static void processPair (ResamplerIIR& left, ResamplerIIR& right, const float* inLeft, const float* inRight,
+                             float* outLeft, float* outRight, int* inCount, int* outCount) noexcept;
+
     int getSectionCount() const noexcept { return sectionCount; }
     const BiquadCoefficients& getSection (int index) const noexcept { return sections[static_cast<std::size_t> (index)]; }
 
@@ -53,6 +62,8 @@ private:
     bool isQuiet (const float* in, int count) const noexcept;
     template <bool quiet>
     void run (const float* in, float* out, int* inCount, int* outCount) noexcept;
+    static void upsamplePair (ResamplerIIR& left, ResamplerIIR& right, const float* inLeft, const float* inRight,
+                              float* outLeft, float* outRight, int* inCount, int* outCount) noexcept;
     void consume (float x) noexcept;
     float interpolate (float t) const noexcept;
 

@@ -301,3 +301,57 @@ TEST (ResamplerIIR, OutputIsOneContinuousStreamWhateverTheCallSizes)
         EXPECT_LT (fit.residualRms, 1.0e-4); // a glitch at any call boundary would show here
     }
 }
+
+TEST (ResamplerIIR, ChannelsConvertedAsAPairGiveTheSamplesEachGivesAlone)
+{
+    // Rows: up, down and near unity (no cascade); each with the channels
+    // sounding together, one silent while the other sounds, and silence
+    // around a sound (the quiet short cut on the way in and out).
+    struct Row
+    {
+        double deviceRate;
+        int rightStartsAt;
+    };
+    const std::vector<Row> rows { { 48000.0, 0 }, { 96000.0, 0 }, { 32000.0, 0 }, { 44500.0, 0 }, { 48000.0, 900 }, { 96000.0, 900 }, { 32000.0, 900 } };
+    constexpr int block = 32, blocks = 120;
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (testing::Message() << row.deviceRate << " Hz, right from sample " << row.rightStartsAt);
+        const float ratio = row.deviceRate > 44100.0 ? static_cast<float> (row.deviceRate / 44100.0)
+                                                     : static_cast<float> (-44100.0 / row.deviceRate);
+        ResamplerIIR pairLeft, pairRight, aloneLeft, aloneRight;
+        for (auto* r : { &pairLeft, &pairRight, &aloneLeft, &aloneRight })
+            r->setup (ratio);
+
+        // Silence, then a tone on the left (and on the right from its start),
+        // then silence long enough for the converters to come to rest.
+        std::vector<float> left (block * blocks, 0.0f), right (left.size(), 0.0f);
+        const auto tone = sine (1000.0, 44100.0, 1500);
+        for (size_t i = 0; i < tone.size(); ++i)
+        {
+            left[300 + i] = tone[i];
+            if (300 + i >= size_t (row.rightStartsAt))
+                right[300 + i] = 0.7f * tone[i];
+        }
+
+        const int capacity = static_cast<int> (block * std::max (1.0f, ratio)) + 2;
+        std::vector<float> outPairLeft (static_cast<size_t> (capacity));
+        auto outPairRight = outPairLeft, outLeft = outPairLeft, outRight = outPairLeft;
+        for (int b = 0; b < blocks; ++b)
+        {
+            const auto* inLeft = left.data() + b * block;
+            const auto* inRight = right.data() + b * block;
+            int pairIn = block, pairOut = capacity, leftIn = block, leftOut = capacity, rightIn = block, rightOut = capacity;
+            ResamplerIIR::processPair (pairLeft, pairRight, inLeft, inRight, outPairLeft.data(), outPairRight.data(), &pairIn,
+                                       &pairOut);
+            aloneLeft.process (inLeft, outLeft.data(), &leftIn, &leftOut);
+            aloneRight.process (inRight, outRight.data(), &rightIn, &rightOut);
+
+            ASSERT_EQ (pairIn, leftIn) << "block " << b;
+            ASSERT_EQ (pairOut, leftOut) << "block " << b;
+            ASSERT_EQ (pairOut, rightOut) << "block " << b;
+            EXPECT_TRUE (std::equal (outLeft.begin(), outLeft.begin() + leftOut, outPairLeft.begin())) << "left, block " << b;
+            EXPECT_TRUE (std::equal (outRight.begin(), outRight.begin() + rightOut, outPairRight.begin())) << "right, block " << b;
+        }
+    }
+}
