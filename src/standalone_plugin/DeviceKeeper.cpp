@@ -129,8 +129,12 @@ void DeviceKeeper::openDefaultOfCurrentType()
 
 void DeviceKeeper::playerSwitchesInput (const juce::MidiDeviceInfo& input, bool on)
 {
-    chosen.pickInput (input, on);
+    // An input that does not open is not chosen: the list shows it off.
     devices.setMidiInputDeviceEnabled (input.identifier, on);
+
+    if (! on || devices.isMidiInputDeviceEnabled (input.identifier))
+        chosen.pickInput (input, on);
+
     publish();
 }
 

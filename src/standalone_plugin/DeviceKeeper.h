@@ -92,7 +92,8 @@ public:
         type's default device, as a start would. */
     void playerPicksAudio (bool typePicked);
 
-    /** The player switches a MIDI input on or off. */
+    /** The player switches a MIDI input on or off; one switched on is
+        chosen once it opens. */
     void playerSwitchesInput (const juce::MidiDeviceInfo& input, bool on);
 
     /** Takes a pick that waits, and brings the record up to date (before

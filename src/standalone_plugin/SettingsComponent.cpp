@@ -60,6 +60,15 @@ std::vector<juce::ComboBox*> deviceBoxes (juce::AudioDeviceSelectorComponent& se
     return boxes;
 }
 
+/** Whether `box` is the rate or the buffer-size box (in the selector's
+    words) and shows what `device` does now. */
+bool showsWhatPlays (const juce::ComboBox& box, juce::AudioIODevice& device)
+{
+    const auto text = box.getText();
+    return text == juce::String (juce::roundToInt (device.getCurrentSampleRate())) + " Hz"
+        || (text.endsWith (" ms)") && box.getSelectedId() == device.getCurrentBufferSizeSamples());
+}
+
 /** The output box: the first device box that offers no device. */
 juce::ComboBox* outputBox (juce::AudioDeviceSelectorComponent& selector)
 {
@@ -215,6 +224,12 @@ void KRStandalonePluginHolder::SettingsComponent::componentMovedOrResized (juce:
 
 void KRStandalonePluginHolder::SettingsComponent::comboBoxChanged (juce::ComboBox* box)
 {
+    // The selector refills its rate and buffer-size boxes at every change of
+    // the device manager, and that announces a change of its own: one that
+    // shows what the device does already is no pick.
+    if (auto* device = devices.getCurrentAudioDevice(); device != nullptr && showsWhatPlays (*box, *device))
+        return;
+
     owner.getDeviceKeeper().playerPicksAudio (box == deviceTypeBox (deviceSelector, devices));
 }
 
