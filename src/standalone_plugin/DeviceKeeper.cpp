@@ -26,8 +26,6 @@ DeviceKeeper::DeviceKeeper (juce::AudioDeviceManager& devicesToKeep, RealtimePro
     chosen.begin (saved);
     state.chosen = chosen.get() != nullptr ? std::make_shared<const juce::XmlElement> (*chosen.get()) : nullptr;
 
-    // A listener there before the devices opened would have taken the
-    // manager's own start for a choice.
     devices.addChangeListener (this);
     look();
     startTimer (tickMs);
