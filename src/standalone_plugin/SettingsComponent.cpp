@@ -60,13 +60,22 @@ std::vector<juce::ComboBox*> deviceBoxes (juce::AudioDeviceSelectorComponent& se
     return boxes;
 }
 
-/** Whether `box` is the rate or the buffer-size box (in the selector's
-    words) and shows what `device` does now. */
+/** Whether `box` is the rate or the buffer-size box (its items in the
+    selector's words) and shows no other rate or size than `device` plays
+    at: nothing selected (a size the device does not list), or the one it
+    plays at. */
 bool showsWhatPlays (const juce::ComboBox& box, juce::AudioIODevice& device)
 {
-    const auto text = box.getText();
-    return text == juce::String (juce::roundToInt (device.getCurrentSampleRate())) + " Hz"
-        || (text.endsWith (" ms)") && box.getSelectedId() == device.getCurrentBufferSizeSamples());
+    const auto first = box.getNumItems() > 0 ? box.getItemText (0) : juce::String();
+    const auto id = box.getSelectedId();
+
+    if (first.endsWith (" Hz"))
+        return id <= 0 || id == juce::roundToInt (device.getCurrentSampleRate());
+
+    if (first.endsWith (" ms)"))
+        return id <= 0 || id == device.getCurrentBufferSizeSamples();
+
+    return false;
 }
 
 /** The output box: the first device box that offers no device. */
