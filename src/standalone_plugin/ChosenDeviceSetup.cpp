@@ -38,112 +38,92 @@ void addInput (juce::Array<juce::MidiDeviceInfo>& inputs, const juce::MidiDevice
     inputs.add (input);
 }
 
-/** The set-up's audio device: its attributes, without the children. */
-std::unique_ptr<juce::XmlElement> audioPartOf (const juce::XmlElement* setup)
-{
-    if (setup == nullptr)
-        return nullptr;
+} // namespace
 
-    auto part = std::make_unique<juce::XmlElement> (setup->getTagName());
-
-    for (int i = 0; i < setup->getNumAttributes(); ++i)
-        part->setAttribute (setup->getAttributeName (i), setup->getAttributeValue (i));
-
-    return part;
-}
-
-bool sameAudio (const juce::XmlElement* a, const juce::XmlElement* b)
-{
-    return a == nullptr ? b == nullptr : b != nullptr && a->isEquivalentTo (b, false);
-}
-
-/** Whether the set-up names the device that plays now. */
-bool namesDevice (const juce::XmlElement& setup, const juce::String& type, const juce::String& device)
-{
-    const auto audio = ChosenDeviceSetup::audioDeviceOf (setup);
-
-    if (! audio.has_value() || device.isEmpty() || audio->first != type)
-        return false;
-
-    const auto& names = audio->second;
-    return device == (names.outputDeviceName.isNotEmpty() ? names.outputDeviceName : names.inputDeviceName);
-}
-}
-
-void ChosenDeviceSetup::begin (const juce::XmlElement* saved, const Look& now)
+void ChosenDeviceSetup::begin (const juce::XmlElement* saved)
 {
     chosen = saved != nullptr ? std::make_unique<juce::XmlElement> (*saved) : nullptr;
-    remember (now);
 }
 
-void ChosenDeviceSetup::update (const Look& now)
+void ChosenDeviceSetup::pickAudio (const juce::XmlElement& audio)
 {
-    if (now.reported == nullptr)
-    {
-        remember (now);
-        return;
-    }
+    const auto inputs = chosenInputs();
+    chosen = std::make_unique<juce::XmlElement> (audio.getTagName());
 
-    // The manager's record of the audio device changes only when a device
-    // is chosen, or when it is rewritten for a MIDI input: not when the
-    // chosen device is opened again behind its back.
-    const auto reportedAudio = audioPartOf (now.reported);
-    const auto changed = ! sameAudio (reportedAudio.get(), reportedAudioBefore.get());
-    const auto startedSince = now.deviceStarts != deviceStartsSeen;
-    const auto takeAudio = chosen == nullptr
-                        || (changed && (chosenDevicePlayed || (startedSince && namesDevice (*now.reported, now.playingType, now.playingDevice))));
+    for (int i = 0; i < audio.getNumAttributes(); ++i)
+        chosen->setAttribute (audio.getAttributeName (i), audio.getAttributeValue (i));
 
-    auto next = std::make_unique<juce::XmlElement> (*(takeAudio ? now.reported : chosen.get()));
-    next->deleteAllChildElementsWithTagName (midiInputTag);
+    setInputs (inputs);
+}
 
-    // With nothing chosen, a record that names no device while none plays
-    // nor played at the previous look was rewritten for a MIDI input: the
-    // player chose no audio device (not "none"), so a start still opens
-    // what it finds.
-    if (chosen == nullptr && ! audioDeviceOf (*next).has_value() && now.playingDevice.isEmpty() && ! somethingPlayed)
-        next->removeAllAttributes();
+void ChosenDeviceSetup::pickInput (const juce::MidiDeviceInfo& input, bool on)
+{
+    auto inputs = chosenInputs();
+    inputs.removeIf ([&input] (const auto& known) { return sameInput (known, input); });
 
+    if (on)
+        inputs.add (input);
+
+    if (chosen == nullptr)
+        chosen = std::make_unique<juce::XmlElement> ("DEVICESETUP");
+
+    setInputs (inputs);
+
+    // Nothing chosen before, and nothing now.
+    if (chosen->getNumAttributes() == 0 && chosen->getNumChildElements() == 0)
+        chosen = nullptr;
+}
+
+void ChosenDeviceSetup::followOfferedInputs (const juce::Array<juce::MidiDeviceInfo>& offered)
+{
     juce::Array<juce::MidiDeviceInfo> inputs;
 
-    for (const auto* element : now.reported->getChildWithTagNameIterator (midiInputTag))
-        addInput (inputs, inputOf (*element));
-
-    // A chosen input the system offers is kept under the name and
-    // identifier it has now.
     for (const auto& input : chosenInputs())
     {
-        const auto* offered = findIn (now.offeredInputs, input);
-
-        if (offered == nullptr)
-            addInput (inputs, input);
-        else if (! openBefore.contains (offered->identifier) || now.openInputs.contains (offered->identifier))
-            addInput (inputs, *offered);
+        const auto* now = findIn (offered, input);
+        addInput (inputs, now != nullptr ? *now : input);
     }
 
-    // Any other children (a MIDI output, say) come with the audio device.
+    if (inputs != chosenInputs())
+        setInputs (inputs);
+}
+
+void ChosenDeviceSetup::setInputs (const juce::Array<juce::MidiDeviceInfo>& inputs)
+{
+    chosen->deleteAllChildElementsWithTagName (midiInputTag);
+
     for (const auto& input : inputs)
     {
-        auto* element = next->createNewChildElement (midiInputTag);
+        auto* element = chosen->createNewChildElement (midiInputTag);
         element->setAttribute ("name", input.name);
         element->setAttribute ("identifier", input.identifier);
     }
-
-    chosen = std::move (next);
-    remember (now);
 }
 
-bool ChosenDeviceSetup::chosenDevicePlays (const Look& now) const
+std::unique_ptr<juce::XmlElement> ChosenDeviceSetup::describe (const juce::String& type,
+                                                               const juce::AudioDeviceManager::AudioDeviceSetup& setup,
+                                                               juce::AudioIODevice* open)
 {
-    return chosen != nullptr && namesDevice (*chosen, now.playingType, now.playingDevice);
-}
+    auto element = std::make_unique<juce::XmlElement> ("DEVICESETUP");
+    element->setAttribute ("deviceType", type);
+    element->setAttribute ("audioOutputDeviceName", setup.outputDeviceName);
+    element->setAttribute ("audioInputDeviceName", setup.inputDeviceName);
 
-void ChosenDeviceSetup::remember (const Look& now)
-{
-    reportedAudioBefore = audioPartOf (now.reported);
-    chosenDevicePlayed = chosenDevicePlays (now);
-    somethingPlayed = now.playingDevice.isNotEmpty();
-    deviceStartsSeen = now.deviceStarts;
-    openBefore = now.openInputs;
+    if (open != nullptr)
+    {
+        element->setAttribute ("audioDeviceRate", open->getCurrentSampleRate());
+
+        if (open->getDefaultBufferSize() != open->getCurrentBufferSizeSamples())
+            element->setAttribute ("audioDeviceBufferSize", open->getCurrentBufferSizeSamples());
+
+        if (! setup.useDefaultInputChannels)
+            element->setAttribute ("audioDeviceInChans", setup.inputChannels.toString (2));
+
+        if (! setup.useDefaultOutputChannels)
+            element->setAttribute ("audioDeviceOutChans", setup.outputChannels.toString (2));
+    }
+
+    return element;
 }
 
 juce::Array<juce::MidiDeviceInfo> ChosenDeviceSetup::chosenInputs() const

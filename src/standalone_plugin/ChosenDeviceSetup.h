@@ -12,60 +12,37 @@ namespace standalone
     channels: the attributes of the "DEVICESETUP" element) and the MIDI
     inputs (its "MIDIINPUT" children, each a name and an identifier).
 
-    The device manager's own record of the choice (`createStateXml`) is
-    rewritten whenever a MIDI input is switched on or off, from whatever
-    device is open then: a fall-back, or none while the chosen device is
-    away. And it names only the MIDI inputs the system offers, so a keyboard
-    unplugged at the start is forgotten. Every look here (`update`, on each
-    change the manager reports and before each save) takes from the
-    manager's record only what the player chose:
+    It changes only where the player picks: an audio set-up in the settings
+    panel (`pickAudio`, with the set-up the device manager holds once it
+    has applied the pick) and a MIDI input switched on or off (`pickInput`).
+    Nothing is inferred from the device manager's own record of the choice
+    (`createStateXml`), which the framework rewrites from whatever device is
+    open whenever a MIDI input is switched on or off.
 
-    - its audio device, when it has changed since the previous look and
-      either the chosen device played then (the player chose another one,
-      or none, in the settings panel) or the device it names has started
-      since then and plays (chosen in the panel); and whenever nothing was
-      chosen before (but a record naming no device, taken while nothing
-      played, chooses no audio device at all, not "none": it was rewritten
-      for a MIDI input). Otherwise the chosen audio device stays, so a
-      device away is never replaced by a fall-back or by none, nor by what
-      the record said while it was away once it is back;
-    - its MIDI inputs, and besides them every chosen input the system does
-      not offer now (away) or that was not open at the previous look either
-      (back, and not yet opened again). A chosen input the system offers is
-      dropped only when it was open at the previous look and is not now: the
-      player switched it off.
+    A chosen MIDI input stays chosen while the system does not offer it
+    (away); one the system offers again under another identifier, or one a
+    hand-written file names without an identifier, is kept under the name
+    and identifier it has now (`followOfferedInputs`).
 
     Message thread only.
 */
 class ChosenDeviceSetup
 {
 public:
-    /** What the devices are doing at one look. */
-    struct Look
-    {
-        /** The device manager's record (`createStateXml`); may be null. */
-        const juce::XmlElement* reported = nullptr;
-        /** The device type and name of the audio device that plays; empty
-            when none does. */
-        juce::String playingType, playingDevice;
-        /** How many times an audio device has started so far. */
-        int deviceStarts = 0;
-        /** The MIDI inputs the system offers. */
-        juce::Array<juce::MidiDeviceInfo> offeredInputs;
-        /** The identifiers of the MIDI inputs the manager has open. */
-        juce::StringArray openInputs;
-    };
-
     /** Starts from the set-up read from the settings (null: none chosen). */
-    void begin (const juce::XmlElement* saved, const Look& now);
+    void begin (const juce::XmlElement* saved);
 
-    /** Takes the player's choices from `now` (see the class comment). */
-    void update (const Look& now);
+    /** The player picked an audio set-up: `audio`'s attributes (a
+        "DEVICESETUP" element, as `describe` writes it) replace the chosen
+        audio device; the chosen MIDI inputs stay. */
+    void pickAudio (const juce::XmlElement& audio);
 
-    /** Notes `now` as the look the next `update` compares with, taking
-        nothing from it: what the devices did since the previous `update`
-        was not the player's doing. */
-    void settle (const Look& now) { remember (now); }
+    /** The player switched `input` on (chosen) or off (no longer chosen). */
+    void pickInput (const juce::MidiDeviceInfo& input, bool on);
+
+    /** Each chosen input among `offered` takes the name and identifier it
+        has there. */
+    void followOfferedInputs (const juce::Array<juce::MidiDeviceInfo>& offered);
 
     /** The chosen set-up; null when nothing was chosen. */
     const juce::XmlElement* get() const noexcept { return chosen.get(); }
@@ -75,6 +52,14 @@ public:
         type name and set-up; nothing when it names no device. */
     static std::optional<std::pair<juce::String, juce::AudioDeviceManager::AudioDeviceSetup>>
         audioDeviceOf (const juce::XmlElement& setup);
+
+    /** The audio set-up the manager holds, written as the manager writes
+        its record: the type, the device names (empty: none), and of `open`
+        (the device open now, or null) its rate, a buffer size other than
+        its default, and the channels where they are not the defaults. */
+    static std::unique_ptr<juce::XmlElement> describe (const juce::String& type,
+                                                       const juce::AudioDeviceManager::AudioDeviceSetup& setup,
+                                                       juce::AudioIODevice* open);
 
     /** The chosen MIDI inputs (name and identifier; the identifier may be
         empty, as a hand-written file may have it). */
@@ -87,16 +72,8 @@ public:
                                                const juce::MidiDeviceInfo& input);
 
 private:
-    bool chosenDevicePlays (const Look& now) const;
-    void remember (const Look& now);
+    void setInputs (const juce::Array<juce::MidiDeviceInfo>& inputs);
 
     std::unique_ptr<juce::XmlElement> chosen;
-
-    // The previous look.
-    std::unique_ptr<juce::XmlElement> reportedAudioBefore;
-    bool chosenDevicePlayed = false;
-    bool somethingPlayed = false;
-    int deviceStartsSeen = 0;
-    juce::StringArray openBefore;
 };
 } // namespace standalone

@@ -23,12 +23,9 @@ DeviceKeeper::DeviceKeeper (juce::AudioDeviceManager& devicesToKeep, RealtimePro
           devices, [this] { return chosen.get(); }, hooks.openAsAtStart),
       midiWatch (devices, player, midiHooks (hooks, chosen))
 {
-    const auto reported = devices.createStateXml();
-    chosen.begin (saved, lookAtDevices (reported.get()));
+    chosen.begin (saved);
     state.chosen = chosen.get() != nullptr ? std::make_shared<const juce::XmlElement> (*chosen.get()) : nullptr;
 
-    // A listener there before the devices opened would have taken the
-    // manager's own start for a choice.
     devices.addChangeListener (this);
     look();
     startTimer (tickMs);
@@ -36,6 +33,7 @@ DeviceKeeper::DeviceKeeper (juce::AudioDeviceManager& devicesToKeep, RealtimePro
 
 DeviceKeeper::~DeviceKeeper()
 {
+    cancelPendingUpdate();
     stopTimer();
     devices.removeChangeListener (this);
 }
@@ -72,7 +70,70 @@ void DeviceKeeper::followOfferedInputs (bool follow)
 
 void DeviceKeeper::lookAtChoice()
 {
-    lookAt (false, false);
+    handleUpdateNowIfNeeded();
+    publish();
+}
+
+void DeviceKeeper::playerPicksAudio (bool typeBox)
+{
+    typePicked = typePicked || typeBox;
+    triggerAsyncUpdate();
+}
+
+void DeviceKeeper::handleAsyncUpdate()
+{
+    const auto isOpen = [] (juce::AudioIODevice* device) { return device != nullptr && device->isOpen(); };
+
+    if (std::exchange (typePicked, false) && ! isOpen (devices.getCurrentAudioDevice()))
+        openDefaultOfCurrentType();
+
+    // What the selector left open is the choice. With none open, the
+    // player picked none when the manager's record (which the framework
+    // writes for a pick that opens, or closes, a device) names none;
+    // otherwise the pick did not open (the framework said why) and the
+    // choice stays.
+    if (auto* device = devices.getCurrentAudioDevice(); isOpen (device))
+    {
+        chosen.pickAudio (*ChosenDeviceSetup::describe (device->getTypeName(), devices.getAudioDeviceSetup(), device));
+    }
+    else if (const auto record = devices.createStateXml();
+             record != nullptr && ! ChosenDeviceSetup::audioDeviceOf (*record).has_value())
+    {
+        chosen.pickAudio (*ChosenDeviceSetup::describe (devices.getCurrentAudioDeviceType(), {}, nullptr));
+    }
+
+    look();
+}
+
+void DeviceKeeper::openDefaultOfCurrentType()
+{
+    auto* type = devices.getCurrentDeviceTypeObject();
+
+    if (type == nullptr)
+        return;
+
+    type->scanForDevices();
+    const auto outputs = type->getDeviceNames (false);
+
+    if (outputs.isEmpty())
+        return;
+
+    auto setup = devices.getAudioDeviceSetup();
+    setup.outputDeviceName = outputs[juce::jmax (0, type->getDefaultDeviceIndex (false))];
+    setup.inputDeviceName = type->hasSeparateInputsAndOutputs() ? juce::String() : setup.outputDeviceName;
+    setup.useDefaultInputChannels = setup.useDefaultOutputChannels = true;
+    devices.setAudioDeviceSetup (setup, true);
+}
+
+void DeviceKeeper::playerSwitchesInput (const juce::MidiDeviceInfo& input, bool on)
+{
+    // An input that does not open is not chosen: the list shows it off.
+    devices.setMidiInputDeviceEnabled (input.identifier, on);
+
+    if (! on || devices.isMidiInputDeviceEnabled (input.identifier))
+        chosen.pickInput (input, on);
+
+    publish();
 }
 
 void DeviceKeeper::lookAt (bool audio, bool midi)
@@ -82,51 +143,20 @@ void DeviceKeeper::lookAt (bool audio, bool midi)
 
     const juce::ScopedValueSetter<bool> inLook (looking, true);
 
-    // 1. What changed in the manager's record since the previous look is
-    //    the player's: the steps below never choose.
-    {
-        const auto reported = devices.createStateXml();
-        chosen.update (lookAtDevices (reported.get()));
-    }
+    // 1. The chosen inputs under the names the system offers them by (it
+    //    is asked only when one is chosen).
+    if (midi && ! chosen.chosenInputs().isEmpty())
+        chosen.followOfferedInputs (offeredInputs());
 
-    // 2., 3. The devices follow the choice.
-    if (audio)
+    // 2., 3. The devices follow the choice; not the choice a pick that
+    //    waits replaces.
+    if (audio && ! isUpdatePending())
         audioWatch.look();
 
     if (midi)
         midiWatch.look();
 
-    // 4. What the steps did is the keeper's own, not a choice: the next
-    //    look compares with the devices as they are now.
-    {
-        const auto reported = devices.createStateXml();
-        chosen.settle (lookAtDevices (reported.get()));
-    }
-
     publish();
-}
-
-ChosenDeviceSetup::Look DeviceKeeper::lookAtDevices (const juce::XmlElement* reported) const
-{
-    ChosenDeviceSetup::Look now;
-    now.reported = reported;
-    now.deviceStarts = hooks.deviceStarts ? hooks.deviceStarts() : 0;
-
-    // The system is asked for its MIDI inputs only when one is chosen.
-    if (! chosen.chosenInputs().isEmpty() || (reported != nullptr && reported->getChildByName ("MIDIINPUT") != nullptr))
-        now.offeredInputs = offeredInputs();
-
-    if (auto* device = devices.getCurrentAudioDevice(); playsNow (device))
-    {
-        now.playingType = device->getTypeName();
-        now.playingDevice = device->getName();
-    }
-
-    for (const auto& input : now.offeredInputs)
-        if (devices.isMidiInputDeviceEnabled (input.identifier))
-            now.openInputs.add (input.identifier);
-
-    return now;
 }
 
 juce::Array<juce::MidiDeviceInfo> DeviceKeeper::offeredInputs() const

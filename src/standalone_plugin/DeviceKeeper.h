@@ -16,43 +16,44 @@ namespace standalone
 
     Devices change under the program (a JACK server quits or starts, a card
     another program holds is let go, a keyboard is plugged in) and by the
-    player's hand (the settings panel asks the device manager for another
-    device, none, or a MIDI input). The system tells of neither but through
-    the manager's change messages, and of a device that comes not at all;
-    so the keeper looks at every change the manager reports and every
-    `tickMs`. One look, in this order:
+    player's hand. The player's picks come here where they are made: the
+    settings panel tells the keeper as the player picks an audio set-up
+    (`playerPicksAudio`, taken once the framework's selector has applied
+    it), and its MIDI input list switches inputs through the keeper
+    (`playerSwitchesInput`). `ChosenDeviceSetup` keeps what was picked.
 
-    1. the player's choice: what changed in the manager's record of the
-       chosen set-up since the keeper's previous look was the player's
-       doing (the keeper's own opens do not touch that record), and
-       `ChosenDeviceSetup` takes from it what the player chose;
+    The system tells of its changes only through the manager's change
+    messages, and of a device that comes not at all; so the keeper looks at
+    every change the manager reports and every `tickMs`. One look, in this
+    order:
+
+    1. the chosen MIDI inputs take the names and identifiers the system
+       offers them under now;
     2. the audio devices (`AudioDeviceWatch`, every other tick and on each
-       change): a device that closed by itself is closed, the chosen one is
-       opened once it is there and opens, and with none chosen (or the chosen
-       one refusing) what a start opens is opened once the devices change;
-       it says why nothing plays;
+       change; not while a pick waits to be taken): a device that closed by
+       itself is closed, the chosen one is opened once it is there and
+       opens, and with none chosen (or the chosen one refusing) what a start
+       opens is opened once the devices change; it says why nothing plays;
     3. the MIDI inputs (`MidiInputWatch`, every tick while keys are down,
        every fourth otherwise, and on each change): the chosen inputs are
        opened and closed as their devices come and go, and the keys of an
        input that stopped are let go;
-    4. the record is brought up to date, and the choice noted as the one
-       the next look compares with. When it changed, the listeners hear of
-       it: the holder writes a changed choice into the settings file and
-       the notice into the window's strip, the terminal says what plays.
+    4. the record is brought up to date. When it changed, the listeners
+       hear of it: the holder writes a changed choice into the settings file
+       and the notice into the window's strip, the terminal says what plays.
 
     Message thread only. Made after and destroyed before the device manager
     and the player.
 */
 class DeviceKeeper final : private juce::ChangeListener,
-                           private juce::Timer
+                           private juce::Timer,
+                           private juce::AsyncUpdater
 {
 public:
     struct Hooks
     {
         /** Opens the device a start opens with nothing chosen; the error text. */
         AudioDeviceWatch::OpenAsAtStart openAsAtStart;
-        /** How many times an audio device has started so far. */
-        std::function<int()> deviceStarts;
         /** The MIDI inputs the system offers; empty: the system's own. */
         std::function<juce::Array<juce::MidiDeviceInfo>()> offeredInputs;
         /** For the MIDI input watch (see there). */
@@ -82,8 +83,21 @@ public:
     /** One whole look (all four steps), as a change message makes it. */
     void look() { lookAt (true, true); }
 
-    /** Steps 1 and 4 only: the choice as the manager's record has it now
-        (before the settings are written at a quit). */
+    /** The player is picking an audio set-up in the settings panel (called
+        as a box of the selector changes, before the framework applies it):
+        once the framework has, the device manager's set-up is the choice
+        (the device open then, or none when the player picked none). A pick
+        of the device type (`typePicked`) that opens no device (the type's
+        last set-up names none: it was not opened in this run) opens the
+        type's default device, as a start would. */
+    void playerPicksAudio (bool typePicked);
+
+    /** The player switches a MIDI input on or off; one switched on is
+        chosen once it opens. */
+    void playerSwitchesInput (const juce::MidiDeviceInfo& input, bool on);
+
+    /** Takes a pick that waits, and brings the record up to date (before
+        the settings are written at a quit). */
     void lookAtChoice();
 
     /** The MIDI inputs the system offers, asked now. */
@@ -104,9 +118,11 @@ public:
 private:
     void changeListenerCallback (juce::ChangeBroadcaster*) override { look(); }
     void timerCallback() override;
+    /** Takes the player's audio pick, once the framework has applied it. */
+    void handleAsyncUpdate() override;
+    void openDefaultOfCurrentType();
 
     void lookAt (bool audio, bool midi);
-    ChosenDeviceSetup::Look lookAtDevices (const juce::XmlElement* reported) const;
     void publish();
 
     juce::AudioDeviceManager& devices;
@@ -118,6 +134,7 @@ private:
     juce::ListenerList<Listener> listeners;
     int ticks = 0;
     bool looking = false;
+    bool typePicked = false;
     int offeredFollowers = 0;
     juce::Array<juce::MidiDeviceInfo> offered;
 

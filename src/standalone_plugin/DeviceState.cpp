@@ -21,9 +21,20 @@ juce::String DeviceState::playsLine() const
          + juce::String (bufferSize) + " samples per block.";
 }
 
-juce::String DeviceState::terminalLine() const
+juce::StringArray DeviceState::terminalLinesSince (const DeviceState& before) const
 {
-    return notice.isNotEmpty() ? notice : playsLine();
+    juce::StringArray lines;
+    const auto noticeChanged = notice != before.notice;
+    const auto playsChanged = playing != before.playing || rate != before.rate || bufferSize != before.bufferSize;
+
+    if (noticeChanged && notice.isNotEmpty())
+        lines.add (notice);
+
+    // With nothing playing, a new notice says so and why.
+    if ((playsChanged && (playing.isNotEmpty() || lines.isEmpty())) || (noticeChanged && notice.isEmpty()))
+        lines.add (playsLine());
+
+    return lines;
 }
 
 bool DeviceState::sameChoice (const DeviceState& other) const

@@ -30,8 +30,10 @@ struct DeviceState
     /** "Velmora plays through JACK (system), 48000 Hz, 256 samples per
         block.", or that it opened none. */
     juce::String playsLine() const;
-    /** What the terminal says of it: the notice, else what plays. */
-    juce::String terminalLine() const;
+    /** What the terminal says of a change from `before`, each once: a new
+        notice, and what plays whenever that changed (the device, its rate
+        or block size) or the notice went. */
+    juce::StringArray terminalLinesSince (const DeviceState& before) const;
 
     /** Whether the chosen set-ups hold the same text. */
     bool sameChoice (const DeviceState& other) const;

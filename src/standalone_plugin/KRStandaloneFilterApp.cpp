@@ -142,6 +142,6 @@ KRStandaloneFilterApp::AudioNoticeOnTerminal::~AudioNoticeOnTerminal()
 void KRStandaloneFilterApp::AudioNoticeOnTerminal::deviceStateChanged (const standalone::DeviceState& now,
                                                                        const standalone::DeviceState& before)
 {
-    if (now.notice != before.notice)
-        std::cout << now.terminalLine() << std::endl;
+    for (const auto& line : now.terminalLinesSince (before))
+        std::cout << line << std::endl;
 }

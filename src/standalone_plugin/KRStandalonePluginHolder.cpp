@@ -184,7 +184,6 @@ void KRStandalonePluginHolder::keepDevices (const juce::XmlElement* savedSetup)
     hooks.heldOnScreen = [this] (int note) {
         return services.isKeyHeldOnScreen != nullptr && processor != nullptr && services.isKeyHeldOnScreen (*processor, note);
     };
-    hooks.deviceStarts = [this] { return deviceStarts.load(); };
 
     // What a start opens with nothing chosen: the first device type that
     // lists devices, and its default device.
@@ -276,8 +275,6 @@ void KRStandalonePluginHolder::audioDeviceIOCallbackWithContext (const float* co
 
 void KRStandalonePluginHolder::audioDeviceAboutToStart (juce::AudioIODevice* device)
 {
-    ++deviceStarts;
-
     silentInput.setSize (device->getActiveInputChannels().countNumberOfSetBits(),
                          device->getCurrentBufferSizeSamples(),
                          false, false, false);

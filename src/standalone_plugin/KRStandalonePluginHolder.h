@@ -172,8 +172,6 @@ private:
     std::unique_ptr<juce::AudioProcessor> processor;
     standalone::StandaloneDeviceManager deviceManager;
     standalone::RealtimeProcessorPlayer player;
-    /** Audio devices started so far (the device's thread may start one). */
-    std::atomic<int> deviceStarts { 0 };
     juce::Value audioDeviceNotice { juce::var (juce::String()) };
     /** Made once the devices are open (see `DeviceKeeper`). */
     std::unique_ptr<standalone::DeviceKeeper> deviceKeeper;

@@ -96,7 +96,7 @@ void MidiInputList::flip (int row)
     if (! juce::isPositiveAndBelow (row, shown.size()))
         return;
 
-    const auto identifier = shown.getReference (row).identifier;
-    devices.setMidiInputDeviceEnabled (identifier, ! devices.isMidiInputDeviceEnabled (identifier));
+    const auto& input = shown.getReference (row);
+    keeper.playerSwitchesInput (input, ! devices.isMidiInputDeviceEnabled (input.identifier));
 }
 } // namespace standalone

@@ -10,9 +10,10 @@
 namespace standalone
 {
 /** The settings panel's list of MIDI inputs: every input the system offers,
-    each with a tick box that switches it on or off in the device manager (a
-    click on the box, a double-click or Return on the row), and "(No MIDI
-    inputs available)" while there is none.
+    each with a tick box that switches it on or off (a click on the box, a
+    double-click or Return on the row) through the device keeper, which
+    records the input chosen or dropped; "(No MIDI inputs available)" while
+    there is none.
 
     It shows the offered inputs of the device record (`DeviceState`). The
     system tells nobody of a keyboard plugged in or out, so the record's are

@@ -2,6 +2,9 @@
 
 #include "rui_components/Palette.h"
 
+#include <functional>
+#include <vector>
+
 namespace
 {
 bool producesMidi (const KRStandalonePluginHolder& holder)
@@ -33,6 +36,58 @@ juce::ComboBox* deviceTypeBox (juce::AudioDeviceSelectorComponent& selector, juc
 
     return nullptr;
 }
+
+/** The selector's boxes of the audio device (output, input, rate, buffer
+    size): those below its children (its own MIDI output box and the type
+    box are its children). */
+std::vector<juce::ComboBox*> deviceBoxes (juce::AudioDeviceSelectorComponent& selector)
+{
+    std::vector<juce::ComboBox*> boxes;
+    std::function<void (juce::Component&)> collect = [&] (juce::Component& parent) {
+        for (auto* child : parent.getChildren())
+        {
+            if (auto* box = dynamic_cast<juce::ComboBox*> (child))
+                boxes.push_back (box);
+
+            collect (*child);
+        }
+    };
+
+    for (auto* child : selector.getChildren())
+        if (dynamic_cast<juce::ComboBox*> (child) == nullptr)
+            collect (*child);
+
+    return boxes;
+}
+
+/** Whether `box` is the rate or the buffer-size box (its items in the
+    selector's words) and shows no other rate or size than `device` plays
+    at: nothing selected (a size the device does not list), or the one it
+    plays at. */
+bool showsWhatPlays (const juce::ComboBox& box, juce::AudioIODevice& device)
+{
+    const auto first = box.getNumItems() > 0 ? box.getItemText (0) : juce::String();
+    const auto id = box.getSelectedId();
+
+    if (first.endsWith (" Hz"))
+        return id <= 0 || id == juce::roundToInt (device.getCurrentSampleRate());
+
+    if (first.endsWith (" ms)"))
+        return id <= 0 || id == device.getCurrentBufferSizeSamples();
+
+    return false;
+}
+
+/** The output box: the first device box that offers no device. */
+juce::ComboBox* outputBox (juce::AudioDeviceSelectorComponent& selector)
+{
+    for (auto* box : deviceBoxes (selector))
+        for (int i = 0; i < box->getNumItems(); ++i)
+            if (box->getItemText (i) == KRStandalonePluginHolder::SettingsComponent::noDeviceText)
+                return box;
+
+    return nullptr;
+}
 }
 
 KRStandalonePluginHolder::SettingsComponent::SettingsComponent (KRStandalonePluginHolder& ownerToUse,
@@ -40,6 +95,7 @@ KRStandalonePluginHolder::SettingsComponent::SettingsComponent (KRStandalonePlug
                                                                 int maxAudioInputChannels,
                                                                 int maxAudioOutputChannels)
     : owner (ownerToUse),
+      devices (deviceManager),
       deviceSelector (deviceManager,
                       0, maxAudioInputChannels,
                       0, maxAudioOutputChannels,
@@ -92,10 +148,19 @@ KRStandalonePluginHolder::SettingsComponent::SettingsComponent (KRStandalonePlug
 
     band->setColour (juce::Label::backgroundColourId, palette::settingsBand);
     band->setInterceptsMouseClicks (false, false);
+
+    deviceSelector.addMouseListener (this, true);
+    devices.addChangeListener (this);
+    owner.getDeviceKeeper().addListener (this);
+    handleAsyncUpdate();
 }
 
 KRStandalonePluginHolder::SettingsComponent::~SettingsComponent()
 {
+    cancelPendingUpdate();
+    owner.getDeviceKeeper().removeListener (this);
+    devices.removeChangeListener (this);
+    deviceSelector.removeMouseListener (this);
     deviceSelector.removeComponentListener (this);
     setLookAndFeel (nullptr);
 }
@@ -164,4 +229,43 @@ void KRStandalonePluginHolder::SettingsComponent::componentMovedOrResized (juce:
     // the selector out again (ignored while the panel itself is laying out).
     if (wasResized && ! isResizing)
         layOutSelector();
+}
+
+void KRStandalonePluginHolder::SettingsComponent::comboBoxChanged (juce::ComboBox* box)
+{
+    // The selector refills its rate and buffer-size boxes at every change of
+    // the device manager, and that announces a change of its own: one that
+    // shows what the device does already is no pick.
+    if (auto* device = devices.getCurrentAudioDevice(); device != nullptr && showsWhatPlays (*box, *device))
+        return;
+
+    owner.getDeviceKeeper().playerPicksAudio (box == deviceTypeBox (deviceSelector, devices));
+}
+
+void KRStandalonePluginHolder::SettingsComponent::mouseUp (const juce::MouseEvent& e)
+{
+    if (e.eventComponent != nullptr && e.eventComponent->findParentComponentOfClass<juce::ListBox>() != nullptr)
+        owner.getDeviceKeeper().playerPicksAudio (false);
+}
+
+void KRStandalonePluginHolder::SettingsComponent::handleAsyncUpdate()
+{
+    // Adding a listener twice adds it once.
+    if (auto* types = deviceTypeBox (deviceSelector, devices))
+        types->addListener (this);
+
+    for (auto* box : deviceBoxes (deviceSelector))
+        box->addListener (this);
+
+    // A fall-back plays in place of the chosen device: something plays,
+    // and the record says why it is not the chosen one.
+    const auto& state = owner.getDeviceKeeper().getState();
+    auto* output = outputBox (deviceSelector);
+    auto* device = devices.getCurrentAudioDevice();
+
+    if (output == nullptr || device == nullptr || state.playing.isEmpty() || state.notice.isEmpty())
+        return;
+
+    output->setTextWhenNothingSelected (meanwhileText (device->getName()));
+    output->setSelectedId (0, juce::dontSendNotification);
 }

@@ -30,6 +30,16 @@
     MIDI inputs available)" in the empty MIDI input list, and "<< none >>" in
     the device-type box while no audio device is open.
 
+    The player's audio picks are taken where they are made: the panel
+    listens to the selector's boxes (the device type, output, input, rate and
+    buffer size; the framework makes them anew as the type or the device
+    changes, so they are listened to again after each change) and its
+    channel lists, and tells the device keeper of each pick, which takes it
+    once the framework has applied it. While a fall-back plays in place of
+    the chosen device, the output box shows no device selected, its text
+    naming what plays meanwhile ("card (meanwhile)"), so that picking the
+    fall-back is a pick like any other.
+
     The selector fits its height to its rows and grows when a device offers
     many channels; the panel keeps the size its creator gave it and scrolls the
     selector instead, so no option is ever out of reach.
@@ -39,7 +49,11 @@
     band. Draws with its own `KRDefaultLookAndFeel`. Message thread only.
 */
 class KRStandalonePluginHolder::SettingsComponent : public juce::Component,
-                                                    private juce::ComponentListener
+                                                    private juce::ComponentListener,
+                                                    private juce::ComboBox::Listener,
+                                                    private juce::ChangeListener,
+                                                    private juce::AsyncUpdater,
+                                                    private standalone::DeviceKeeper::Listener
 {
 public:
     /** @param maxAudioInputChannels   the most input channels offered (0 for the synth)
@@ -66,12 +80,27 @@ public:
         framework's text for "no device"). */
     static inline const juce::String noDeviceText { "<< none >>" };
 
+    /** What the output box says of a fall-back that plays: "card (meanwhile)". */
+    static juce::String meanwhileText (const juce::String& device) { return device + " (meanwhile)"; }
+
 private:
     /** The selector has changed its own height (another device, more rows). */
     void componentMovedOrResized (juce::Component&, bool wasMoved, bool wasResized) override;
     void layOutSelector();
 
+    /** A box of the selector changes: the player picks (the framework
+        applies the pick after the listeners). */
+    void comboBoxChanged (juce::ComboBox* box) override;
+    /** A click in a channel list may have switched a channel. */
+    void mouseUp (const juce::MouseEvent&) override;
+    /** The framework has updated its boxes, or the record changed: listen
+        to the boxes there are now, and show a fall-back as no choice. */
+    void changeListenerCallback (juce::ChangeBroadcaster*) override { triggerAsyncUpdate(); }
+    void deviceStateChanged (const standalone::DeviceState&, const standalone::DeviceState&) override { triggerAsyncUpdate(); }
+    void handleAsyncUpdate() override;
+
     KRStandalonePluginHolder& owner;
+    juce::AudioDeviceManager& devices;
     juce::AudioDeviceSelectorComponent deviceSelector;
     standalone::MidiInputList midiInputs;
     juce::Label midiInputsLabel { {}, "Active MIDI inputs:" };

@@ -113,8 +113,8 @@ public:
             << "plays \"" << playing() << "\", the window says: " << notice();
     }
 
-    /** The player picks `device` in the settings panel, as the panel asks
-        the device manager for it. */
+    /** The player picks `device` in the settings panel, as the panel has
+        it: the keeper is told of the pick, the device manager asked. */
     void pick (const juce::String& device)
     {
         // The panel lists what the type listed at its last scan.
@@ -126,6 +126,7 @@ public:
         auto setup = holder->getDeviceManager().getAudioDeviceSetup();
         setup.outputDeviceName = device;
         setup.inputDeviceName = {};
+        holder->getDeviceKeeper().playerPicksAudio (false);
         EXPECT_EQ (holder->getDeviceManager().setAudioDeviceSetup (setup, true), juce::String());
     }
 

@@ -1,11 +1,11 @@
-// The settings keep the device set-up the player chose. The device manager's
-// own record of it is rewritten whenever a MIDI input opens, from whatever
-// audio device is open then, and it forgets MIDI inputs that are away; from
-// one look to the next, only the player's choices are taken from it.
+// The settings keep the device set-up the player chose: what was picked,
+// and the chosen MIDI inputs also while they are away.
 
 #include <gtest/gtest.h>
 
 #include "standalone_plugin/ChosenDeviceSetup.h"
+
+#include <functional>
 
 using standalone::ChosenDeviceSetup;
 
@@ -21,59 +21,10 @@ juce::String outputOf (const juce::XmlElement* setup)
     return setup != nullptr && setup->hasAttribute ("deviceType") ? setup->getStringAttribute ("audioOutputDeviceName") : "(none chosen)";
 }
 
-/** What the devices show at one look; the XML and the device lists live as
-    long as the view. */
-struct View
-{
-    std::unique_ptr<juce::XmlElement> reported;
-    const char* playing = ""; ///< "type/device", or empty
-    int starts = 0;
-    juce::Array<juce::MidiDeviceInfo> offered;
-    juce::StringArray open;
-
-    ChosenDeviceSetup::Look look() const
-    {
-        ChosenDeviceSetup::Look now;
-        now.reported = reported.get();
-        now.playingType = juce::String (playing).upToFirstOccurrenceOf ("/", false, false);
-        now.playingDevice = juce::String (playing).fromFirstOccurrenceOf ("/", false, false);
-        now.deviceStarts = starts;
-        now.offeredInputs = offered;
-        now.openInputs = open;
-        return now;
-    }
-};
-
 constexpr auto jackSystem = R"(<DEVICESETUP deviceType="JACK" audioOutputDeviceName="system"/>)";
 constexpr auto jackNone = R"(<DEVICESETUP deviceType="JACK" audioOutputDeviceName="" audioInputDeviceName=""/>)";
 constexpr auto alsaCard = R"(<DEVICESETUP deviceType="ALSA" audioOutputDeviceName="card"/>)";
-
-struct AudioCase
-{
-    const char* name;
-    const char* chosen;
-    const char* reportedBefore;
-    const char* playingBefore;
-    const char* reportedNow;
-    const char* playingNow;
-    bool startedSince;
-    const char* kept;
-};
-
-std::vector<AudioCase> audioCases()
-{
-    return {
-        { "a MIDI input opened while the chosen device is away", jackSystem, jackSystem, "", jackNone, "", false, "system" },
-        { "a MIDI input opened while a fall-back device plays", jackSystem, jackSystem, "ALSA/card", alsaCard, "ALSA/card", false, "system" },
-        { "the chosen device back, the record rewritten while it was away", jackSystem, jackNone, "", jackNone, "JACK/system", true, "system" },
-        { "another device chosen while the chosen one plays", jackSystem, jackSystem, "JACK/system", alsaCard, "ALSA/card", true, "card" },
-        { "another device chosen while the chosen one is away", jackSystem, jackSystem, "", alsaCard, "ALSA/card", true, "card" },
-        { "no device chosen while the chosen one plays", jackSystem, jackSystem, "JACK/system", jackNone, "", false, "" },
-        { "a device chosen, none before", nullptr, nullptr, "ALSA/card", jackSystem, "JACK/system", true, "system" },
-        { "a MIDI input opened while nothing is chosen and nothing plays", nullptr, nullptr, "", jackNone, "", false, "(none chosen)" },
-        { "no device chosen while the default device plays, none before", nullptr, nullptr, "ALSA/card", jackNone, "", false, "" },
-    };
-}
+constexpr auto keys = R"(<DEVICESETUP deviceType="JACK" audioOutputDeviceName="system"><MIDIINPUT name="Keys" identifier="20-0"/></DEVICESETUP>)";
 
 juce::MidiDeviceInfo input (const char* name, const char* identifier) { return { name, identifier }; }
 
@@ -88,77 +39,74 @@ juce::String inputsOf (const juce::XmlElement* setup)
     return inputs.joinIntoString (", ");
 }
 
-struct MidiCase
+/** One pick or look, and the chosen set-up after it: its output device
+    and its MIDI inputs. */
+struct Case
 {
     const char* name;
-    const char* chosen;
-    juce::Array<juce::MidiDeviceInfo> offeredBefore;
-    juce::StringArray openBefore;
-    const char* reportedNow;
-    juce::Array<juce::MidiDeviceInfo> offeredNow;
-    juce::StringArray openNow;
-    const char* kept;
+    const char* saved;
+    std::function<void (ChosenDeviceSetup&)> then;
+    const char* keptOutput;
+    const char* keptInputs;
 };
 
-std::vector<MidiCase> midiCases()
+std::vector<Case> cases()
 {
-    constexpr auto keys = R"(<DEVICESETUP deviceType="JACK" audioOutputDeviceName="system"><MIDIINPUT name="Keys" identifier="20-0"/></DEVICESETUP>)";
+    const auto pickAudio = [] (const char* text) { return [text] (ChosenDeviceSetup& c) { c.pickAudio (*setupOf (text)); }; };
+    const auto offered = [] (juce::Array<juce::MidiDeviceInfo> inputs) {
+        return [inputs] (ChosenDeviceSetup& c) { c.followOfferedInputs (inputs); };
+    };
     constexpr auto keysByName = R"(<DEVICESETUP deviceType="JACK" audioOutputDeviceName="system"><MIDIINPUT name="Keys" identifier=""/></DEVICESETUP>)";
-    constexpr auto keysOpened = R"(<DEVICESETUP deviceType="JACK" audioOutputDeviceName="system"><MIDIINPUT name="Keys" identifier="20-0"/><MIDIINPUT name="Keys" identifier=""/></DEVICESETUP>)";
-    constexpr auto keysElsewhere = R"(<DEVICESETUP deviceType="JACK" audioOutputDeviceName="system"><MIDIINPUT name="Keys" identifier="24-0"/></DEVICESETUP>)";
-    constexpr auto keysAndPads = R"(<DEVICESETUP deviceType="JACK" audioOutputDeviceName="system"><MIDIINPUT name="Keys" identifier="20-0"/>)"
-                                 R"(<MIDIINPUT name="Pads" identifier="30-0"/></DEVICESETUP>)";
     const juce::Array<juce::MidiDeviceInfo> none;
 
+    // clang-format off
     return {
-        { "an input away at the start", keys, none, {}, jackSystem, none, {}, "Keys 20-0" },
-        { "an input whose device went while it was open", keys, { input ("Keys", "20-0") }, { "20-0" }, jackSystem, none, {}, "Keys 20-0" },
-        { "an input back, not open yet", keys, none, {}, jackSystem, { input ("Keys", "20-0") }, {}, "Keys 20-0" },
-        { "an input back under another identifier, opened", keys, none, {}, keysElsewhere, { input ("Keys", "24-0") }, { "24-0" }, "Keys 24-0" },
-        { "an input named without identifier, opened", keysByName, none, {}, keysOpened, { input ("Keys", "20-0") }, { "20-0" }, "Keys 20-0" },
-        { "an input switched off by the player", keys, { input ("Keys", "20-0") }, { "20-0" }, jackSystem, { input ("Keys", "20-0") }, {}, "" },
-        { "an input switched on by the player", keys, { input ("Keys", "20-0"), input ("Pads", "30-0") }, { "20-0" }, keysAndPads, { input ("Keys", "20-0"), input ("Pads", "30-0") }, { "20-0", "30-0" }, "Keys 20-0, Pads 30-0" },
+        { "another device picked; the chosen inputs stay", keys, pickAudio (alsaCard), "card", "Keys 20-0" },
+        { "none picked", keys, pickAudio (jackNone), "", "Keys 20-0" },
+        { "a device picked, none before", nullptr, pickAudio (jackSystem), "system", "" },
+        { "an input switched on, nothing chosen before: no audio device chosen", nullptr,
+          [] (auto& c) { c.pickInput (input ("Keys", "20-0"), true); }, "(none chosen)", "Keys 20-0" },
+        { "an input switched on and off, nothing chosen before: nothing chosen", nullptr,
+          [] (auto& c) { c.pickInput (input ("Keys", "20-0"), true); c.pickInput (input ("Keys", "20-0"), false); }, "(nothing)", "" },
+        { "an input switched on", keys, [] (auto& c) { c.pickInput (input ("Pads", "30-0"), true); }, "system", "Keys 20-0, Pads 30-0" },
+        { "an input switched off", keys, [] (auto& c) { c.pickInput (input ("Keys", "20-0"), false); }, "system", "" },
+        { "an input away", keys, offered (none), "system", "Keys 20-0" },
+        { "an input back under another identifier", keys, offered ({ input ("Keys", "24-0") }), "system", "Keys 24-0" },
+        { "an input named without identifier, offered", keysByName, offered ({ input ("Keys", "20-0") }), "system", "Keys 20-0" },
     };
+    // clang-format on
 }
 }
 
-TEST (ChosenDeviceSetup, KeepsTheChosenAudioDeviceUntilThePlayerChoosesAnother)
+TEST (ChosenDeviceSetup, TakesThePlayersPicksAndKeepsChosenMidiInputsWhileTheyAreAway)
 {
-    for (const auto& c : audioCases())
+    for (const auto& c : cases())
     {
         SCOPED_TRACE (c.name);
         ChosenDeviceSetup chosen;
-        const auto saved = setupOf (c.chosen);
+        const auto saved = setupOf (c.saved);
+        chosen.begin (saved.get());
+        c.then (chosen);
 
-        View before { setupOf (c.reportedBefore), c.playingBefore, 1 };
-        chosen.begin (saved.get(), before.look());
-
-        // A second look that sees nothing new changes nothing.
-        View now { setupOf (c.reportedNow), c.playingNow, c.startedSince ? 2 : 1 };
-        chosen.update (now.look());
-        EXPECT_EQ (outputOf (chosen.get()), c.kept);
-        chosen.update (now.look());
-        EXPECT_EQ (outputOf (chosen.get()), c.kept) << "at the second look";
+        EXPECT_EQ (chosen.get() != nullptr ? outputOf (chosen.get()) : "(nothing)", c.keptOutput);
+        EXPECT_EQ (inputsOf (chosen.get()), c.keptInputs);
     }
 }
 
-TEST (ChosenDeviceSetup, KeepsAChosenMidiInputWhileItIsAwayAndDropsItWhenThePlayerSwitchesItOff)
+// The manager's record of an open device is what a pick keeps.
+TEST (ChosenDeviceSetup, DescribesTheOpenSetUpAsTheDeviceManagerRecordsIt)
 {
-    for (const auto& c : midiCases())
-    {
-        SCOPED_TRACE (c.name);
-        ChosenDeviceSetup chosen;
-        const auto saved = setupOf (c.chosen);
+    juce::AudioDeviceManager::AudioDeviceSetup setup;
+    setup.outputDeviceName = "card";
+    const auto none = ChosenDeviceSetup::describe ("ALSA", {}, nullptr);
+    EXPECT_TRUE (none->isEquivalentTo (setupOf (R"(<DEVICESETUP deviceType="ALSA" audioOutputDeviceName="" audioInputDeviceName=""/>)").get(), false))
+        << none->toString();
 
-        View before { setupOf (c.chosen), "JACK/system", 1, c.offeredBefore, c.openBefore };
-        chosen.begin (saved.get(), before.look());
-
-        View now { setupOf (c.reportedNow), "JACK/system", 1, c.offeredNow, c.openNow };
-        chosen.update (now.look());
-
-        EXPECT_EQ (inputsOf (chosen.get()), c.kept);
-        EXPECT_EQ (outputOf (chosen.get()), "system") << "the audio device";
-    }
+    const auto card = ChosenDeviceSetup::describe ("ALSA", setup, nullptr);
+    const auto device = ChosenDeviceSetup::audioDeviceOf (*card);
+    ASSERT_TRUE (device.has_value());
+    EXPECT_EQ (device->first, "ALSA");
+    EXPECT_EQ (device->second.outputDeviceName, "card");
 }
 
 // What the manager opens at a start from the document is what the device

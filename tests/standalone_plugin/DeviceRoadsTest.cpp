@@ -34,6 +34,7 @@ class DeviceRoadsTest;
 namespace deviceroads
 {
 const char* const jackChosen = R"(<DEVICESETUP deviceType="JACK" audioOutputDeviceName="system"/>)";
+const char* const cardChosen = R"(<DEVICESETUP deviceType="ALSA" audioOutputDeviceName="card"/>)";
 const char* const usbChosen = R"(<DEVICESETUP deviceType="ALSA" audioOutputDeviceName="usb"/>)";
 const char* const fileChosen = R"(<DEVICESETUP deviceType="ALSA" audioOutputDeviceName="file"/>)";
 const char* const noneChosen = R"(<DEVICESETUP deviceType="ALSA" audioOutputDeviceName="" audioInputDeviceName=""/>)";
@@ -181,6 +182,26 @@ public:
 
     void pickNone() { pick (holder->getDeviceManager().getCurrentAudioDeviceType(), "<< none >>"); }
 
+    /** The player picks only the device type `type`. */
+    void pickType (const juce::String& type)
+    {
+        ASSERT_NE (panel, nullptr) << "one picks in the panel";
+        const auto [typeBox, typeItem] = selectorboxes::comboOffering (panel->getDeviceSelector(), type);
+        ASSERT_NE (typeBox, nullptr) << "no box offers " << type;
+        typeBox->setSelectedId (typeItem, juce::sendNotificationSync);
+    }
+
+    /** The player switches the MIDI input "Keys" on in the panel's list. */
+    void switchKeysOn()
+    {
+        ASSERT_NE (panel, nullptr) << "one switches inputs in the panel";
+        auto& list = panel->getMidiInputList();
+        list.look();
+        ASSERT_EQ (list.getShownInputs().size(), 1) << "the list does not offer Keys";
+        list.selectRow (0);
+        list.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    }
+
     // What is seen.
     juce::String playing()
     {
@@ -212,7 +233,11 @@ public:
 
         const auto [outputBox, item] = selectorboxes::comboOffering (selector, device->getName());
         juce::ignoreUnused (item);
-        return (outputBox != nullptr ? outputBox->getText() : juce::String ("(no output box)")) + " / " + rateBox;
+
+        if (outputBox == nullptr)
+            return "(no output box) / " + rateBox;
+
+        return (outputBox->getSelectedId() == 0 ? outputBox->getTextWhenNothingSelected() : outputBox->getText()) + " / " + rateBox;
     }
 
     static juce::String panelShouldShow (const Seen& seen, double rate)
@@ -222,8 +247,11 @@ public:
         if (plays.isEmpty())
             return "(no box)";
 
-        return plays.fromFirstOccurrenceOf ("(", false, false).upToLastOccurrenceOf (")", false, false) + " / "
-             + juce::String (juce::roundToInt (rate)) + " Hz";
+        // A fall-back playing in place of the chosen device is not shown as
+        // the choice.
+        const auto device = plays.fromFirstOccurrenceOf ("(", false, false).upToLastOccurrenceOf (")", false, false);
+        const auto shown = juce::String (seen.notice).isEmpty() ? device : KRStandalonePluginHolder::SettingsComponent::meanwhileText (device);
+        return shown + " / " + juce::String (juce::roundToInt (rate)) + " Hz";
     }
 
     bool panelOnScreen() const { return panel != nullptr && panel->isShowing(); }
@@ -280,6 +308,7 @@ public:
         SCOPED_TRACE (road.name);
         settings().setValue (keys::audioSetup, road.chosen);
         setWorld (road.atStart);
+        offeredMidiInputs = juce::Array<juce::MidiDeviceInfo> { juce::MidiDeviceInfo ("Keys", "fake-keys") };
         startHolder();
 
         if (road.panelOpen)
@@ -353,6 +382,8 @@ void picksNone (DeviceRoadsTest& t) { t.pickNone(); }
 void picksJack (DeviceRoadsTest& t) { t.pick ("JACK", "system"); }
 void picksCard (DeviceRoadsTest& t) { t.pick ("ALSA", "card"); }
 void picksUsb (DeviceRoadsTest& t) { t.pick ("ALSA", "usb"); }
+void picksJackType (DeviceRoadsTest& t) { t.pickType ("JACK"); }
+void switchesKeysOn (DeviceRoadsTest& t) { t.switchKeysOn(); }
 void jackGoesAndIsSeenGone (DeviceRoadsTest& t)
 {
     t.serverGoes();
@@ -383,6 +414,12 @@ std::vector<Road> allRoads()
         { "start: the chosen server away, a fall-back plays; the player picks another", jackChosen, usbAndCard, true,
           {}, { "ALSA (usb)", 0.0, "The audio device JACK (system) is not there. Velmora plays through ALSA (usb) until it comes." },
           picksCard, cardPlays, "ALSA/card" },
+        { "start: the chosen server away, a fall-back plays; the player picks none", jackChosen, cardOnly, true,
+          {}, { "ALSA (card)", 0.0, jackAwayCardPlays }, picksNone, { "", 0.0, noneIsChosen }, "none" },
+        { "start: the chosen server away, a fall-back plays; the player picks the fall-back", jackChosen, cardOnly, true,
+          {}, { "ALSA (card)", 0.0, jackAwayCardPlays }, picksCard, cardPlays, "ALSA/card" },
+        { "start: the chosen server away, a fall-back plays; the player switches a MIDI input on", jackChosen, cardOnly, true,
+          {}, { "ALSA (card)", 0.0, jackAwayCardPlays }, switchesKeysOn, { "ALSA (card)", 0.0, jackAwayCardPlays }, "JACK/system" },
         { "start: the chosen card refuses, a fall-back plays; the player picks another", usbChosen, usbBusyCardAndServer, true,
           {}, { "JACK (system)", 0.0, usbRefusesJackPlays }, picksCard, cardPlays, "ALSA/card" },
         { "start: the chosen card refuses, nothing else; the server comes", usbChosen, usbBusyOnly, false,
@@ -413,6 +450,8 @@ std::vector<Road> allRoads()
           {}, jackPlays, picksCard, cardPlays, "ALSA/card" },
         { "running: the chosen server plays; the player picks none", jackChosen, serverAndCard, true,
           {}, jackPlays, picksNone, { "", 0.0, noneIsChosen }, "none" },
+        { "running: the chosen card plays, a server came since; the player picks the JACK type", cardChosen, cardOnly, true,
+          comes, cardPlays, picksJackType, jackPlays, "JACK/system" },
         { "running: a card picked while the chosen server was away; the server comes", jackChosen, usbAndCard, true,
           picksCard, cardPlays, comes, cardPlays, "ALSA/card" },
 

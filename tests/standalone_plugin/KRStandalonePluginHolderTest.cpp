@@ -179,6 +179,7 @@ TEST_F (HolderTest, WritesADeviceSetUpChosenWhileRunningAtOnceButNotTheDefaults)
     auto& manager = holder->getDeviceManager();
     auto setup = manager.getAudioDeviceSetup();
     setup.outputDeviceName = setup.inputDeviceName = "Second Device";
+    holder->getDeviceKeeper().playerPicksAudio (false); // as the settings panel has it
     ASSERT_EQ (manager.setAudioDeviceSetup (setup, true), juce::String());
 
     EXPECT_TRUE (testsupport::pumpUntil ([this] { return settings().containsKey (keys::audioSetup); }));
