@@ -76,6 +76,12 @@ void DeviceKeeper::lookAtChoice()
 
 void DeviceKeeper::playerPicksAudio (bool typeBox)
 {
+    // The framework switches device types with a 1.5 s sleep on the message
+    // thread (a frozen window) when a device is open: the type box's pick
+    // comes here before the framework applies it, so the device closes first.
+    if (typeBox)
+        devices.closeAudioDevice();
+
     typePicked = typePicked || typeBox;
     triggerAsyncUpdate();
 }

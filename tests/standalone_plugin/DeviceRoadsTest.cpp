@@ -172,12 +172,21 @@ public:
         {
             const auto [typeBox, typeItem] = selectorboxes::comboOffering (selector, type);
             ASSERT_NE (typeBox, nullptr) << "no box offers " << type;
-            typeBox->setSelectedId (typeItem, juce::sendNotificationSync);
+            pickIn (*typeBox, typeItem);
         }
 
         const auto [deviceBox, deviceItem] = selectorboxes::comboOffering (selector, device);
         ASSERT_NE (deviceBox, nullptr) << "no box offers " << device;
-        deviceBox->setSelectedId (deviceItem, juce::sendNotificationSync);
+        pickIn (*deviceBox, deviceItem);
+    }
+
+    /** Selects `item` of `box` as a player's click does, noting how long
+        the message thread took over it (`longestPickMs`). */
+    void pickIn (juce::ComboBox& box, int item)
+    {
+        const auto started = juce::Time::getMillisecondCounter();
+        box.setSelectedId (item, juce::sendNotificationSync);
+        longestPickMs = juce::jmax (longestPickMs, juce::Time::getMillisecondCounter() - started);
     }
 
     void pickNone() { pick (holder->getDeviceManager().getCurrentAudioDeviceType(), "<< none >>"); }
@@ -188,7 +197,7 @@ public:
         ASSERT_NE (panel, nullptr) << "one picks in the panel";
         const auto [typeBox, typeItem] = selectorboxes::comboOffering (panel->getDeviceSelector(), type);
         ASSERT_NE (typeBox, nullptr) << "no box offers " << type;
-        typeBox->setSelectedId (typeItem, juce::sendNotificationSync);
+        pickIn (*typeBox, typeItem);
     }
 
     /** The player switches the MIDI input "Keys" on in the panel's list. */
@@ -306,6 +315,7 @@ public:
     void run (const Road& road)
     {
         SCOPED_TRACE (road.name);
+        longestPickMs = 0;
         settings().setValue (keys::audioSetup, road.chosen);
         setWorld (road.atStart);
         offeredMidiInputs = juce::Array<juce::MidiDeviceInfo> { juce::MidiDeviceInfo ("Keys", "fake-keys") };
@@ -329,6 +339,7 @@ public:
         // The keeper's work after a change the system made (a pick in the
         // panel is the framework selector's own, and done by then).
         EXPECT_LT (longestStepMs, frozenMs) << "the window froze while the program followed the devices";
+        EXPECT_LT (longestPickMs, frozenMs) << "the window froze at the player's pick";
         EXPECT_EQ (system.clientsAskedBeforePortLook, 0) << "the JACK library aborts the program";
 
         closePanel();
@@ -349,7 +360,7 @@ public:
 
     std::unique_ptr<KRStandalonePluginHolder::SettingsComponent> panel;
     std::unique_ptr<juce::Component> window;
-    juce::uint32 longestStepMs = 0;
+    juce::uint32 longestStepMs = 0, longestPickMs = 0;
     /** A message loop stuck this long is a window the player sees frozen. */
     static constexpr juce::uint32 frozenMs = 1000;
 };
