@@ -307,8 +307,12 @@ TEST_F (CoveredPageInAWindow, AClickOnAHeadingOrAFaceGivesTheKeysOnlyToAVisibleB
             SCOPED_TRACE ("a click at " + spot.toString() + " on " + whatIsAt (page, spot)
                           + (isUnder (covers, { spot.x, spot.y, 1, 1 }) ? " (on a cover)" : ""));
 
+            // A drop-down's menu opens a moment after the Return that asked
+            // for it; on a slow machine that can be after the previous
+            // click's keys were done, and it would take this click and keys.
             dropTheKeys();
             deliverPending();
+            closeMenus();
 
             const auto before = parameterValues();
             std::vector<juce::Image> darkened;
