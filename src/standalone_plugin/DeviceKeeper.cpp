@@ -90,20 +90,24 @@ void DeviceKeeper::handleAsyncUpdate()
 {
     const auto isOpen = [] (juce::AudioIODevice* device) { return device != nullptr && device->isOpen(); };
 
-    if (std::exchange (typePicked, false) && ! isOpen (devices.getCurrentAudioDevice()))
+    const auto typeWasPicked = std::exchange (typePicked, false);
+
+    if (typeWasPicked && ! isOpen (devices.getCurrentAudioDevice()))
         openDefaultOfCurrentType();
 
     // What the selector left open is the choice. With none open, the
     // player picked none when the manager's record (which the framework
     // writes for a pick that opens, or closes, a device) names none;
     // otherwise the pick did not open (the framework said why) and the
-    // choice stays.
+    // choice stays. A type whose devices do not open (none listed: its
+    // server is away) chooses nothing either: "none" is picked in the
+    // output box.
     if (auto* device = devices.getCurrentAudioDevice(); isOpen (device))
     {
         chosen.pickAudio (*ChosenDeviceSetup::describe (device->getTypeName(), devices.getAudioDeviceSetup(), device));
     }
     else if (const auto record = devices.createStateXml();
-             record != nullptr && ! ChosenDeviceSetup::audioDeviceOf (*record).has_value())
+             ! typeWasPicked && record != nullptr && ! ChosenDeviceSetup::audioDeviceOf (*record).has_value())
     {
         chosen.pickAudio (*ChosenDeviceSetup::describe (devices.getCurrentAudioDeviceType(), {}, nullptr));
     }

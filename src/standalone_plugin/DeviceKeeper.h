@@ -89,8 +89,10 @@ public:
         (the device open then, or none when the player picked none). A pick
         of the device type (`typePicked`) that opens no device (the type's
         last set-up names none: it was not opened in this run) opens the
-        type's default device, as a start would; the device that plays is
-        closed at once then, before the framework switches types. */
+        type's default device, as a start would (a type none of whose
+        devices opens, such as JACK while its server is away, leaves the
+        choice as it was); the device that plays is closed at once then,
+        before the framework switches types. */
     void playerPicksAudio (bool typePicked);
 
     /** The player switches a MIDI input on or off; one switched on is

@@ -429,6 +429,8 @@ std::vector<Road> allRoads()
           {}, { "ALSA (card)", 0.0, jackAwayCardPlays }, picksNone, { "", 0.0, noneIsChosen }, "none" },
         { "start: the chosen server away, a fall-back plays; the player picks the fall-back", jackChosen, cardOnly, true,
           {}, { "ALSA (card)", 0.0, jackAwayCardPlays }, picksCard, cardPlays, "ALSA/card" },
+        { "start: the chosen server away, a fall-back plays; the player picks the JACK type; it comes", jackChosen, cardOnly, true,
+          picksJackType, { "", 0.0, jackAway }, comes48, jackPlays48, "JACK/system" },
         { "start: the chosen server away, a fall-back plays; the player switches a MIDI input on", jackChosen, cardOnly, true,
           {}, { "ALSA (card)", 0.0, jackAwayCardPlays }, switchesKeysOn, { "ALSA (card)", 0.0, jackAwayCardPlays }, "JACK/system" },
         { "start: the chosen card refuses, a fall-back plays; the player picks another", usbChosen, usbBusyCardAndServer, true,
