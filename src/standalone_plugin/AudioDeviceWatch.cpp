@@ -370,6 +370,9 @@ void AudioDeviceWatch::tell (const std::optional<Device>& chosenDevice, bool som
             text = "No audio device is chosen, so Velmora plays no sound.";
         else if (wentAway.isNotEmpty())
             text = "The audio device " + wentAway + " went away. Velmora plays again as soon as it is back.";
+        else if (refusal.has_value())
+            text = "The audio device " + refusal->device + " does not open (" + refusal->reason
+                 + "). Velmora plays as soon as a device opens.";
         else
             text = "Velmora found no audio device to play through. It plays as soon as one comes.";
     }
