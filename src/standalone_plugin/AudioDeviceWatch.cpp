@@ -149,7 +149,7 @@ void AudioDeviceWatch::look()
     const auto startsHelp = chosen == nullptr ? ! lostDevice.has_value() : chosenDevice.has_value() && refused (*chosenDevice);
 
     if (startsHelp && ! plays (devices.getCurrentAudioDevice()))
-        openAsAtStartOnNews();
+        openAsAtStartOnNews (chosen == nullptr);
 
     // Every open above may have deleted the device read before it: from
     // here on, only the one the manager holds now.
@@ -269,7 +269,7 @@ void AudioDeviceWatch::openWanted (const Device& wanted)
         refusal = Refusal { device, oneLine (error.isNotEmpty() ? error : juce::String ("it did not start")) };
 }
 
-void AudioDeviceWatch::openAsAtStartOnNews()
+void AudioDeviceWatch::openAsAtStartOnNews (bool nothingChosen)
 {
     juce::String listing;
     auto anyListed = false;
@@ -288,7 +288,22 @@ void AudioDeviceWatch::openAsAtStartOnNews()
     listingTried = listing;
 
     if (anyListed && openAsAtStart)
-        openAsAtStart();
+    {
+        const auto error = openAsAtStart();
+
+        // With nothing chosen, the device a start opens (its type's default)
+        // is the one the window names when it refuses: the manager forgets
+        // its name as the open fails.
+        if (auto* type = devices.getCurrentDeviceTypeObject();
+            nothingChosen && error.isNotEmpty() && type != nullptr && ! plays (devices.getCurrentAudioDevice()))
+        {
+            const auto outputs = type->getDeviceNames (false);
+
+            if (! outputs.isEmpty())
+                refusal = Refusal { describeDevice (type->getTypeName(), outputs[juce::jmax (0, type->getDefaultDeviceIndex (false))]),
+                                    oneLine (error) };
+        }
+    }
 
     // A start may well open the device that failed to start again: it
     // would only fail once more.

@@ -95,7 +95,7 @@ private:
     void openWanted (const Device& wanted);
     /** Opens what a start opens, unless the devices listed are those of the
         last try. */
-    void openAsAtStartOnNews();
+    void openAsAtStartOnNews (bool nothingChosen);
     /** Opens the first listed device that opens, unless one plays. */
     void openAnyDevice();
     /** Whether the device opened and failed to start (not tried again). */
