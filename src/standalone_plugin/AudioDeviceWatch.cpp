@@ -24,11 +24,6 @@ bool isOpen (juce::AudioIODevice* device, const juce::String& type, const juce::
     return isOpen (device) && device->getTypeName() == type && device->getName() == name;
 }
 
-bool plays (juce::AudioIODevice* device)
-{
-    return playsNow (device);
-}
-
 /** Makes `typeName` the manager's device type. The manager, switching types
     while a device is open, closes it and then sleeps 1.5 s on this thread
     (a frozen window, and a chosen device that plays that much later); with
@@ -148,14 +143,14 @@ void AudioDeviceWatch::look()
 
     const auto startsHelp = chosen == nullptr ? ! lostDevice.has_value() : chosenDevice.has_value() && refused (*chosenDevice);
 
-    if (startsHelp && ! plays (devices.getCurrentAudioDevice()))
+    if (startsHelp && ! playsNow (devices.getCurrentAudioDevice()))
         openAsAtStartOnNews (chosen == nullptr);
 
     // Every open above may have deleted the device read before it: from
     // here on, only the one the manager holds now.
     noteCurrentDevice();
 
-    if (auto* device = devices.getCurrentAudioDevice(); plays (device))
+    if (auto* device = devices.getCurrentAudioDevice(); playsNow (device))
         noteSizes (*device);
 
     tell (chosenDevice, chosen != nullptr);
@@ -189,7 +184,7 @@ bool AudioDeviceWatch::failedToStart (juce::AudioIODevice* device)
     // that quits, with no error of its own; letting go of a dead server may
     // take a while); one that failed has its error, and is still open and
     // not playing a look later.
-    const auto stopped = isOpen (device) && ! plays (device);
+    const auto stopped = isOpen (device) && ! playsNow (device);
     const auto seenStoppedBefore = stopped && device == stoppedOpenDevice;
     stoppedOpenDevice = stopped ? device : nullptr;
     return seenStoppedBefore && device->getLastError().isNotEmpty();
@@ -249,7 +244,7 @@ void AudioDeviceWatch::openWanted (const Device& wanted)
         return;
 
     // A fall-back that plays is closed only for a device known to open.
-    if (plays (devices.getCurrentAudioDevice()) || refused (wanted))
+    if (playsNow (devices.getCurrentAudioDevice()) || refused (wanted))
     {
         if (const auto error = tryOnItsOwn (*type, setup); error.isNotEmpty())
         {
@@ -295,13 +290,10 @@ void AudioDeviceWatch::openAsAtStartOnNews (bool nothingChosen)
         // is the one the window names when it refuses: the manager forgets
         // its name as the open fails.
         if (auto* type = devices.getCurrentDeviceTypeObject();
-            nothingChosen && error.isNotEmpty() && type != nullptr && ! plays (devices.getCurrentAudioDevice()))
+            nothingChosen && error.isNotEmpty() && type != nullptr && ! playsNow (devices.getCurrentAudioDevice()))
         {
-            const auto outputs = type->getDeviceNames (false);
-
-            if (! outputs.isEmpty())
-                refusal = Refusal { describeDevice (type->getTypeName(), outputs[juce::jmax (0, type->getDefaultDeviceIndex (false))]),
-                                    oneLine (error) };
+            if (const auto name = defaultOutputOf (*type); name.isNotEmpty())
+                refusal = Refusal { describeDevice (type->getTypeName(), name), oneLine (error) };
         }
     }
 
@@ -330,7 +322,7 @@ void AudioDeviceWatch::openAnyDevice()
     {
         for (const auto& name : type->getDeviceNames (false))
         {
-            if (plays (devices.getCurrentAudioDevice()))
+            if (playsNow (devices.getCurrentAudioDevice()))
                 return;
 
             if (givenUp (type->getTypeName(), name))
@@ -341,7 +333,7 @@ void AudioDeviceWatch::openAnyDevice()
 
             auto setup = devices.getAudioDeviceSetup();
 
-            if (! plays (devices.getCurrentAudioDevice()) && setup.outputDeviceName != name)
+            if (! playsNow (devices.getCurrentAudioDevice()) && setup.outputDeviceName != name)
             {
                 setup.outputDeviceName = name;
                 setup.inputDeviceName.clear();
@@ -358,9 +350,10 @@ void AudioDeviceWatch::tell (const std::optional<Device>& chosenDevice, bool som
     // Open and no longer playing: on its way out (closed by itself a moment
     // later) or failing (taken for refusing a look later). Until then the
     // window and the terminal keep what they said.
-    if (isOpen (device) && ! plays (device))
+    if (isOpen (device) && ! playsNow (device))
         return;
-    const auto playing = plays (device) ? describeDevice (device->getTypeName(), device->getName()) : juce::String();
+
+    const auto playing = playsNow (device) ? describeDevice (device->getTypeName(), device->getName()) : juce::String();
     juce::String text;
 
     if (chosenDevice.has_value())

@@ -106,10 +106,10 @@ void DeviceKeeper::handleAsyncUpdate()
     {
         chosen.pickAudio (*ChosenDeviceSetup::describe (device->getTypeName(), devices.getAudioDeviceSetup(), device));
     }
-    else if (const auto record = devices.createStateXml();
-             ! typeWasPicked && record != nullptr && ! ChosenDeviceSetup::audioDeviceOf (*record).has_value())
+    else if (! typeWasPicked)
     {
-        chosen.pickAudio (*ChosenDeviceSetup::describe (devices.getCurrentAudioDeviceType(), {}, nullptr));
+        if (const auto record = devices.createStateXml(); record != nullptr && ! ChosenDeviceSetup::audioDeviceOf (*record).has_value())
+            chosen.pickAudio (*ChosenDeviceSetup::describe (devices.getCurrentAudioDeviceType(), {}, nullptr));
     }
 
     look();
@@ -123,13 +123,13 @@ void DeviceKeeper::openDefaultOfCurrentType()
         return;
 
     type->scanForDevices();
-    const auto outputs = type->getDeviceNames (false);
+    const auto output = defaultOutputOf (*type);
 
-    if (outputs.isEmpty())
+    if (output.isEmpty())
         return;
 
     auto setup = devices.getAudioDeviceSetup();
-    setup.outputDeviceName = outputs[juce::jmax (0, type->getDefaultDeviceIndex (false))];
+    setup.outputDeviceName = output;
     setup.inputDeviceName = type->hasSeparateInputsAndOutputs() ? juce::String() : setup.outputDeviceName;
     setup.useDefaultInputChannels = setup.useDefaultOutputChannels = true;
     devices.setAudioDeviceSetup (setup, true);

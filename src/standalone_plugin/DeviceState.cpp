@@ -12,6 +12,12 @@ bool playsNow (juce::AudioIODevice* device)
     return device != nullptr && device->isOpen() && device->isPlaying();
 }
 
+juce::String defaultOutputOf (juce::AudioIODeviceType& type)
+{
+    const auto outputs = type.getDeviceNames (false);
+    return outputs.isEmpty() ? juce::String() : outputs[juce::jmax (0, type.getDefaultDeviceIndex (false))];
+}
+
 juce::String DeviceState::playsLine() const
 {
     if (playing.isEmpty())

@@ -50,4 +50,8 @@ juce::String describeDevice (const juce::String& type, const juce::String& name)
     but no longer playing. The record, and through it the strip and the
     terminal, and the watch's notice all judge a device by this alone. */
 bool playsNow (juce::AudioIODevice* device);
+
+/** The output device a start opens of `type`: its default, as it listed
+    at its last scan; empty when it lists none. */
+juce::String defaultOutputOf (juce::AudioIODeviceType& type);
 } // namespace standalone
