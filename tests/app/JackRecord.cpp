@@ -8,16 +8,16 @@
 // holds that much more than where it was first heard, and "silent again at
 // <seconds> s" each time, after sound, 0.1 s of it hold nothing above
 // -60 dBFS; stops after <seconds> or at SIGTERM/SIGINT, keeping what it has,
-// and ends with "<n> seams where the take may not run on as played
+// and ends with "<n> places marked where the take may not run on as played
 // (<out.wav>.seams)" and "recorded <frames> frames of <channels> channels;
 // <n> JACK xruns while recording". Beside the take it writes <out.wav>.seams,
 // one line "<sample> gap|xrun <n>" for each cycle that came after cycles the
 // server ran without the recorder or after JACK reported an xrun: the places
-// a busy server may have broken the take (see writeSeams). Each "heard at" and "silent again at" line ends
-// with "(clock <microseconds> us)": the wall clock (microseconds since the
-// epoch, as bash's EPOCHREALTIME without its point) when the cycle holding
-// that sample reached the recorder, so that a caller can tell how long after
-// it played a note the note was heard. Uses $JACK_DEFAULT_SERVER, never
+// a busy server may have broken the take (see writeSeams). Each "heard at"
+// and "silent again at" line ends with "(clock <microseconds> us)": the wall
+// clock (microseconds since the epoch, as bash's EPOCHREALTIME without its
+// point) when the cycle holding that sample reached the recorder, so that a
+// caller can tell how long after it played a note the note was heard. Uses $JACK_DEFAULT_SERVER, never
 // starts a server.
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -350,7 +350,7 @@ int main (int argc, char** argv)
         std::fprintf (stderr, "jack_record: cannot write the seams beside %s\n", argv[2]);
         return 1;
     }
-    std::printf ("%d seams where the take may not run on as played (%s.seams)\n", seams, argv[2]);
+    std::printf ("%d places marked where the take may not run on as played (%s.seams)\n", seams, argv[2]);
     std::printf ("recorded %zu frames of %d channels; %d JACK xruns while recording\n", take.written.load(), take.channels,
                  take.xruns.load());
     return 0;
