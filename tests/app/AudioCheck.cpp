@@ -3,14 +3,18 @@
 // and ends with status 1 and the reason when the recording fails the check.
 //
 //   audio_check note <take.wav> <preset.Velmora> <note>
-//       one held key, recorded from before it was pressed: only numbers, a
+//       one key held for 3 s, recorded from before it was pressed: only numbers, a
 //       silent start, the pitch of oscillator 1 for <note> under the preset's
 //       keyboard and oscillator tuning, and no click beyond its attack
 //   audio_check pitch <take.wav> <preset.Velmora> <note> <hz>
-//       one held key: the pitch of oscillator 1 for <note>, as for "note",
+//       one key held for 3 s: the pitch of oscillator 1 for <note>, as for "note",
 //       and of its sub-oscillator when that sounds, within <hz> Hz, and
 //       nothing else judged (a recording through a server that skipped
 //       cycles may hold clicks)
+//   Both judge the pitch only where the take runs on as the program played
+//   it (see pitchStretch): a take that the busy server's lost cycles broke
+//   everywhere is inconclusive, said on a line starting "INCONCLUSIVE:" and
+//   status 3, distinct from a note out of tune.
 //   audio_check brighter|darker <a.wav> <b.wav>
 //       the held note of b is brighter (darker) than that of a
 //   audio_check differ|same <a.wav> <b.wav>
@@ -34,6 +38,14 @@ constexpr float onsetThreshold = 1.0e-3f; // -60 dBFS
 constexpr double heldFromMs = 200.0;      // the held part of a note: past its attack and the filter's first sweep
 constexpr double heldForMs = 1500.0;
 constexpr double pitchToleranceCents = 10.0;
+// The tests hold a key whose pitch is judged for 3 s of recording from where
+// they first hear it (jack_record's "heard for 3"): its note is held at
+// least this long.
+constexpr double heldAtLeastMs = 2900.0;
+// Over a shorter stretch a second oscillator detuned by a few cents drags
+// the measured pitch by half a hertz and more.
+constexpr double seamlessAtLeastMs = 1000.0;
+constexpr int inconclusiveStatus = 3;
 
 [[noreturn]] void fail (const juce::String& why)
 {
@@ -71,6 +83,34 @@ HeldNote heldNote (const char* path)
     if (note.from + note.count > static_cast<int> (note.samples.size()))
         fail (juce::String (path) + ": the note started too late in the recording to be heard held");
     return note;
+}
+
+/** Where a held note's pitch is judged (audiotake::pitchStretch), over its
+    held part to `heldAtLeastMs` after its onset with the places jack_record
+    marked beside the take; the waveform's period is `period` samples.
+    Prints what it found; a take with no stretch long enough left whole ends
+    inconclusive. */
+audiotake::Stretch pitchStretch (const char* path, const HeldNote& held, double rate, double period)
+{
+    const auto marked = audiotake::loadSeams (juce::File::getCurrentWorkingDirectory().getChildFile (path));
+    if (! marked)
+        fail (juce::String ("cannot read the places jack_record marked beside ") + path);
+
+    const auto heldTo = std::min (held.onset + static_cast<int> (heldAtLeastMs * 0.001 * rate), static_cast<int> (held.samples.size()));
+    const auto judged = audiotake::pitchStretch (held.samples, { held.from, held.count }, heldTo, *marked, period,
+                                                 static_cast<int> (seamlessAtLeastMs * 0.001 * rate));
+    std::printf ("%d of the %d places marked in the held note (lost cycles, xruns) break it", judged.broken, judged.marked);
+
+    if (! judged.conclusive())
+    {
+        std::printf ("\nINCONCLUSIVE: no %.0f ms of the held note run on as played: its pitch cannot be judged\n",
+                     seamlessAtLeastMs);
+        std::exit (inconclusiveStatus);
+    }
+
+    std::printf ("; pitch judged over %.2f-%.2f s\n", judged.stretch.from / rate,
+                 (judged.stretch.from + judged.stretch.count) / rate);
+    return judged.stretch;
 }
 
 std::unique_ptr<juce::XmlElement> loadPreset (const char* path)
@@ -126,7 +166,8 @@ int checkNote (const char* takePath, const char* presetPath, int note)
         }
 
     const double expected = expectedFrequency (*preset, note);
-    const auto partial = audiotake::strongestPartialNear (held.samples, held.from, held.count, rate, expected, 60.0);
+    const auto stretch = pitchStretch (takePath, held, rate, 2.0 * rate / expected);
+    const auto partial = audiotake::strongestPartialNear (held.samples, stretch.from, stretch.count, rate, expected, 60.0);
     const auto attack = audiotake::measureAttack (held.samples, held.onset, rate, fastest, slowest);
 
     std::printf ("note %d: %.2f Hz (%+.0f cents from the expected %.2f Hz, amplitude %.2f of the RMS); "
@@ -151,13 +192,14 @@ int checkPitch (const char* takePath, const char* presetPath, int note, double t
     const auto held = heldNote (takePath);
     const auto rate = loadTake (takePath).rate;
     const double expected = expectedFrequency (*preset, note);
-    const auto partial = audiotake::strongestPartialNear (held.samples, held.from, held.count, rate, expected, 60.0);
+    const auto stretch = pitchStretch (takePath, held, rate, 2.0 * rate / expected);
+    const auto partial = audiotake::strongestPartialNear (held.samples, stretch.from, stretch.count, rate, expected, 60.0);
 
     // A note played an octave too high holds a partial at the expected pitch
     // too when the oscillator's sub-oscillator sounds: it must then sound an
     // octave below as well.
     const bool hasSub = parameter (*preset, "Osc1 Sub Level") > 0.0f;
-    const auto sub = hasSub ? audiotake::strongestPartialNear (held.samples, held.from, held.count, rate, expected / 2.0, 60.0)
+    const auto sub = hasSub ? audiotake::strongestPartialNear (held.samples, stretch.from, stretch.count, rate, expected / 2.0, 60.0)
                             : audiotake::Partial {};
 
     std::printf ("note %d: %.2f Hz (expected %.2f Hz)", note, partial.hz, expected);

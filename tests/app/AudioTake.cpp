@@ -69,6 +69,59 @@ std::vector<double> magnitudeSpectrum (const std::vector<float>& x, int from, in
         magnitudes[k] = std::abs (bins[k]);
     return magnitudes;
 }
+
+/** The marked places where the waveform, of `period` samples, breaks. */
+std::vector<int> brokenSeams (const std::vector<float>& x, const std::vector<int>& marked, double period)
+{
+    const auto whole = static_cast<int> (period);
+    const auto fraction = static_cast<float> (period - whole);
+    const auto size = static_cast<int> (x.size());
+    std::vector<int> broken;
+
+    for (const auto seam : marked)
+    {
+        if (seam - whole - 1 < 0 || seam + whole > size)
+            continue;
+
+        double difference = 0.0, energy = 0.0;
+        for (int n = seam; n < seam + whole; ++n)
+        {
+            const auto i = static_cast<std::size_t> (n);
+            const auto before = (1.0f - fraction) * x[i - static_cast<std::size_t> (whole)]
+                              + fraction * x[i - static_cast<std::size_t> (whole) - 1];
+            difference += (x[i] - before) * (x[i] - before);
+            energy += x[i] * x[i];
+        }
+
+        if (difference > 0.25 * energy)
+            broken.push_back (seam);
+    }
+
+    return broken;
+}
+
+/** The longest stretch of [from, to) that no seam breaks (the first of the
+    longest). */
+Stretch longestSeamlessStretch (int from, int to, const std::vector<int>& seams)
+{
+    Stretch longest;
+    int start = from;
+
+    const auto consider = [&] (int end) {
+        if (end - start > longest.count)
+            longest = { start, end - start };
+    };
+
+    for (const auto seam : seams)
+        if (seam > start && seam < to)
+        {
+            consider (seam);
+            start = seam;
+        }
+
+    consider (to);
+    return longest;
+}
 } // namespace
 
 std::optional<Take> load (const juce::File& wav)
@@ -231,6 +284,50 @@ bool hasClick (const Attack& attack, double attackMs, double periodMs)
     // Over its first quarter an attack has risen to about a quarter of its
     // level (a curved one somewhat more).
     return attackMs * 0.25 >= 2.0 * periodMs && attack.earlyPeak > 0.6 * attack.steadyPeak;
+}
+
+std::optional<std::vector<int>> loadSeams (const juce::File& wav)
+{
+    const juce::File file (wav.getFullPathName() + ".seams");
+    if (! file.existsAsFile())
+        return std::nullopt;
+
+    juce::StringArray lines;
+    file.readLines (lines);
+    std::vector<int> seams;
+    for (const auto& line : lines)
+    {
+        const auto words = juce::StringArray::fromTokens (line, false);
+        if (words.isEmpty())
+            continue;
+        if (words.size() != 3 || ! words[0].containsOnly ("0123456789") || (words[1] != "gap" && words[1] != "xrun"))
+            return std::nullopt;
+        seams.push_back (words[0].getIntValue());
+    }
+
+    std::sort (seams.begin(), seams.end());
+    seams.erase (std::unique (seams.begin(), seams.end()), seams.end());
+    return seams;
+}
+
+PitchStretch pitchStretch (const std::vector<float>& x, Stretch held, int heldTo, const std::vector<int>& marked,
+                           double period, int atLeast)
+{
+    std::vector<int> within;
+    for (const auto place : marked)
+        if (place > held.from && place < heldTo)
+            within.push_back (place);
+
+    const auto broken = brokenSeams (x, within, period);
+    PitchStretch judged { held, static_cast<int> (within.size()), static_cast<int> (broken.size()) };
+
+    if (longestSeamlessStretch (held.from, held.from + held.count, broken).count < held.count)
+    {
+        judged.stretch = longestSeamlessStretch (held.from, heldTo, broken);
+        if (judged.stretch.count < atLeast)
+            judged.stretch = {};
+    }
+    return judged;
 }
 
 double spectralCentroid (const std::vector<float>& x, int from, int count, double rate)

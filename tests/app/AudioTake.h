@@ -80,6 +80,43 @@ Attack measureAttack (const std::vector<float>& x, int onset, double rate, doubl
     click too. */
 bool hasClick (const Attack& attack, double attackMs, double periodMs);
 
+/** The places jack_record marked where the take may not run on as the
+    program played it (its "<take>.seams" file beside the take: one line
+    "<sample> gap|xrun <n>" each): the first samples of cycles the recorder got
+    after the server had run cycles it did not get, or after JACK reported an
+    xrun. Sample indices in rising order; nullopt when the file is missing or
+    unreadable (every take jack_record writes has one, empty when clean). */
+std::optional<std::vector<int>> loadSeams (const juce::File& wav);
+
+/** A stretch of samples [from, from + count). */
+struct Stretch
+{
+    int from = 0, count = 0;
+};
+
+/** Where a held note's pitch is judged, in one place for every take of the
+    program: the note's held part `held` when no seam breaks it; else the
+    longest stretch of [held.from, heldTo) that no seam breaks, when it holds
+    `atLeast` samples; else none (inconclusive: lost cycles broke the note
+    everywhere, which says nothing about its pitch). A seam is a place of
+    `marked` (loadSeams) where the waveform breaks: where the `period`
+    samples after it differ from those a `period` before them (linearly
+    interpolated) by more than half their RMS. A sound that repeats within a
+    period runs on across a cycle the server skipped for the program and
+    the recorder alike; a cycle the recorder alone lost, or got twice,
+    breaks it. `period` is the waveform's period in samples, or a multiple
+    of it. */
+struct PitchStretch
+{
+    Stretch stretch;
+    int marked = 0; ///< places marked within [held.from, heldTo)
+    int broken = 0; ///< of them, those where the waveform breaks
+    bool conclusive() const { return stretch.count > 0; }
+};
+
+PitchStretch pitchStretch (const std::vector<float>& x, Stretch held, int heldTo, const std::vector<int>& marked,
+                           double period, int atLeast);
+
 /** Spectral centroid in Hz over [from, from + count): where the energy sits. */
 double spectralCentroid (const std::vector<float>& x, int from, int count, double rate);
 

@@ -171,4 +171,116 @@ TEST (AudioTake, ANanAnywhereMakesTheTakeNotFinite)
     take.right[57] = std::numeric_limits<float>::quiet_NaN();
     EXPECT_FALSE (audiotake::isFinite (take));
 }
+
+/** A recording of a held A as the program plays it through a busy JACK
+    server: 0.3 s of silence, then 3.3 s of a saw at 440 Hz shifted by
+    `cents` (a tuning reference moved), a second saw 8 cents above it at
+    -4.5 dB and a square an octave below, cut at each of `seams` (seconds
+    into the recording) by a cycle of 512 samples the recorder lost (`lost`)
+    or got twice. */
+struct BrokenTake
+{
+    std::vector<float> samples;
+    std::vector<int> seams;
+};
+
+BrokenTake heldA (double cents, const std::vector<double>& seams, bool lost)
+{
+    constexpr int cycle = 512;
+    const double hz = 440.0 * std::pow (2.0, cents / 1200.0);
+    const auto played = [hz] (double t) {
+        double v = 0.0;
+        for (int k = 1; k <= 12; ++k)
+            v += (std::sin (2.0 * pi * k * hz * t) + 0.6 * std::sin (2.0 * pi * k * hz * std::pow (2.0, 8.0 / 1200.0) * t)) / k;
+        for (int k = 1; k <= 11; k += 2)
+            v += 0.7 * std::sin (pi * k * hz * t) / k;
+        return 0.1 * v;
+    };
+
+    BrokenTake take;
+    const auto silence = static_cast<std::size_t> (0.3 * rate);
+    take.samples.assign (silence, 0.0f);
+    auto seam = seams.begin();
+    // The program's time, in samples since the note started.
+    long playedAt = 0;
+    while (take.samples.size() < static_cast<std::size_t> (3.6 * rate))
+    {
+        if (seam != seams.end() && take.samples.size() >= static_cast<std::size_t> (*seam * rate))
+        {
+            take.seams.push_back (static_cast<int> (take.samples.size()));
+            playedAt += lost ? cycle : -cycle;
+            ++seam;
+        }
+        for (int i = 0; i < cycle; ++i, ++playedAt)
+            take.samples.push_back (static_cast<float> (played (static_cast<double> (playedAt) / rate)));
+    }
+    return take;
+}
+
+TEST (AudioTake, APitchIsJudgedOnlyWhereTheTakeRunsOnAsPlayedAndAMistunedNoteFailsWithOrWithoutSeams)
+{
+    enum Verdict
+    {
+        inTune,
+        outOfTune,
+        inconclusive
+    };
+    struct Case
+    {
+        const char* what;
+        double cents;               // how far the note is mistuned (4 cents: 1.02 Hz)
+        std::vector<double> seams;  // seconds into the recording
+        bool lost;                  // a cycle lost, or got twice
+        std::vector<double> marked; // places marked where nothing breaks (a cycle skipped for all)
+        Verdict verdict;
+    };
+    const std::vector<double> none;
+
+    for (const auto& c : { Case { "clean, in tune", 0.0, none, true, none, inTune },
+                           Case { "clean, 1 Hz sharp", 4.0, none, true, none, outOfTune },
+                           Case { "clean, 1 Hz flat", -4.0, none, true, none, outOfTune },
+                           Case { "marks where nothing breaks, in tune", 0.0, none, true, { 0.8, 1.2, 1.9 }, inTune },
+                           Case { "marks where nothing breaks, 1 Hz flat", -4.0, none, true, { 0.8, 1.2, 1.9 }, outOfTune },
+                           Case { "cycles lost in the held part, in tune", 0.0, { 0.9, 1.1, 1.35, 1.6 }, true, { 1.3 }, inTune },
+                           Case { "cycles lost in the held part, 1 Hz sharp", 4.0, { 0.9, 1.1, 1.35, 1.6 }, true, none, outOfTune },
+                           Case { "cycles lost in the held part, 1 Hz flat", -4.0, { 0.9, 1.1, 1.35, 1.6 }, true, none, outOfTune },
+                           Case { "cycles got twice, in tune", 0.0, { 0.7, 1.4 }, false, none, inTune },
+                           Case { "cycles got twice, 1 Hz flat", -4.0, { 0.7, 1.4 }, false, none, outOfTune },
+                           Case { "lost cycles everywhere, in tune", 0.0, { 0.8, 1.5, 2.2, 2.9 }, true, none, inconclusive },
+                           Case { "lost cycles everywhere, 1 Hz sharp", 4.0, { 0.8, 1.5, 2.2, 2.9 }, true, none, inconclusive } })
+    {
+        auto take = heldA (c.cents, c.seams, c.lost);
+        auto marked = take.seams;
+        for (const auto seconds : c.marked)
+            marked.push_back (static_cast<int> (seconds * rate) / 512 * 512);
+        std::sort (marked.begin(), marked.end());
+
+        // As audio_check judges a take: held from 200 ms after the onset for
+        // 1.5 s, a stretch of at least 1 s to 2.9 s after it.
+        const int onset = audiotake::findOnset (take.samples, 1.0e-3f);
+        const audiotake::Stretch held { onset + static_cast<int> (0.2 * rate), static_cast<int> (1.5 * rate) };
+        const auto judged = audiotake::pitchStretch (take.samples, held, onset + static_cast<int> (2.9 * rate), marked,
+                                                     2.0 * rate / 440.0, static_cast<int> (rate));
+
+        EXPECT_EQ (judged.broken, static_cast<int> (take.seams.size())) << c.what;
+        if (c.verdict == inconclusive)
+        {
+            EXPECT_FALSE (judged.conclusive()) << c.what;
+            continue;
+        }
+        ASSERT_TRUE (judged.conclusive()) << c.what;
+        if (take.seams.empty())
+        {
+            EXPECT_EQ (judged.stretch.from, held.from) << c.what;
+            EXPECT_EQ (judged.stretch.count, held.count) << c.what;
+        }
+        for (const auto seam : take.seams)
+            EXPECT_FALSE (seam > judged.stretch.from && seam < judged.stretch.from + judged.stretch.count) << c.what;
+
+        const auto a = audiotake::strongestPartialNear (take.samples, judged.stretch.from, judged.stretch.count, rate, 440.0, 60.0);
+        const auto sub = audiotake::strongestPartialNear (take.samples, judged.stretch.from, judged.stretch.count, rate, 220.0, 60.0);
+        const bool tuned = std::abs (a.hz - 440.0) <= 1.0 && std::abs (sub.hz - 220.0) <= 1.0;
+        EXPECT_EQ (tuned, c.verdict == inTune) << c.what << ": " << a.hz << " Hz, its sub " << sub.hz << " Hz";
+    }
+}
 } // namespace

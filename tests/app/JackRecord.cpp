@@ -8,12 +8,16 @@
 // holds that much more than where it was first heard, and "silent again at
 // <seconds> s" each time, after sound, 0.1 s of it hold nothing above
 // -60 dBFS; stops after <seconds> or at SIGTERM/SIGINT, keeping what it has,
-// and ends with "recorded <frames> frames of <channels> channels; <n> JACK
-// xruns while recording". Each "heard at" and "silent again at" line ends
-// with "(clock <microseconds> us)": the wall clock (microseconds since the
-// epoch, as bash's EPOCHREALTIME without its point) when the cycle holding
-// that sample reached the recorder, so that a caller can tell how long after
-// it played a note the note was heard. Uses $JACK_DEFAULT_SERVER, never
+// and ends with "<n> places marked where the take may not run on as played
+// (<out.wav>.seams)" and "recorded <frames> frames of <channels> channels;
+// <n> JACK xruns while recording". Beside the take it writes <out.wav>.seams,
+// one line "<sample> gap|xrun <n>" for each cycle that came after cycles the
+// server ran without the recorder or after JACK reported an xrun: the places
+// a busy server may have broken the take (see writeSeams). Each "heard at"
+// and "silent again at" line ends with "(clock <microseconds> us)": the wall
+// clock (microseconds since the epoch, as bash's EPOCHREALTIME without its
+// point) when the cycle holding that sample reached the recorder, so that a
+// caller can tell how long after it played a note the note was heard. Uses $JACK_DEFAULT_SERVER, never
 // starts a server.
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -44,11 +48,14 @@ long long wallClockMicroseconds()
     return static_cast<long long> (now.tv_sec) * 1000000 + now.tv_nsec / 1000;
 }
 
-/** Where a cycle's samples start in the take and when the cycle ran. */
+/** Where a cycle's samples start in the take, when the cycle ran, the
+    server's frame time at its start, and the JACK xruns reported by then. */
 struct Cycle
 {
     std::size_t start = 0;
     long long clock = 0;
+    jack_nframes_t frameTime = 0, frames = 0;
+    int xruns = 0;
 };
 
 /** What the JACK process thread fills: preallocated, so the callback only
@@ -56,6 +63,7 @@ struct Cycle
     written. The xrun callback (JACK's notification thread) counts. */
 struct Take
 {
+    jack_client_t* client = nullptr;
     jack_port_t* inputs[2] {};
     int channels = 0;
     std::vector<float> samples[2];
@@ -88,7 +96,8 @@ extern "C" int process (jack_nframes_t frames, void* arg)
 
     if (count > 0 && cycle < take.cycles.size())
     {
-        take.cycles[cycle] = { start, wallClockMicroseconds() };
+        take.cycles[cycle] = { start, wallClockMicroseconds(), jack_last_frame_time (take.client),
+                               static_cast<jack_nframes_t> (count), take.xruns.load (std::memory_order_relaxed) };
         take.cyclesWritten.store (cycle + 1, std::memory_order_release);
     }
 
@@ -122,6 +131,41 @@ std::vector<std::string> outputPortsOf (jack_client_t* jack, const std::string& 
     }
 
     return names;
+}
+
+/** Where the take may not run on as the program played it: each cycle
+    whose frame time is not where the cycle before ended (the server ran
+    cycles the recorder did not get, "gap <frames>"), and each cycle by
+    which JACK had reported another xrun ("xrun <count>": the client that
+    plays may have missed a cycle the recorder got, so that a cycle it wrote
+    before is heard again or a cycle is lost; JACK reports it a little
+    after). One line "<sample> gap|xrun <n>" each, in the take's order.
+    Returns how many lines it wrote, or -1 when the file cannot be written. */
+int writeSeams (const juce::File& file, const Take& take)
+{
+    juce::String lines;
+    int seams = 0;
+    const auto cycles = take.cyclesWritten.load (std::memory_order_acquire);
+
+    for (std::size_t i = 1; i < cycles; ++i)
+    {
+        const auto& before = take.cycles[i - 1];
+        const auto& cycle = take.cycles[i];
+        const auto lost = static_cast<jack_nframes_t> (cycle.frameTime - (before.frameTime + before.frames));
+
+        if (lost != 0)
+        {
+            lines << static_cast<juce::int64> (cycle.start) << " gap " << static_cast<int> (lost) << "\n";
+            ++seams;
+        }
+        if (cycle.xruns != before.xruns)
+        {
+            lines << static_cast<juce::int64> (cycle.start) << " xrun " << (cycle.xruns - before.xruns) << "\n";
+            ++seams;
+        }
+    }
+
+    return file.replaceWithText (lines) ? seams : -1;
 }
 
 bool writeWav (const char* path, const Take& take, double rate)
@@ -164,6 +208,7 @@ int main (int argc, char** argv)
     }
 
     Take take;
+    take.client = jack;
     const auto rate = static_cast<double> (jack_get_sample_rate (jack));
     const auto frames = static_cast<std::size_t> (std::atof (argv[3]) * rate);
 
@@ -298,6 +343,14 @@ int main (int argc, char** argv)
         return 1;
     }
 
+    const auto wav = juce::File::getCurrentWorkingDirectory().getChildFile (argv[2]);
+    const auto seams = writeSeams (juce::File (wav.getFullPathName() + ".seams"), take);
+    if (seams < 0)
+    {
+        std::fprintf (stderr, "jack_record: cannot write the seams beside %s\n", argv[2]);
+        return 1;
+    }
+    std::printf ("%d places marked where the take may not run on as played (%s.seams)\n", seams, argv[2]);
     std::printf ("recorded %zu frames of %d channels; %d JACK xruns while recording\n", take.written.load(), take.channels,
                  take.xruns.load());
     return 0;

@@ -68,20 +68,27 @@ export JACK_DEFAULT_SERVER=velmora-later-$$
 quillon="$resources/Presets/Factory/Keys/HN - Quillon.Velmora"
 
 # The A above middle C from the source, recorded from before its note-on to
-# after it faded, is Quillon's (the preset a start without a kept state
-# loads) at 440 Hz within 1 Hz. Prints what audio_check measured.
-a4_in_tune() {
-  local verdict
+# after it faded (kept in the artefact folder with the places the recorder
+# marked), held for 3 s of recording.
+take_a4() {
   : > "$scratch/recorder.log"
-  record "$scratch/$1.wav" 30 2
+  record "$scratch/$1.wav" 30 3
   play_midi Keys 90 45 64
-  wait_until 20 "the A was not heard for 2 s" grep -q '^heard for' "$scratch/recorder.log"
+  wait_until 20 "the A was not heard for 3 s" grep -q '^heard for' "$scratch/recorder.log"
   play_midi Keys 80 45 00
   wait_until 20 "the A still sounds 20 s after its note-off" grep -q '^silent again' "$scratch/recorder.log"
   kill -TERM "$recorder_pid"
   recorded
-  verdict=$("$audio_check" pitch "$scratch/$1.wav" "$quillon" 69 1) || fail "$verdict"
-  echo "   $verdict; $(grep -o '[0-9]* JACK xruns' "$scratch/recorder.log") while recording"
+  cp "$scratch/$1.wav" "$scratch/$1.wav.seams" "$artefacts/"
+}
+
+# The A is Quillon's (the preset a start without a kept state loads) at
+# 440 Hz within 1 Hz, in a take of it that the busy machine's lost cycles
+# left long enough whole (three takes at most). Prints what audio_check
+# measured and the JACK xruns of the take.
+a4_in_tune() {
+  judge_take 3 "take_a4 $1" pitch "$scratch/$1.wav" "$quillon" 69 1 || fail "$verdict"
+  echo "   ${verdict//$'\n'/$'\n'   }; $(grep -o '[0-9]* JACK xruns' "$scratch/recorder.log") while recording"
 }
 
 # Ends what the row started, by id: in its own shell, at its exit.

@@ -86,22 +86,23 @@ pixel() { "$x_shot" "$scratch/pixel.png" "$1" "$2" 1 1 0,0 | awk '{ print $2 }';
 # Records the program while a user plays the on-screen key of note $2, into
 # $takes/$1.wav: the key pressed 0.3 s into the recording (a lead-in of
 # silence the take is judged by, not a wait for anything) and held, as a user
-# holds it, until it is drawn down and has sounded for 2 s of the recording
+# holds it, until it is drawn down and has sounded for $3 s (2 s when not
+# given; 3 s for a take whose pitch is judged) of the recording
 # (a busy machine may take a moment to show it or to play it, and its JACK
 # server may skip cycles), released, and the recording stopped once the note
 # has died away: a note still sounding 10 s after its key was let go is stuck.
 # The key is then drawn up again, and the next take starts in silence.
 play_key() {
-  local x y released
+  local x y released held=${3:-2}
   read -r x y <<< "$(key_point "$2")"
   released=$(pixel "$x" "$y")
-  record "$takes/$1.wav" 30 2
+  record "$takes/$1.wav" 30 "$held"
   sleep 0.3
   "$x_click" "$x" "$y" down
   for _ in $(seq 200); do [[ $(pixel "$x" "$y") != "$released" ]] && break; sleep 0.05; done
   [[ $(pixel "$x" "$y") != "$released" ]] || fail "the key of note $2 is not drawn down 10 s after it was pressed"
   for _ in $(seq 200); do grep -q '^heard for' "$scratch/recorder.log" && break; sleep 0.05; done
-  grep -q '^heard for' "$scratch/recorder.log" || fail "the key of note $2 has not sounded for 2 s of recording 10 s after it was drawn down"
+  grep -q '^heard for' "$scratch/recorder.log" || fail "the key of note $2 has not sounded for $held s of recording 10 s after it was drawn down"
   "$x_click" "$x" "$y" up
   for _ in $(seq 200); do grep -q '^silent again' "$scratch/recorder.log" && break; sleep 0.05; done
   grep -q '^silent again' "$scratch/recorder.log" || fail "the note of key $2 still sounds 10 s after the key was let go: a stuck note"
@@ -205,8 +206,8 @@ step "keys"
 quillon="$resources/Presets/Factory/Keys/HN - Quillon.Velmora"
 if needs VelmoraMainComponent "the synth panel"; then
   for note in 60 69; do
-    play_key "key-$note" "$note"
-    judge note "$takes/key-$note.wav" "$quillon" "$note"
+    judge_take 3 "play_key key-$note $note 3" note "$takes/key-$note.wav" "$quillon" "$note" || fail "$verdict"
+    echo "   ${verdict//$'\n'/$'\n'   }"
   done
   passed "middle C and the A above sound at their pitch, cleanly"
 fi
