@@ -95,15 +95,10 @@ juce::Image lazyPicture (const PngHeader& header, LazyPixelData::Maker maker)
 {
     return juce::Image (new LazyPixelData (header.format, header.width, header.height, std::move (maker)));
 }
-} // namespace
 
-bool readPngHeader (const juce::File& file, juce::Image::PixelFormat& format, int& width, int& height)
+/** readPngHeader for the PNG picture that `in` starts with. */
+bool readHeader (juce::InputStream& in, juce::Image::PixelFormat& format, int& width, int& height)
 {
-    juce::FileInputStream in (file);
-
-    if (! in.openedOk())
-        return false;
-
     // Signature (8 bytes), then the IHDR chunk: length, type, width, height,
     // bit depth, colour type, ...
     juce::uint8 head[8 + 8 + 13] {};
@@ -150,6 +145,13 @@ bool readPngHeader (const juce::File& file, juce::Image::PixelFormat& format, in
     height = (int) h;
     return true;
 }
+} // namespace
+
+bool readPngHeader (const juce::File& file, juce::Image::PixelFormat& format, int& width, int& height)
+{
+    juce::FileInputStream in (file);
+    return in.openedOk() && readHeader (in, format, width, height);
+}
 
 juce::Image whenUsed (const juce::File& file, bool shared)
 {
@@ -164,6 +166,21 @@ juce::Image whenUsed (const juce::File& file, bool shared)
     return lazyPicture (header, [file, shared] {
         return shared ? juce::ImageCache::getFromFile (file) : juce::ImageFileFormat::loadFrom (file);
     });
+}
+
+juce::Image whenUsed (const void* data, size_t size)
+{
+    // The key the framework's cache files an embedded picture under.
+    if (auto cached = juce::ImageCache::getFromHashCode ((juce::int64) (juce::pointer_sized_int) data); cached.isValid())
+        return cached;
+
+    juce::MemoryInputStream in (data, size, false);
+    PngHeader header;
+
+    if (! readHeader (in, header.format, header.width, header.height))
+        return {};
+
+    return lazyPicture (header, [data, size] { return juce::ImageCache::getFromMemory (data, (int) size); });
 }
 
 juce::Image decodingInBackground (const juce::File& file)

@@ -27,6 +27,13 @@ bool readPngHeader (const juce::File& file, juce::Image::PixelFormat& format, in
     (let go of with it). */
 juce::Image whenUsed (const juce::File& file, bool shared = true);
 
+/** The PNG picture embedded in the program at `data` (`size` bytes, kept as
+    long as the program runs), decoded when its pixels are first used. Null
+    when the header cannot be read. Read through the framework's image cache
+    as juce::ImageCache::getFromMemory reads it, so it shares one decoded
+    picture with every other user of the data. */
+juce::Image whenUsed (const void* data, size_t size);
+
 /** Like `whenUsed`, but the decoding starts at once on a thread of its own:
     for a picture that will be drawn soon and whose decoding can overlap
     other work; the first use waits for it if it has not finished, at most

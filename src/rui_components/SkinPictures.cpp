@@ -1,6 +1,7 @@
 #include "rui_components/SkinPictures.h"
 
 #include "folders/PluginUtilis.h"
+#include "rui_components/LazyPicture.h"
 
 namespace SkinPictures
 {
@@ -29,6 +30,14 @@ juce::Image loadFile (const juce::File& file)
     // pictures are still held, or within the cache's timeout after, decodes
     // nothing. Nothing draws into a loaded picture, so sharing it is safe.
     return juce::ImageCache::getFromFile (file);
+}
+
+juce::Image loadFileWhenShown (const juce::File& file)
+{
+    if (! file.existsAsFile())
+        return {};
+
+    return LazyPicture::whenUsed (file);
 }
 
 juce::Image decodeFile (const juce::File& file)

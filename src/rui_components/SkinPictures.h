@@ -22,6 +22,14 @@ juce::File resolve (const juce::String& relativePath);
         draw into it. */
 juce::Image loadFile (const juce::File& file);
 
+/** As `loadFile`, but decoded when something first draws it (see
+        LazyPicture::whenUsed): for the pictures of a view or of a state that
+        a run may never show (a page or panel shown later, a button's
+        mouse-over and pressed looks). Size and format are known at once. A
+        file that cannot be decoded past its header draws as nothing: a
+        transparent picture of its size. */
+juce::Image loadFileWhenShown (const juce::File& file);
+
 /** The picture in `file` decoded afresh, or a null picture when the file is
         missing, is a folder or cannot be decoded. Not through `juce::ImageCache`:
         for pictures whose holders decide when they are let go of (the skinned

@@ -1,6 +1,7 @@
 #include "rui_components/SynthBrowser.h"
 
 #include "VelmoraSkinPictures.h"
+#include "rui_components/LazyPicture.h"
 #include "rui_components/Palette.h"
 
 SynthBrowser::SynthBrowser()
@@ -9,8 +10,9 @@ SynthBrowser::SynthBrowser()
     listBox.setModel (&contents);
     listBox.setColour (juce::ListBox::backgroundColourId, palette::clear);
 
-    bodyPicture = juce::ImageCache::getFromMemory (VelmoraSkinPictures::SynthListBody_png, VelmoraSkinPictures::SynthListBody_pngSize);
-    footerPicture = juce::ImageCache::getFromMemory (VelmoraSkinPictures::SynthListFooter_png, VelmoraSkinPictures::SynthListFooter_pngSize);
+    // Decoded when drawn: the panel is closed at the start.
+    bodyPicture = LazyPicture::whenUsed (VelmoraSkinPictures::SynthListBody_png, (size_t) VelmoraSkinPictures::SynthListBody_pngSize);
+    footerPicture = LazyPicture::whenUsed (VelmoraSkinPictures::SynthListFooter_png, (size_t) VelmoraSkinPictures::SynthListFooter_pngSize);
 
     contents.addChangeListener (this);
 

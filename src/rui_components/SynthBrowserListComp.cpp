@@ -10,7 +10,8 @@ juce::Image pictureNamed (const juce::XmlElement* entry, const char* attribute)
     if (entry == nullptr)
         return {};
 
-    return SkinPictures::loadFile (SkinPictures::resolve (entry->getStringAttribute (attribute)));
+    // Decoded when drawn: the option list is closed at the start.
+    return SkinPictures::loadFileWhenShown (SkinPictures::resolve (entry->getStringAttribute (attribute)));
 }
 }
 

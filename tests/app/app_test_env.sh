@@ -121,6 +121,7 @@ ensure_display() {
 # sets screen to the name (with the size when one is given), and xvfb_pid
 # and wm_pid, which stop_screen ends. The caller defines fail.
 start_screen() {
+  local try
   screen=$1${2:+-$2}
   unset DISPLAY
   mkdir -p "$scratch/$screen"
@@ -129,7 +130,7 @@ start_screen() {
     command -v openbox > /dev/null || fail "openbox is missing (tools/packages-test.txt lists it)"
     openbox --sm-disable > "$scratch/openbox.log" 2>&1 &
     wm_pid=$!
-    for _ in $(seq 100); do
+    for ((try = 0; try < 100; ++try)); do
       window_manager_up && break
       pause 0.05
     done
@@ -162,9 +163,9 @@ stop_screen() {
 # (see free_stale_place). The caller defines fail.
 start_jack_server() {
   export JACK_DEFAULT_SERVER=$1
-  local refused=0 stale keep_name=${4:-}
+  local refused=0 stale keep_name=${4:-} try
   jackd_pid=
-  for _ in $(seq 600); do
+  for ((try = 0; try < 600; ++try)); do
     if [[ -z $jackd_pid ]]; then
       jackd --no-realtime -d dummy -r "${5:-48000}" -p "${3:-512}" > "$2" 2>&1 &
       jackd_pid=$!
@@ -186,7 +187,7 @@ start_jack_server() {
         export JACK_DEFAULT_SERVER=$1
       fi
     fi
-    sleep 0.05
+    pause 0.05
   done
   fail "the JACK server did not start"
 }
@@ -195,13 +196,13 @@ start_jack_server() {
 # started under its name takes the place back, and, ended, leaves it free
 # (another test may take it first). Its output is added to $2.
 free_stale_place() {
-  local pid
+  local pid try
   JACK_DEFAULT_SERVER=$1 jackd --no-realtime -d dummy -r 48000 -p 512 >> "$2" 2>&1 &
   pid=$!
-  for _ in $(seq 200); do
+  for ((try = 0; try < 200; ++try)); do
     JACK_DEFAULT_SERVER=$1 jack_lsp > /dev/null 2>&1 && break
     kill -0 "$pid" 2>/dev/null || break
-    sleep 0.05
+    pause 0.05
   done
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
@@ -269,12 +270,13 @@ start_app() {
 # saying when it has heard <heard-for> seconds of sound (see jack_record);
 # returns once the recorder hears the program. The caller defines fail.
 record() {
+  local try
   "$jack_record" Velmora "$1" "$2" ${3:-} > "$scratch/recorder.log" 2>&1 &
   recorder_pid=$!
-  for _ in $(seq 400); do
+  for ((try = 0; try < 400; ++try)); do
     grep -q '^recording' "$scratch/recorder.log" && return
     kill -0 "$recorder_pid" 2>/dev/null || fail "the recorder ended: $(cat "$scratch/recorder.log")"
-    sleep 0.05
+    pause 0.05
   done
   fail "the recorder did not start within 20 s"
 }
@@ -361,7 +363,8 @@ write_audio_setup() {
 # Waits up to 10 s for the program to end, and fails unless it ended with
 # status 0 and without reporting a problem. $1 names the run.
 wait_for_exit() {
-  for _ in $(seq 200); do kill -0 "$app_pid" 2>/dev/null || break; pause 0.05; done
+  local try
+  for ((try = 0; try < 200; ++try)); do kill -0 "$app_pid" 2>/dev/null || break; pause 0.05; done
   kill -0 "$app_pid" 2>/dev/null && fail "run $1: the application did not quit within 10 s"
   status=0
   wait "$app_pid" || status=$?

@@ -1,6 +1,8 @@
 #include "SkinFixture.h"
 #include "WidgetSnapshot.h"
 
+#include "VelmoraSkinPictures.h"
+#include "rui_components/LazyPicture.h"
 #include "rui_components/SynthBrowser.h"
 #include "rui_components/SynthBrowserListComp.h"
 
@@ -253,5 +255,58 @@ TEST (SynthBrowser, SnapshotShowsTitleBodyFooterAndTheSelectedEntry)
         EXPECT_TRUE (near (probe (shot, scale, 200, 575), juce::Colour (0xff161616))) << "footer strip";
         EXPECT_GT (countPixels (shot, scale, { 40, 60, 300, 190 }, isAmber), 100 * scale * scale) << "active picture";
         EXPECT_GT (countPixels (shot, scale, { 68, 266, 244, 20 }, isAmber), 10 * scale * scale) << "amber name";
+    }
+}
+
+// The editor opens with the panel closed (no width): none of its pictures is
+// decoded then. Opened and drawn, it shows the pictures' own pixels.
+TEST (SynthBrowser, AClosedPanelDecodesNoPictureAndAnOpenedOneDrawsThePicturesPixels)
+{
+    SkinFixture skin;
+    const auto staged = juce::File (VELMORA_TEST_RESOURCES_DIR).getChildFile ("Images/SynthBrowser");
+    staged.copyDirectoryTo (skin.root().getChildFile ("Images/SynthBrowser"));
+    juce::ImageCache::releaseUnusedImages();
+
+    SynthBrowser panel;
+    panel.setBounds (0, 44, 0, 600);
+    auto* row = rowOf (panel, 0);
+    ASSERT_NE (row, nullptr);
+
+    const struct
+    {
+        const char* what;
+        juce::Image picture;
+        juce::Image decoded; // as the file or the embedded data decodes
+    } pictures[] = {
+        { "body", panel.bodyPicture, juce::ImageFileFormat::loadFrom (VelmoraSkinPictures::SynthListBody_png, (size_t) VelmoraSkinPictures::SynthListBody_pngSize) },
+        { "footer", panel.footerPicture, juce::ImageFileFormat::loadFrom (VelmoraSkinPictures::SynthListFooter_png, (size_t) VelmoraSkinPictures::SynthListFooter_pngSize) },
+        { "entry", row->pictureButton.getNormalImage(), juce::ImageFileFormat::loadFrom (staged.getChildFile ("Velmora_normal.png")) },
+        { "entry under the pointer", row->pictureButton.getOverImage(), {} },
+        { "entry pressed", row->pictureButton.getDownImage(), {} },
+    };
+
+    for (const auto& p : pictures)
+    {
+        SCOPED_TRACE (p.what);
+        ASSERT_TRUE (p.picture.isValid());
+        EXPECT_TRUE (LazyPicture::isPending (p.picture)) << "decoded while the panel is closed";
+    }
+
+    panel.setBounds (0, 44, 400, 600);
+    snapshotArtefact (panel, "synth-browser-opened", 1);
+
+    for (const auto& p : pictures)
+    {
+        if (! p.decoded.isValid())
+            continue;
+
+        SCOPED_TRACE (p.what);
+        ASSERT_EQ (p.picture.getBounds(), p.decoded.getBounds());
+        EXPECT_EQ (p.picture.getFormat(), p.decoded.getFormat());
+        int differing = 0;
+        for (int y = 0; y < p.decoded.getHeight(); ++y)
+            for (int x = 0; x < p.decoded.getWidth(); ++x)
+                differing += p.picture.getPixelAt (x, y) != p.decoded.getPixelAt (x, y) ? 1 : 0;
+        EXPECT_EQ (differing, 0);
     }
 }

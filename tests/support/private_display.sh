@@ -28,15 +28,19 @@ start_private_display() {
 # Waits, in steps of 50 ms, until the X server has written its display number
 # into <file>, it has ended, or <tries> steps have passed; true when the
 # number is there. The name is complete with its newline (the server writes
-# the two apart).
+# the two apart). A step starts no process (a loaded machine takes seconds to
+# start the server, and a process a step would cost the CPU the server
+# needs): it is a read that times out on a pipe that nothing writes to.
 wait_for_display_number() {
-  local numbers=$1 pid=$2 tries
+  local numbers=$1 pid=$2 tries idle status=1
+  exec {idle}<> <(:)
   for ((tries = 0; tries < $3; ++tries)); do
-    display_number_written "$numbers" && return 0
+    display_number_written "$numbers" && { status=0; break; }
     kill -0 "$pid" 2> /dev/null || break
-    sleep 0.05
+    read -r -t 0.05 -u "$idle" || true
   done
-  display_number_written "$numbers"
+  exec {idle}<&-
+  (( status == 0 )) || display_number_written "$numbers"
 }
 
 # True once <file> ($1) holds a whole line; read without starting a process.

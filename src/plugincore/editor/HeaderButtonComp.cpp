@@ -17,7 +17,7 @@ void HeaderButtonComp::setButtonType (ButtonType type)
         return;
 
     const auto picture = [stem = juce::String (stems[type])] (const char* state) {
-        return SkinPictures::loadFile (SkinPictures::resolve ("Images/HeaderComp/btn-menu-" + stem + "-" + state + "@2x.png"));
+        return SkinPictures::loadFileWhenShown (SkinPictures::resolve ("Images/HeaderComp/btn-menu-" + stem + "-" + state + "@2x.png"));
     };
 
     setImages (false, true, true,

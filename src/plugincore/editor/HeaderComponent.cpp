@@ -16,7 +16,7 @@ namespace
 {
 juce::Image headerPicture (const juce::String& name)
 {
-    return SkinPictures::loadFile (SkinPictures::resolve ("Images/HeaderComp/" + name));
+    return SkinPictures::loadFileWhenShown (SkinPictures::resolve ("Images/HeaderComp/" + name));
 }
 
 void setPictures (juce::ImageButton& button, const juce::Image& normal, const juce::Image& over, const juce::Image& down)

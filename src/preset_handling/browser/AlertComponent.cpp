@@ -1,6 +1,7 @@
 #include "preset_handling/browser/AlertComponent.h"
 
 #include "rui_components/Palette.h"
+#include "rui_components/LazyPicture.h"
 #include "rui_components/SkinPictures.h"
 
 namespace
@@ -25,7 +26,7 @@ AlertComponent::AlertComponent (const ButtonTypes& type, const juce::String& tit
       okButton (makeAlertButton ("Ok")),
       cancelButton (makeAlertButton ("Cancel")),
       yesButton (makeAlertButton ("Yes")),
-      backgroundImage (SkinPictures::loadFile (SkinPictures::resolve ("Images/TitleBar/New/Modal_Dailog_bg.png"))),
+      backgroundImage (SkinPictures::loadFileWhenShown (SkinPictures::resolve ("Images/TitleBar/New/Modal_Dailog_bg.png"))),
       backgroundSource (backgroundImage)
 {
     messageLabel->applyFontHeight (12.0f);
@@ -87,7 +88,7 @@ void AlertComponent::resized()
     }
 
     if (backgroundSource.isValid() && w > 0 && h > 0)
-        backgroundImage = backgroundSource.rescaled (w, h, juce::Graphics::highResamplingQuality);
+        backgroundImage = LazyPicture::rescaled (backgroundSource, w, h);
 }
 
 void AlertComponent::buttonClicked (juce::Button* button)

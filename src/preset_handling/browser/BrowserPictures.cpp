@@ -7,7 +7,7 @@ namespace browserpictures
 {
 juce::Image load (const juce::String& relativePath)
 {
-    return SkinPictures::loadFile (SkinPictures::resolve (relativePath));
+    return SkinPictures::loadFileWhenShown (SkinPictures::resolve (relativePath));
 }
 
 void setPictures (juce::ImageButton& button, const juce::Image& normal, const juce::Image& over,

@@ -12,7 +12,8 @@ inline const juce::String folder { "Images/PresetBrowser/" };
 
 /** The picture at `relativePath` below the resources folder, through the
     framework's image cache (table cells ask for the same few pictures again
-    and again). */
+    and again), decoded when first drawn: the browser is hidden at the start
+    and a mouse-over or pressed look may never show. */
 juce::Image load (const juce::String& relativePath);
 
 /** Gives `button` three pictures (normal, mouse over, pressed) the way every

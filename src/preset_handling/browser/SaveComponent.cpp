@@ -7,6 +7,7 @@
 #include "preset_handling/store/PresetNameRules.h"
 #include "rui_components/KRFonts.h"
 #include "rui_components/Palette.h"
+#include "rui_components/LazyPicture.h"
 #include "rui_components/SkinPictures.h"
 
 namespace
@@ -64,7 +65,7 @@ SaveComponent::SaveComponent (PresetBrowser* owner, KRPresetHandler& presetStore
       saveButton (makeDialogButton ("SAVE")),
       cancelButton (makeDialogButton ("CANCEL")),
       alert (std::make_unique<AlertComponent> (AlertComponent::okOnly, "Save preset...", juce::String())),
-      backgroundImage (SkinPictures::loadFile (SkinPictures::resolve ("Images/TitleBar/New/Modal_Dailog_bg.png"))),
+      backgroundImage (SkinPictures::loadFileWhenShown (SkinPictures::resolve ("Images/TitleBar/New/Modal_Dailog_bg.png"))),
       backgroundSource (backgroundImage)
 {
     typePicker->setColour (juce::ComboBox::backgroundColourId, palette::browserPanel);
@@ -134,7 +135,7 @@ void SaveComponent::resized()
     cancelButton->setBounds (saveButton->getRight() + 10, H - 40, 80, 26);
 
     if (backgroundSource.isValid() && W > 0 && H > 0)
-        backgroundImage = backgroundSource.rescaled (W, H, juce::Graphics::highResamplingQuality);
+        backgroundImage = LazyPicture::rescaled (backgroundSource, W, H);
 }
 
 void SaveComponent::fillFrom (const preset& p)

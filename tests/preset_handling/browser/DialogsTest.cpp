@@ -6,6 +6,7 @@
 #include "preset_handling/browser/AlertDialog.h"
 #include "preset_handling/browser/KRTableListBoxLookAndFeel.h"
 #include "preset_handling/browser/PopupMenuComponent.h"
+#include "rui_components/LazyPicture.h"
 #include "rui_components/KRFonts.h"
 
 using namespace browsertest;
@@ -36,6 +37,46 @@ TEST (AlertComponent, PlacesItsButtonsOnOneLineAboveTheBottomByButtonType)
     // Buttons always show their orange.
     for (auto* b : { alert.okButton.get(), alert.cancelButton.get(), alert.yesButton.get() })
         EXPECT_TRUE (b->getToggleState());
+}
+
+// The editor makes its alert panels and the save form at the start, and
+// shows them seldom: their background is decoded and rescaled only when one
+// is first drawn, and then it is the picture rescaled as before.
+TEST_F (BrowserTest, AnAlertsBackgroundIsDecodedAndRescaledWhenFirstDrawn)
+{
+    const auto file = ScratchLibrary::resources().getChildFile ("Images/TitleBar/New/Modal_Dailog_bg.png");
+    ASSERT_TRUE (file.getParentDirectory().createDirectory());
+    juce::Image source (juce::Image::ARGB, 520, 340, true);
+    {
+        juce::Graphics g (source);
+        g.setGradientFill ({ juce::Colours::orange, 0.0f, 0.0f, juce::Colours::darkblue.withAlpha (0.5f), 520.0f, 340.0f, false });
+        g.fillAll();
+    }
+    {
+        juce::FileOutputStream out (file);
+        ASSERT_TRUE (out.openedOk());
+        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (source, out));
+    }
+    juce::ImageCache::releaseUnusedImages();
+
+    AlertComponent alert (AlertComponent::okOnly, "Presets", "Not now");
+    alert.setSize (322, 165);
+    EXPECT_TRUE (LazyPicture::isPending (alert.backgroundImage)) << "decoded before anything draws it";
+
+    juce::Image shown (juce::Image::ARGB, 322, 165, true);
+    {
+        juce::Graphics g (shown);
+        alert.paintEntireComponent (g, false);
+    }
+    EXPECT_FALSE (LazyPicture::isPending (alert.backgroundImage));
+
+    const auto expected = juce::ImageFileFormat::loadFrom (file).rescaled (322, 165, juce::Graphics::highResamplingQuality);
+    ASSERT_EQ (alert.backgroundImage.getBounds(), expected.getBounds());
+    int differing = 0;
+    for (int y = 0; y < expected.getHeight(); ++y)
+        for (int x = 0; x < expected.getWidth(); ++x)
+            differing += alert.backgroundImage.getPixelAt (x, y) != expected.getPixelAt (x, y) ? 1 : 0;
+    EXPECT_EQ (differing, 0);
 }
 
 TEST_F (BrowserTest, TheDropDownStacksItsFourPanesTenPixelsApart)
