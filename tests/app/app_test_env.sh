@@ -352,7 +352,7 @@ wait_for_exit() {
   quit_waited_ns=0 quit_waited_from=
   poll_until "$limit_s" app_has_ended || true
   took_ms=$(( (${EPOCHREALTIME//[.,]/} - asked) / 1000 ))
-  kill -0 "$app_pid" 2>/dev/null && fail "run $1: the application did not quit within $limit_s s (its threads waited $(( quit_waited_ns / 1000000 )) ms for a core meanwhile)"
+  kill -0 "$app_pid" 2>/dev/null && fail "run $1: the application did not quit within $limit_s s (its threads waited $(( quit_waited_ns / 1000000 )) ms for a core meanwhile); its threads now:"$'\n'"$(app_threads)"
   echo "run $1: quit in $took_ms ms (its threads waited at least $(( quit_waited_ns / 1000000 )) ms for a core meanwhile; $limit_s s allowed)"
   status=0
   wait "$app_pid" || status=$?
@@ -376,6 +376,21 @@ app_has_ended() {
   [[ -n ${quit_waited_from:-} ]] || quit_waited_from=$sum
   (( sum < quit_waited_from )) || quit_waited_ns=$(( sum - quit_waited_from ))
   return 1
+}
+
+# The threads of the program $app_pid as the kernel sees them, one line
+# each: name, state (R running or waiting for a core, S or D asleep, T
+# stopped) and the kernel function it sleeps in: where a quit that does not
+# end waits.
+app_threads() {
+  local task name stat where
+  for task in /proc/"$app_pid"/task/*; do
+    name= stat= where=
+    { read -r name < "$task/comm"; read -r stat < "$task/stat"; read -r where < "$task/wchan"; } 2>/dev/null || true
+    [[ -n $stat ]] || continue
+    stat=${stat##*) }
+    echo "  $name: ${stat%% *} ${where:-}"
+  done
 }
 
 # look_at_window [quiet]: one look at the window $window, with one process
