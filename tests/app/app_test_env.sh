@@ -252,13 +252,15 @@ splash_gone() { [[ $(xwininfo -root -children 2>/dev/null || true) != *"(has no 
 # Starts "$app" (output in $scratch/app-<run>.log) and waits until its window
 # is shown (up to 30 s: a loaded machine may take ten to start the program),
 # then until it has come to rest: sets app_pid, window (its id) and win_x,
-# win_y, win_w, win_h. The caller defines fail. $1 names the run.
+# win_y, win_w, win_h, and app_start_ms (how long the window took to show,
+# which wait_for_exit scales to). The caller defines fail. $1 names the run.
 start_app() {
-  local status=0
+  local status=0 launched=${EPOCHREALTIME//[.,]/}
   window=
   LD_PRELOAD=${app_preload:-${LD_PRELOAD:-}} "$app" > "$scratch/app-$1.log" 2>&1 &
   app_pid=$!
   window=$(x_window find Velmora "$app_pid" 30) || status=$?
+  app_start_ms=$(( (${EPOCHREALTIME//[.,]/} - launched) / 1000 ))
   (( status != 3 )) || fail "run $1: the application ended before showing its window"
   [[ -n $window ]] || fail "run $1: no window named Velmora appeared"
   wait_until_settled
@@ -360,12 +362,22 @@ write_audio_setup() {
   printf '<?xml version="1.0" encoding="UTF-8"?>\n<PROPERTIES>\n  <VALUE name="audioSetup" val="%s"/>\n</PROPERTIES>\n' "$setup" > "$1"
 }
 
-# Waits up to 10 s for the program to end, and fails unless it ended with
-# status 0 and without reporting a problem. $1 names the run.
+# Waits for the program, just asked to quit, to end, and fails unless it
+# ended with status 0 and without reporting a problem. $1 names the run.
+# A quit may take 10 s; on a machine so loaded that the program took more
+# than 3 s to show its window (app_start_ms, from start_app), three times
+# that start, up to 60 s: a program that never ends fails either way. How
+# long the quit took is printed, with how long the program's threads stood
+# waiting for a core meanwhile (the machine's share of the time).
 wait_for_exit() {
-  local try
-  for ((try = 0; try < 200; ++try)); do kill -0 "$app_pid" 2>/dev/null || break; pause 0.05; done
-  kill -0 "$app_pid" 2>/dev/null && fail "run $1: the application did not quit within 10 s"
+  local asked=${EPOCHREALTIME//[.,]/} limit_s=10 took_ms
+  (( ${app_start_ms:-0} <= 3333 )) || limit_s=$(( app_start_ms * 3 / 1000 ))
+  (( limit_s <= 60 )) || limit_s=60
+  quit_waited_ns=0 quit_waited_from=
+  poll_until "$limit_s" app_has_ended || true
+  took_ms=$(( (${EPOCHREALTIME//[.,]/} - asked) / 1000 ))
+  kill -0 "$app_pid" 2>/dev/null && fail "run $1: the application did not quit within $limit_s s (its threads waited $(( quit_waited_ns / 1000000 )) ms for a core meanwhile); its threads now:"$'\n'"$(app_threads)"
+  echo "run $1: quit in $took_ms ms (its threads waited at least $(( quit_waited_ns / 1000000 )) ms for a core meanwhile; $limit_s s allowed)"
   status=0
   wait "$app_pid" || status=$?
   app_pid=
@@ -373,6 +385,36 @@ wait_for_exit() {
   if grep -Eq 'Leaked objects|JUCE Assertion|Segmentation|AddressSanitizer' "$scratch/app-$1.log"; then
     fail "run $1: the application reported a problem"
   fi
+}
+
+# True once the program $app_pid has ended. Until then keeps in
+# quit_waited_ns how long its threads have stood waiting for a core in all
+# since the first look after quit_waited_from was emptied (as the kernel's scheduler counts it), read without
+# starting a process: what a busy machine keeps from a program that quits.
+app_has_ended() {
+  local task ran waited sum=0
+  for task in /proc/"$app_pid"/task/*/schedstat; do
+    { read -r ran waited _ < "$task"; } 2>/dev/null && sum=$(( sum + waited ))
+  done
+  kill -0 "$app_pid" 2>/dev/null || return 0
+  [[ -n ${quit_waited_from:-} ]] || quit_waited_from=$sum
+  (( sum < quit_waited_from )) || quit_waited_ns=$(( sum - quit_waited_from ))
+  return 1
+}
+
+# The threads of the program $app_pid as the kernel sees them, one line
+# each: name, state (R running or waiting for a core, S or D asleep, T
+# stopped) and the kernel function it sleeps in: where a quit that does not
+# end waits.
+app_threads() {
+  local task name stat where
+  for task in /proc/"$app_pid"/task/*; do
+    name= stat= where=
+    { read -r name < "$task/comm"; read -r stat < "$task/stat"; read -r where < "$task/wchan"; } 2>/dev/null || true
+    [[ -n $stat ]] || continue
+    stat=${stat##*) }
+    echo "  $name: ${stat%% *} ${where:-}"
+  done
 }
 
 # look_at_window [quiet]: one look at the window $window, with one process
