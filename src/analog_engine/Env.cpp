@@ -1,9 +1,10 @@
 #include "analog_engine/Env.h"
 
-#include "analog_engine/FastMath.h"
+#include "analog_engine/FastMathLanes.h"
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace analog
 {
@@ -350,6 +351,59 @@ void Env::handleGate() noexcept
         stagePhase = std::numeric_limits<float>::infinity();
 }
 
+int Env::followSegment (float* out, int i) noexcept
+{
+    // Only a segment whose phase grows with every sample (a positive normal
+    // increment), up to the sample that reaches the end of its stage: for
+    // those samples the per-sample step of `process` is the segment's value
+    // at the new phase, and nothing else changes. The phases are a chain of
+    // additions; their values do not depend on each other.
+    if (span == 0.0f || ! (stageIncrement >= std::numeric_limits<float>::min()))
+        return i;
+
+    constexpr int most = timing::blockSize;
+    float phases[most];
+    float p = stagePhase;
+    int n = 0;
+    for (; n < most && i + n < blockSize; ++n)
+    {
+        const float next = p + stageIncrement;
+        if (next >= 1.0f)
+            break;
+        phases[n] = p = next;
+    }
+
+    if (n == 0)
+        return i;
+
+    float* o = out + i;
+    int j = 0;
+    if (exponent == 0.0f)
+    {
+        for (; j < n; ++j)
+            o[j] = span * phases[j] + offset;
+    }
+    else
+    {
+        // segmentValue, four samples at a time: the same operations in the same order.
+        const Lanes spanLanes = splat (span), offsetLanes = splat (offset), exponentLanes = splat (exponent);
+        for (; j + laneWidth <= n; j += laneWidth)
+        {
+            Lanes phase;
+            std::memcpy (&phase, phases + j, sizeof (phase));
+            const Lanes v = spanLanes * fastExp2Lanes (exponentLanes * phase * log2e) + offsetLanes;
+            std::memcpy (o + j, &v, sizeof (v));
+        }
+
+        for (; j < n; ++j)
+            o[j] = span * fastExp2 (exponent * phases[j] * log2e) + offset;
+    }
+
+    stagePhase = p;
+    output = o[n - 1];
+    return i + n;
+}
+
 void Env::process (float* out) noexcept
 {
     updateCoefficients();
@@ -386,8 +440,12 @@ void Env::process (float* out) noexcept
 
     int i = 0;
 
-    for (; i < blockSize && stage != idle; ++i)
+    while (i < blockSize && stage != idle)
     {
+        i = followSegment (out, i);
+        if (i == blockSize)
+            break;
+
         stagePhase += stageIncrement;
 
         if (stagePhase >= 1.0f)
@@ -414,6 +472,7 @@ void Env::process (float* out) noexcept
         }
 
         out[i] = output = v;
+        ++i;
     }
 
     if (i < blockSize || stage == idle)

@@ -150,6 +150,9 @@ private:
     void rephase() noexcept;
     void completeStage() noexcept;
     void handleGate() noexcept;
+    /** Renders the samples from `i` on that stay inside the running segment
+        (the fast form of `process`'s per-sample step); returns where it stopped. */
+    int followSegment (float* out, int i) noexcept;
     template <typename T>
     void write (T& field, T value, std::uint32_t flag) noexcept;
 

@@ -83,6 +83,7 @@ void Osc::process (const float* syncUntilIn, const float* syncSinceIn, const flo
     switch (const int kind = chooseLoop (settings, out, syncUntilOut, syncSinceOut, syncFlagOut))
     {
         case noiseKind:   renderNoise (settings, running, random, out); break;
+        case unheardKind: moveOnUnheard (settings, running); break;
         case generalKind: renderGeneral (settings, running, random, out, syncUntilOut, syncSinceOut, syncFlagOut); break;
         default:          renderPlain (kind, settings, running, out); break;
     }
@@ -102,6 +103,12 @@ int Osc::chooseLoop (const Settings& settings, const float* out,
     const float* level = settings.level;
     const Block& sync = settings.sync;
     const bool noSyncOut = syncUntilOut == nullptr && syncSinceOut == nullptr && syncFlagOut == nullptr;
+    const bool noSyncIn = sync.until == nullptr && sync.since == nullptr && sync.flag == nullptr;
+
+    // Nothing wanted, nothing drawn, nothing restarting it: only the phase
+    // and the controls move on.
+    if (out == nullptr && noSyncOut && noSyncIn && ! settings.anyRandom)
+        return unheardKind;
 
     // A pure noise source (the voice's noise, no sync either way) needs only
     // its phase kept and one draw per sample.
@@ -114,8 +121,7 @@ int Osc::chooseLoop (const Settings& settings, const float* out,
     // A plain oscillator: no sync arrays either way, no random waveform,
     // output wanted. Its kind names the one waveform it plays among sine, saw,
     // pulse and triangle, or is `anyShape`.
-    if (sync.until != nullptr || sync.since != nullptr || sync.flag != nullptr || ! noSyncOut || out == nullptr
-        || settings.anyRandom)
+    if (! noSyncIn || ! noSyncOut || out == nullptr || settings.anyRandom)
         return generalKind;
 
     int kind = noShape;

@@ -113,7 +113,9 @@ public:
         its last one, and 1 where a cycle started in that sample (else 0).
         A slave takes a master's three outputs as its three inputs; `out` must
         not alias any sync array. `out` may be null when only the sync outputs
-        are wanted (the random waveforms still draw as they would).
+        are wanted (the random waveforms still draw as they would), or when
+        nothing is wanted at all: the oscillator then only moves on, unheard,
+        as it would have while heard.
     */
     void process (const float* syncUntilIn, const float* syncSinceIn, const float* syncFlagIn,
                   float* out,
@@ -128,7 +130,7 @@ private:
 
     // Loop kinds of `process`: a waveform index for a plain oscillator playing
     // that one waveform, or one of these.
-    static constexpr int noShape = -1, anyShape = -2, generalKind = -3, noiseKind = -4;
+    static constexpr int noShape = -1, anyShape = -2, generalKind = -3, noiseKind = -4, unheardKind = -5;
 
     /** The loop kind for this call's levels and sync arrays. */
     static int chooseLoop (const Settings& settings, const float* out,
@@ -139,6 +141,7 @@ private:
     template <bool steadyIncrement, bool steadyWidth, int shape>
     void renderPlainLoop (const Settings& settings, Running& running, float* out) noexcept;
     void renderNoise (const Settings& settings, Running& running, RandomState& random, float* out) noexcept;
+    void moveOnUnheard (const Settings& settings, Running& running) noexcept;
     void renderGeneral (const Settings& settings, Running& running, RandomState& random, float* out,
                         float* syncUntilOut, float* syncSinceOut, float* syncFlagOut) noexcept;
 

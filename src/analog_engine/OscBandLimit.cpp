@@ -33,7 +33,7 @@ struct Osc::Edge
     // clang-format off
     enum Kind { cycleStart, widthCrossing, restart } kind;
     float jumpWeight;    // multiplies a jump H: -R(d)/2 before the edge, +R(d)/2 after it
-    float cornerWeight;  // multiplies a slope change (per sample): S(d)/2
+    float cornerWeight;  // multiplies a slope change (per sample): S(d)/2, 0 unless a triangle is heard
     float from, to;      // phases either side of a restart
     // clang-format on
 };
@@ -45,9 +45,11 @@ int Osc::gatherEdges (Edge* edges, float ph, float w, float inc, float samplesPe
 
     int count = 0;
 
+    // Only the triangle has corners: without it no corner weight is read.
+    const bool corners = levels[(int) Waveform::triangle] != 0.0f;
     const auto add = [&] (Edge::Kind kind, float d, bool ahead, float from = 0.0f, float to = 0.0f) {
         const float halfStep = 0.5f * residual::step (d);
-        edges[count++] = { kind, ahead ? -halfStep : halfStep, 0.5f * residual::corner (d), from, to };
+        edges[count++] = { kind, ahead ? -halfStep : halfStep, corners ? 0.5f * residual::corner (d) : 0.0f, from, to };
     };
 
     // Ahead of this sample.

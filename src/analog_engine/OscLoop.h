@@ -15,6 +15,7 @@ namespace analog
     - OscPlainLoop.cpp: sine, saw, pulse, triangle without sync or random
       waveforms, computed in chunks the compiler vectorises;
     - OscNoiseLoop.cpp: a pure noise source;
+    - OscUnheardLoop.cpp: no output, no sync and no random waveform wanted;
     - OscGeneralLoop.cpp: everything else (sync in and out, random waveforms).
     Band-limited corrections near edges come from OscBandLimit.cpp.
     Every loop yields the same values the general one would.

@@ -382,10 +382,21 @@ void VoiceAudioPath::renderWithSub (const OscillatorParts& parts) noexcept
 {
     float* out = parts.out;
     float* subOut = buffers[subOrNoise].data();
+    auto& subGain = parts.subGain;
+
+    // A sub held at a gain of 0 would add a zero to every sample, which
+    // leaves it as it is (an oscillator never gives -0): it only moves on
+    // unheard, drawing what it would, and the oscillator plays alone.
+    if (subGain.value == 0.0f && subGain.target == 0.0f)
+    {
+        parts.sub.process (nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+        parts.osc.process (nullptr, nullptr, nullptr, out, nullptr, nullptr, nullptr);
+        return;
+    }
+
     parts.sub.process (nullptr, nullptr, nullptr, subOut, nullptr, nullptr, nullptr);
     parts.osc.process (nullptr, nullptr, nullptr, out, nullptr, nullptr, nullptr);
 
-    auto& subGain = parts.subGain;
     if (holdsStill (subGain.value, subGain.target, gainSmoothing))
     {
         const float g = subGain.value;

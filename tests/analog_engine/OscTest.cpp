@@ -383,14 +383,15 @@ struct LoopCase
     std::array<float, Osc::numWaveforms> levels;
     bool bandLimited;
     float hz;
-    float glideSeconds; ///< > 0: the frequency doubles halfway, gliding
-    bool movingWidth;   ///< the pulse width moves halfway
+    float glideSeconds; ///< > 0: the frequency doubles halfway (a quarter of the way when unheard first), gliding
+    bool movingWidth;   ///< the pulse width moves then too
     bool noiseScaled;
+    bool unheardFirst; ///< nothing is asked of the first half's blocks (a sub at level 0)
 };
 
-/** The samples of `c` over 32 blocks, then the final phase and increment.
-    With `forceGeneral` the sync outputs are asked for too, which only the
-    general loop writes. The engine's generator is left as it was found, so
+/** The samples of `c` over 32 blocks (0 where unheard), then the final phase
+    and increment. With `forceGeneral` the sync outputs are asked for too,
+    which only the general loop writes. The engine's generator is left as it was found, so
     two runs draw the same numbers. */
 std::vector<float> renderLoopCase (const LoopCase& c, bool forceGeneral)
 {
@@ -414,7 +415,8 @@ std::vector<float> renderLoopCase (const LoopCase& c, bool forceGeneral)
 
     for (int b = 0; b < blocks; ++b)
     {
-        if (b == blocks / 2)
+        // An unheard half moves on while gliding or while its width moves too.
+        if (b == (c.unheardFirst ? blocks / 4 : blocks / 2))
         {
             if (c.glideSeconds > 0.0f)
                 osc.setFrequency (c.hz * 2.0f);
@@ -422,7 +424,7 @@ std::vector<float> renderLoopCase (const LoopCase& c, bool forceGeneral)
                 osc.setPulseWidth (0.7f);
         }
 
-        float* o = out.data() + b * block;
+        float* o = c.unheardFirst && b < blocks / 2 ? nullptr : out.data() + b * block;
         if (forceGeneral)
             osc.process (nullptr, nullptr, nullptr, o, until.data(), since.data(), flag.data());
         else
@@ -437,23 +439,27 @@ std::vector<float> renderLoopCase (const LoopCase& c, bool forceGeneral)
 } // namespace
 
 // The fast loops (a plain oscillator of one or more of sine, saw, pulse and
-// triangle, steady or moving; a pure noise source) must give exactly the
-// samples of the general loop, not just sound alike.
+// triangle, steady or moving; a pure noise source; an oscillator that only
+// moves on unheard, then is heard) must give exactly the samples of the
+// general loop, not just sound alike.
 TEST (Osc, FastLoopsGiveTheGeneralLoopsSamplesBitForBit)
 {
     // clang-format off
     const LoopCase cases[] {
-        { "sine",                       { 1, 0, 0, 0, 0, 0, 0 },          false, 440.0f,   0.0f,  false, false },
-        { "gliding sine",               { 1, 0, 0, 0, 0, 0, 0 },          false, 50.0f,    0.2f,  false, false },
-        { "plain saw",                  { 0, 1, 0, 0, 0, 0, 0 },          false, 1234.5f,  0.0f,  false, false },
-        { "band-limited saw",           { 0, 1, 0, 0, 0, 0, 0 },          true,  1234.5f,  0.0f,  false, false },
-        { "band-limited saw at 39 kHz", { 0, 1, 0, 0, 0, 0, 0 },          true,  39000.0f, 0.0f,  false, false },
-        { "band-limited pulse, moving", { 0, 0, 1, 0, 0, 0, 0 },          true,  3000.0f,  0.0f,  true,  false },
-        { "plain pulse",                { 0, 0, 1, 0, 0, 0, 0 },          false, 700.0f,   0.0f,  false, false },
-        { "band-limited triangle",      { 0, 0, 0, 1, 0, 0, 0 },          true,  220.0f,   0.0f,  true,  false },
-        { "saw and pulse",              { 0, 0.7f, 0.5f, 0, 0, 0, 0 },    true,  880.0f,   0.0f,  false, false },
-        { "all four, gliding",          { 0.3f, 0.4f, 0.5f, 0.6f, 0, 0, 0 }, true, 110.0f, 0.05f, true,  false },
-        { "noise source",               { 0, 0, 0, 0, 0.8f, 0, 0 },       false, 1000.0f,  0.0f,  false, true },
+        { "sine",                       { 1, 0, 0, 0, 0, 0, 0 },          false, 440.0f,   0.0f,  false, false, false },
+        { "gliding sine",               { 1, 0, 0, 0, 0, 0, 0 },          false, 50.0f,    0.2f,  false, false, false },
+        { "plain saw",                  { 0, 1, 0, 0, 0, 0, 0 },          false, 1234.5f,  0.0f,  false, false, false },
+        { "band-limited saw",           { 0, 1, 0, 0, 0, 0, 0 },          true,  1234.5f,  0.0f,  false, false, false },
+        { "band-limited saw at 39 kHz", { 0, 1, 0, 0, 0, 0, 0 },          true,  39000.0f, 0.0f,  false, false, false },
+        { "band-limited pulse, moving", { 0, 0, 1, 0, 0, 0, 0 },          true,  3000.0f,  0.0f,  true,  false, false },
+        { "plain pulse",                { 0, 0, 1, 0, 0, 0, 0 },          false, 700.0f,   0.0f,  false, false, false },
+        { "band-limited triangle",      { 0, 0, 0, 1, 0, 0, 0 },          true,  220.0f,   0.0f,  true,  false, false },
+        { "saw and pulse",              { 0, 0.7f, 0.5f, 0, 0, 0, 0 },    true,  880.0f,   0.0f,  false, false, false },
+        { "all four, gliding",          { 0.3f, 0.4f, 0.5f, 0.6f, 0, 0, 0 }, true, 110.0f, 0.05f, true,  false, false },
+        { "noise source",               { 0, 0, 0, 0, 0.8f, 0, 0 },       false, 1000.0f,  0.0f,  false, true, false },
+        { "unheard saw, gliding",       { 0, 1, 0, 0, 0, 0, 0 },          true,  80.0f,    0.05f, false, false, true },
+        { "unheard pulse, moving",      { 0, 0, 1, 0, 0, 0, 0 },          true,  3000.0f,  0.0f,  true,  false, true },
+        { "unheard triangle",           { 0, 0, 0, 1, 0, 0, 0 },          true,  220.0f,   0.0f,  false, false, true },
     };
     // clang-format on
 
