@@ -59,18 +59,3 @@ target_include_directories(juce_modules SYSTEM INTERFACE
 if(VELMORA_SANITIZE STREQUAL "address" OR VELMORA_BUILD_FUZZERS)
   target_compile_options(juce_modules PRIVATE -fsanitize-recover=pointer-overflow)
 endif()
-
-# The fuzz build: the modules the fuzz targets never run (windows and
-# controls, audio devices, audio files) are compiled unoptimised. At -O1 they
-# were two fifths of the fuzz build's compile time, and at -O0 they take half
-# as long (the window and control module alone: 206 s of CPU at -O1, 100 s at
-# -O0), for code no input reaches: the targets read stored formats and drive
-# the engine and the processor on the message thread, whose loop never runs.
-# They keep the instrumentation of the whole build, and the targets link the
-# same code as before.
-if(VELMORA_BUILD_FUZZERS)
-  foreach(module juce_gui_basics juce_gui_extra juce_audio_utils juce_audio_devices juce_audio_formats)
-    get_target_property(module_sources juce::${module} INTERFACE_SOURCES)
-    set_source_files_properties(${module_sources} PROPERTIES COMPILE_OPTIONS -O0)
-  endforeach()
-endif()
