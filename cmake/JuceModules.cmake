@@ -59,3 +59,10 @@ target_include_directories(juce_modules SYSTEM INTERFACE
 if(VELMORA_SANITIZE STREQUAL "address" OR VELMORA_BUILD_FUZZERS)
   target_compile_options(juce_modules PRIVATE -fsanitize-recover=pointer-overflow)
 endif()
+
+# A sanitizer build's failed framework assertions look for a debugger once per
+# program, not once per failure (cmake/JuceAssertionBreak.h says why); each is
+# still logged and fails its test as before.
+if(VELMORA_SANITIZE)
+  target_compile_options(juce_modules PRIVATE "SHELL:-include ${CMAKE_CURRENT_LIST_DIR}/JuceAssertionBreak.h")
+endif()

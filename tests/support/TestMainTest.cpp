@@ -18,6 +18,17 @@ TEST (TestMain, AFailedJassertFailsTheRunningTestFromAnyThread)
 #endif
 }
 
+// The framework's own code (built apart from the project's) asserts the same
+// way: an element named as XML does not allow fails the test.
+TEST (TestMain, AFailedJassertInTheFrameworkFailsTheRunningTest)
+{
+#if JUCE_DEBUG
+    EXPECT_NONFATAL_FAILURE (juce::XmlElement ("1st"), "juce_XmlElement.cpp");
+#else
+    GTEST_SKIP() << "jassert is compiled out of this build";
+#endif
+}
+
 TEST (TestMain, TheStoredFormatsIndexNamedPropertiesAreAccepted)
 {
     // A range tree's stored property name, which JUCE asserts on in Debug.
