@@ -321,7 +321,8 @@ PitchStretch pitchStretch (const std::vector<float>& x, Stretch held, int heldTo
     const auto broken = brokenSeams (x, within, period);
     PitchStretch judged { held, static_cast<int> (within.size()), static_cast<int> (broken.size()) };
 
-    if (longestSeamlessStretch (held.from, held.from + held.count, broken).count < held.count)
+    const auto heldEnd = held.from + held.count;
+    if (std::any_of (broken.begin(), broken.end(), [&] (int seam) { return seam > held.from && seam < heldEnd; }))
     {
         judged.stretch = longestSeamlessStretch (held.from, heldTo, broken);
         if (judged.stretch.count < atLeast)

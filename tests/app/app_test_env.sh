@@ -27,14 +27,6 @@ show_logs() {
   return 0
 }
 
-# pause <seconds>: waits without starting a process (a start takes tens of
-# milliseconds on a busy machine, and CPU that the tests beside it need): a
-# read that times out on a pipe nothing writes to.
-pause() {
-  [[ -n ${pause_fd:-} ]] || exec {pause_fd}<> <(:)
-  read -r -t "$1" -u "$pause_fd" || true
-}
-
 # poll_until <seconds> <command> [<argument> ...]
 # Runs the command until it succeeds (true) or <seconds> (whole seconds) have
 # passed on the wall clock (false, after one last try), pausing
@@ -389,8 +381,9 @@ wait_for_exit() {
 
 # True once the program $app_pid has ended. Until then keeps in
 # quit_waited_ns how long its threads have stood waiting for a core in all
-# since the first look after quit_waited_from was emptied (as the kernel's scheduler counts it), read without
-# starting a process: what a busy machine keeps from a program that quits.
+# (as the kernel's scheduler counts it) since the first look after
+# quit_waited_from was emptied, read without starting a process: what a busy
+# machine keeps from a program that quits.
 app_has_ended() {
   local task ran waited sum=0
   for task in /proc/"$app_pid"/task/*/schedstat; do

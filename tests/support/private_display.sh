@@ -25,22 +25,26 @@ start_private_display() {
 }
 
 # wait_for_display_number <file> <server pid> <tries>
-# Waits, in steps of 50 ms, until the X server has written its display number
-# into <file>, it has ended, or <tries> steps have passed; true when the
-# number is there. The name is complete with its newline (the server writes
-# the two apart). A step starts no process (a loaded machine takes seconds to
-# start the server, and a process a step would cost the CPU the server
-# needs): it is a read that times out on a pipe that nothing writes to.
+# pause <seconds>: waits without starting a process (a start takes tens of
+# milliseconds on a busy machine, and CPU that the tests beside it need): a
+# read that times out on a pipe nothing writes to.
+pause() {
+  [[ -n ${pause_fd:-} ]] || exec {pause_fd}<> <(:)
+  read -r -t "$1" -u "$pause_fd" || true
+}
+
+# Waits, in steps of 50 ms (pause), until the X server has written its
+# display number into <file>, it has ended, or <tries> steps have passed;
+# true when the number is there. The name is complete with its newline (the
+# server writes the two apart).
 wait_for_display_number() {
-  local numbers=$1 pid=$2 tries idle status=1
-  exec {idle}<> <(:)
+  local numbers=$1 pid=$2 tries
   for ((tries = 0; tries < $3; ++tries)); do
-    display_number_written "$numbers" && { status=0; break; }
+    display_number_written "$numbers" && return 0
     kill -0 "$pid" 2> /dev/null || break
-    read -r -t 0.05 -u "$idle" || true
+    pause 0.05
   done
-  exec {idle}<&-
-  (( status == 0 )) || display_number_written "$numbers"
+  display_number_written "$numbers"
 }
 
 # True once <file> ($1) holds a whole line; read without starting a process.
