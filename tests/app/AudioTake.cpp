@@ -126,8 +126,14 @@ Stretch longestSeamlessStretch (int from, int to, const std::vector<int>& seams)
 
 std::optional<Take> load (const juce::File& wav)
 {
+    // The format reads from whatever stream it is given: none for a file
+    // that is missing or cannot be opened.
+    auto stream = wav.createInputStream();
+    if (stream == nullptr)
+        return std::nullopt;
+
     juce::WavAudioFormat format;
-    std::unique_ptr<juce::AudioFormatReader> reader (format.createReaderFor (wav.createInputStream().release(), true));
+    std::unique_ptr<juce::AudioFormatReader> reader (format.createReaderFor (stream.release(), true));
 
     if (reader == nullptr || reader->numChannels < 1 || reader->lengthInSamples <= 0)
         return std::nullopt;

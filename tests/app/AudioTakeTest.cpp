@@ -234,6 +234,12 @@ TEST (AudioTake, ANoteTheRecorderMissedIsInconclusiveOnlyWhereItLostCyclesAndALo
     }
 }
 
+TEST (AudioTake, AMissingTakeIsNoTake)
+{
+    // A recorder that never wrote its take: the judge says it cannot read it.
+    EXPECT_FALSE (audiotake::load (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("take", ".wav")));
+}
+
 TEST (AudioTake, ANanAnywhereMakesTheTakeNotFinite)
 {
     audiotake::Take take { rate, std::vector<float> (100, 0.1f), std::vector<float> (100, 0.1f) };

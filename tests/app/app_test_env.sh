@@ -291,10 +291,10 @@ recorded() {
 # $verdict says the machine was too busy, with the last take's reason, and
 # the status is 3.
 judge_take() {
-  local tries=$1 take=$2 n status
+  local tries=$1 record_take=$2 n status
   shift 2
   for (( n = 1; n <= tries; n++ )); do
-    $take
+    $record_take
     status=0
     verdict=$("$audio_check" "$@") || status=$?
     (( status == 3 )) || return "$status"
