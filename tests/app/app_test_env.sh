@@ -300,7 +300,7 @@ judge_take() {
     (( status == 3 )) || return "$status"
     echo "   take $n of $tries inconclusive: ${verdict//$'\n'/; }"
   done
-  verdict="the machine was too busy to judge the take: all $tries takes inconclusive, the last as ${verdict##*INCONCLUSIVE: }"
+  verdict="the machine was too busy to judge the take: all $tries takes inconclusive; the last: ${verdict##*INCONCLUSIVE: }"
   return 3
 }
 
