@@ -21,13 +21,20 @@
 //       the held notes of a and b sound different (alike)
 //   audio_check transposed <a.wav> <b.wav> <semitones>
 //       the held note of b sounds <semitones> above that of a
-//   audio_check hits <take.wav> <count>
+//   audio_check hits <take.wav> <count> <played.txt>
 //       <count> short notes, each played once the one before has faded,
-//       recorded from before the first until after the last has faded: each
-//       of them is heard starting, and the recording ends in silence (its last
-//       0.1 s, as long as jack_record's silence, hold nothing above -60 dBFS)
+//       recorded from before the first until after the last has faded:
+//       <played.txt> holds one line for each note played, the second of the
+//       take from which it can sound. Each of them is heard starting once,
+//       each how many ms after that, and the recording ends in silence (its
+//       last 0.1 s, as long as jack_record's silence, hold nothing above
+//       -60 dBFS). A note not heard where the recorder got the take whole is
+//       lost; where jack_record marked places (see judgeHits), the take is
+//       inconclusive ("INCONCLUSIVE:", status 3), unless something fails.
+//       Fewer notes played than <count> (the round was stopped) fails.
 #include "AudioTake.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -247,30 +254,69 @@ int checkTransposed (const char* aPath, const char* bPath, double semitones)
         fail (juce::String ("the second sound is not ") + juce::String (semitones) + " semitones above the first");
     return 0;
 }
-int checkHits (const char* path, int played)
+int checkHits (const char* path, int count, const char* playedPath)
 {
     const auto take = loadTake (path);
     const auto samples = audiotake::mix (take);
-    const auto starts = audiotake::findNoteStarts (samples, take.rate);
+    const auto wav = juce::File::getCurrentWorkingDirectory().getChildFile (path);
+    const auto marked = audiotake::loadSeams (wav);
+    if (! marked)
+        fail (juce::String ("cannot read the places jack_record marked beside ") + path);
 
-    juce::String times;
-    for (const auto start : starts)
-        times << " " << juce::String (start / take.rate, 2);
+    juce::StringArray lines;
+    juce::File (juce::File::getCurrentWorkingDirectory().getChildFile (playedPath)).readLines (lines);
+    lines.removeEmptyStrings();
+    std::vector<int> played;
+    for (const auto& line : lines)
+        played.push_back (static_cast<int> (line.getDoubleValue() * take.rate));
+    if (played.empty() || ! std::is_sorted (played.begin(), played.end()))
+        fail (juce::String ("no notes in rising order in ") + playedPath);
 
-    // The quietest a release still sounds: what stays above it at the end is
-    // a note that never ended.
-    const auto endLength = static_cast<std::size_t> (0.1 * take.rate);
-    const auto endFrom = samples.size() - std::min (samples.size(), endLength);
-    const std::vector<float> end (samples.begin() + static_cast<std::ptrdiff_t> (endFrom), samples.end());
-    const auto soundAtEnd = audiotake::findOnset (end, onsetThreshold);
+    const auto hits = audiotake::judgeHits (samples, take.rate, played, *marked);
+    const auto seconds = [&take] (int sample) { return juce::String (sample / take.rate, 2); };
+    juce::String times, late, missing;
+    int heard = 0;
+    for (std::size_t k = 0; k < hits.notes.size(); ++k)
+    {
+        const auto& note = hits.notes[k];
+        const auto where = seconds (note.looked.from) + "-" + seconds (note.looked.from + note.looked.count) + " s";
+        const auto name = "note " + juce::String (static_cast<int> (k) + 1);
+        switch (note.verdict)
+        {
+            case audiotake::HeardNote::heard:
+                ++heard;
+                times << " " << seconds (note.start);
+                late << " " << juce::roundToInt (note.late * 1000.0 / take.rate);
+                break;
+            case audiotake::HeardNote::heardAgain:
+                missing << "; " << name << " heard " << note.starts << " times in " << where;
+                break;
+            case audiotake::HeardNote::lost:
+                missing << "; " << name << " was never heard, and the recorder got " << where << " whole: lost";
+                break;
+            case audiotake::HeardNote::inconclusive:
+                missing << "; " << name << " was not heard where the recorder may have lost cycles (" << note.marked
+                        << " places marked in " << where << ")";
+                break;
+        }
+    }
 
-    std::printf ("%d notes played, %d heard (starting at%s s) in %.2f s of recording\n", played,
-                 static_cast<int> (starts.size()), times.toRawUTF8(), static_cast<double> (samples.size()) / take.rate);
+    std::printf ("%d notes played, %d heard once (starting at%s s;%s ms after they could first sound) in %.2f s of "
+                 "recording, %d places marked\n",
+                 static_cast<int> (played.size()), heard, times.toRawUTF8(), late.toRawUTF8(),
+                 static_cast<double> (samples.size()) / take.rate, static_cast<int> (marked->size()));
 
-    if (static_cast<int> (starts.size()) != played)
-        fail (juce::String (static_cast<int> (starts.size())) + " of " + juce::String (played) + " notes heard");
-    if (soundAtEnd >= 0)
-        fail ("the recording does not end in silence: a note still sounds in its last 0.1 s");
+    if (! hits.endsInSilence)
+        fail ("the recording does not end in silence: a note still sounds in its last 0.1 s" + missing);
+    if (hits.verdict() == audiotake::Hits::fail)
+        fail (missing.substring (2));
+    if (hits.verdict() == audiotake::Hits::undecided)
+    {
+        std::printf ("INCONCLUSIVE: %s\n", missing.substring (2).toRawUTF8());
+        std::exit (inconclusiveStatus);
+    }
+    if (static_cast<int> (played.size()) != count)
+        fail (juce::String (static_cast<int> (played.size())) + " of " + juce::String (count) + " notes played");
     return 0;
 }
 } // namespace
@@ -291,13 +337,13 @@ int main (int argc, char** argv)
     if (command == "transposed" && argc == 5)
         return checkTransposed (argv[2], argv[3], std::atof (argv[4]));
 
-    if (command == "hits" && argc == 4)
-        return checkHits (argv[2], std::atoi (argv[3]));
+    if (command == "hits" && argc == 5)
+        return checkHits (argv[2], std::atoi (argv[3]), argv[4]);
 
     std::fprintf (stderr, "usage: audio_check note <take.wav> <preset.Velmora> <note>\n"
                           "       audio_check pitch <take.wav> <preset.Velmora> <note> <hz>\n"
                           "       audio_check brighter|darker|differ|same <a.wav> <b.wav>\n"
                           "       audio_check transposed <a.wav> <b.wav> <semitones>\n"
-                          "       audio_check hits <take.wav> <count>\n");
+                          "       audio_check hits <take.wav> <count> <played.txt>\n");
     return 2;
 }

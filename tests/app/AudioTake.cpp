@@ -126,8 +126,14 @@ Stretch longestSeamlessStretch (int from, int to, const std::vector<int>& seams)
 
 std::optional<Take> load (const juce::File& wav)
 {
+    // The format reads from whatever stream it is given: none for a file
+    // that is missing or cannot be opened.
+    auto stream = wav.createInputStream();
+    if (stream == nullptr)
+        return std::nullopt;
+
     juce::WavAudioFormat format;
-    std::unique_ptr<juce::AudioFormatReader> reader (format.createReaderFor (wav.createInputStream().release(), true));
+    std::unique_ptr<juce::AudioFormatReader> reader (format.createReaderFor (stream.release(), true));
 
     if (reader == nullptr || reader->numChannels < 1 || reader->lengthInSamples <= 0)
         return std::nullopt;
@@ -310,14 +316,19 @@ std::optional<std::vector<int>> loadSeams (const juce::File& wav)
     return seams;
 }
 
-PitchStretch pitchStretch (const std::vector<float>& x, Stretch held, int heldTo, const std::vector<int>& marked,
-                           double period, int atLeast)
+std::vector<int> markedWithin (const std::vector<int>& marked, int from, int to)
 {
     std::vector<int> within;
     for (const auto place : marked)
-        if (place > held.from && place < heldTo)
+        if (place > from && place < to)
             within.push_back (place);
+    return within;
+}
 
+PitchStretch pitchStretch (const std::vector<float>& x, Stretch held, int heldTo, const std::vector<int>& marked,
+                           double period, int atLeast)
+{
+    const auto within = markedWithin (marked, held.from, heldTo);
     const auto broken = brokenSeams (x, within, period);
     PitchStretch judged { held, static_cast<int> (within.size()), static_cast<int> (broken.size()) };
 
@@ -329,6 +340,53 @@ PitchStretch pitchStretch (const std::vector<float>& x, Stretch held, int heldTo
             judged.stretch = {};
     }
     return judged;
+}
+
+Hits judgeHits (const std::vector<float>& x, double rate, const std::vector<int>& played, const std::vector<int>& marked)
+{
+    const auto starts = findNoteStarts (x, rate);
+    const auto size = static_cast<int> (x.size());
+    // findNoteStarts gives the first sample of the 10 ms stretch a note rises
+    // in: one that rose just after its stretch began may start that much
+    // before it.
+    const auto early = static_cast<int> (0.01 * rate);
+    Hits hits;
+
+    for (std::size_t k = 0; k < played.size(); ++k)
+    {
+        HeardNote note;
+        const auto to = k + 1 < played.size() ? played[k + 1] : size;
+        note.looked = { played[k], to - played[k] };
+        note.marked = static_cast<int> (markedWithin (marked, played[k], to).size());
+
+        for (const auto start : starts)
+            if (start >= played[k] - early && start < to - early && note.starts++ == 0)
+                note.start = start;
+
+        if (note.starts > 0)
+        {
+            note.verdict = note.starts == 1 ? HeardNote::heard : HeardNote::heardAgain;
+            note.late = note.start - played[k];
+        }
+        else
+            note.verdict = note.marked > 0 ? HeardNote::inconclusive : HeardNote::lost;
+        hits.notes.push_back (note);
+    }
+
+    const auto endLength = std::min (size, static_cast<int> (0.1 * rate));
+    const std::vector<float> end (x.end() - endLength, x.end());
+    hits.endsInSilence = findOnset (end, 1.0e-3f) < 0;
+    return hits;
+}
+
+Hits::Verdict Hits::verdict() const
+{
+    const auto any = [this] (HeardNote::Verdict v) {
+        return std::any_of (notes.begin(), notes.end(), [v] (const HeardNote& note) { return note.verdict == v; });
+    };
+    if (! endsInSilence || any (HeardNote::lost) || any (HeardNote::heardAgain))
+        return fail;
+    return any (HeardNote::inconclusive) ? undecided : pass;
 }
 
 double spectralCentroid (const std::vector<float>& x, int from, int count, double rate)

@@ -94,6 +94,12 @@ struct Stretch
     int from = 0, count = 0;
 };
 
+/** The places of `marked` (loadSeams) within (from, to): where, inside that
+    stretch of the take, the recorder may have lost cycles the program
+    played. The one rule for every judge that asks whether the recorder got
+    a stretch whole. */
+std::vector<int> markedWithin (const std::vector<int>& marked, int from, int to);
+
 /** Where a held note's pitch is judged, in one place for every take of the
     program: the note's held part `held` when no seam breaks it; else the
     longest stretch of [held.from, heldTo) that no seam breaks, when it holds
@@ -116,6 +122,48 @@ struct PitchStretch
 
 PitchStretch pitchStretch (const std::vector<float>& x, Stretch held, int heldTo, const std::vector<int>& marked,
                            double period, int atLeast);
+
+/** What a take of short notes, each played once the one before has faded,
+    holds for each of them. Note k is looked for from `played[k]` (the
+    earliest sample at which it can sound: where the take had gone silent
+    after the note before, or where it was played) to the next note's, the
+    last to the end of the take. */
+struct HeardNote
+{
+    enum Verdict
+    {
+        heard,        ///< one start in its stretch
+        heardAgain,   ///< more than one start in its stretch
+        lost,         ///< no start, and the recorder got the stretch whole
+        inconclusive, ///< no start, but the recorder may have lost cycles there
+    };
+
+    Verdict verdict = lost;
+    Stretch looked; ///< where it was looked for
+    int start = -1; ///< its first start (findNoteStarts), when heard
+    int late = 0;   ///< samples from `played` to the start, when heard
+    int starts = 0; ///< how many starts its stretch holds
+    int marked = 0; ///< places marked in its stretch (markedWithin)
+};
+
+struct Hits
+{
+    std::vector<HeardNote> notes;
+    bool endsInSilence = true; ///< the last 0.1 s hold nothing above -60 dBFS
+
+    /** A note lost or heard again, or one left sounding at the end, fails
+        whatever else the take holds; else a note the recorder may have
+        missed leaves the take inconclusive. */
+    enum Verdict
+    {
+        pass,
+        fail,
+        undecided
+    };
+    Verdict verdict() const;
+};
+
+Hits judgeHits (const std::vector<float>& x, double rate, const std::vector<int>& played, const std::vector<int>& marked);
 
 /** Spectral centroid in Hz over [from, from + count): where the energy sits. */
 double spectralCentroid (const std::vector<float>& x, int from, int count, double rate);

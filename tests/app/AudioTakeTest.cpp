@@ -164,6 +164,82 @@ TEST (AudioTake, CountsEveryStruckNoteOnceFromSilenceOrOutOfAFadedTailAndNothing
     }
 }
 
+TEST (AudioTake, ANoteTheRecorderMissedIsInconclusiveOnlyWhereItLostCyclesAndALostOrSoundingNoteFails)
+{
+    using Note = audiotake::HeardNote;
+    using Hits = audiotake::Hits;
+    struct Case
+    {
+        const char* what;
+        std::vector<double> played; // seconds: where each note can first sound
+        std::vector<double> struck; // seconds: where the program played a note
+        std::vector<double> lost;   // seconds: cycles the recorder lost (from, to), marked where it goes on
+        std::vector<double> marked; // seconds: more places marked, where nothing was lost
+        double lastFadeMs;          // over which the last note fades by 60 dB (the others: 300 ms)
+        std::vector<Note::Verdict> notes;
+        std::vector<double> lateMs; // of each note heard
+        Hits::Verdict verdict;
+    };
+    const std::vector<double> none;
+
+    for (const auto& c : {
+             Case { "every note heard", { 0.0, 1.0, 2.0 }, { 0.2, 1.03, 2.01 }, none, none, 300.0, { Note::heard, Note::heard, Note::heard }, { 200.0, 30.0, 10.0 }, Hits::pass },
+             Case { "a note heard a quarter second late", { 0.0, 1.0 }, { 0.2, 1.25 }, none, none, 300.0, { Note::heard, Note::heard }, { 200.0, 250.0 }, Hits::pass },
+             Case { "a note missing where the take is whole", { 0.0, 1.0, 2.0 }, { 0.2, 2.01 }, none, none, 300.0, { Note::heard, Note::lost, Note::heard }, { 200.0, 0.0, 10.0 }, Hits::fail },
+             Case { "a note missing, places marked only in the note before's stretch", { 0.0, 1.0 }, { 0.2 }, none, { 0.5 }, 300.0, { Note::heard, Note::lost }, { 200.0 }, Hits::fail },
+             Case { "a note played while the recorder lost its cycles", { 0.0, 1.0, 2.0 }, { 0.2, 1.15, 2.51 }, { 1.1, 1.6 }, none, 300.0, { Note::heard, Note::inconclusive, Note::heard }, { 200.0, 0.0, 10.0 }, Hits::undecided },
+             Case { "the last note missing, an xrun marked after it", { 0.0, 1.0 }, { 0.2 }, none, { 1.5 }, 300.0, { Note::heard, Note::inconclusive }, { 200.0 }, Hits::undecided },
+             Case { "a note heard twice", { 0.0, 1.0 }, { 0.2, 1.05, 1.5 }, none, none, 300.0, { Note::heard, Note::heardAgain }, { 200.0 }, Hits::fail },
+             Case { "a note left sounding", { 0.0, 1.0 }, { 0.2, 1.05 }, none, none, 1.0e6, { Note::heard, Note::heard }, { 200.0, 50.0 }, Hits::fail },
+             Case { "a note left sounding beside one the recorder may have missed", { 0.0, 1.0, 2.0 }, { 0.2, 2.51 }, { 1.1, 1.6 }, none, 1.0e6, { Note::heard, Note::inconclusive, Note::heard }, { 200.0, 0.0, 10.0 }, Hits::fail } })
+    {
+        // What the program played: 3.5 s; each note a struck sine. The
+        // recorder's seconds (`played`) run behind the program's by the
+        // cycles it lost.
+        std::vector<float> playedSamples (static_cast<std::size_t> (3.5 * rate));
+        for (const auto seconds : c.struck)
+            strike (playedSamples, seconds, 330.0, -12.0, seconds == c.struck.back() ? c.lastFadeMs : 300.0);
+
+        // What the recorder got: all of it but the cycles it lost.
+        std::vector<float> take;
+        std::vector<int> marked;
+        const auto at = [] (double seconds) { return static_cast<std::size_t> (seconds * rate); };
+        for (std::size_t i = 0; i < playedSamples.size(); ++i)
+        {
+            if (c.lost.size() == 2 && i >= at (c.lost[0]) && i < at (c.lost[1]))
+                continue;
+            if (c.lost.size() == 2 && i == at (c.lost[1]))
+                marked.push_back (static_cast<int> (take.size()));
+            take.push_back (playedSamples[i]);
+        }
+        for (const auto seconds : c.marked)
+            marked.push_back (static_cast<int> (at (seconds)));
+        std::sort (marked.begin(), marked.end());
+
+        std::vector<int> played;
+        for (const auto seconds : c.played)
+            played.push_back (static_cast<int> (at (seconds)));
+
+        const auto hits = audiotake::judgeHits (take, rate, played, marked);
+        EXPECT_EQ (hits.verdict(), c.verdict) << c.what;
+        ASSERT_EQ (hits.notes.size(), c.notes.size()) << c.what;
+        for (std::size_t k = 0; k < c.notes.size(); ++k)
+        {
+            EXPECT_EQ (hits.notes[k].verdict, c.notes[k]) << c.what << ", note " << k + 1;
+            if (c.notes[k] == Note::heard)
+            {
+                EXPECT_NEAR (hits.notes[k].late * 1000.0 / rate, c.lateMs[k], 10.0) << c.what << ", note " << k + 1;
+            }
+        }
+    }
+}
+
+TEST (AudioTake, AMissingTakeIsNoTake)
+{
+    // A recorder that never wrote its take: the judge says it cannot read it.
+    EXPECT_FALSE (audiotake::load (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("take", ".wav")));
+}
+
 TEST (AudioTake, ANanAnywhereMakesTheTakeNotFinite)
 {
     audiotake::Take take { rate, std::vector<float> (100, 0.1f), std::vector<float> (100, 0.1f) };

@@ -15,7 +15,10 @@
 # server wait for a core; JACK then reports xruns): each note is waited for
 # up to a deadline, and how late each was heard is printed beside the JACK
 # xruns of its group. Late is no fault; a note never heard, heard twice, or
-# still sounding at the deadline is.
+# still sounding at the deadline is. A note not heard where the recorder lost
+# cycles (the places jack_record marks beside its take) may have sounded
+# there unrecorded: that group is inconclusive and played again, three takes
+# at most (judge_take); three such takes fail saying the machine was too busy.
 # Every group is judged, then the test fails if any group failed. Every
 # process started here is ended by its id, and the scratch folder is removed.
 set -eEuo pipefail
@@ -68,33 +71,49 @@ program_number() {
 
 # Selects preset $1 by a program change and holds key $2 in the same write:
 # the key sounds once the preset has loaded. Waits until it has sounded and,
-# let go, faded.
+# let go, faded; then audio_check judges the take as one note (see
+# play_short_notes), taken again while inconclusive (judge_take).
 choose_preset() {
   local program
   program=$(program_number "$1") || fail "no factory preset \"$1\" in $resources"
+  judge_take 3 "select_preset $program $2" hits "$scratch/chosen.wav" 1 "$scratch/chosen.played" ||
+    fail "the key after the program change: $verdict"
+}
+
+# select_preset <program> <key>: one take of choose_preset.
+select_preset() {
+  echo 0 > "$scratch/chosen.played"
   record "$scratch/chosen.wav" 60 0.3
-  play_midi Pads c0 "$program" 90 "$2" 64
-  wait_until 20 "the key after the program change was not heard for 0.3 s" grep -q '^heard for' "$scratch/recorder.log"
-  play_midi Pads 80 "$2" 00
-  wait_until 20 "the key after the program change still sounds 20 s after its note-off" grep -q '^silent again' "$scratch/recorder.log"
+  play_midi Pads c0 "$1" 90 "$2" 64
+  if ! poll_until 20 grep -q '^heard for' "$scratch/recorder.log"; then
+    echo "   the key after the program change was not heard for 0.3 s within 20 s"
+  else
+    play_midi Pads 80 "$2" 00
+    poll_until 20 grep -q '^silent again' "$scratch/recorder.log" ||
+      echo "   the key after the program change still sounds 20 s after its note-off"
+  fi
   kill -TERM "$recorder_pid"
   recorded
 }
 
 # How often the recorder has heard sound start ($heard) and end ($faded),
-# and the wall clock (microseconds) of each start (${heard_clocks[<n>]}, from
-# 1): read from its lines without starting a process, as the notes are
-# polled for many times a second.
+# the wall clock (microseconds) of each start (${heard_clocks[<n>]}, from
+# 1), and the second of the take at which each sound had ended
+# (${faded_at[<n>]}): read from its lines without starting a process, as the
+# notes are polled for many times a second.
 count_sounds() {
   local line clock
-  heard=0 faded=0 heard_clocks=()
+  heard=0 faded=0 heard_clocks=() faded_at=()
   while IFS= read -r line; do
     case $line in
       "heard at "*)
         clock=${line##*(clock }
         heard_clocks[++heard]=${clock%% us)}
         ;;
-      "silent again at "*) (( ++faded )) ;;
+      "silent again at "*)
+        line=${line#silent again at }
+        faded_at[++faded]=${line%% s *}
+        ;;
     esac
   done < "$scratch/recorder.log"
 }
@@ -106,7 +125,8 @@ xruns() { sed -n 's/^recorded .*; \([0-9]*\) JACK xruns while recording$/\1/p' "
 # How long each note may take to be heard, and then to fade. A loaded
 # machine delivers a note late (a quarter of a second has been seen, amid
 # JACK xruns): that is reported as a figure. A note not heard by then is
-# lost, and one still sounding then is stuck.
+# lost, unless the recorder lost cycles where it should have sounded (then
+# the round is taken again); one still sounding then is left sounding.
 note_deadline=10
 fade_deadline=10
 
@@ -114,16 +134,22 @@ fade_deadline=10
 # note-off in the note-on's write (gap 0) or <gap-ms> after it, recorded into
 # $take. Each note follows once the one before has faded in the recording:
 # never two at once, where a busy machine holds back the sound and then plays
-# what came meanwhile in one block. Sets $problem (empty when every note was
-# heard once and faded) and $lateness (how long after it was played each note
-# was heard, in ms). The recording ends once the last note has faded there.
+# what came meanwhile in one block. Writes into $take.played, for each note
+# played, the second of the take from which it can sound (where the one
+# before had faded), for audio_check to judge; sets $lateness (how long after
+# it was played each note was heard, by the wall clock, in ms). A note not
+# heard within its deadline, one heard before it was played, or one still
+# sounding at its deadline stops the round there, said on a line of its own.
+# The recording ends once the last note has faded there.
 play_short_notes() {
   local played
-  problem= lateness=
+  lateness=
+  : > "$take.played"
   record "$take" 120
   for note in $(seq "$notes"); do
     count_sounds
-    (( heard == note - 1 )) || { problem="$heard sounds heard before note $note was played"; break; }
+    (( heard == note - 1 )) || { echo "   $heard sounds heard before note $note was played"; break; }
+    echo "${faded_at[note - 1]:-0}" >> "$take.played"
     played=${EPOCHREALTIME//[.,]/}
     if (( $2 == 0 )); then
       play_midi Pads 90 "$1" 7f 80 "$1" 00
@@ -133,13 +159,14 @@ play_short_notes() {
       play_midi Pads 80 "$1" 00
     fi
     poll_until "$note_deadline" more_sounds_than $(( note - 1 )) ||
-      { problem="note $note was never heard (waited $note_deadline s): lost"; break; }
+      { echo "   note $note not heard within $note_deadline s"; break; }
     lateness+="${lateness:+ }$(( (heard_clocks[note] - played) / 1000 ))"
     poll_until "$fade_deadline" more_silences_than $(( note - 1 )) ||
-      { problem="note $note still sounds $fade_deadline s after it was heard: left sounding"; break; }
+      { echo "   note $note still sounds $fade_deadline s after it was heard"; break; }
   done
   kill -TERM "$recorder_pid"
   recorded
+  echo "   heard ${lateness:-(none)} ms after they were played; $(xruns) JACK xruns while recording"
 }
 
 failed=()
@@ -160,15 +187,10 @@ for period in 512 1024; do
     for gap in "${gaps[@]}"; do
       step_name="period $period, $preset, note-off $gap ms after the note-on"
       take="$scratch/${period}-${preset##* }-$gap.wav"
-      play_short_notes "$key" "$gap"
-      timing="heard ${lateness:-(none)} ms after they were played; $(xruns) JACK xruns while recording"
-      if [[ -n $problem ]]; then
-        echo "FAIL ($step_name): $problem; $timing"
-        failed+=("$step_name")
-      elif result=$("$audio_check" hits "$take" "$notes"); then
-        echo "$step_name: $result; $timing"
+      if judge_take 3 "play_short_notes $key $gap" hits "$take" "$notes" "$take.played"; then
+        echo "$step_name: ${verdict//$'\n'/; }"
       else
-        echo "FAIL ($step_name): $result; $timing"
+        echo "FAIL ($step_name): ${verdict//$'\n'/; }"
         failed+=("$step_name")
       fi
     done

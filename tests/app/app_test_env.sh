@@ -285,21 +285,22 @@ recorded() {
 # Runs the command <take> (unquoted: a function and its arguments), which
 # records a take, then $audio_check on it; while audio_check finds the take
 # inconclusive (status 3: the busy machine's lost cycles broke the held note
-# everywhere), says so and records and judges again, up to <tries> takes.
-# Leaves audio_check's lines in $verdict and returns its status; when every
-# take was inconclusive, $verdict says the machine was too busy and the
-# status is 3.
+# everywhere, or fell where a note should have sounded), says so and records
+# and judges again, up to <tries> takes. Leaves audio_check's lines in
+# $verdict and returns its status; when every take was inconclusive,
+# $verdict says the machine was too busy, with the last take's reason, and
+# the status is 3.
 judge_take() {
-  local tries=$1 take=$2 n status
+  local tries=$1 record_take=$2 n status
   shift 2
   for (( n = 1; n <= tries; n++ )); do
-    $take
+    $record_take
     status=0
     verdict=$("$audio_check" "$@") || status=$?
     (( status == 3 )) || return "$status"
     echo "   take $n of $tries inconclusive: ${verdict//$'\n'/; }"
   done
-  verdict="the machine was too busy to judge the pitch: lost cycles broke the held note in all $tries takes"
+  verdict="the machine was too busy to judge the take: all $tries takes inconclusive; the last: ${verdict##*INCONCLUSIVE: }"
   return 3
 }
 
