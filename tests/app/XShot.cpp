@@ -70,6 +70,10 @@ bool alike (XImage& a, XImage& b)
     if (a.width != b.width || a.height != b.height)
         return false;
 
+    if (a.bytes_per_line == b.bytes_per_line && a.bits_per_pixel == b.bits_per_pixel
+        && std::memcmp (a.data, b.data, (size_t) (a.bytes_per_line * a.height)) == 0)
+        return true;
+
     const auto colour = a.red_mask | a.green_mask | a.blue_mask;
     // 32 bits a pixel in this machine's byte order in both (a 24-bit screen):
     // read straight from the rows.
@@ -399,30 +403,32 @@ bool keep (const juce::Image& picture, const char* path)
     return written;
 }
 
-/** True when the two pictures have the same size and the same colour at every
-    pixel, whatever their pixel formats. */
-bool alike (const juce::Image& a, const juce::Image& b)
+/** True when a read of an area shows the colours of `picture` (an RGB image)
+    at every pixel, as pictureOf would make them, without making a picture. */
+bool alike (XImage& area, const juce::Image& picture)
 {
-    if (a.getBounds() != b.getBounds())
+    if (area.width != picture.getWidth() || area.height != picture.getHeight())
         return false;
 
-    if (a.getFormat() == b.getFormat())
+    const juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readOnly);
+    const int native = juce::ByteOrder::isBigEndian() ? MSBFirst : LSBFirst;
+    const bool words = area.bits_per_pixel == 32 && area.byte_order == native;
+
+    for (int row = 0; row < area.height; ++row)
     {
-        const juce::Image::BitmapData pa (a, juce::Image::BitmapData::readOnly);
-        const juce::Image::BitmapData pb (b, juce::Image::BitmapData::readOnly);
-        const auto rowBytes = (size_t) (pa.width * pa.pixelStride);
+        const auto* line = reinterpret_cast<const juce::uint32*> (area.data + row * area.bytes_per_line);
+        const auto* pictured = pixels.getLinePointer (row);
 
-        for (int row = 0; row < pa.height; ++row)
-            if (std::memcmp (pa.getLinePointer (row), pb.getLinePointer (row), rowBytes) != 0)
+        for (int column = 0; column < area.width; ++column)
+        {
+            const auto value = words ? line[column] : XGetPixel (&area, column, row);
+            const auto* seen = reinterpret_cast<const juce::PixelRGB*> (pictured + column * pixels.pixelStride);
+
+            if (seen->getRed() != (juce::uint8) (value >> 16) || seen->getGreen() != (juce::uint8) (value >> 8)
+                || seen->getBlue() != (juce::uint8) value)
                 return false;
-
-        return true;
+        }
     }
-
-    for (int row = 0; row < a.getHeight(); ++row)
-        for (int column = 0; column < a.getWidth(); ++column)
-            if (a.getPixelAt (column, row) != b.getPixelAt (column, row))
-                return false;
 
     return true;
 }
@@ -454,6 +460,9 @@ int waitForRest (int argc, char** argv)
             std::fprintf (stderr, "x_shot: cannot read %s\n", argv[2]);
             return 2;
         }
+
+        // In the format of the reads' pictures, compared row by row.
+        before = before->convertedToFormat (juce::Image::RGB);
     }
 
     Display* display = w > 0 && h > 0 ? XOpenDisplay (nullptr) : nullptr;
@@ -474,7 +483,7 @@ int waitForRest (int argc, char** argv)
         for (;;)
         {
             auto* now = reads.next();
-            done = now != nullptr && last != nullptr && alike (*now, *last) && ! (before && alike (pictureOf (now), *before));
+            done = now != nullptr && last != nullptr && alike (*now, *last) && ! (before && alike (*now, *before));
             last = now;
 
             if (done || juce::Time::getMillisecondCounterHiRes() >= deadline)
