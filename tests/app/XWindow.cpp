@@ -14,6 +14,10 @@
 //       exit 1 after <seconds> of the clock, printing the last look as
 //       "<map state> <x> <y> <width> <height>" (the state alone while the
 //       window is gone)
+//   x_window manager <seconds>
+//       waits until a window manager runs on the display: the root window
+//       names the manager's check window (_NET_SUPPORTING_WM_CHECK, as
+//       xprop -root shows it); exit 1 when none does within <seconds>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -180,14 +184,42 @@ int settle (Display* display, Window window, Clock::time_point deadline)
         pause (100);
     }
 }
+// True once the root window names a window manager's check window.
+bool managed (Display* display)
+{
+    static const Atom check = XInternAtom (display, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool named = XGetWindowProperty (display, DefaultRootWindow (display), check, 0, 1, False, XA_WINDOW, &type,
+                                           &format, &count, &after, &data)
+                        == Success
+                    && type == XA_WINDOW && count == 1;
+    if (data != nullptr)
+        XFree (data);
+    return named;
+}
+
+int manager (Display* display, Clock::time_point deadline)
+{
+    for (;;)
+    {
+        if (managed (display))
+            return 0;
+        if (Clock::now() >= deadline)
+            return 1;
+        pause (50);
+    }
+}
 } // namespace
 
 int main (int argc, char** argv)
 {
     const std::string mode = argc > 1 ? argv[1] : "";
-    if (! ((mode == "find" && argc == 5) || (mode == "settle" && argc == 4)))
+    if (! ((mode == "find" && argc == 5) || (mode == "settle" && argc == 4) || (mode == "manager" && argc == 3)))
     {
-        std::fprintf (stderr, "usage: x_window find <name> <pid> <seconds> | settle <id> <seconds>\n");
+        std::fprintf (stderr, "usage: x_window find <name> <pid> <seconds> | settle <id> <seconds> | manager <seconds>\n");
         return 2;
     }
     Display* display = XOpenDisplay (nullptr);
@@ -197,9 +229,9 @@ int main (int argc, char** argv)
         return 2;
     }
     XSetErrorHandler (ignoreErrors);
-    const int status = mode == "find"
-                         ? find (display, argv[2], static_cast<pid_t> (std::atol (argv[3])), deadlineIn (argv[4]))
-                         : settle (display, static_cast<Window> (std::strtoul (argv[2], nullptr, 0)), deadlineIn (argv[3]));
+    const int status = mode == "find"    ? find (display, argv[2], static_cast<pid_t> (std::atol (argv[3])), deadlineIn (argv[4]))
+                     : mode == "manager" ? manager (display, deadlineIn (argv[2]))
+                                         : settle (display, static_cast<Window> (std::strtoul (argv[2], nullptr, 0)), deadlineIn (argv[3]));
     XCloseDisplay (display);
     return status;
 }

@@ -275,34 +275,20 @@ wait_for_strip_name() {
     strip_name_is "$@"
 }
 
-# True when the screen area ($1, $2, $3 x $4), pictured anew as
-# $scratch/area-now.png, looks as it did at the try before (kept as
-# $scratch/area-last.png).
-area_at_rest() {
-  "$x_shot" "$scratch/area-now.png" "$1" "$2" "$3" "$4" > /dev/null
-  cmp -s "$scratch/area-now.png" "$scratch/area-last.png" && return 0
-  mv "$scratch/area-now.png" "$scratch/area-last.png"
-  return 1
-}
-
 # Waits up to 10 s until the screen area ($2, $3, $4 x $5) has come to rest:
-# the same on two reads in a row, 0.1 s apart. Fails naming $1, the area.
+# the same on two reads in a row, 0.1 s apart; keeps it then as the picture
+# $6 when given. Fails naming $1, the area. One x_shot watches the whole wait.
 wait_for_area_rest() {
-  rm -f "$scratch/area-last.png"
-  poll_pause=0.1 wait_until 10 "$1 did not come to rest" area_at_rest "$2" "$3" "$4" "$5"
+  "$x_shot" --rest "${6:--}" 10 "$2" "$3" "$4" "$5" || fail "$1 did not come to rest within 10 s"
 }
-
-# True when the screen area ($2, $3, $4 x $5) is at rest (see area_at_rest)
-# and looks other than the picture $1.
-area_changed_and_at_rest() { area_at_rest "$2" "$3" "$4" "$5" && ! cmp -s "$scratch/area-now.png" "$1"; }
 
 # Waits up to 10 s until the screen area ($2, $3, $4 x $5) looks other than
 # the picture $1 (kept of it before a press) and has come to rest: the same
 # on two reads in a row, 0.1 s apart (a list fills and a drop-down closes in
-# more than one step). Fails naming $6, what should have changed it.
+# more than one step). Fails naming $6, what should have changed it. One
+# x_shot watches the whole wait.
 wait_for_area_change() {
-  rm -f "$scratch/area-last.png"
-  poll_pause=0.1 wait_until 10 "$6 changed nothing at $2,$3 ($4 x $5)" area_changed_and_at_rest "$@"
+  "$x_shot" --change "$1" - 10 "$2" "$3" "$4" "$5" || fail "$6 changed nothing at $2,$3 ($4 x $5) within 10 s"
 }
 
 # The "Save New Preset" dialog's window id, once it is viewable; empty before.

@@ -44,8 +44,7 @@ command -v openbox > /dev/null || fail "openbox is missing (tools/packages-test.
 # The window as it looks now, as $scratch/$1.png, once it has come to rest.
 picture_window() {
   read -r win_x win_y win_w win_h <<< "$(geometry)"
-  wait_for_area_rest "the window" "$win_x" "$win_y" "$win_w" "$win_h"
-  cp "$scratch/area-last.png" "$scratch/$1.png"
+  wait_for_area_rest "the window" "$win_x" "$win_y" "$win_w" "$win_h" "$scratch/$1.png"
 }
 
 # The favourites file: what it holds, and which file it is (a rewrite puts a

@@ -54,8 +54,6 @@ shoot() {
   "$x_shot" "$artefacts/$1.png" "$win_x" "$win_y" "$win_w" "$win_h" > /dev/null
 }
 
-# The colour of the screen's pixel at ($1, $2).
-pixel() { "$x_shot" "$scratch/pixel.png" "$1" "$2" 1 1 0,0 | awk '{ print $2 }'; }
 
 press_toggle() {
   local x y
@@ -63,8 +61,13 @@ press_toggle() {
   "$x_click" "$x" "$y"
 }
 
-# True while the screen's pixel at ($1, $2) has the colour $3.
-pixel_is() { [[ $(pixel "$1" "$2") == "$3" ]]; }
+# True while the screen's pixel at ($1, $2) has the colour $3 (read by one
+# x_shot, which keeps no picture of it).
+pixel_is() {
+  local seen
+  seen=$("$x_shot" - "$1" "$2" 1 1 0,0) || return 1
+  [[ ${seen##* } == "$3" ]]
+}
 
 # --- what each row opens -------------------------------------------------------------
 

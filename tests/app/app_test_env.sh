@@ -113,7 +113,6 @@ ensure_display() {
 # sets screen to the name (with the size when one is given), and xvfb_pid
 # and wm_pid, which stop_screen ends. The caller defines fail.
 start_screen() {
-  local try
   screen=$1${2:+-$2}
   unset DISPLAY
   mkdir -p "$scratch/$screen"
@@ -122,16 +121,9 @@ start_screen() {
     command -v openbox > /dev/null || fail "openbox is missing (tools/packages-test.txt lists it)"
     openbox --sm-disable > "$scratch/openbox.log" 2>&1 &
     wm_pid=$!
-    for ((try = 0; try < 100; ++try)); do
-      window_manager_up && break
-      pause 0.05
-    done
-    window_manager_up || fail "openbox did not start"
+    x_window manager 10 || fail "openbox did not start"
   fi
 }
-
-# True once a window manager runs on the display.
-window_manager_up() { [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *'window id'* ]]; }
 
 # Ends the window manager and the X server start_screen started.
 stop_screen() {
@@ -448,7 +440,8 @@ wait_until_settled() {
   window_at="$seen " window_state=IsViewable
 }
 
-# x_window <find|settle> ...: one wait on the program's window in one process
+# x_window <find|settle|manager> ...: one wait on the program's window (or on
+# a window manager) in one process
 # (XWindow.cpp says how), the tool CTest names in VELMORA_X_WINDOW.
 x_window() { "${VELMORA_X_WINDOW:?the tests are run by CTest, which names x_window}" "$@"; }
 

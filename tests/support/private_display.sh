@@ -2,17 +2,18 @@
 
 # start_private_display <folder> <width>x<height>
 # Starts an Xvfb of its own (24-bit screen of that size, no TCP, no reset when
-# its last client leaves), sets xvfb_pid (the caller ends it) and points
-# DISPLAY at it. The server chooses a free display number itself and names it
-# in <folder>/display once it listens there, so servers started side by side
-# never share a number. Waits for that name, not for a fixed time: a loaded
-# machine may take many seconds to start the server. Returns 1, with the
-# server's own messages on stderr, if the server ends or has not named its
-# display within a minute.
+# its last client leaves, no GLX: nothing here draws with OpenGL, and the
+# server's GLX loads a software OpenGL, the greater part of its start's CPU),
+# sets xvfb_pid (the caller ends it) and points DISPLAY at it. The server
+# chooses a free display number itself and names it in <folder>/display once
+# it listens there, so servers started side by side never share a number.
+# Waits for that name, not for a fixed time: a loaded machine may take many
+# seconds to start the server. Returns 1, with the server's own messages on
+# stderr, if the server ends or has not named its display within a minute.
 start_private_display() {
   local numbers=$1/display log=$1/xvfb.log
   : > "$numbers"
-  Xvfb -displayfd 3 -screen 0 "$2x24" -nolisten tcp -noreset 3> "$numbers" > "$log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "$2x24" -extension GLX -nolisten tcp -noreset 3> "$numbers" > "$log" 2>&1 &
   xvfb_pid=$!
 
   if ! wait_for_display_number "$numbers" "$xvfb_pid" 1200; then
