@@ -51,8 +51,10 @@ endfunction()
 
 # velmora_library(<name> SOURCES ... [LINKS ...] [NO_PCH])
 # A static library of the project's own code, with src/ as its include root.
-# NO_PCH: for code that includes no GUI headers and would only pay for
-# loading them, or that must include them its own way.
+# NO_PCH: for code that includes little of the framework and would pay more
+# for loading them (some 10 s of CPU a file, half of it the kernel mapping in
+# 310 MB) than for reading its own headers, or that must include them its own
+# way.
 function(velmora_library name)
   cmake_parse_arguments(ARG "NO_PCH" "" "SOURCES;LINKS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
