@@ -28,8 +28,12 @@ endif()
 
 # Precompiled JUCE headers. Nearly every file of ours includes a JUCE module
 # header, and parsing those (some 190 000 lines) costs more than compiling the
-# file itself: one build of them per build folder serves every library but the
-# engine (tests/ keeps a second one that adds the test framework).
+# file itself: one build of them per build folder serves the libraries that
+# use much of the framework (tests/ keeps a second one that adds the test
+# framework). The two cannot be one: the test files are compiled at another
+# optimisation level (tests/CMakeLists.txt), and GCC refuses precompiled
+# headers made at -O1 in a file compiled at -O0, while ones made at -O2
+# changed the code GCC made of a test file compiled at -O1.
 # -DVELMORA_PCH=OFF builds without them, which shows a file that does not
 # include what it uses.
 option(VELMORA_PCH "Precompile the JUCE headers once for the project's code" ON)
