@@ -32,8 +32,9 @@ endif()
 # use much of the framework (tests/ keeps a second one that adds the test
 # framework). The two cannot be one: the test files are compiled at another
 # optimisation level (tests/CMakeLists.txt), and GCC refuses precompiled
-# headers made at -O1 in a file compiled at -O0, while ones made at -O2
-# changed the code GCC made of a test file compiled at -O1.
+# headers made at -O1 in a file compiled at -O0 (the sanitizer builds); made
+# at -O2, it takes them in a file compiled at -O1, but whether that file then
+# keeps its own level is unchecked.
 # -DVELMORA_PCH=OFF builds without them, which shows a file that does not
 # include what it uses.
 option(VELMORA_PCH "Precompile the JUCE headers once for the project's code" ON)
