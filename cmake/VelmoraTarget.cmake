@@ -28,8 +28,13 @@ endif()
 
 # Precompiled JUCE headers. Nearly every file of ours includes a JUCE module
 # header, and parsing those (some 190 000 lines) costs more than compiling the
-# file itself: one build of them per build folder serves every library but the
-# engine (tests/ keeps a second one that adds the test framework).
+# file itself: one build of them per build folder serves the libraries that
+# use much of the framework (tests/ keeps a second one that adds the test
+# framework). The two cannot be one: the test files are compiled at another
+# optimisation level (tests/CMakeLists.txt), and GCC refuses precompiled
+# headers made at -O1 in a file compiled at -O0 (the sanitizer builds); made
+# at -O2, it takes them in a file compiled at -O1, but whether that file then
+# keeps its own level is unchecked.
 # -DVELMORA_PCH=OFF builds without them, which shows a file that does not
 # include what it uses.
 option(VELMORA_PCH "Precompile the JUCE headers once for the project's code" ON)
@@ -51,8 +56,10 @@ endfunction()
 
 # velmora_library(<name> SOURCES ... [LINKS ...] [NO_PCH])
 # A static library of the project's own code, with src/ as its include root.
-# NO_PCH: for code that includes no GUI headers and would only pay for
-# loading them, or that must include them its own way.
+# NO_PCH: for code that includes little of the framework and would pay more
+# for loading them (some 10 s of CPU a file, half of it the kernel mapping in
+# 310 MB) than for reading its own headers, or that must include them its own
+# way.
 function(velmora_library name)
   cmake_parse_arguments(ARG "NO_PCH" "" "SOURCES;LINKS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
