@@ -9,6 +9,7 @@
 #include "plugincore/editor/MacroComponent.h"
 #include "plugincore/editor/PluginEditorBase.h"
 #include "plugincore/processor/AudioProcessorBase.h"
+#include "support/ActiveWindow.h"
 #include "support/PeerInput.h"
 #include "support/StandInOpener.h"
 #include "support/StagedResources.h"
@@ -25,11 +26,32 @@
 #include <set>
 
 namespace states = KRBaseGuiStates;
-using displaytest::deliverPending;
 using displaytest::pumpUntil;
 
 namespace
 {
+/** Every message posted before the call, and every event the X server sent
+    before it, delivered; then back to the test at once. The shared
+    `deliverPending` runs the loop on in 10 ms steps past its marker, and the
+    window paints itself again at each frame the steps pass: hundreds of rows
+    paid more for those paints than for everything they check. False when
+    the marker has not arrived within `timeoutMs`. Message thread. */
+bool deliverPending (int timeoutMs = 5000)
+{
+    const auto delivered = std::make_shared<bool> (false);
+    juce::MessageManager::callAsync ([delivered] { *delivered = true; });
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (! *delivered)
+    {
+        if (juce::Time::getMillisecondCounter() > deadline)
+            return false;
+        // One round of the loop: what is waiting now, without the 10 ms step.
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (0);
+    }
+    testsupport::deliverDisplayEvents();
+    return true;
+}
+
 juce::String typeName (const juce::Component& c)
 {
     int status = 0;
