@@ -9,6 +9,7 @@
 #include "plugincore/editor/MacroComponent.h"
 #include "plugincore/editor/PluginEditorBase.h"
 #include "plugincore/processor/AudioProcessorBase.h"
+#include "support/ActiveWindow.h"
 #include "support/PeerInput.h"
 #include "support/StandInOpener.h"
 #include "support/StagedResources.h"
@@ -30,6 +31,28 @@ using displaytest::pumpUntil;
 
 namespace
 {
+/** Every message posted before the call, and every event the X server sent
+    before it, delivered; then back to the test at once. `deliverPending`
+    runs the loop on in 10 ms steps past its marker, and the window paints
+    itself again at each frame the steps pass: the click rows paid more for
+    those paints than for everything they check. False when the marker has
+    not arrived within `timeoutMs`. Message thread. */
+bool deliverQueued (int timeoutMs = 5000)
+{
+    const auto delivered = std::make_shared<bool> (false);
+    juce::MessageManager::callAsync ([delivered] { *delivered = true; });
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (! *delivered)
+    {
+        if (juce::Time::getMillisecondCounter() > deadline)
+            return false;
+        // One round of the loop: what is waiting now, without the 10 ms step.
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (0);
+    }
+    testsupport::deliverDisplayEvents();
+    return true;
+}
+
 juce::String typeName (const juce::Component& c)
 {
     int status = 0;
@@ -138,7 +161,7 @@ struct ProgramWindow : ::testing::Test
     {
         juce::PopupMenu::dismissAllActiveMenus();
         juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
-        deliverPending();
+        settle();
 
         if (window->getBounds() != bounds)
             window->setBounds (bounds);
@@ -153,7 +176,7 @@ struct ProgramWindow : ::testing::Test
         browser.searchBox.setText ({}, true);
         browser.clearButton->triggerClick();
         browser.leftPanel.exploreButton->triggerClick();
-        deliverPending();
+        settle();
         browser.showListBox();
         browser.presetTable->table.getHeader().setSortColumnId (2, true);
         browser.presetTable->table.setVerticalPosition (0.0);
@@ -174,10 +197,21 @@ struct ProgramWindow : ::testing::Test
         }
 
         editor->resized();
-        deliverPending();
+        settle();
 
         if (auto* focused = juce::Component::getCurrentlyFocusedComponent())
             focused->giveAwayKeyboardFocus();
+    }
+
+    /** What the last step queued delivered: at once for the click rows
+        (`quickRows`, once their controls have been found), else with the
+        loop's own steps, as every other test here waits. */
+    void settle()
+    {
+        if (quickRows)
+            deliverQueued();
+        else
+            deliverPending();
     }
 
     static juce::DialogWindow* openDialog()
@@ -254,11 +288,11 @@ struct ProgramWindow : ::testing::Test
             return "it is no longer where it was: " + (control == nullptr ? juce::String ("nothing") : typeName (*control)) + " is";
 
         testsupport::PeerInput::press (*root, row.at);
-        deliverPending();
+        settle();
         // A menu the click opened answers the keys itself, and draws what
         // they choose; once it has gone, the keys are where the click left them.
         juce::PopupMenu::dismissAllActiveMenus();
-        deliverPending();
+        settle();
 
         auto* holder = juce::Component::getCurrentlyFocusedComponent();
         if (holder == nullptr || holder == holder->getTopLevelComponent() || holder == editor->mainComponent.get())
@@ -303,6 +337,7 @@ struct ProgramWindow : ::testing::Test
     std::map<juce::Component*, juce::String> names;
     std::set<juce::Component*> seen;
     std::set<juce::String> pictured;
+    bool quickRows = false;
 };
 
 } // namespace
@@ -363,6 +398,12 @@ TEST_F (ProgramWindow, EveryControlOfEveryViewHoldsTheKeysOnlyWhereItShowsIt)
         collect (view.name, view.root, rows);
     }
 
+    // The controls were found with the loop's own steps: pictures and
+    // layouts that come on timers settle meanwhile (quicker waits found a
+    // few toggles fewer). Each row then starts from the settled window, and
+    // its waits need only what its own steps queued.
+    quickRows = true;
+
     // Rows and faults per class, for the planting of faults in each.
     std::map<juce::String, std::pair<int, int>> perKind;
     juce::StringArray unseen;
@@ -371,7 +412,7 @@ TEST_F (ProgramWindow, EveryControlOfEveryViewHoldsTheKeysOnlyWhereItShowsIt)
         const auto& view = *std::find_if (std::begin (views), std::end (views), [&row] (const View& v) { return row.view == v.name; });
         reset();
         view.open();
-        deliverPending();
+        settle();
         if (auto* dialog = openDialog())
             displaytest::activateWindowWithoutKeys (*dialog);
 
