@@ -12,15 +12,17 @@ set(juce_used
   juce::juce_gui_basics
   juce::juce_gui_extra
   juce::juce_audio_basics
-  juce::juce_audio_processors)
+  juce::juce_audio_devices
+  juce::juce_audio_processors
+  juce::juce_audio_utils)
 # A fuzz build folder builds the fuzz targets and what they run (the
 # processor, the preset store, the toolkit's layout and factory, the settings
 # file), none of which opens a device, reads or writes an audio file or shows
 # the framework's keyboard: its framework stops at the audio processors and
 # what they depend on. The modules it has are compiled as in every other
 # folder (none of them changes with the others' presence).
-if(NOT VELMORA_BUILD_FUZZERS)
-  list(APPEND juce_used juce::juce_audio_devices juce::juce_audio_utils)
+if(VELMORA_BUILD_FUZZERS)
+  list(REMOVE_ITEM juce_used juce::juce_audio_devices juce::juce_audio_utils)
 endif()
 
 target_link_libraries(juce_modules
