@@ -4,18 +4,30 @@
 
 add_library(juce_modules STATIC)
 
+set(juce_used
+  juce::juce_core
+  juce::juce_events
+  juce::juce_data_structures
+  juce::juce_graphics
+  juce::juce_gui_basics
+  juce::juce_gui_extra
+  juce::juce_audio_basics
+  juce::juce_audio_devices
+  juce::juce_audio_processors
+  juce::juce_audio_utils)
+# A fuzz build folder builds the fuzz targets and what they run (the
+# processor, the preset store, the toolkit's layout and factory, the settings
+# file), none of which opens a device, reads or writes an audio file or shows
+# the framework's keyboard: its framework stops at the audio processors and
+# what they depend on. The modules it has are compiled as in every other
+# folder (none of them changes with the others' presence).
+if(VELMORA_BUILD_FUZZERS)
+  list(REMOVE_ITEM juce_used juce::juce_audio_devices juce::juce_audio_utils)
+endif()
+
 target_link_libraries(juce_modules
   PRIVATE
-    juce::juce_core
-    juce::juce_events
-    juce::juce_data_structures
-    juce::juce_graphics
-    juce::juce_gui_basics
-    juce::juce_gui_extra
-    juce::juce_audio_basics
-    juce::juce_audio_devices
-    juce::juce_audio_processors
-    juce::juce_audio_utils
+    ${juce_used}
     # Debian builds JUCE against the system libpng/libjpeg; only targets made
     # by juce_add_* get them on their own.
     juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
