@@ -257,6 +257,10 @@ start_app() {
 # returns once the recorder hears the program. The caller defines fail.
 record() {
   local try
+  # Emptied here, before the recorder starts: its shell may open (and so
+  # empty) the log only after the wait below first reads it, and the last
+  # take's lines must not pass for this one's.
+  : > "$scratch/recorder.log"
   "$jack_record" Velmora "$1" "$2" ${3:-} > "$scratch/recorder.log" 2>&1 &
   recorder_pid=$!
   for ((try = 0; try < 400; ++try)); do
