@@ -211,7 +211,7 @@ TEST_F (PresetLibraryScan, EachScanReadsAFactoryFileAsItIsNowEvenWhenAnEarlierSc
         RecordingStore store;
         store.initializePresetsInfo();
         ASSERT_EQ (store.factoryPresets.size(), 1);
-        EXPECT_EQ (store.factoryPresets.getReference (0).designer, row.designer);
+        EXPECT_EQ (store.factoryPresets.getReference (0).designer, juce::String (row.designer));
         EXPECT_EQ (store.factoryPresets.getReference (0).filePath, file.getFullPathName());
     }
 }
