@@ -5,14 +5,18 @@
 
 #include <map>
 #include <mutex>
+#include <string>
+#include <string_view>
 
 namespace factoryrecords
 {
 namespace
 {
+// The bytes are kept as a standard string: the framework's leak check runs
+// before this map is destroyed at the end of the process.
 struct Kept
 {
-    juce::MemoryBlock bytes;
+    std::string bytes;
     preset record;
 };
 
@@ -30,11 +34,13 @@ preset read (const juce::File& file)
     const std::scoped_lock lock (keptLock);
     const auto path = file.getFullPathName();
 
-    if (const auto found = keptByPath.find (path); found != keptByPath.end() && found->second.bytes == bytes)
+    const std::string_view read (static_cast<const char*> (bytes.getData()), bytes.getSize());
+
+    if (const auto found = keptByPath.find (path); found != keptByPath.end() && found->second.bytes == read)
         return found->second.record;
 
     auto record = presetfile::recordFrom (file, {}, &bytes);
-    keptByPath[path] = Kept { std::move (bytes), record };
+    keptByPath[path] = Kept { std::string (read), record };
     return record;
 }
 }
