@@ -139,18 +139,25 @@ std::unique_ptr<juce::XmlElement> parse (const juce::String& text)
     return parse (text.toRawUTF8(), text.getNumBytesAsUTF8());
 }
 
-std::unique_ptr<juce::XmlElement> parse (const juce::File& file)
+bool readFile (const juce::File& file, juce::MemoryBlock& bytes)
 {
     struct stat info = {};
 
     if (::stat (file.getFullPathName().toRawUTF8(), &info) != 0 || ! S_ISREG (info.st_mode)
         || info.st_size > maxFileBytes)
-        return nullptr;
+        return false;
 
     juce::FileInputStream in (file);
+    bytes.reset();
+
+    return in.openedOk() && in.readIntoMemoryBlock (bytes, maxFileBytes + 1) <= static_cast<size_t> (maxFileBytes);
+}
+
+std::unique_ptr<juce::XmlElement> parse (const juce::File& file)
+{
     juce::MemoryBlock bytes;
 
-    if (! in.openedOk() || in.readIntoMemoryBlock (bytes, maxFileBytes + 1) > static_cast<size_t> (maxFileBytes))
+    if (! readFile (file, bytes))
         return nullptr;
 
     return parse (bytes.getData(), bytes.getSize());

@@ -44,8 +44,11 @@ std::unique_ptr<juce::XmlElement> parse (const void* utf8, size_t numBytes);
 /** The same for text already in memory (a settings value, say). */
 std::unique_ptr<juce::XmlElement> parse (const juce::String& text);
 
-/** The same for the content of `file`, which must be a regular file (after
-    symbolic links) of at most `maxFileBytes`: a folder, a pipe or a device
-    could block the reader or never end. */
+/** Reads into `bytes` the content of `file`, which must be a regular file
+    (after symbolic links) of at most `maxFileBytes`: a folder, a pipe or a
+    device could block the reader or never end. False when it is not read. */
+bool readFile (const juce::File& file, juce::MemoryBlock& bytes);
+
+/** The same as `parse` for the content of `file` as `readFile` reads it. */
 std::unique_ptr<juce::XmlElement> parse (const juce::File& file);
 }

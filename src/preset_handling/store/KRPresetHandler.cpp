@@ -3,6 +3,7 @@
 #include "platform/LinuxFolders.h"
 #include "folders/PluginUtilis.h"
 #include "preset_handling/store/ComparatorForPresetSort.h"
+#include "preset_handling/store/FactoryRecords.h"
 #include "preset_handling/store/FavouritesText.h"
 #include "preset_handling/store/PresetFileReader.h"
 #include "preset_handling/store/PresetFolders.h"
@@ -141,7 +142,7 @@ void KRPresetHandler::scanFactoryPresets (const juce::File& folder)
 {
     for (const auto& file : presetfolders::findPresetFilesRecursively (folder))
     {
-        const auto record = presetfile::readRecord (file, {});
+        const auto record = factoryrecords::read (file);
         factoryPresetNames.add (record.name);
         factoryPresets.add (record);
         allPresets.add (record);

@@ -15,12 +15,18 @@ juce::String presetNameOf (const juce::File& file)
 
 preset readRecord (const juce::File& file, const juce::String& bank)
 {
+    juce::MemoryBlock bytes;
+    return recordFrom (file, bank, platform::untrustedxml::readFile (file, bytes) ? &bytes : nullptr);
+}
+
+preset recordFrom (const juce::File& file, const juce::String& bank, const juce::MemoryBlock* bytes)
+{
     preset p;
     p.name = presetnames::normalise (file.getFileNameWithoutExtension());
     p.filePath = file.getFullPathName();
     p.bank = bank;
 
-    const auto root = platform::untrustedxml::parse (file);
+    const auto root = bytes != nullptr ? platform::untrustedxml::parse (bytes->getData(), bytes->getSize()) : nullptr;
 
     if (root == nullptr)
         return p;

@@ -20,6 +20,10 @@ namespace presetfile
     record: it is listed all the same. */
 preset readRecord (const juce::File& file, const juce::String& bank);
 
+/** The record `readRecord` gives for `file` when `bytes` is what
+    `platform::untrustedxml::readFile` read of it (null: it read nothing). */
+preset recordFrom (const juce::File& file, const juce::String& bank, const juce::MemoryBlock* bytes);
+
 /** Sets the seven "Info" attributes from `p`, in file order. "Category" is
     always "User": only user presets are written by the program. */
 void writeInfo (juce::XmlElement& info, const preset& p);

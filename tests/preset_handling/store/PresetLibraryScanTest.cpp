@@ -1,9 +1,11 @@
 #include "PresetStoreFixture.h"
 
+#include <optional>
 #include <string>
 
 #include "platform/LinuxFolders.h"
 #include "preset_handling/store/PresetVocabularies.h"
+#include "support/ScopedUnreadable.h"
 #include "support/ScratchFolders.h"
 
 namespace storetest
@@ -166,6 +168,51 @@ TEST_F (PresetLibraryScan, InfoElementIsReadByAttributeTable)
         EXPECT_EQ (p.designer, cases[i].designer);
         EXPECT_EQ (p.description, cases[i].description);
         EXPECT_EQ (p.genres, cases[i].genres);
+    }
+}
+
+// A process reads each factory file's record once; a later scan (the next
+// processor made) must still see the file as it is then.
+TEST_F (PresetLibraryScan, EachScanReadsAFactoryFileAsItIsNowEvenWhenAnEarlierScanReadItOtherwise)
+{
+    const auto file = resources().getChildFile ("Presets/Factory/Keys.Velmora");
+
+    const struct
+    {
+        const char* what;
+        juce::String text; // the file's text; empty: the file as the row before left it
+        bool unreadable = false;
+        const char* designer;
+    } rows[] = {
+        { "first read", "<VelmoraAU><Info Designer=\"Ann\"/></VelmoraAU>", false, "Ann" },
+        { "read again unchanged", {}, false, "Ann" },
+        { "rewritten at the same length", "<VelmoraAU><Info Designer=\"Bob\"/></VelmoraAU>", false, "Bob" },
+        { "given its first text back", "<VelmoraAU><Info Designer=\"Ann\"/></VelmoraAU>", false, "Ann" },
+        { "not readable", {}, true, "Halvorn" },
+        { "readable again", {}, false, "Ann" },
+        { "no longer XML", "<VelmoraAU><Info Designer=\"Ann\"", false, "Halvorn" },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+
+        if (row.text.isNotEmpty())
+            writeText (file, row.text);
+
+        std::optional<testsupport::ScopedUnreadable> unreadable;
+        if (row.unreadable)
+        {
+            unreadable.emplace (file);
+            if (! unreadable->active)
+                GTEST_SKIP() << "this file system or process ignores permissions";
+        }
+
+        RecordingStore store;
+        store.initializePresetsInfo();
+        ASSERT_EQ (store.factoryPresets.size(), 1);
+        EXPECT_EQ (store.factoryPresets.getReference (0).designer, juce::String (row.designer));
+        EXPECT_EQ (store.factoryPresets.getReference (0).filePath, file.getFullPathName());
     }
 }
 
