@@ -2,6 +2,11 @@
 
 #include "analog_engine/VectorLanes.h"
 
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
 namespace analog
 {
 ResamplerIIRInt::ResamplerIIRInt() noexcept
@@ -70,10 +75,10 @@ void ResamplerIIRInt::processGroup (ResamplerIIRInt* const* resamplers, const fl
 
     while (k < number)
     {
-        // The longest run from k that decimates alike, at most one vector wide.
+        // The longest run from k that decimates alike, at most two vectors wide.
         const ResamplerIIRInt& first = *resamplers[k];
         int n = 1;
-        while (k + n < number && n < laneWidth && resamplers[k + n]->factor == first.factor
+        while (k + n < number && n < 2 * laneWidth && resamplers[k + n]->factor == first.factor
                && resamplers[k + n]->coefficients == first.coefficients
                && resamplers[k + n]->sectionCount == first.sectionCount)
             ++n;
@@ -92,16 +97,71 @@ void ResamplerIIRInt::processGroup (ResamplerIIRInt* const* resamplers, const fl
     }
 }
 
+bool ResamplerIIRInt::restsThroughSilence (const float* in, float* out, int count) noexcept
+{
+    // Only +0 counts: a -0 through a cascade at rest can leave -0 behind.
+    const auto isPlusZero = [] (float x) { return std::bit_cast<std::uint32_t> (x) == 0; };
+
+    if (factor >= 0 || ! std::all_of (in, in + count, isPlusZero))
+        return false;
+
+    for (int s = 0; s < sectionCount; ++s)
+    {
+        const auto& c = coefficients[s];
+        const auto& state = sectionStates[static_cast<std::size_t> (s)];
+        if (! isPlusZero (state.s1) || ! isPlusZero (state.s2))
+            return false;
+
+        // A product of +0 is +0 or -0 by its factor's sign, and a sum of
+        // zeros is +0 unless both are -0: s2 (c2 y + b0 x) would turn -0 if
+        // both factors are negative.
+        if (! std::isfinite (c.b0) || ! std::isfinite (c.b1) || ! std::isfinite (c.c1) || ! std::isfinite (c.c2)
+            || (std::signbit (c.b0) && std::signbit (c.c2)))
+            return false;
+    }
+
+    // Otherwise every step gives +0: +0 out, +0 left in the state.
+    std::fill_n (out, count / -factor, 0.0f);
+    return true;
+}
+
 void ResamplerIIRInt::decimateLanes (ResamplerIIRInt* const* resamplers, const float* const* in, float* const* out,
                                      int number, int count) noexcept
 {
+    // The voices' decimator, its sections known here, keeps its state in
+    // registers; a group of eight voices' paths takes one pass over the
+    // sections on two vectors rather than two passes.
+    const bool voiceDecimator = resamplers[0]->coefficients == decimateBy2Sections.data()
+                             && resamplers[0]->sectionCount == static_cast<int> (decimateBy2Sections.size());
+    constexpr int voiceSections = static_cast<int> (decimateBy2Sections.size());
+
+    if (number <= laneWidth)
+    {
+        if (voiceDecimator)
+            decimateVectors<1, voiceSections> (resamplers, in, out, number, count);
+        else
+            decimateVectors<1, 0> (resamplers, in, out, number, count);
+    }
+    else
+    {
+        if (voiceDecimator)
+            decimateVectors<2, voiceSections> (resamplers, in, out, number, count);
+        else
+            decimateVectors<2, 0> (resamplers, in, out, number, count);
+    }
+}
+
+template <int V, int fixedSections>
+void ResamplerIIRInt::decimateVectors (ResamplerIIRInt* const* resamplers, const float* const* in, float* const* out,
+                                       int number, int count) noexcept
+{
     static constexpr float silence[1] {};
     const ResamplerIIRInt& first = *resamplers[0];
-    const int sections = first.sectionCount;
+    const int sections = fixedSections > 0 ? fixedSections : first.sectionCount;
     const int m = -first.factor;
 
     Lanes b0[maxSections] {}, b1[maxSections] {}, c1[maxSections] {}, c2[maxSections] {};
-    Lanes s1[maxSections] {}, s2[maxSections] {};
+    Lanes s1[maxSections][V] {}, s2[maxSections][V] {};
 
     for (int s = 0; s < sections; ++s)
     {
@@ -113,15 +173,16 @@ void ResamplerIIRInt::decimateLanes (ResamplerIIRInt* const* resamplers, const f
 
         for (int j = 0; j < number; ++j)
         {
-            s1[s][j] = resamplers[j]->sectionStates[static_cast<std::size_t> (s)].s1;
-            s2[s][j] = resamplers[j]->sectionStates[static_cast<std::size_t> (s)].s2;
+            s1[s][j / laneWidth][j % laneWidth] = resamplers[j]->sectionStates[static_cast<std::size_t> (s)].s1;
+            s2[s][j / laneWidth][j % laneWidth] = resamplers[j]->sectionStates[static_cast<std::size_t> (s)].s2;
         }
     }
 
     // Unused lanes read silence, at a stride of 0, and are never written out.
-    const float* source[laneWidth];
-    int stride[laneWidth];
-    for (int j = 0; j < laneWidth; ++j)
+    constexpr int lanes = V * laneWidth;
+    const float* source[lanes];
+    int stride[lanes];
+    for (int j = 0; j < lanes; ++j)
     {
         source[j] = j < number ? in[j] : silence;
         stride[j] = j < number ? 1 : 0;
@@ -130,21 +191,28 @@ void ResamplerIIRInt::decimateLanes (ResamplerIIRInt* const* resamplers, const f
     int kept = 0;
     for (int i = 0, phase = 1; i < count; ++i, ++phase)
     {
-        Lanes x { source[0][i * stride[0]], source[1][i * stride[1]], source[2][i * stride[2]], source[3][i * stride[3]] };
+        Lanes x[V];
+        for (int v = 0; v < V; ++v)
+        {
+            const int j = v * laneWidth;
+            x[v] = Lanes { source[j][i * stride[j]], source[j + 1][i * stride[j + 1]], source[j + 2][i * stride[j + 2]],
+                           source[j + 3][i * stride[j + 3]] };
+        }
 
         for (int s = 0; s < sections; ++s)
-        {
-            const Lanes y = s1[s] + b0[s] * x;
-            s1[s] = c1[s] * y + b1[s] * x + s2[s];
-            s2[s] = c2[s] * y + b0[s] * x;
-            x = y;
-        }
+            for (int v = 0; v < V; ++v)
+            {
+                const Lanes y = s1[s][v] + b0[s] * x[v];
+                s1[s][v] = c1[s] * y + b1[s] * x[v] + s2[s][v];
+                s2[s][v] = c2[s] * y + b0[s] * x[v];
+                x[v] = y;
+            }
 
         // As process: the m-th, 2m-th ... input of the call is kept.
         if (phase == m)
         {
             for (int j = 0; j < number; ++j)
-                out[j][kept] = x[j];
+                out[j][kept] = x[j / laneWidth][j % laneWidth];
             ++kept;
             phase = 0;
         }
@@ -153,8 +221,8 @@ void ResamplerIIRInt::decimateLanes (ResamplerIIRInt* const* resamplers, const f
     for (int s = 0; s < sections; ++s)
         for (int j = 0; j < number; ++j)
         {
-            resamplers[j]->sectionStates[static_cast<std::size_t> (s)].s1 = s1[s][j];
-            resamplers[j]->sectionStates[static_cast<std::size_t> (s)].s2 = s2[s][j];
+            resamplers[j]->sectionStates[static_cast<std::size_t> (s)].s1 = s1[s][j / laneWidth][j % laneWidth];
+            resamplers[j]->sectionStates[static_cast<std::size_t> (s)].s2 = s2[s][j / laneWidth][j % laneWidth];
         }
 }
 }

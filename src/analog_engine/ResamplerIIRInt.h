@@ -50,16 +50,28 @@ public:
         count * n outputs. `in` and `out` may be the same buffer when decimating. */
     void process (const float* in, float* out, int count) noexcept;
 
-    /** Runs `number` resamplers over `count` inputs each, four at a time on
-        SIMD lanes where they decimate alike (same factor and sections): each
-        gives exactly what its own `process` would. The resamplers must be
-        distinct; in[k] may equal out[k] but no other buffer. */
+    /** Runs `number` resamplers over `count` inputs each, up to eight at a
+        time on SIMD lanes where they decimate alike (same factor and
+        sections): each gives exactly what its own `process` would. The
+        resamplers must be distinct; in[k] may equal out[k] but no other
+        buffer. */
     static void processGroup (ResamplerIIRInt* const* resamplers, const float* const* in, float* const* out,
                               int number, int count) noexcept;
+
+    /** A decimator at rest (its whole state +0) that is given `count` inputs of
+        +0 stays at rest and gives +0, as `process` would: writes those outputs
+        and returns true. Otherwise does nothing and returns false. */
+    bool restsThroughSilence (const float* in, float* out, int count) noexcept;
 
 private:
     static void decimateLanes (ResamplerIIRInt* const* resamplers, const float* const* in, float* const* out,
                                int number, int count) noexcept;
+
+    /** `number` decimators on V vectors; `fixedSections` their section count
+        when known here, 0 otherwise. */
+    template <int V, int fixedSections>
+    static void decimateVectors (ResamplerIIRInt* const* resamplers, const float* const* in, float* const* out,
+                                 int number, int count) noexcept;
 
     int factor = -2;
     float gain = 1.0f;
@@ -76,9 +88,15 @@ public:
     /** Two filter paths of a group of eight voices. */
     static constexpr int capacity = 16;
 
-    /** Queues `resampler` over `count` inputs; beyond the capacity it runs at once. */
+    /** Queues `resampler` over `count` inputs; beyond the capacity it runs at
+        once, and one at rest fed silence gives its silence at once. */
     void add (ResamplerIIRInt& resampler, const float* in, float* out, int count) noexcept
     {
+        // A path that carries nothing (most patches leave the second one
+        // unused) takes no lane.
+        if (resampler.restsThroughSilence (in, out, count))
+            return;
+
         if (number == capacity)
         {
             resampler.process (in, out, count);

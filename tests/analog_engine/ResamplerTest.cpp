@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <complex>
 #include <vector>
 
@@ -187,11 +189,15 @@ TEST (ResamplerIIRInt, DecimatesInPlaceAndResetsItsState)
 
 TEST (ResamplerIIRInt, DecimatorsRunSideBySideGiveTheSameSamplesAsRunAlone)
 {
-    // Six decimators (a vector and a half) and one interpolator in between,
-    // which runs on its own; the first decimates in place.
-    constexpr int count = 7, block = 64;
+    // Eleven decimators, as the voices queue them, and one interpolator among
+    // them, which runs on its own: three side by side before it, eight (two
+    // vectors) after it. The first decimates in place. Each starts at rest
+    // and is fed silence at first for a while of its own (+0, which a
+    // decimator at rest lets pass without a lane, or -0, which it runs), then
+    // a tone, then silence again while its state still rings.
+    constexpr int count = 12, block = 64, interpolator = 3;
     std::vector<ResamplerIIRInt> grouped (count), alone (count);
-    for (auto* r : { &grouped[3], &alone[3] })
+    for (auto* r : { &grouped[interpolator], &alone[interpolator] })
         r->setup (2, 1.0f, decimateBy2Sections.data(), static_cast<int> (decimateBy2Sections.size()));
 
     std::vector<std::vector<float>> in (count, std::vector<float> (block));
@@ -201,28 +207,30 @@ TEST (ResamplerIIRInt, DecimatorsRunSideBySideGiveTheSameSamplesAsRunAlone)
     {
         for (int k = 0; k < count; ++k)
             for (int i = 0; i < block; ++i)
-                in[size_t (k)][size_t (i)] = static_cast<float> (std::sin (0.01 * (k + 1) * (b * block + i)));
+            {
+                const bool sounds = b >= k && b < 30 + k;
+                const float silence = k % 4 == 1 ? -0.0f : 0.0f;
+                in[size_t (k)][size_t (i)] = sounds ? static_cast<float> (std::sin (0.01 * (k + 1) * (b * block + i))) : silence;
+            }
 
-        std::vector<ResamplerIIRInt*> resamplers;
-        std::vector<const float*> ins;
-        std::vector<float*> outs;
+        DecimatorLanes lanes;
         for (size_t k = 0; k < count; ++k)
         {
             alone[k].process (in[k].data(), outAlone[k].data(), block);
-            resamplers.push_back (&grouped[k]);
-            ins.push_back (in[k].data());
-            outs.push_back (outGrouped[k].data());
-        }
+            std::fill (outGrouped[k].begin(), outGrouped[k].end(), 1.0f);
+            if (k == 0)
+                std::copy (in[0].begin(), in[0].end(), outGrouped[0].begin());
 
-        std::copy (in[0].begin(), in[0].end(), outGrouped[0].begin());
-        ins[0] = outGrouped[0].data();
-        ResamplerIIRInt::processGroup (resamplers.data(), ins.data(), outs.data(), count, block);
+            lanes.add (grouped[k], k == 0 ? outGrouped[0].data() : in[k].data(), outGrouped[k].data(), block);
+        }
+        lanes.run (block);
 
         for (size_t k = 0; k < count; ++k)
         {
-            const size_t produced = k == 3 ? 2 * block : block / 2;
-            ASSERT_TRUE (std::equal (outAlone[k].begin(), outAlone[k].begin() + long (produced), outGrouped[k].begin()))
-                << "resampler " << k << " block " << b;
+            const size_t produced = k == interpolator ? 2 * block : block / 2;
+            for (size_t i = 0; i < produced; ++i)
+                ASSERT_EQ (std::bit_cast<std::uint32_t> (outAlone[k][i]), std::bit_cast<std::uint32_t> (outGrouped[k][i]))
+                    << "resampler " << k << " block " << b << " sample " << i;
         }
     }
 }
