@@ -190,7 +190,7 @@ passed "a private screen; the resources installed"
 # by its id when the row ends early.
 run_row() {
   (
-    trap '[[ -z ${app_pid:-} ]] || kill -9 "$app_pid" 2>/dev/null || true' EXIT
+    trap '[[ -z ${app_pid:-} ]] || end_program "$app_pid"' EXIT
     trap 'err_status=$?; (( BASH_SUBSHELL > 1 )) || echo "FAIL in step \"$step_name\": line $LINENO of ${BASH_SOURCE[0]##*/}: $BASH_COMMAND exited with status $err_status" >&2' ERR
     rm -f "$settings"
     loaded_another=

@@ -94,7 +94,7 @@ a4_in_tune() {
 # Ends what the row started, by id: in its own shell, at its exit.
 end_row() {
   [[ -n ${recorder_pid:-} ]] && kill "$recorder_pid" 2>/dev/null || true
-  [[ -n ${app_pid:-} ]] && kill -9 "$app_pid" 2>/dev/null || true
+  [[ -z ${app_pid:-} ]] || end_program "$app_pid"
   [[ -n ${jackd_pid:-} ]] && stop_jack_server
   return 0
 }

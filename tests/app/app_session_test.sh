@@ -161,7 +161,7 @@ shoot_splash() {
   "$x_shot" "$scratch/splash.png" "$sx" "$sy" ${splash_size/ / } > /dev/null 2>&1 && mv "$scratch/splash.png" "$artefacts/splash.png"
   return 0
 }
-"$app" > "$scratch/app-1.log" 2>&1 &
+run_program > "$scratch/app-1.log" 2>&1 &
 app_pid=$!
 window=
 for i in $(seq 200); do

@@ -36,7 +36,7 @@ ensure_display "$scratch"
 # A server name nobody serves: JACK is tried and not found.
 export JACK_DEFAULT_SERVER=velmora-smoke-no-server-$$
 
-"$app" > "$scratch/app.log" 2>&1 &
+run_program > "$scratch/app.log" 2>&1 &
 app_pid=$!
 
 window=
@@ -73,7 +73,7 @@ grep -q "Velmora is already running" "$scratch/second.log" || fail "a second sta
 kill -0 "$app_pid" 2>/dev/null || fail "the first Velmora ended when a second one was started"
 
 # --- another user's start runs beside it --------------------------------------
-( use_scratch_home "$scratch/other"; exec "$app" ) > "$scratch/other.log" 2>&1 &
+( use_scratch_home "$scratch/other"; run_program ) > "$scratch/other.log" 2>&1 &
 other_pid=$!
 for _ in $(seq 200); do
   grep -Eq "$audio_line" "$scratch/other.log" && break

@@ -2,19 +2,22 @@
 # run the program in.
 
 source "$(dirname "${BASH_SOURCE[0]}")/../support/private_display.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/app_crashes.sh"
 
 # Ends what a test started, each by the id it keeps (the recorder in
 # $recorder_pid; the program in $app_pid and a second copy in $other_pid at
 # once; a window manager in $wm_pid, the JACK server in $jackd_pid and the X
-# server in $xvfb_pid, each waited for), and removes the scratch folder. A
-# test sets it as its exit trap.
+# server in $xvfb_pid, each waited for), shows where the program crashed if it
+# did (report_crashes), and removes the scratch folder. A test sets it as its
+# exit trap.
 end_started() {
   [[ -n ${recorder_pid:-} ]] && kill "$recorder_pid" 2>/dev/null || true
   local pid
-  for pid in ${app_pid:-} ${other_pid:-}; do kill -9 "$pid" 2>/dev/null || true; done
+  for pid in ${app_pid:-} ${other_pid:-}; do end_program "$pid"; done
   for pid in ${wm_pid:-} ${jackd_pid:-} ${xvfb_pid:-}; do
     kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true
   done
+  report_crashes
   rm -rf "$scratch"
 }
 
@@ -241,7 +244,7 @@ splash_gone() { [[ $(xwininfo -root -children 2>/dev/null || true) != *"(has no 
 start_app() {
   local status=0 launched=${EPOCHREALTIME//[.,]/}
   window=
-  LD_PRELOAD=${app_preload:-${LD_PRELOAD:-}} "$app" > "$scratch/app-$1.log" 2>&1 &
+  LD_PRELOAD=${app_preload:-${LD_PRELOAD:-}} run_program > "$scratch/app-$1.log" 2>&1 &
   app_pid=$!
   window=$(x_window find Velmora "$app_pid" 30) || status=$?
   app_start_ms=$(( (${EPOCHREALTIME//[.,]/} - launched) / 1000 ))
