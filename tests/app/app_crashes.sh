@@ -15,7 +15,7 @@ run_program() {
   local program=$app
   [[ $program == /* ]] || program=$PWD/$program
   ulimit -c unlimited
-  cd "$scratch"
+  cd "$scratch" || exit 1
   exec "$program" "$@"
 }
 
