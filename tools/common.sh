@@ -42,6 +42,50 @@ stage_took() {
   [[ -z ${VELMORA_STAGE_TIMES:-} ]] || echo "$line" >> "$VELMORA_STAGE_TIMES"
 }
 
+# Builds beside a test stage. A test stage leaves its cores idle about a
+# quarter of the time (tests waiting on real time, on the X server, on the
+# last long test alone); the build the next stage needs can take that time.
+# start_beside <what> <command> [<argument> ...] runs the command in the
+# background at idle priority (SCHED_IDLE: it gets a core only when nothing
+# else wants one, so the tests beside it run as they would alone), in a
+# process group of its own, its output kept aside. await_beside waits for it,
+# shows its output and says, as stage does, how long the run waited for it
+# once the tests were done (the stage's figure; the stages' figures still add
+# up to the whole run) and how long it ran in all. One at a time; stop_beside
+# ends it and every process it started (for a script's exit trap: a failed
+# test stage leaves no build running).
+beside_pid= beside_what= beside_log= beside_started=
+start_beside() {
+  beside_what=$1
+  shift
+  beside_log=$(mktemp "${TMPDIR:-/tmp}/velmora-beside-XXXXXX")
+  beside_started=$SECONDS
+  set -m
+  (
+    trap 'echo "$((SECONDS - beside_started))" >"$beside_log.took"' EXIT
+    chrt --idle --pid 0 "$BASHPID" >/dev/null || true
+    unset VELMORA_STAGE_TIMES # its time is said by await_beside
+    "$@"
+  ) >"$beside_log" 2>&1 &
+  beside_pid=$!
+  set +m
+}
+
+await_beside() {
+  local waiting=$SECONDS status=0 took
+  wait "$beside_pid" || status=$?
+  beside_pid=
+  cat "$beside_log"
+  took=$(cat "$beside_log.took" 2>/dev/null || echo "?")
+  rm -f "$beside_log" "$beside_log.took"
+  stage_took "$beside_what (beside the tests before it; $took s in all)" "$waiting"
+  return "$status"
+}
+
+stop_beside() {
+  [[ -z ${beside_pid:-} ]] || kill -TERM -- "-$beside_pid" 2>/dev/null || true
+}
+
 # slowest_tests <build folder> [<count>]
 # The <count> (10 unless given) slowest tests of the folder's last CTest run,
 # with their times, from CTest's own record of it
