@@ -53,7 +53,9 @@ stage_took() {
 # once the tests were done (the stage's figure; the stages' figures still add
 # up to the whole run) and how long it ran in all. One at a time; stop_beside
 # ends it and every process it started (for a script's exit trap: a failed
-# test stage leaves no build running).
+# test stage leaves no build running). Nothing run beside may ask anything:
+# it reads no input (install packages before, where sudo can ask for a
+# password).
 beside_pid= beside_what= beside_log= beside_started=
 start_beside() {
   beside_what=$1
@@ -66,7 +68,7 @@ start_beside() {
     chrt --idle --pid 0 "$BASHPID" >/dev/null || true
     unset VELMORA_STAGE_TIMES # its time is said by await_beside
     "$@"
-  ) >"$beside_log" 2>&1 &
+  ) </dev/null >"$beside_log" 2>&1 &
   beside_pid=$!
   set +m
 }
@@ -190,6 +192,13 @@ build_package_lists() {
   for list in "$repo_root"/tools/packages-run.txt "$repo_root"/tools/packages-build*.txt; do
     [[ -f $list ]] && echo "$list"
   done
+}
+
+# Installs what the fuzz build needs: every build's packages and clang's.
+install_fuzz_packages() {
+  local lists
+  mapfile -t lists < <(build_package_lists)
+  install_packages "${lists[@]}" "$repo_root/tools/packages-fuzz.txt"
 }
 
 # The options every build folder takes from the environment:
