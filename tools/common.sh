@@ -96,17 +96,36 @@ stop_beside() {
 # it), CTest's record of each test's mean time over the runs it has seen
 # (CTestCostData.txt) stands in.
 slowest_tests() {
-  local records=$1/Testing/Temporary count=${2:-10} times
+  local records=$1/Testing/Temporary count=${2:-10} times cases_too=
   times=$(awk '/^[0-9]+\/[0-9]+ Test: / { sub(/^[0-9]+\/[0-9]+ Test: /, ""); name = $0 }
                /^Test time = / && name != "" { printf "%9.1f s  %s\n", $4, name; name = "" }' \
             "$records/LastTest.log" 2>/dev/null || true)
   if [[ -n $times ]]; then
+    cases_too=yes
     echo "== the $count slowest tests in $1"
   else
     times=$(awk 'NF == 3 { printf "%9.1f s  %s\n", $3, $1 }' "$records/CTestCostData.txt" 2>/dev/null || true)
     [[ -n $times ]] || return 0
     echo "== the $count slowest tests in $1 (mean times over the runs CTest has recorded)"
   fi
+  sort -rn <<< "$times" | awk -v count="$count" 'NR <= count'
+  if [[ -n $cases_too ]]; then
+    slowest_cases "$records/LastTest.log" "$count"
+  fi
+}
+
+# The <count> slowest test cases of the last CTest run, from the test
+# programs' own report of each case ("[       OK ] <case> (<ms> ms)"): where
+# CTest ran a whole program or a part of one (the sanitizer stages run each
+# program in a few parts), its entry names the program, not the test.
+slowest_cases() {
+  local log=$1 count=$2 times
+  times=$(awk 'match($0, /^\[ +(OK|FAILED) +\] .* \([0-9]+ ms\)$/) {
+                 name = $0; sub(/^\[ +(OK|FAILED) +\] /, "", name); sub(/ \([0-9]+ ms\)$/, "", name)
+                 ms = $0; sub(/^.* \(/, "", ms); sub(/ ms\)$/, "", ms)
+                 printf "%9.1f s  %s\n", ms / 1000, name }' "$log" 2>/dev/null || true)
+  [[ -n $times ]] || return 0
+  echo "== the $count slowest test cases inside those tests"
   sort -rn <<< "$times" | awk -v count="$count" 'NR <= count'
 }
 
