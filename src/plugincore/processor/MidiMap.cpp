@@ -118,12 +118,18 @@ bool MidiMap::captureLearnedController (int channel, int controller, FreshCaptur
     if (! learnArmed.load())
         return false;
 
+    const auto packed = (channel << 8) | (controller & 0xff);
+    lastCapture.store (packed);
+
     const auto scope = captureFifo.write (1);
     if (scope.blockSize1 + scope.blockSize2 == 0)
+    {
+        capturesDropped.store (true);
         return false;
+    }
 
     const auto slot = scope.blockSize1 > 0 ? scope.startIndex1 : scope.startIndex2;
-    captures[static_cast<size_t> (slot)] = (channel << 8) | (controller & 0xff);
+    captures[static_cast<size_t> (slot)] = packed;
 
     if (fresh != nullptr)
     {
@@ -138,6 +144,11 @@ bool MidiMap::captureLearnedController (int channel, int controller, FreshCaptur
 bool MidiMap::applyCapturedControllers()
 {
     bool changed = false;
+    const auto apply = [this, &changed] (int packed) {
+        const auto before = midiAssignments;
+        applyCapture (packed >> 8, packed & 0xff);
+        changed = changed || midiAssignments != before;
+    };
 
     // Only what is waiting now: the audio thread keeps capturing while this
     // runs, and a steady stream of controllers must not keep it here forever.
@@ -152,9 +163,21 @@ bool MidiMap::applyCapturedControllers()
             packed = captures[static_cast<size_t> (scope.blockSize1 > 0 ? scope.startIndex1 : scope.startIndex2)];
         }
 
-        const auto before = midiAssignments;
-        applyCapture (packed >> 8, packed & 0xff);
-        changed = changed || midiAssignments != before;
+        apply (packed);
+    }
+
+    // Captures that found the queue full are lost, but the last capture is
+    // kept: applied after everything queued before it, the learn target ends
+    // with the controller that came last. Anything queued meanwhile is newer
+    // than what was dropped, so the last capture waits until it has been
+    // applied; it is stored before it is queued, so it is never older than
+    // what the queue held when it was seen empty.
+    if (capturesDropped.exchange (false))
+    {
+        if (captureFifo.getNumReady() == 0)
+            apply (lastCapture.load());
+        else
+            capturesDropped.store (true);
     }
 
     if (changed)

@@ -93,13 +93,16 @@ public:
     /** Audio thread: queues a controller message for MIDI learn when learning is
         armed. Returns whether it was queued (false when not armed or the queue
         is full). `channel` is 1..16, `controller` 0..127. A queued capture is
-        also noted in `fresh`, when given. */
+        also noted in `fresh`, when given. The last capture is kept apart as
+        well, so that a full queue never loses which controller came last. */
     bool captureLearnedController (int channel, int controller, FreshCaptures* fresh = nullptr) noexcept;
 
     /** Message thread: applies the queued captures in order. Each one takes the
         controller away from every entry using it (on any channel) and gives the
-        channel and controller to the learn target's entry. Returns whether the
-        table changed. */
+        channel and controller to the learn target's entry. When captures found
+        the queue full, the last capture is applied once the queue is empty, so
+        the learn target still ends with the controller that came last. Returns
+        whether the table changed. */
     bool applyCapturedControllers();
 
     /** Audio thread: calls `visit (parameterIndex)` for every entry, in table
@@ -169,6 +172,8 @@ private:
     // Captured (channel << 8 | controller) values, audio thread to message thread.
     juce::AbstractFifo captureFifo { 256 };
     std::array<int, 256> captures {};
+    std::atomic<int> lastCapture { 0 };          // stored before it is queued
+    std::atomic<bool> capturesDropped { false }; // a capture found the queue full
 
     JUCE_DECLARE_NON_COPYABLE (MidiMap)
 };

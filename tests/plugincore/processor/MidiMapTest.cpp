@@ -152,6 +152,26 @@ TEST_F (MidiMapFixture, ControllersAreNotCapturedWhileLearningIsOff)
     EXPECT_EQ (midiMap.midiAssignments, (std::vector<Vector3D> { { -1, -1, "Amp1 Attack" } }));
 }
 
+// A message thread held up (a busy machine, a preset loading) while a
+// controller streams fills the queue; the knob turned last must still win.
+TEST_F (MidiMapFixture, AFullQueueNeverLosesWhichControllerCameLast)
+{
+    midiMap.learnArmed = true;
+    midiMap.addMidiVectorParams ("Amp1 Attack");
+
+    for (int n = 0; n < 300; ++n)
+        midiMap.captureLearnedController (1, 20);
+    EXPECT_FALSE (midiMap.captureLearnedController (3, 33)) << "the queue should be full";
+
+    EXPECT_TRUE (midiMap.applyCapturedControllers());
+    EXPECT_EQ (midiMap.midiAssignments, (std::vector<Vector3D> { { 3, 33, "Amp1 Attack" } }));
+
+    // Once applied, it is not applied again.
+    midiMap.midiAssignments[0].controller = 21;
+    EXPECT_FALSE (midiMap.applyCapturedControllers());
+    EXPECT_EQ (midiMap.midiAssignments[0].controller, 21);
+}
+
 TEST_F (MidiMapFixture, TreesNameOneIndexedPropertyPerEntry)
 {
     midiMap.learnArmed = true;
