@@ -3,7 +3,7 @@
 // window's edges were at every step of a drag, not only where it came to rest.
 // Uses $DISPLAY. Positions are root-window pixels.
 //
-//   x_drag <window-id> <x> <y> <dx> <dy> [pixels]
+//   x_drag <window-id> <x> <y> <dx> <dy> [pixels [left top right bottom]]
 //
 // Presses the left button at (x, y) and moves the pointer by (dx, dy), one
 // pixel a move (or as many as given; along both axes at once for a
@@ -13,7 +13,10 @@
 // 100 ms apart; at most 5 s), prints one line: the pointer's x and y, then
 // the left, top, right and bottom edges (right and bottom are the first pixel
 // outside) of the window as the screen shows it: the frame a window manager
-// put it in, if any, read all at once. Ends with status 1 when the window
+// put it in, if any, read all at once. Edges given are where the window is
+// expected to end: a program busy for a while (a loaded machine) has not yet
+// taken the drag when it looks at rest, so the window is at rest only with
+// those edges or once the 5 s are over. Ends with status 1 when the window
 // went away or did not come to rest.
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -88,13 +91,17 @@ int trapErrors (Display*, XErrorEvent*) { return 0; }
 
 int main (int argc, char** argv)
 {
-    const int pixels = argc == 7 ? std::atoi (argv[6]) : 1;
+    const int pixels = argc >= 7 ? std::atoi (argv[6]) : 1;
 
-    if ((argc != 6 && argc != 7) || pixels < 1)
+    if ((argc != 6 && argc != 7 && argc != 11) || pixels < 1)
     {
-        std::fprintf (stderr, "usage: x_drag <window-id> <x> <y> <dx> <dy> [pixels]\n");
+        std::fprintf (stderr, "usage: x_drag <window-id> <x> <y> <dx> <dy> [pixels [left top right bottom]]\n");
         return 2;
     }
+
+    std::optional<Edges> expected;
+    if (argc == 11)
+        expected = Edges { std::atoi (argv[7]), std::atoi (argv[8]), std::atoi (argv[9]), std::atoi (argv[10]) };
 
     const auto client = static_cast<Window> (std::strtoul (argv[1], nullptr, 0));
     const int x = std::atoi (argv[2]), y = std::atoi (argv[3]), dx = std::atoi (argv[4]), dy = std::atoi (argv[5]);
@@ -142,11 +149,13 @@ int main (int argc, char** argv)
     watching = watching && report (look (display, window), pointer);
     XTestFakeButtonEvent (display, 1, False, CurrentTime);
 
-    // At rest: the same edges on three looks in a row.
+    // At rest: the same edges on three looks in a row (and the edges
+    // expected, while there is time to wait for them).
     std::optional<Edges> last;
     int same = 0;
+    const auto atRest = [&] { return same >= 3 && (! expected || last == expected); };
 
-    for (int tries = 0; watching && same < 3 && tries < 50; ++tries)
+    for (int tries = 0; watching && tries < 50 && ! atRest(); ++tries)
     {
         settle (display, 100000);
         const auto now = look (display, window);

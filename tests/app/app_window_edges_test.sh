@@ -35,7 +35,7 @@ min_h=562
 # "bottom-right", the corner), a pixel inside the window, drags it by (dx, dy)
 # with x_drag (a pixel a move, or as many as given) and lets go; the window
 # must then come to rest with the edges given (the dragged ones where the
-# pointer took them, within the limits). Every step of the drag is judged as
+# pointer took them, within the limits; x_drag waits up to 5 s for them). Every step of the drag is judged as
 # the top of this file says.
 drag() {
   local edges=$1 dx=$2 dy=$3 want="$4 $5 $6 $7" px py
@@ -50,7 +50,7 @@ drag() {
   esac
 
   local steps rest
-  steps=$("$x_drag" "$window" "$px" "$py" "$dx" "$dy" "${8:-1}") \
+  steps=$("$x_drag" "$window" "$px" "$py" "$dx" "$dy" "${8:-1}" $want) \
     || fail "$edges edge by ($dx, $dy): the window went away or did not come to rest: $(tail -n 1 <<< "$steps")"
   rest=$(tail -n 1 <<< "$steps" | cut -d' ' -f3-)
   echo "$screen: $edges edge by ($dx, $dy): $from -> $rest"
