@@ -35,8 +35,8 @@ min_h=562
 # "bottom-right", the corner), a pixel inside the window, drags it by (dx, dy)
 # with x_drag (a pixel a move, or as many as given) and lets go; the window
 # must then come to rest with the edges given (the dragged ones where the
-# pointer took them, within the limits; x_drag waits up to 5 s for them). Every step of the drag is judged as
-# the top of this file says.
+# pointer took them, within the limits; x_drag waits up to 5 s for them).
+# Every step of the drag is judged as the top of this file says.
 drag() {
   local edges=$1 dx=$2 dy=$3 want="$4 $5 $6 $7" px py
   read -r win_x win_y win_w win_h <<< "$(geometry)"
