@@ -92,9 +92,10 @@ public:
 
     /** Audio thread: queues a controller message for MIDI learn when learning is
         armed. Returns whether it was queued (false when not armed or the queue
-        is full). `channel` is 1..16, `controller` 0..127. A queued capture is
-        also noted in `fresh`, when given. The last capture is kept apart as
-        well, so that a full queue never loses which controller came last. */
+        is full). `channel` is 1..16, `controller` 0..127. The last capture is
+        kept apart as well, so that a full queue never loses which controller
+        came last. Every capture while armed, queued or not, is noted in
+        `fresh`, when given. */
     bool captureLearnedController (int channel, int controller, FreshCaptures* fresh = nullptr) noexcept;
 
     /** Message thread: applies the queued captures in order. Each one takes the

@@ -108,6 +108,18 @@ TEST_F (LearnAndMapping, OnlyTheMatchingChannelAndControllerMoveAParameterAndOne
     EXPECT_FLOAT_EQ (processor.getFloatValue ("Voices"), 1.0f) << "untouched at its default";
 }
 
+// A controller sending every knob's position at once (on connecting, on a
+// scene change): more messages in one block than the learn queue holds.
+namespace
+{
+std::vector<juce::MidiMessage> dumpThen (const juce::MidiMessage& last)
+{
+    std::vector<juce::MidiMessage> block (300, juce::MidiMessage::controllerEvent (1, 20, 10));
+    block.push_back (last);
+    return block;
+}
+} // namespace
+
 TEST_F (LearnAndMapping, TheControllerMessageThatCompletesLearningMovesItsParameterInTheSameBlock)
 {
     struct Case
@@ -124,6 +136,7 @@ TEST_F (LearnAndMapping, TheControllerMessageThatCompletesLearningMovesItsParame
             { juce::MidiMessage::controllerEvent (2, 74, 0), juce::MidiMessage::controllerEvent (2, 75, 127) },
             75,
         },
+        { "a controller dump that fills the learn queue, then the knob turned", dumpThen (juce::MidiMessage::controllerEvent (2, 75, 127)), 75 },
     };
 
     for (const auto& c : cases)
