@@ -30,8 +30,12 @@
 //       last 0.1 s, as long as jack_record's silence, hold nothing above
 //       -60 dBFS). A note not heard where the recorder got the take whole is
 //       lost; where jack_record marked places (see judgeHits), the take is
-//       inconclusive ("INCONCLUSIVE:", status 3), unless something fails.
-//       Fewer notes played than <count> (the round was stopped) fails.
+//       inconclusive ("INCONCLUSIVE:", status 3), unless something fails; so
+//       is a note that starts again only right after a marked place. A last
+//       line "cut" says the player stopped the take before its round was
+//       done, as the JACK server delivered too little audio: the take is
+//       inconclusive unless something before the cut fails. Fewer notes
+//       played than <count> (the round was stopped) fails.
 #include "AudioTake.h"
 
 #include <algorithm>
@@ -266,13 +270,16 @@ int checkHits (const char* path, int count, const char* playedPath)
     juce::StringArray lines;
     juce::File (juce::File::getCurrentWorkingDirectory().getChildFile (playedPath)).readLines (lines);
     lines.removeEmptyStrings();
+    const auto cut = lines.size() > 0 && lines[lines.size() - 1].trim() == "cut";
+    if (cut)
+        lines.remove (lines.size() - 1);
     std::vector<int> played;
     for (const auto& line : lines)
         played.push_back (static_cast<int> (line.getDoubleValue() * take.rate));
     if (played.empty() || ! std::is_sorted (played.begin(), played.end()))
         fail (juce::String ("no notes in rising order in ") + playedPath);
 
-    const auto hits = audiotake::judgeHits (samples, take.rate, played, *marked);
+    const auto hits = audiotake::judgeHits (samples, take.rate, played, *marked, cut);
     const auto seconds = [&take] (int sample) { return juce::String (sample / take.rate, 2); };
     juce::String times, late, missing;
     int heard = 0;
@@ -290,23 +297,34 @@ int checkHits (const char* path, int count, const char* playedPath)
                 break;
             case audiotake::HeardNote::heardAgain:
                 missing << "; " << name << " heard " << note.starts << " times in " << where;
+                if (note.startsAtMarks > 0)
+                    missing << " (" << note.startsAtMarks << " of them right after a place marked)";
                 break;
             case audiotake::HeardNote::lost:
                 missing << "; " << name << " was never heard, and the recorder got " << where << " whole: lost";
                 break;
             case audiotake::HeardNote::inconclusive:
-                missing << "; " << name << " was not heard where the recorder may have lost cycles (" << note.marked
-                        << " places marked in " << where << ")";
+                if (note.starts > 0)
+                    missing << "; " << name << " started again " << note.startsAtMarks
+                            << " times right after a place marked in " << where
+                            << ": a cycle lost or left unfinished there reads as a start";
+                else if (note.marked > 0)
+                    missing << "; " << name << " was not heard where the recorder may have lost cycles ("
+                            << note.marked << " places marked in " << where << ")";
+                else
+                    missing << "; " << name << " was not heard in " << where << " before the take was cut short";
                 break;
         }
     }
+    if (hits.cut)
+        missing << "; the take was cut short: the JACK server delivered too little audio in the time waited";
 
     std::printf ("%d notes played, %d heard once (starting at%s s;%s ms after they could first sound) in %.2f s of "
                  "recording, %d places marked\n",
                  static_cast<int> (played.size()), heard, times.toRawUTF8(), late.toRawUTF8(),
                  static_cast<double> (samples.size()) / take.rate, static_cast<int> (marked->size()));
 
-    if (! hits.endsInSilence)
+    if (! hits.endsInSilence && ! hits.cut)
         fail ("the recording does not end in silence: a note still sounds in its last 0.1 s" + missing);
     if (hits.verdict() == audiotake::Hits::fail)
         fail (missing.substring (2));

@@ -17,6 +17,15 @@ double hann (int i, int count)
     return 0.5 - 0.5 * std::cos (2.0 * pi * (i + 0.5) / count);
 }
 
+// findNoteStarts' measure: the peak of each stretch of 10 ms; a start where
+// it climbs above the quietest of the stretches before it.
+constexpr int stretchesBefore = 3;
+
+std::size_t startStretch (double rate)
+{
+    return std::max<std::size_t> (1, static_cast<std::size_t> (0.01 * rate));
+}
+
 /** Clamps [from, from + count) into the signal. */
 void clampRange (const std::vector<float>& x, int& from, int& count)
 {
@@ -175,8 +184,8 @@ int findOnset (const std::vector<float>& x, float threshold)
 std::vector<int> findNoteStarts (const std::vector<float>& x, double rate)
 {
     constexpr double floorDb = -60.0, riseDb = 10.0;
-    constexpr int stretchesBefore = 3, stretchesBetweenStarts = 10;
-    const auto stretch = std::max<std::size_t> (1, static_cast<std::size_t> (0.01 * rate));
+    constexpr int stretchesBetweenStarts = 10;
+    const auto stretch = startStretch (rate);
 
     std::vector<double> peakDb;
     for (std::size_t from = 0; from + stretch <= x.size(); from += stretch)
@@ -325,6 +334,14 @@ std::vector<int> markedWithin (const std::vector<int>& marked, int from, int to)
     return within;
 }
 
+std::vector<int> markedAroundStart (const std::vector<int>& marked, int start, double rate)
+{
+    // markedWithin leaves out its ends: the first stretch compared against
+    // counts from its first sample.
+    const auto stretch = static_cast<int> (startStretch (rate));
+    return markedWithin (marked, start - stretchesBefore * stretch - 1, start + (stretchesBefore + 1) * stretch);
+}
+
 PitchStretch pitchStretch (const std::vector<float>& x, Stretch held, int heldTo, const std::vector<int>& marked,
                            double period, int atLeast)
 {
@@ -342,7 +359,8 @@ PitchStretch pitchStretch (const std::vector<float>& x, Stretch held, int heldTo
     return judged;
 }
 
-Hits judgeHits (const std::vector<float>& x, double rate, const std::vector<int>& played, const std::vector<int>& marked)
+Hits judgeHits (const std::vector<float>& x, double rate, const std::vector<int>& played, const std::vector<int>& marked,
+                bool cut)
 {
     const auto starts = findNoteStarts (x, rate);
     const auto size = static_cast<int> (x.size());
@@ -351,25 +369,34 @@ Hits judgeHits (const std::vector<float>& x, double rate, const std::vector<int>
     // before it.
     const auto early = static_cast<int> (0.01 * rate);
     Hits hits;
+    hits.cut = cut;
 
     for (std::size_t k = 0; k < played.size(); ++k)
     {
         HeardNote note;
-        const auto to = k + 1 < played.size() ? played[k + 1] : size;
+        const auto last = k + 1 == played.size();
+        const auto to = last ? size : played[k + 1];
         note.looked = { played[k], to - played[k] };
         note.marked = static_cast<int> (markedWithin (marked, played[k], to).size());
 
         for (const auto start : starts)
-            if (start >= played[k] - early && start < to - early && note.starts++ == 0)
-                note.start = start;
+            if (start >= played[k] - early && start < to - early)
+            {
+                if (note.starts++ == 0)
+                    note.start = start;
+                else if (! markedAroundStart (marked, start, rate).empty())
+                    ++note.startsAtMarks;
+            }
+
+        if (note.starts > note.startsAtMarks + 1)
+            note.verdict = HeardNote::heardAgain;
+        else if (note.starts > 0)
+            note.verdict = note.startsAtMarks == 0 ? HeardNote::heard : HeardNote::inconclusive;
+        else
+            note.verdict = note.marked > 0 || (cut && last) ? HeardNote::inconclusive : HeardNote::lost;
 
         if (note.starts > 0)
-        {
-            note.verdict = note.starts == 1 ? HeardNote::heard : HeardNote::heardAgain;
             note.late = note.start - played[k];
-        }
-        else
-            note.verdict = note.marked > 0 ? HeardNote::inconclusive : HeardNote::lost;
         hits.notes.push_back (note);
     }
 
@@ -384,9 +411,9 @@ Hits::Verdict Hits::verdict() const
     const auto any = [this] (HeardNote::Verdict v) {
         return std::any_of (notes.begin(), notes.end(), [v] (const HeardNote& note) { return note.verdict == v; });
     };
-    if (! endsInSilence || any (HeardNote::lost) || any (HeardNote::heardAgain))
+    if ((! endsInSilence && ! cut) || any (HeardNote::lost) || any (HeardNote::heardAgain))
         return fail;
-    return any (HeardNote::inconclusive) ? undecided : pass;
+    return cut || any (HeardNote::inconclusive) ? undecided : pass;
 }
 
 double spectralCentroid (const std::vector<float>& x, int from, int count, double rate)

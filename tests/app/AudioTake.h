@@ -100,6 +100,15 @@ struct Stretch
     a stretch whole. */
 std::vector<int> markedWithin (const std::vector<int>& marked, int from, int to);
 
+/** The places of `marked` (loadSeams) around a start that findNoteStarts
+    found at sample `start`: among the stretches it compared that start
+    against, in the start's own stretch, or in as many after it (JACK
+    reports an xrun a cycle or two after the cycle it broke). A cycle the
+    program did not finish, or the recorder did not get, drops the level
+    there, and the level back after it reads as a start: such a start is no
+    evidence of a note. */
+std::vector<int> markedAroundStart (const std::vector<int>& marked, int start, double rate);
+
 /** Where a held note's pitch is judged, in one place for every take of the
     program: the note's held part `held` when no seam breaks it; else the
     longest stretch of [held.from, heldTo) that no seam breaks, when it holds
@@ -127,33 +136,40 @@ PitchStretch pitchStretch (const std::vector<float>& x, Stretch held, int heldTo
     holds for each of them. Note k is looked for from `played[k]` (the
     earliest sample at which it can sound: where the take had gone silent
     after the note before, or where it was played) to the next note's, the
-    last to the end of the take. */
+    last to the end of the take. A take `cut` short was stopped before its
+    round was done, as the JACK server delivered too little audio in the
+    time the player waited: its last note may not have sounded yet, nor
+    faded. */
 struct HeardNote
 {
     enum Verdict
     {
         heard,        ///< one start in its stretch
-        heardAgain,   ///< more than one start in its stretch
-        lost,         ///< no start, and the recorder got the stretch whole
-        inconclusive, ///< no start, but the recorder may have lost cycles there
+        heardAgain,   ///< more starts, one of the later ones away from any marked place
+        lost,         ///< no start, the recorder got the stretch whole, and the take was not cut in it
+        inconclusive, ///< no start, but the recorder may have lost cycles there or the take was cut in it;
+                      ///< or more starts, each later one right after a marked place (markedAroundStart)
     };
 
     Verdict verdict = lost;
-    Stretch looked; ///< where it was looked for
-    int start = -1; ///< its first start (findNoteStarts), when heard
-    int late = 0;   ///< samples from `played` to the start, when heard
-    int starts = 0; ///< how many starts its stretch holds
-    int marked = 0; ///< places marked in its stretch (markedWithin)
+    Stretch looked;        ///< where it was looked for
+    int start = -1;        ///< its first start (findNoteStarts), when heard
+    int late = 0;          ///< samples from `played` to the start, when heard
+    int starts = 0;        ///< how many starts its stretch holds
+    int startsAtMarks = 0; ///< of the later ones, those right after a marked place
+    int marked = 0;        ///< places marked in its stretch (markedWithin)
 };
 
 struct Hits
 {
     std::vector<HeardNote> notes;
     bool endsInSilence = true; ///< the last 0.1 s hold nothing above -60 dBFS
+    bool cut = false;          ///< the take was cut short: its end says nothing of a note left sounding
 
-    /** A note lost or heard again, or one left sounding at the end, fails
-        whatever else the take holds; else a note the recorder may have
-        missed leaves the take inconclusive. */
+    /** A note lost or heard again, or one left sounding at the end of a take
+        that was not cut, fails whatever else the take holds; else a note
+        the recorder may have missed or broken, or a cut take, leaves it
+        inconclusive. */
     enum Verdict
     {
         pass,
@@ -163,7 +179,8 @@ struct Hits
     Verdict verdict() const;
 };
 
-Hits judgeHits (const std::vector<float>& x, double rate, const std::vector<int>& played, const std::vector<int>& marked);
+Hits judgeHits (const std::vector<float>& x, double rate, const std::vector<int>& played, const std::vector<int>& marked,
+                bool cut);
 
 /** Spectral centroid in Hz over [from, from + count): where the energy sits. */
 double spectralCentroid (const std::vector<float>& x, int from, int count, double rate);

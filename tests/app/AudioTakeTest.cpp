@@ -164,7 +164,7 @@ TEST (AudioTake, CountsEveryStruckNoteOnceFromSilenceOrOutOfAFadedTailAndNothing
     }
 }
 
-TEST (AudioTake, ANoteTheRecorderMissedIsInconclusiveOnlyWhereItLostCyclesAndALostOrSoundingNoteFails)
+TEST (AudioTake, ANoteMissedOrStartedAgainIsInconclusiveOnlyAtMarkedPlacesOrACutAndALostDoubledOrSoundingNoteFails)
 {
     using Note = audiotake::HeardNote;
     using Hits = audiotake::Hits;
@@ -179,6 +179,8 @@ TEST (AudioTake, ANoteTheRecorderMissedIsInconclusiveOnlyWhereItLostCyclesAndALo
         std::vector<Note::Verdict> notes;
         std::vector<double> lateMs; // of each note heard
         Hits::Verdict verdict;
+        std::vector<double> unfinished {}; // seconds of the take: a cycle (512 samples) the program did not finish, silent
+        bool cut = false;                  // the player stopped the take before its round was done
     };
     const std::vector<double> none;
 
@@ -191,7 +193,20 @@ TEST (AudioTake, ANoteTheRecorderMissedIsInconclusiveOnlyWhereItLostCyclesAndALo
              Case { "the last note missing, an xrun marked after it", { 0.0, 1.0 }, { 0.2 }, none, { 1.5 }, 300.0, { Note::heard, Note::inconclusive }, { 200.0 }, Hits::undecided },
              Case { "a note heard twice", { 0.0, 1.0 }, { 0.2, 1.05, 1.5 }, none, none, 300.0, { Note::heard, Note::heardAgain }, { 200.0 }, Hits::fail },
              Case { "a note left sounding", { 0.0, 1.0 }, { 0.2, 1.05 }, none, none, 1.0e6, { Note::heard, Note::heard }, { 200.0, 50.0 }, Hits::fail },
-             Case { "a note left sounding beside one the recorder may have missed", { 0.0, 1.0, 2.0 }, { 0.2, 2.51 }, { 1.1, 1.6 }, none, 1.0e6, { Note::heard, Note::inconclusive, Note::heard }, { 200.0, 0.0, 10.0 }, Hits::fail } })
+             Case { "a note left sounding beside one the recorder may have missed", { 0.0, 1.0, 2.0 }, { 0.2, 2.51 }, { 1.1, 1.6 }, none, 1.0e6, { Note::heard, Note::inconclusive, Note::heard }, { 200.0, 0.0, 10.0 }, Hits::fail },
+             // A fading kick broken by a cycle the program did not finish:
+             // the level back after it reads as a second start.
+             Case { "a start right after an xrun marked where the kick broke", { 0.0, 1.0 }, { 0.2, 1.05 }, none, { 1.211 }, 300.0, { Note::heard, Note::inconclusive }, { 200.0 }, Hits::undecided, { 1.2 } },
+             Case { "a start with the xrun marked two cycles of 512 after the break", { 0.0, 1.0 }, { 0.2, 1.05 }, none, { 1.232 }, 300.0, { Note::heard, Note::inconclusive }, { 200.0 }, Hits::undecided, { 1.2 } },
+             Case { "a start after a break nothing marked", { 0.0, 1.0 }, { 0.2, 1.05 }, none, none, 300.0, { Note::heard, Note::heardAgain }, { 200.0 }, Hits::fail, { 1.2 } },
+             Case { "a note played twice, an xrun marked 0.2 s before the second", { 0.0, 1.0 }, { 0.2, 1.05, 1.5 }, none, { 1.3 }, 300.0, { Note::heard, Note::heardAgain }, { 200.0 }, Hits::fail },
+             Case { "a note played twice beside a start after a marked break", { 0.0, 1.0 }, { 0.2, 1.05, 1.6 }, none, { 1.211 }, 300.0, { Note::heard, Note::heardAgain }, { 200.0 }, Hits::fail, { 1.2 } },
+             // The server delivered too little audio before the player's
+             // deadline: the take stops where it got to.
+             Case { "a take cut while the last note sounds", { 0.0, 1.0 }, { 0.2, 1.05 }, none, none, 1.0e6, { Note::heard, Note::heard }, { 200.0, 50.0 }, Hits::undecided, none, true },
+             Case { "a take cut before the last note was heard", { 0.0, 1.0 }, { 0.2 }, none, none, 300.0, { Note::heard, Note::inconclusive }, { 200.0 }, Hits::undecided, none, true },
+             Case { "a take cut after a lost note", { 0.0, 1.0, 2.0 }, { 0.2, 2.01 }, none, none, 1.0e6, { Note::heard, Note::lost, Note::heard }, { 200.0, 0.0, 10.0 }, Hits::fail, none, true },
+             Case { "a take cut after a note played twice", { 0.0, 1.0, 2.0 }, { 0.2, 1.05, 1.5, 2.01 }, none, none, 1.0e6, { Note::heard, Note::heardAgain, Note::heard }, { 200.0, 0.0, 10.0 }, Hits::fail, none, true } })
     {
         // What the program played: 3.5 s; each note a struck sine. The
         // recorder's seconds (`played`) run behind the program's by the
@@ -215,12 +230,14 @@ TEST (AudioTake, ANoteTheRecorderMissedIsInconclusiveOnlyWhereItLostCyclesAndALo
         for (const auto seconds : c.marked)
             marked.push_back (static_cast<int> (at (seconds)));
         std::sort (marked.begin(), marked.end());
+        for (const auto seconds : c.unfinished)
+            std::fill_n (take.begin() + static_cast<std::ptrdiff_t> (at (seconds)), 512, 0.0f);
 
         std::vector<int> played;
         for (const auto seconds : c.played)
             played.push_back (static_cast<int> (at (seconds)));
 
-        const auto hits = audiotake::judgeHits (take, rate, played, marked);
+        const auto hits = audiotake::judgeHits (take, rate, played, marked, c.cut);
         EXPECT_EQ (hits.verdict(), c.verdict) << c.what;
         ASSERT_EQ (hits.notes.size(), c.notes.size()) << c.what;
         for (std::size_t k = 0; k < c.notes.size(); ++k)
