@@ -7,7 +7,8 @@
 // silence (or from its start), "heard for <seconds-after-heard> s" once it
 // holds that much more than where it was first heard, and "silent again at
 // <seconds> s" each time, after sound, 0.1 s of it hold nothing above
-// -60 dBFS; stops after <seconds> or at SIGTERM/SIGINT, keeping what it has,
+// -60 dBFS, and "recorded <n> s so far" each time it holds another whole
+// second; stops after <seconds> or at SIGTERM/SIGINT, keeping what it has,
 // and ends with "<n> places marked where the take may not run on as played
 // (<out.wav>.seams)" and "recorded <frames> frames of <channels> channels;
 // <n> JACK xruns while recording". Beside the take it writes <out.wav>.seams,
@@ -281,10 +282,14 @@ int main (int argc, char** argv)
     // the clock's when the server skips cycles on a busy machine. A caller
     // holds a key that long, and after letting it go waits for the silence: a
     // note that never ends there is a stuck one. A caller playing notes one
-    // after the other waits for each one's silence before the next.
+    // after the other waits for each one's silence before the next. Each
+    // whole second it holds is said too: a caller's deadlines count the
+    // recording, as a busy server may run no cycle for seconds on end (ten
+    // have been seen), playing nothing meanwhile.
     const auto framesAfterHeard = argc == 5 ? static_cast<std::size_t> (std::atof (argv[4]) * rate) : 0;
     const auto silenceFrames = static_cast<std::size_t> (0.1 * rate);
-    std::size_t scanned = 0, heardAt = 0, lastSound = 0, cycle = 0;
+    const auto framesPerSecond = static_cast<std::size_t> (rate);
+    std::size_t scanned = 0, heardAt = 0, lastSound = 0, cycle = 0, secondsSaid = 0;
     bool heard = false, sounding = false, heldLongEnough = false;
 
     while (! stopRequested && take.written.load (std::memory_order_acquire) < frames)
@@ -328,6 +333,12 @@ int main (int argc, char** argv)
         {
             heldLongEnough = true;
             std::printf ("heard for %s s\n", argv[4]);
+            std::fflush (stdout);
+        }
+
+        while ((secondsSaid + 1) * framesPerSecond <= written)
+        {
+            std::printf ("recorded %zu s so far\n", ++secondsSaid);
             std::fflush (stdout);
         }
 

@@ -13,12 +13,16 @@
 #   ends in silence.
 # A loaded machine delivers notes late (the program's threads and the JACK
 # server wait for a core; JACK then reports xruns): each note is waited for
-# up to a deadline, and how late each was heard is printed beside the JACK
-# xruns of its group. Late is no fault; a note never heard, heard twice, or
-# still sounding at the deadline is. A note not heard where the recorder lost
-# cycles (the places jack_record marks beside its take) may have sounded
-# there unrecorded: that group is inconclusive and played again, three takes
-# at most (judge_take); three such takes fail saying the machine was too busy.
+# up to a deadline, counted in seconds of recording (a stalled server plays
+# nothing, however long the clock runs), and how late each was heard is
+# printed beside the JACK xruns of its group. Late is no fault; a note never
+# heard, heard twice, or still sounding at the deadline is. A note not heard
+# where the recorder lost cycles (the places jack_record marks beside its
+# take) may have sounded there unrecorded, a second start right after such a
+# place may be a cycle lost or left unfinished, and a take whose server
+# delivered too little recording before a cap on the clock is cut short:
+# that group is inconclusive and played again, three takes at most
+# (judge_take); three such takes fail saying the machine was too busy.
 # Every group is judged, then the test fails if any group failed. Every
 # process started here is ended by its id, and the scratch folder is removed.
 set -eEuo pipefail
@@ -82,16 +86,16 @@ choose_preset() {
 
 # select_preset <program> <key>: one take of choose_preset.
 select_preset() {
+  local waited=0
   echo 0 > "$scratch/chosen.played"
   record "$scratch/chosen.wav" 60 0.3
   play_midi Pads c0 "$1" 90 "$2" 64
-  if ! poll_until 20 grep -q '^heard for' "$scratch/recorder.log"; then
-    echo "   the key after the program change was not heard for 0.3 s within 20 s"
-  else
+  wait_in_take 20 "the key after the program change was not heard for 0.3 s" grep -q '^heard for' "$scratch/recorder.log" || waited=$?
+  if (( waited == 0 )); then
     play_midi Pads 80 "$2" 00
-    poll_until 20 grep -q '^silent again' "$scratch/recorder.log" ||
-      echo "   the key after the program change still sounds 20 s after its note-off"
+    wait_in_take 20 "the key after the program change did not fade after its note-off" grep -q '^silent again' "$scratch/recorder.log" || waited=$?
   fi
+  (( waited != 2 )) || echo cut >> "$scratch/chosen.played"
   kill -TERM "$recorder_pid"
   recorded
 }
@@ -122,11 +126,13 @@ more_silences_than() { count_sounds; (( faded > $1 )); }
 # The JACK xruns the recorder counted while it recorded (once it has ended).
 xruns() { sed -n 's/^recorded .*; \([0-9]*\) JACK xruns while recording$/\1/p' "$scratch/recorder.log"; }
 
-# How long each note may take to be heard, and then to fade. A loaded
-# machine delivers a note late (a quarter of a second has been seen, amid
-# JACK xruns): that is reported as a figure. A note not heard by then is
-# lost, unless the recorder lost cycles where it should have sounded (then
-# the round is taken again); one still sounding then is left sounding.
+# How long each note may take to be heard, and then to fade, in seconds of
+# recording (wait_in_take). A loaded machine delivers a note late (a quarter
+# of a second has been seen, amid JACK xruns): that is reported as a figure.
+# A note not heard by then is lost, unless the recorder lost cycles where it
+# should have sounded (then the round is taken again); one still sounding
+# then is left sounding. A server that delivers less than that before
+# wait_in_take's cap on the clock cuts the take short: played again.
 note_deadline=10
 fade_deadline=10
 
@@ -139,10 +145,11 @@ fade_deadline=10
 # before had faded), for audio_check to judge; sets $lateness (how long after
 # it was played each note was heard, by the wall clock, in ms). A note not
 # heard within its deadline, one heard before it was played, or one still
-# sounding at its deadline stops the round there, said on a line of its own.
-# The recording ends once the last note has faded there.
+# sounding at its deadline stops the round there, said on a line of its own;
+# so does a take cut short (wait_in_take), said to audio_check by a last
+# line "cut". The recording ends once the last note has faded there.
 play_short_notes() {
-  local played
+  local played waited=0
   lateness=
   : > "$take.played"
   record "$take" 120
@@ -158,12 +165,13 @@ play_short_notes() {
       pause_ms "$2"
       play_midi Pads 80 "$1" 00
     fi
-    poll_until "$note_deadline" more_sounds_than $(( note - 1 )) ||
-      { echo "   note $note not heard within $note_deadline s"; break; }
+    wait_in_take "$note_deadline" "note $note not heard" more_sounds_than $(( note - 1 )) || waited=$?
+    (( waited == 0 )) || break
     lateness+="${lateness:+ }$(( (heard_clocks[note] - played) / 1000 ))"
-    poll_until "$fade_deadline" more_silences_than $(( note - 1 )) ||
-      { echo "   note $note still sounds $fade_deadline s after it was heard"; break; }
+    wait_in_take "$fade_deadline" "note $note did not fade" more_silences_than $(( note - 1 )) || waited=$?
+    (( waited == 0 )) || break
   done
+  (( waited != 2 )) || echo cut >> "$take.played"
   kill -TERM "$recorder_pid"
   recorded
   echo "   heard ${lateness:-(none)} ms after they were played; $(xruns) JACK xruns while recording"

@@ -280,6 +280,54 @@ recorded() {
   recorder_pid=
 }
 
+# How many whole seconds the take being recorded holds so far
+# ($recorded_s), from the recorder's "recorded <n> s so far" lines: read
+# without starting a process, as a take is polled many times a second.
+read_recorded_s() {
+  local line
+  recorded_s=0
+  while IFS= read -r line; do
+    [[ $line == "recorded "*" s so far" ]] || continue
+    line=${line#recorded }
+    recorded_s=${line%% *}
+  done < "$scratch/recorder.log"
+}
+
+# wait_in_take <seconds> <what> <command> [<argument> ...]
+# While record records a take: runs the command (as poll_until) until it
+# succeeds (status 0), up to a deadline of <seconds> of the take from now,
+# counted by what the recorder got, not by the clock: a busy JACK server
+# may run no cycle for seconds (ten have been seen), and the program plays
+# nothing meanwhile. Once the take has run on that long without it, says
+# "<what> within <seconds> s of recording" (status 1: what was waited for
+# did not come). When the clock has run on $take_clock_cap seconds (30
+# unless set) before the take got that far, says how little the server
+# delivered (status 2: the take is cut short, which proves nothing either
+# way).
+wait_in_take() {
+  local seconds=$1 what=$2 from cap
+  shift 2
+  read_recorded_s
+  # The lines come at whole seconds: the take may hold up to one more than
+  # the last said, so the deadline waits for one more.
+  from=$recorded_s
+  cap=$(( ${EPOCHREALTIME//[.,]/} + ${take_clock_cap:-30} * 1000000 ))
+  until "$@"; do
+    read_recorded_s
+    if (( recorded_s > from + seconds )); then
+      "$@" && return 0
+      echo "   $what within $seconds s of recording"
+      return 1
+    fi
+    if (( ${EPOCHREALTIME//[.,]/} >= cap )); then
+      "$@" && return 0
+      echo "   $what, and the JACK server delivered less than $(( recorded_s - from + 1 )) s of recording in ${take_clock_cap:-30} s: the take is cut short"
+      return 2
+    fi
+    pause "${poll_pause:-0.05}"
+  done
+}
+
 # judge_take <tries> <take> <audio_check arguments...>
 # Runs the command <take> (unquoted: a function and its arguments), which
 # records a take, then $audio_check on it; while audio_check finds the take
