@@ -306,7 +306,7 @@ int checkHits (const char* path, int count, const char* playedPath)
             case audiotake::HeardNote::inconclusive:
                 if (note.starts > 0)
                     missing << "; " << name << " started again " << note.startsAtMarks
-                            << " times right after a place marked in " << where
+                            << (note.startsAtMarks == 1 ? " time" : " times") << " right after a place marked in " << where
                             << ": a cycle lost or left unfinished there reads as a start";
                 else if (note.marked > 0)
                     missing << "; " << name << " was not heard where the recorder may have lost cycles ("
