@@ -367,7 +367,7 @@ Hits judgeHits (const std::vector<float>& x, double rate, const std::vector<int>
     // findNoteStarts gives the first sample of the 10 ms stretch a note rises
     // in: one that rose just after its stretch began may start that much
     // before it.
-    const auto early = static_cast<int> (0.01 * rate);
+    const auto early = static_cast<int> (startStretch (rate));
     Hits hits;
     hits.cut = cut;
 

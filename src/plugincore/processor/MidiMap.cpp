@@ -121,12 +121,11 @@ bool MidiMap::captureLearnedController (int channel, int controller, FreshCaptur
     const auto packed = (channel << 8) | (controller & 0xff);
     lastCapture.store (packed);
 
-    // Noted whether queued or not: the last capture is applied either way, so
-    // the block maps by it (the message that completes learning moves the
-    // parameter even when a flood of controllers filled the queue).
+    // The last capture is applied whether queued or not, so the block maps by
+    // it (the message that completes learning moves the parameter even when a
+    // flood of controllers filled the queue).
     if (fresh != nullptr)
     {
-        fresh->controllers.set (static_cast<size_t> (controller & 0x7f));
         fresh->channel = channel;
         fresh->controller = controller;
     }
@@ -140,6 +139,8 @@ bool MidiMap::captureLearnedController (int channel, int controller, FreshCaptur
 
     const auto slot = scope.blockSize1 > 0 ? scope.startIndex1 : scope.startIndex2;
     captures[static_cast<size_t> (slot)] = packed;
+    if (fresh != nullptr)
+        fresh->controllers.set (static_cast<size_t> (controller & 0x7f));
     return true;
 }
 

@@ -84,8 +84,8 @@ public:
         message thread has applied the capture to the table. */
     struct FreshCaptures
     {
-        std::bitset<128> controllers;      ///< every controller captured
-        int channel = -1, controller = -1; ///< the last capture
+        std::bitset<128> controllers;      ///< every controller queued
+        int channel = -1, controller = -1; ///< the last capture, queued or not (it is applied either way)
 
         bool any() const noexcept { return controller >= 0; }
     };
@@ -94,8 +94,8 @@ public:
         armed. Returns whether it was queued (false when not armed or the queue
         is full). `channel` is 1..16, `controller` 0..127. The last capture is
         kept apart as well, so that a full queue never loses which controller
-        came last. Every capture while armed, queued or not, is noted in
-        `fresh`, when given. */
+        came last. When `fresh` is given, a queued capture is noted in it, and
+        every capture while armed becomes its last one. */
     bool captureLearnedController (int channel, int controller, FreshCaptures* fresh = nullptr) noexcept;
 
     /** Message thread: applies the queued captures in order. Each one takes the
@@ -118,7 +118,9 @@ public:
     {
         const typename RealtimeSnapshot<ControllerTable>::ReadScope table { published };
         const auto learnEntry = fresh.any() ? table->learnEntry : -1;
-        const auto capturedAfresh = controller >= 0 && controller < 128 && fresh.controllers[(size_t) controller];
+        // Taken away by every queued capture, and by the last one, which is
+        // applied even when the queue was full.
+        const auto capturedAfresh = controller >= 0 && controller < 128 && (fresh.controllers[(size_t) controller] || controller == fresh.controller);
 
         for (size_t i = 0; i < table->entries.size(); ++i)
         {

@@ -137,6 +137,7 @@ TEST_F (LearnAndMapping, TheControllerMessageThatCompletesLearningMovesItsParame
             75,
         },
         { "a controller dump that fills the learn queue, then the knob turned", dumpThen (juce::MidiMessage::controllerEvent (2, 75, 127)), 75 },
+        { "a dump, then a controller another entry had", dumpThen (juce::MidiMessage::controllerEvent (2, 74, 127)), 74 },
     };
 
     for (const auto& c : cases)
