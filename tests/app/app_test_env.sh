@@ -328,6 +328,36 @@ wait_in_take() {
   done
 }
 
+# Whether every sound the take being recorded has heard has faded, once it
+# holds at least a second: read from the recorder's lines without starting a
+# process, as wait_in_take polls it many times a second.
+quiet_for_a_second() {
+  local line started=0 ended=0
+  read_recorded_s
+  while IFS= read -r line; do
+    case $line in
+      "heard at "*) started=$(( started + 1 )) ;;
+      "silent again at "*) ended=$(( ended + 1 )) ;;
+    esac
+  done < "$scratch/recorder.log"
+  (( recorded_s >= 1 && started == ended ))
+}
+
+# After a take that failed or proved nothing, the notes it played may still
+# sound, or sound only now: a stalled JACK server plays them once it runs
+# again. wait_for_quiet records until the program has played a second or
+# more with every sound it made faded (counted in recording, as wait_in_take
+# counts), so that the next take hears only its own notes. One still
+# sounding after 10 s of recording is a note left sounding: that fails.
+wait_for_quiet() {
+  local waited=0
+  record "$scratch/quiet.wav" 60
+  wait_in_take 10 "the program still sounded before the next take" quiet_for_a_second || waited=$?
+  kill -TERM "$recorder_pid"
+  recorded
+  (( waited != 1 )) || fail "a note was left sounding after a take"
+}
+
 # judge_take <tries> <take> <audio_check arguments...>
 # Runs the command <take> (unquoted: a function and its arguments), which
 # records a take, then $audio_check on it; while audio_check finds the take
@@ -336,14 +366,18 @@ wait_in_take() {
 # and judges again, up to <tries> takes. Leaves audio_check's lines in
 # $verdict and returns its status; when every take was inconclusive,
 # $verdict says the machine was too busy, with the last take's reason, and
-# the status is 3.
+# the status is 3. A take after one that was not passed (in this call or an
+# earlier one) starts once the program is quiet (wait_for_quiet).
+last_take_passed=true
 judge_take() {
   local tries=$1 record_take=$2 n status
   shift 2
   for (( n = 1; n <= tries; n++ )); do
+    $last_take_passed || wait_for_quiet
     $record_take
     status=0
     verdict=$("$audio_check" "$@") || status=$?
+    if (( status == 0 )); then last_take_passed=true; else last_take_passed=false; fi
     (( status == 3 )) || return "$status"
     echo "   take $n of $tries inconclusive: ${verdict//$'\n'/; }"
   done
