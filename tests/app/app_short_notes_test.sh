@@ -100,27 +100,6 @@ select_preset() {
   recorded
 }
 
-# How often the recorder has heard sound start ($heard) and end ($faded),
-# the wall clock (microseconds) of each start (${heard_clocks[<n>]}, from
-# 1), and the second of the take at which each sound had ended
-# (${faded_at[<n>]}): read from its lines without starting a process, as the
-# notes are polled for many times a second.
-count_sounds() {
-  local line clock
-  heard=0 faded=0 heard_clocks=() faded_at=()
-  while IFS= read -r line; do
-    case $line in
-      "heard at "*)
-        clock=${line##*(clock }
-        heard_clocks[++heard]=${clock%% us)}
-        ;;
-      "silent again at "*)
-        line=${line#silent again at }
-        faded_at[++faded]=${line%% s *}
-        ;;
-    esac
-  done < "$scratch/recorder.log"
-}
 more_sounds_than() { count_sounds; (( heard > $1 )); }
 more_silences_than() { count_sounds; (( faded > $1 )); }
 # The JACK xruns the recorder counted while it recorded (once it has ended).

@@ -328,19 +328,33 @@ wait_in_take() {
   done
 }
 
-# Whether every sound the take being recorded has heard has faded, once it
-# holds at least a second: read from the recorder's lines without starting a
-# process, as wait_in_take polls it many times a second.
-quiet_for_a_second() {
-  local line started=0 ended=0
-  read_recorded_s
+# How often the recorder has heard sound start ($heard) and end ($faded),
+# the wall clock (microseconds) of each start (${heard_clocks[<n>]}, from
+# 1), and the second of the take at which each sound had ended
+# (${faded_at[<n>]}): read from its lines without starting a process, as the
+# notes are polled for many times a second.
+count_sounds() {
+  local line clock
+  heard=0 faded=0 heard_clocks=() faded_at=()
   while IFS= read -r line; do
     case $line in
-      "heard at "*) started=$(( started + 1 )) ;;
-      "silent again at "*) ended=$(( ended + 1 )) ;;
+      "heard at "*)
+        clock=${line##*(clock }
+        heard_clocks[++heard]=${clock%% us)}
+        ;;
+      "silent again at "*)
+        line=${line#silent again at }
+        faded_at[++faded]=${line%% s *}
+        ;;
     esac
   done < "$scratch/recorder.log"
-  (( recorded_s >= 1 && started == ended ))
+}
+# Whether every sound the take being recorded has heard has faded, once it
+# holds at least a second.
+quiet_for_a_second() {
+  read_recorded_s
+  count_sounds
+  (( recorded_s >= 1 && heard == faded ))
 }
 
 # After a take that failed or proved nothing, the notes it played may still
