@@ -277,7 +277,12 @@ void AudioDeviceWatch::openAsAtStartOnNews (bool nothingChosen)
         listing << type->getTypeName() << ": " << outputs.joinIntoString (", ") << " / " << inputs.joinIntoString (", ") << "\n";
     }
 
-    if (listingTried == listing)
+    // The same devices as at the last try, which opened nothing: tried
+    // again once one of them opens on a device of its own (another program
+    // let go of a card, a server answers at last), and none is open (one
+    // that stopped is judged first). Trying through the manager each time
+    // would tell the settings panel of a change each look.
+    if (listingTried == listing && (isOpen (devices.getCurrentAudioDevice()) || ! anyListedDeviceOpens()))
         return;
 
     listingTried = listing;
@@ -303,6 +308,26 @@ void AudioDeviceWatch::openAsAtStartOnNews (bool nothingChosen)
 
     if (anyListed)
         openAnyDevice();
+}
+
+bool AudioDeviceWatch::anyListedDeviceOpens() const
+{
+    for (auto* type : devices.getAvailableDeviceTypes())
+    {
+        for (const auto& name : type->getDeviceNames (false))
+        {
+            if (givenUp (type->getTypeName(), name))
+                continue;
+
+            juce::AudioDeviceManager::AudioDeviceSetup setup;
+            setup.outputDeviceName = name;
+
+            if (tryOnItsOwn (*type, setup).isEmpty())
+                return true;
+        }
+    }
+
+    return false;
 }
 
 bool AudioDeviceWatch::givenUp (const juce::String& type, const juce::String& name) const

@@ -35,7 +35,9 @@ namespace standalone
     - while nothing plays, and either nothing is chosen (and nothing went
       away) or the chosen device refuses, what a start opens
       (`OpenAsAtStart`) is opened, each time the devices the types list have
-      changed: a JACK server started after the program is played through.
+      changed, and once one of those that refused opens on a device of its
+      own: a JACK server started after the program is played through, and
+      a card another program let go of.
       A start falls back only to the default device of the chosen device's
       type; when that does not open either, the first device that opens, in
       the order the types and their lists give, plays;
@@ -94,8 +96,10 @@ private:
     /** Opens `wanted` when its type lists it and it opens; notes a refusal. */
     void openWanted (const Device& wanted);
     /** Opens what a start opens, unless the devices listed are those of the
-        last try. */
+        last try and none of them opens yet. */
     void openAsAtStartOnNews (bool nothingChosen);
+    /** Whether a listed output device opens, tried on a device of its own. */
+    bool anyListedDeviceOpens() const;
     /** Opens the first listed device that opens, unless one plays. */
     void openAnyDevice();
     /** Whether the device opened and failed to start (not tried again). */

@@ -176,6 +176,12 @@ std::vector<RoadCase> roadCases()
               t.expectPlays ("Fake Device", "The audio device Fake (Other) does not open (Device or resource busy). Velmora plays through Fake (Fake Device) meanwhile.");
               t.frees ("Other");
           }, "Other", "Other" },
+        { "nothing chosen, the only device refuses; it opens once free", "", { "Busy" }, { "Busy" },
+          "", "The audio device Fake (Busy) does not open (Device or resource busy). Velmora plays as soon as a device opens.",
+          [] (auto& t) { t.frees ("Busy"); }, "Busy", "" },
+        { "nothing chosen, every device refuses; the one freed opens", "", { "Fake Device", "Other" }, { "Fake Device", "Other" },
+          "", "The audio device Fake (Fake Device) does not open (Device or resource busy). Velmora plays as soon as a device opens.",
+          [] (auto& t) { t.frees ("Other"); }, "Other", "" },
         { "none chosen; the player picks one", chosenNone, { "Fake Device" }, {},
           "", "No audio device is chosen, so Velmora plays no sound.",
           [] (auto& t) { t.pick ("Fake Device"); }, "Fake Device", "Fake Device" },
