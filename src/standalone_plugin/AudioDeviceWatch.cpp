@@ -143,7 +143,11 @@ void AudioDeviceWatch::look()
 
     const auto startsHelp = chosen == nullptr ? ! lostDevice.has_value() : chosenDevice.has_value() && refused (*chosenDevice);
 
-    if (startsHelp && ! playsNow (devices.getCurrentAudioDevice()))
+    // Not while a device is open and does not play: it is on its way out
+    // (a JACK device whose server quit, its thread still in the device's
+    // shutdown, which a device deleted now would cut short with the
+    // processor's locks held) or failing, and is judged at a later look.
+    if (startsHelp && ! isOpen (devices.getCurrentAudioDevice()))
         openAsAtStartOnNews (chosen == nullptr);
 
     // Every open above may have deleted the device read before it: from
@@ -279,10 +283,9 @@ void AudioDeviceWatch::openAsAtStartOnNews (bool nothingChosen)
 
     // The same devices as at the last try, which opened nothing: tried
     // again once one of them opens on a device of its own (another program
-    // let go of a card, a server answers at last), and none is open (one
-    // that stopped is judged first). Trying through the manager each time
-    // would tell the settings panel of a change each look.
-    if (listingTried == listing && (isOpen (devices.getCurrentAudioDevice()) || ! anyListedDeviceOpens()))
+    // let go of a card, a server answers at last). Trying through the
+    // manager each time would tell the settings panel of a change each look.
+    if (listingTried == listing && ! anyListedDeviceOpens())
         return;
 
     listingTried = listing;

@@ -32,8 +32,9 @@ namespace standalone
       another device plays, or the wanted one refused before, it is first
       tried on a device of its own, so a fall-back that plays is closed only
       for a device that opens;
-    - while nothing plays, and either nothing is chosen (and nothing went
-      away) or the chosen device refuses, what a start opens
+    - while no device is open (one open and not playing is on its way out,
+      or failing: it is judged first), and either nothing is chosen (and
+      nothing went away) or the chosen device refuses, what a start opens
       (`OpenAsAtStart`) is opened, each time the devices the types list have
       changed, and once one of those that refused opens on a device of its
       own: a JACK server started after the program is played through, and

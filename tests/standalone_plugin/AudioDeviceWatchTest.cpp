@@ -242,7 +242,16 @@ TEST_F (AudioDeviceWatchTest, ADeviceThatClosesItselfIsClosedAndOpenedAgainAsItW
         ASSERT_NE (openDevice(), nullptr);
         ASSERT_EQ (currentDeviceName(), c.device);
 
-        serverQuits (c.device);
+        // The server quits: its thread stops the device at once and closes
+        // it a moment later, while the system lists it no more. Meanwhile
+        // nothing replaces it: deleting it then would end that thread.
+        auto* quitting = system.runningDevice;
+        ASSERT_NE (quitting, nullptr);
+        system.deviceNames.removeString (c.device);
+        quitting->stopsByItself();
+        testsupport::pumpUntil ([] { return false; }, 3 * standalone::AudioDeviceWatch::lookIntervalMs);
+        ASSERT_EQ (*system.deletedInTheirShutdown, 0) << "the device was deleted in its shutdown";
+        quitting->closeByItself();
         ASSERT_TRUE (testsupport::pumpUntil ([&] { return holder->getAudioDeviceNotice().toString().isNotEmpty(); }))
             << "the device's going is not noticed";
         EXPECT_TRUE (testsupport::pumpUntil ([&] { return holder->getDeviceManager().getCurrentAudioDevice() == nullptr; }))

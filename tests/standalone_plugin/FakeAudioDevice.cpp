@@ -67,18 +67,28 @@ std::function<void (juce::OwnedArray<juce::AudioIODeviceType>&)> FakeAudioSystem
 }
 
 FakeAudioDevice::FakeAudioDevice (FakeAudioSystem& s, const juce::String& deviceName, const juce::String& type)
-    : AudioIODevice (deviceName, type), system (s), portLooksComing (s.portLooksComing)
+    : AudioIODevice (deviceName, type), system (s), portLooksComing (s.portLooksComing), deletedInTheirShutdown (s.deletedInTheirShutdown)
 {
 }
 
 FakeAudioDevice::~FakeAudioDevice()
 {
+    if (inShutdown)
+        ++*deletedInTheirShutdown;
+
     stop();
     portLookDone(); // a deleted device's queued look is cancelled with it
 }
 
+void FakeAudioDevice::stopsByItself()
+{
+    stop();
+    inShutdown = true;
+}
+
 void FakeAudioDevice::closeByItself()
 {
+    inShutdown = false;
     close();
 
     if (system.portNoticeDelayMs < 0)

@@ -65,6 +65,13 @@ struct FakeAudioSystem
         with devices that outlive the system's value (a kept device). */
     std::shared_ptr<std::map<juce::String, int>> portLooksComing = std::make_shared<std::map<juce::String, int>>();
 
+    /** Devices deleted while their server's thread was still in their
+        shutdown (stopped and not yet closed, `stopsByItself`): a JACK
+        device deleted then closes its client, which ends that thread
+        wherever it is, with the locks it holds. Shared with devices that
+        outlive the system's value. */
+    std::shared_ptr<int> deletedInTheirShutdown = std::make_shared<int> (0);
+
     /** The device currently running, or null. */
     class FakeAudioDevice* runningDevice = nullptr;
 
@@ -86,6 +93,11 @@ public:
     /** Runs one device callback of `numSamples` samples with every input
         channel holding `inputValue`; the output lands in `output`. */
     void deliver (int numSamples, float inputValue, juce::AudioBuffer<float>& output);
+
+    /** Stops without being asked and stays open for now, as a JACK device
+        does first when its server quits (its server's thread is in the
+        device's shutdown until `closeByItself`). */
+    void stopsByItself();
 
     /** Closes without being asked, as a device whose sound server quit. */
     void closeByItself();
@@ -137,7 +149,9 @@ private:
 
     FakeAudioSystem& system;
     std::shared_ptr<std::map<juce::String, int>> portLooksComing;
+    std::shared_ptr<int> deletedInTheirShutdown;
     bool portLookComing = false;
+    bool inShutdown = false;
     bool opened = false;
     double rate = 44100.0;
     int bufferSize = 0;
