@@ -135,19 +135,24 @@ void AudioDeviceWatch::look()
 
     noteCurrentDevice();
 
+    // Nothing is opened while a device is open and does not play: it is on
+    // its way out (a JACK device whose server quit, its thread still in the
+    // device's shutdown, which deleting the device now would cut short with
+    // the processor's locks held) or failing, and is judged at a later look.
+    const auto stopping = [this] {
+        auto* device = devices.getCurrentAudioDevice();
+        return isOpen (device) && ! playsNow (device);
+    };
+
     // The chosen device; without a choice, the device that went away.
     const auto wanted = chosen != nullptr ? chosenDevice : lostDevice;
 
-    if (wanted.has_value() && ! isOpen (devices.getCurrentAudioDevice(), wanted->first, nameOf (wanted->second)))
+    if (wanted.has_value() && ! stopping() && ! isOpen (devices.getCurrentAudioDevice(), wanted->first, nameOf (wanted->second)))
         openWanted (*wanted);
 
     const auto startsHelp = chosen == nullptr ? ! lostDevice.has_value() : chosenDevice.has_value() && refused (*chosenDevice);
 
-    // Not while a device is open and does not play: it is on its way out
-    // (a JACK device whose server quit, its thread still in the device's
-    // shutdown, which a device deleted now would cut short with the
-    // processor's locks held) or failing, and is judged at a later look.
-    if (startsHelp && ! isOpen (devices.getCurrentAudioDevice()))
+    if (startsHelp && ! stopping() && ! playsNow (devices.getCurrentAudioDevice()))
         openAsAtStartOnNews (chosen == nullptr);
 
     // Every open above may have deleted the device read before it: from

@@ -24,6 +24,10 @@ namespace standalone
     - a device the manager keeps that was open at an earlier look and is no
       longer open went away by itself; a look later it is closed (the
       settings panel then shows no device rather than a dead one);
+    - while a device is open and does not play, nothing is opened: it is on
+      its way out (a JACK device is stopped on its server's thread, which
+      deleting it would end mid-way, and closed a moment later) or failing,
+      and is judged at a later look;
     - the wanted device is the chosen set-up's (`ChosenSetup`); with nothing
       chosen, the device that went away, until another opens. While it is
       not the open one, its type is scanned again, and once it lists the
@@ -32,9 +36,8 @@ namespace standalone
       another device plays, or the wanted one refused before, it is first
       tried on a device of its own, so a fall-back that plays is closed only
       for a device that opens;
-    - while no device is open (one open and not playing is on its way out,
-      or failing: it is judged first), and either nothing is chosen (and
-      nothing went away) or the chosen device refuses, what a start opens
+    - while nothing plays, and either nothing is chosen (and nothing went
+      away) or the chosen device refuses, what a start opens
       (`OpenAsAtStart`) is opened, each time the devices the types list have
       changed, and once one of those that refused opens on a device of its
       own: a JACK server started after the program is played through, and
