@@ -11,10 +11,21 @@ struct KeptDeviceType::Made
     juce::AudioIODevice* device = nullptr;
     bool opened = false;
     bool closedHere = false;
-    /** When a scan first waited for its queued look (0: not yet). */
+    /** When the wait for its queued look began (0: not yet). */
     juce::uint32 waitedSince = 0;
 
     bool closedByItself() const { return device != nullptr && opened && ! closedHere && ! device->isOpen(); }
+
+    /** The wait for its look begins when the device is first seen closed by
+        itself: by a scan of its type, or as the manager lets go of it. The
+        look, if one comes, was queued when its server quit, before either;
+        a wait begun only at the first scan afterwards would hide the
+        server, back for long by then, from a player who picks it. */
+    void waitBegins (juce::uint32 now)
+    {
+        if (waitedSince == 0)
+            waitedSince = juce::jmax (juce::uint32 (1), now);
+    }
 
     bool hasActiveChannels() const
     {
@@ -49,7 +60,10 @@ public:
     {
         // Left to its system, which may still call it.
         if (made->closedByItself())
+        {
+            made->waitBegins (juce::Time::getMillisecondCounter());
             keepForGood (device.release());
+        }
         else
             made->device = nullptr;
     }
@@ -133,7 +147,7 @@ int KeptDeviceType::getDefaultDeviceIndex (bool forInput) const
 bool KeptDeviceType::portLookMayBeQueued()
 {
     made.erase (std::remove_if (made.begin(), made.end(), [] (const auto& m) { return m->device == nullptr; }), made.end());
-    const auto now = juce::jmax (juce::uint32 (1), juce::Time::getMillisecondCounter());
+    const auto now = juce::Time::getMillisecondCounter();
     auto waiting = false;
 
     for (auto& m : made)
@@ -141,9 +155,7 @@ bool KeptDeviceType::portLookMayBeQueued()
         if (! m->closedByItself() || ! m->hasActiveChannels())
             continue;
 
-        if (m->waitedSince == 0)
-            m->waitedSince = now;
-
+        m->waitBegins (now);
         waiting = waiting || now - m->waitedSince < portLookWaitMs;
     }
 

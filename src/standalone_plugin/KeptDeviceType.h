@@ -27,9 +27,10 @@ namespace standalone
     vain meanwhile, as a scan or a new device does while the server is
     away. So while a device of this type that closed by itself still has
     active channels (the look, once run, clears them), for at most
-    `portLookWaitMs`, the wrapped type is not scanned and makes no device:
-    a scan then lists no devices here, as for a server that is away, and
-    no device is made.
+    `portLookWaitMs` from when it was first seen closed (as the manager let
+    go of it, or at a scan), the wrapped type is not scanned and makes no
+    device: a scan then lists no devices here, as for a server that is
+    away, and no device is made.
 
     Everything else is the wrapped type's and its devices': names, indexes,
     rates, the device list's change notices.

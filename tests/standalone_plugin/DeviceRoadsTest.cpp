@@ -154,6 +154,14 @@ public:
             running->closeByItself();
     }
 
+    /** Goes as a server does here: its library never tells the device its
+        ports went, so the device's look at them never comes. */
+    void serverGoesUnnoticed()
+    {
+        system.portNoticeDelayMs = -1;
+        serverGoes();
+    }
+
     /** Goes, is seen gone, and comes back at `rate`. */
     void serverComesBackAt (double rate)
     {
@@ -395,6 +403,16 @@ void picksCard (DeviceRoadsTest& t) { t.pick ("ALSA", "card"); }
 void picksUsb (DeviceRoadsTest& t) { t.pick ("ALSA", "usb"); }
 void picksJackType (DeviceRoadsTest& t) { t.pickType ("JACK"); }
 void switchesKeysOn (DeviceRoadsTest& t) { t.switchKeysOn(); }
+void jackGoesCardPickedJackBack (DeviceRoadsTest& t)
+{
+    // The card is picked before the program looked at the devices again, so
+    // nothing asked for the server since it quit; the player comes back to
+    // the server a while after it is back.
+    t.serverGoesUnnoticed();
+    t.pick ("ALSA", "card");
+    t.serverComes();
+    testsupport::pumpUntil ([] { return false; }, (int) standalone::KeptDeviceType::portLookWaitMs + 500);
+}
 void jackGoesAndIsSeenGone (DeviceRoadsTest& t)
 {
     t.serverGoes();
@@ -471,6 +489,8 @@ std::vector<Road> allRoads()
           {}, jackPlays, picksNone, { "", 0.0, noneIsChosen }, "none" },
         { "running: the chosen card plays, a server came since; the player picks the JACK type", cardChosen, cardOnly, true,
           comes, cardPlays, picksJackType, jackPlays, "JACK/system" },
+        { "running: nothing chosen, the server quit and a card was picked at once; the server is back; the player picks the JACK type", "", serverAndCard, true,
+          jackGoesCardPickedJackBack, cardPlays, picksJackType, jackPlays, "JACK/system" },
         { "running: a card picked while the chosen server was away; the server comes", jackChosen, usbAndCard, true,
           picksCard, cardPlays, comes, cardPlays, "ALSA/card" },
 
