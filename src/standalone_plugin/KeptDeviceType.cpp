@@ -147,7 +147,7 @@ int KeptDeviceType::getDefaultDeviceIndex (bool forInput) const
 bool KeptDeviceType::portLookMayBeQueued()
 {
     made.erase (std::remove_if (made.begin(), made.end(), [] (const auto& m) { return m->device == nullptr; }), made.end());
-    const auto now = juce::Time::getMillisecondCounter();
+    const auto now = juce::jmax (juce::uint32 (1), juce::Time::getMillisecondCounter());
     auto waiting = false;
 
     for (auto& m : made)
